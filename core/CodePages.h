@@ -1,0 +1,25 @@
+// The protocol's fixed byte maps between Windows-1251 and DOS code page 866.
+// These are not complete code-page conversions: Ё/ё are not mapped, 0x7F
+// travels as 0xFE and the field separator 0xB7 as 0xFA. Lengths never change
+// except in CleanTableLine.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace qdm {
+
+// Windows-1251 to code page 866 when Charset is 255 (OEM); any other Charset
+// returns S unchanged.
+std::string WinToDos(std::string_view S, int Charset);
+// Code page 866 to Windows-1251.
+std::string DosToWin(std::string_view S);
+// Single-line box-drawing characters of code page 866 to "|", "-", "+", blank.
+std::string DosGraphicsToAscii(std::string_view S);
+// DosGraphicsToAscii, then DosToWin: the conversion of every answer. Mode
+// has no effect.
+std::string DosTextToWin(std::string_view S, int Mode = 0);
+// A box-drawn table line to a plain line whose columns are separated by C.
+std::string CleanTableLine(std::string_view S, char C);
+
+} // namespace qdm

@@ -1,0 +1,34 @@
+#include "ScriptedDialogs.h"
+
+#include "core/Win1251.h"
+
+namespace qdm::test {
+
+ScriptedDialogs::ScriptedDialogs() : m_previous(SetDialogs(this)) {}
+
+ScriptedDialogs::~ScriptedDialogs()
+{
+    SetDialogs(m_previous);
+}
+
+std::vector<std::string> ScriptedDialogs::shownTextsUtf8() const
+{
+    std::vector<std::string> out;
+    for (const auto &b : m_shown)
+        out.push_back(WinToUtf8(b.text));
+    return out;
+}
+
+BoxAnswer ScriptedDialogs::Show(BoxKind kind, const std::string &caption, const std::string &text,
+                                BoxButtons buttons, BoxAnswer defaultAnswer)
+{
+    BoxAnswer a = defaultAnswer;
+    if (!m_answers.empty()) {
+        a = m_answers.front();
+        m_answers.pop_front();
+    }
+    m_shown.push_back({kind, caption, text, buttons, a});
+    return a;
+}
+
+} // namespace qdm::test

@@ -1,0 +1,45 @@
+// Test stand-in for message boxes: records every box and answers from a
+// queue (`setNextAnswer`), falling back to each box's default answer.
+// Installs itself on construction and restores the previous dialogs on
+// destruction.
+#pragma once
+
+#include "core/UserDialogs.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace qdm::test {
+
+struct ShownBox {
+    BoxKind kind;
+    std::string caption;
+    std::string text; // Windows-1251
+    BoxButtons buttons;
+    BoxAnswer answer;
+};
+
+class ScriptedDialogs final : public UserDialogs {
+public:
+    ScriptedDialogs();
+    ~ScriptedDialogs() override;
+    ScriptedDialogs(const ScriptedDialogs &) = delete;
+    ScriptedDialogs &operator=(const ScriptedDialogs &) = delete;
+
+    void setNextAnswer(BoxAnswer a) { m_answers.push_back(a); }
+    const std::vector<ShownBox> &shown() const { return m_shown; }
+    // Texts of the boxes shown so far, converted to UTF-8 for readable asserts.
+    std::vector<std::string> shownTextsUtf8() const;
+    void clear() { m_shown.clear(); }
+
+    BoxAnswer Show(BoxKind kind, const std::string &caption, const std::string &text,
+                   BoxButtons buttons, BoxAnswer defaultAnswer) override;
+
+private:
+    std::deque<BoxAnswer> m_answers;
+    std::vector<ShownBox> m_shown;
+    UserDialogs *m_previous = nullptr;
+};
+
+} // namespace qdm::test
