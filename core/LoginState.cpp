@@ -193,6 +193,15 @@ void SetRequestSender(RequestSender S)
     Sender() = std::move(S);
 }
 
+std::string SendThroughRequestSender(const std::string &Request, char Kind,
+                                     const std::string &Context, const std::string &Credentials,
+                                     const std::string &OptionsHeader, const std::string &Dir)
+{
+    if (!Sender())
+        return "Error#0 - Unknown error.";
+    return Sender()(Request, Kind, Context, Credentials, OptionsHeader, Dir);
+}
+
 std::string AccountTitle(const std::string &Code)
 {
     std::string title = Code;

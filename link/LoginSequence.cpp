@@ -1,0 +1,651 @@
+#include "link/LoginSequence.h"
+
+#include "core/LinkFailure.h"
+#include "core/LoginState.h"
+#include "core/SettingsFiles.h"
+#include "core/SystemUtils.h"
+#include "core/UserDialogs.h"
+#include "core/Win1251.h"
+#include "link/ExchangeDirPath.h"
+#include "link/SessionValues.h"
+#include "platform/ProfileFile.h"
+#include "platform/Qddll.h"
+#include "settings/OptionsHeader.h"
+#include "settings/ReportPeriod.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <charconv>
+
+namespace qdm {
+
+namespace {
+
+const std::string CRLF = "\r\n";
+const char Dot = '\xB7';
+
+// The server's answer to the bare "E" between two batched commands.
+std::string SectionBreak()
+{
+    return "E-04: непpавильная команда\r\n"_w;
+}
+
+// ---- text helpers (1-based positions, Windows-1251) ----
+
+std::string Piece(const std::string &S, int I, int N)
+{
+    const int L = static_cast<int>(S.size());
+    if (I < 1)
+        I = 1;
+    if (I > L || N <= 0)
+        return {};
+    return S.substr(static_cast<std::size_t>(I - 1), static_cast<std::size_t>(N));
+}
+
+// The token reader with a moving position: the text from Pos up to the next
+// Delim. A delimiter that begins at the last character is not one; after a
+// final delimiter Pos stays at the length.
+std::string NextToken(int &Pos, const std::string &S, const std::string &Delim)
+{
+    const int L = static_cast<int>(S.size());
+    const int D = static_cast<int>(Delim.size());
+    if (Pos > L) {
+        ++Pos;
+        return {};
+    }
+    int I = Pos;
+    while (I <= L && Piece(S, I, D) != Delim)
+        ++I;
+    if (I >= L) {
+        std::string token = Piece(S, Pos, L);
+        Pos = I + 1;
+        return token;
+    }
+    std::string token = Piece(S, Pos, I - Pos);
+    Pos = std::min(I + D, L);
+    return token;
+}
+
+// Head := the text before the first Delim, S := the text after it; the whole
+// S when Delim is absent.
+std::string Fetch(std::string &S, const std::string &Delim)
+{
+    const auto p = S.find(Delim);
+    std::string head;
+    if (p == std::string::npos) {
+        head.swap(S);
+        return head;
+    }
+    head = S.substr(0, p);
+    S.erase(0, p + Delim.size());
+    return head;
+}
+
+std::string Trim(const std::string &s)
+{
+    std::size_t b = 0, e = s.size();
+    while (b < e && static_cast<unsigned char>(s[b]) <= ' ')
+        ++b;
+    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ')
+        --e;
+    return s.substr(b, e - b);
+}
+
+bool StartsWith(const std::string &s, const std::string &p)
+{
+    return s.compare(0, p.size(), p) == 0;
+}
+
+std::string UpperLatin(std::string s)
+{
+    for (char &c : s)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 32);
+    return s;
+}
+
+// Locale upper case of Windows-1251: Latin, Russian and the other Cyrillic
+// letters of the code page.
+std::string UpperWin(std::string s)
+{
+    for (char &ch : s) {
+        const auto c = static_cast<unsigned char>(ch);
+        unsigned char u = c;
+        if ((c >= 'a' && c <= 'z') || c >= 0xE0)
+            u = static_cast<unsigned char>(c - 32);
+        else if (c == 0xB8) // ё
+            u = 0xA8;
+        else if (c == 0xB3 || c == 0xBF) // і ї
+            u = static_cast<unsigned char>(c - 1);
+        else if (c == 0xBA) // є
+            u = 0xAA;
+        else if (c == 0xA2) // ў
+            u = 0xA1;
+        else if (c == 0xBC) // ј
+            u = 0xA3;
+        else if (c == 0xBE) // ѕ
+            u = 0xBD;
+        else if (c == 0xB4) // ґ
+            u = 0xA5;
+        else if (c == 0x90) // ђ
+            u = 0x80;
+        else if (c == 0x83) // ѓ
+            u = 0x81;
+        else if (c >= 0x9A && c <= 0x9F) // љ њ ќ ћ џ
+            u = static_cast<unsigned char>(c - 0x10);
+        ch = static_cast<char>(u);
+    }
+    return s;
+}
+
+// A decimal number without sign; false for anything else or above 65535.
+bool ParseYear(const std::string &text, int &value)
+{
+    if (text.empty())
+        return false;
+    const char *b = text.data();
+    const char *e = b + text.size();
+    const auto r = std::from_chars(b, e, value);
+    return r.ec == std::errc() && r.ptr == e && value >= 0 && value <= 65535;
+}
+
+std::string Quoted(const std::string &s)
+{
+    return "\"" + s + "\"";
+}
+
+// "Ошибка!" CR LF + text + CR LF in an error box.
+void ShowError(const std::string &text)
+{
+    ShowErrorBox("Ошибка!"_w + CRLF + text + CRLF);
+}
+
+bool Contains(const std::vector<std::string> &items, const std::string &s)
+{
+    return std::find(items.begin(), items.end(), s) != items.end();
+}
+
+// The lines of one section, read one after the other.
+class SectionLines {
+public:
+    explicit SectionLines(std::string text) : m_text(std::move(text)) {}
+    std::string Next() { return NextToken(m_pos, m_text, CRLF); }
+
+private:
+    std::string m_text;
+    int m_pos = 1;
+};
+
+// The definitions and start commands of the users' answer.
+void ReadDefinitionLines(std::string rest, std::vector<std::string> &startCommands)
+{
+    constexpr std::size_t MaxStartCommands = 100;
+    int count = 0;
+    while (!rest.empty() && count < AliasRows) {
+        rest = Trim(rest);
+        if (StartsWith(rest, "N:")) {
+            const std::string command = Trim(Trim(Fetch(rest, CRLF)).substr(2));
+            // An empty "N:" line names no command; more than the table holds
+            // are dropped.
+            if (!command.empty() && startCommands.size() < MaxStartCommands)
+                startCommands.push_back(command);
+        }
+        const std::string key = UpperLatin(Trim(Fetch(rest, "=")));
+        rest = Trim(rest);
+        const std::string value = Trim(Fetch(rest, CRLF));
+        if (key.empty() && value.empty())
+            continue;
+        Aliases[static_cast<std::size_t>(count)] = {key, value};
+        ++count;
+    }
+}
+
+// The forms list and the chart's names, from Pos on, into `FormsRegistry`.
+void ReadServerFormsList(const std::string &answer, int pos)
+{
+    const int L = static_cast<int>(answer.size());
+    while (pos <= L) {
+        const std::string name = UpperWin(Trim(NextToken(pos, answer, " ")));
+        if (name.empty())
+            continue;
+        std::string caption = Trim(NextToken(pos, answer, CRLF));
+        if (StartsWith(caption, "*"))
+            caption = Trim(caption.substr(1));
+        if (caption.empty())
+            caption = name;
+        // A full table takes no more rows; the login goes on.
+        if (!AppendFormsRegistryRow(name, caption))
+            break;
+    }
+}
+
+std::vector<std::string> SplitAnswerLines(const std::string &text)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const auto p = text.find(CRLF, start);
+        if (p == std::string::npos) {
+            lines.push_back(text.substr(start));
+            break;
+        }
+        lines.push_back(text.substr(start, p - start));
+        start = p + 2;
+    }
+    return lines;
+}
+
+void SaveConnection(const LoginDialogFields &f)
+{
+    TIniFile ini(QdmIniPath());
+    ini.WriteBool("Connection", "TCP", f.TcpChecked);
+    ini.WriteBool("Connection", "BOX", f.BoxChecked);
+    auto writeList = [&](const std::string &section, const std::string &prefix,
+                         const std::vector<std::string> &items) {
+        for (std::size_t i = 0; i < items.size(); ++i)
+            ini.WriteString(section, prefix + std::to_string(i), items[i]);
+    };
+    if (f.TcpChecked) {
+        ini.WriteString("Common definitions", "HostPort", f.HostPort);
+        writeList("HostPort", "HostPort", f.HostPortItems);
+    }
+    ini.WriteString("Common definitions", "FinBox", BaseExchangeDir);
+    writeList("Boxes", "FinBox", f.DirItems);
+    ini.WriteString("Common definitions", "User", UserName);
+    writeList("Users", "User", f.UserItems);
+}
+
+std::vector<std::string> ReadHistory(const TIniFile &ini, const std::string &section,
+                                     const std::string &prefix)
+{
+    std::vector<std::string> items;
+    for (int i = 0;; ++i) {
+        std::string v = ini.ReadString(section, prefix + std::to_string(i), "");
+        if (v.empty())
+            break;
+        items.push_back(std::move(v));
+    }
+    return items;
+}
+
+LoginResult Outcome(LoginOutcome o, DialogField focus = DialogField::None)
+{
+    LoginResult r;
+    r.Outcome = o;
+    r.Focus = focus;
+    return r;
+}
+
+} // namespace
+
+bool LoginHooks::DirectoryExists(const std::string &Dir)
+{
+    return ExchangeDirExists(Dir);
+}
+
+LoginDialogFields ReadConnectionSettings()
+{
+    const TIniFile ini(QdmIniPath());
+    LoginDialogFields f;
+    f.HostPort = ini.ReadString("Common Definitions", "HostPort", DefaultHostPort);
+    f.HostPortItems = ReadHistory(ini, "HostPort", "HostPort");
+    f.TcpChecked = ini.ReadBool("Connection", "TCP", true);
+    f.BoxChecked = ini.ReadBool("Connection", "BOX", false);
+    f.Dir = ini.ReadString("Common Definitions", "FinBox", "C:\\_REG_");
+    f.DirItems = ReadHistory(ini, "Boxes", "FinBox");
+    f.User = ini.ReadString("Common Definitions", "User", "REG");
+    f.UserItems = ReadHistory(ini, "Users", "User");
+    return f;
+}
+
+ServerFormsNode BuildServerFormsTree(const std::string &Answer)
+{
+    ServerFormsNode root;
+    const std::vector<std::string> lines = SplitAnswerLines(Answer);
+    if (lines.empty())
+        return root;
+    root.Text = lines[0];
+    ServerFormsNode *group = nullptr;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const std::string &line = lines[i];
+        if (Trim(line).empty() || line.find("отсутствуют"_w) != std::string::npos)
+            continue;
+        if (StartsWith(line, "     ")) {
+            root.Children.push_back({Trim(line), false, -1, {}});
+            group = &root.Children.back();
+            continue;
+        }
+        ServerFormsNode form{line, true, 20, {}};
+        (group ? group : &root)->Children.push_back(std::move(form));
+    }
+    return root;
+}
+
+bool AppendFormsRegistryRow(const std::string &Name, const std::string &Caption)
+{
+    if (FormsCount < 0 || FormsCount >= RegistryRows)
+        return false;
+    FormsRegistry[static_cast<std::size_t>(FormsCount)] = {Name, Caption, {}};
+    ++FormsCount;
+    return true;
+}
+
+bool AcceptableUserName(const std::string &Name, std::string &Why)
+{
+    bool bad = Name.find("..") != std::string::npos;
+    for (const char ch : Name) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (ch == '/' || ch == '\\' || ch == Dot || c < 32 || c == 127)
+            bad = true;
+    }
+    if (!bad)
+        return true;
+    Why = "Имя пользователя не может содержать символы / \\ · , две точки подряд и "
+          "переводы строки: из имени составляется имя файла настроек и поле запроса."_w;
+    return false;
+}
+
+bool CheckLibraryVersion(const std::string &Version)
+{
+    if (Version == RequiredLibraryVersion)
+        return true;
+    ShowError("QDDLL.DLL не подходящей версии.\r\nтребуется v. 1.8 Crypt"_w);
+    return false;
+}
+
+std::string LoginBatch1()
+{
+    return "E YC\r\nE\r\nI\r\nE\r\nR USERS";
+}
+
+std::string LoginBatch2()
+{
+    std::string b;
+    b += LookupAlias("T") + CRLF + "E" + CRLF;
+    b += "J O MC=" + std::to_string(PeriodFromMonth) + "," + std::to_string(PeriodToMonth) + " " +
+         std::to_string(PeriodFromDay) + "," + std::to_string(PeriodToDay) + " USER=" + UserName +
+         CRLF + "E" + CRLF;
+    b += "U:" + CRLF + "E" + CRLF;
+    b += "F" + CRLF;
+    // The chart's names: one script whose lines are joined by LF alone, so
+    // the request composer prefixes it once.
+    b += "G TEMP"
+         "\n#План"_w
+         "\n! [as #] < 1 goto SKIP"
+         "\nna=[cp [na #],1,25]"
+         "\n" +
+         std::string(9, '^') + "na" + std::string(38, '^') + "\n:SKIP\n#";
+    return b;
+}
+
+LoginResult RunLoginSequence(LoginDialogFields &Fields, LoginHooks &Hooks, const QDate &Today)
+{
+    // The user name becomes a file name and a protocol field: refuse it in
+    // the dialog before anything else happens.
+    {
+        std::string why;
+        if (!AcceptableUserName(Fields.User, why)) {
+            ShowErrorBox(why);
+            return Outcome(LoginOutcome::DialogAgain, DialogField::User);
+        }
+    }
+
+    // 1-3: a fresh log, the dialog out of the way, the cache directory.
+    QFile::remove(QString::fromStdString(QdmLogPath()));
+    Hooks.HideDialog();
+    {
+        std::string cache = CacheDirPath();
+        if (!cache.empty() && cache.back() == '/')
+            cache.pop_back();
+        const QString cachePath = QString::fromStdString(cache);
+        if (!QFileInfo(cachePath).isDir() && !QDir().mkpath(cachePath)) {
+            ShowErrorBox(
+                "Не возможно создать кэш директорию. Вероятно у вас серьезные проблемы с жестким "
+                "диском или в рабочей директории Клиента-QD присутствует файл qdmcache, что не "
+                "допустимо. Продолжение работы не возможно. Обратитесь за помощью к системному "
+                "администратору."_w);
+            return Outcome(LoginOutcome::ProgramEnds);
+        }
+    }
+
+    // 4: the exchange directory. An empty field stays empty (no lone "\").
+    ExchangeDir = UpperWin(Fields.Dir);
+    if (!ExchangeDir.empty() && ExchangeDir.back() != '\\')
+        ExchangeDir += '\\';
+    BaseExchangeDir = NewYearExchangeDir = ExchangeDir;
+    Fields.Dir = ExchangeDir;
+
+    // 5: the link.
+    if (Fields.TcpChecked) {
+        Hooks.ConfigureBridge(HostOfAddress(Fields.HostPort), PortOfAddress(Fields.HostPort),
+                              Fields.BoundIPChecked ? Fields.BoundIP : std::string());
+        const std::string answer =
+            SendThroughRequestSender("nil", ' ', "", Credentials, OptionsHeader, "VERSION");
+        // No answer or a failed link: back to the dialog so the user can
+        // correct the address or retry.
+        if (answer.empty())
+            return Outcome(LoginOutcome::DialogAgain, DialogField::HostPort);
+        if (StartsWith(answer, "Error")) {
+            ShowError(answer);
+            return Outcome(LoginOutcome::DialogAgain, DialogField::HostPort);
+        }
+        const std::string expected = BridgeBanner + qddll::qddllver();
+        if (answer != expected) {
+            ShowErrorBox(
+                "Конфликт версий. Продолжение работы не возможно.\r\nОтклик ЖМТ-IP моста: "_w +
+                Quoted(answer) + "\r\n не соответствует ожиданиям Клиента-QD: "_w +
+                Quoted(expected) + CRLF +
+                "Для продолжения работы приведите в соответствие версии ЖМТ-IP моста, "
+                "Клиента-QD и библиотеки QDDLL.DLL."_w);
+            return Outcome(LoginOutcome::ProgramEnds);
+        }
+    } else if (!Hooks.DirectoryExists(ExchangeDir)) {
+        ShowWarning("Директория "_w + ExchangeDir +
+                    " не существует или не доступна. Проверьте правильность указанного пути или "
+                    "обратитесь к системному администратору для восстановления сетевого "
+                    "подключения."_w);
+        return Outcome(LoginOutcome::DialogAgain, DialogField::Directory);
+    }
+    const DialogField linkField =
+        Fields.TcpChecked ? DialogField::HostPort : DialogField::Directory;
+
+    // 6: the credentials.
+    Fields.User = UpperWin(Fields.User);
+    UserName = Fields.User;
+    const std::string password = UpperWin(Fields.Password);
+    Fields.Password.clear();
+    Credentials = UserName + Dot + password + Dot;
+
+    // 7-10: batch 1.
+    const std::string answer1 =
+        SendThroughRequestSender(LoginBatch1(), '_', "_", Credentials, OptionsHeader, ExchangeDir);
+    Hooks.HideActivePage();
+    Hooks.StopTimeOutTimer();
+    LoggedIn = false;
+    // A failed link is no statement about the user or the year: show it and
+    // let the user retry from the dialog.
+    if (IsLinkFailure(answer1)) {
+        ShowError(answer1);
+        return Outcome(LoginOutcome::DialogAgain, linkField);
+    }
+    if (StartsWith(answer1, "E-")) {
+        ShowErrorBox("Ошибка\r"_w + answer1);
+        return Outcome(LoginOutcome::DialogAgain, DialogField::User);
+    }
+    LoggedIn = true;
+    Hooks.ShowActivePage();
+    Hooks.StartTimeOutTimer();
+
+    int pos = 1;
+    const std::string breakText = SectionBreak();
+    SectionLines section1(NextToken(pos, answer1, breakText));
+    SectionLines section2(NextToken(pos, answer1, breakText));
+    const std::string section3 = NextToken(pos, answer1, breakText);
+
+    // 11: the working year, before its first ".".
+    {
+        std::string year = Trim(section1.Next());
+        if (const auto dot = year.find('.'); dot != std::string::npos)
+            year.resize(dot);
+        ReportYearText = year;
+        int y = 0;
+        ReportYear = static_cast<std::uint16_t>(ParseYear(year, y) ? y : 0);
+    }
+
+    // 12: access.
+    if (UpperLatin(Trim(section2.Next())) == "NO") {
+        ShowErrorBox("Доступ запрещен"_w);
+        return Outcome(LoginOutcome::DialogAgain, DialogField::User);
+    }
+
+    // 13: the mark line and the caption.
+    const std::string markLine = section2.Next();
+    LoginResult result;
+    result.MainCaption = UserName + ", " + "база"_w + ": ";
+    Hooks.SetMainCaption(result.MainCaption);
+
+    // 14: the year from the "I" answer when "E YC" gave none. Year 0 names
+    // no database either.
+    {
+        const std::string line3 = section2.Next();
+        if (ReportYear == 0) {
+            ReportYearText = Trim(line3);
+            int y = 0;
+            if (!ParseYear(ReportYearText, y) || y == 0) {
+                ShowErrorBox(
+                    "Ошибка определения года на сервере\r\nПродолжение работы не возможно."_w);
+                return Outcome(LoginOutcome::ProgramEnds);
+            }
+            ReportYear = static_cast<std::uint16_t>(y);
+        }
+    }
+
+    // 15: the year change.
+    std::string clientYear, oldYear;
+    if (const auto p = markLine.find("(Old:"); p != std::string::npos) {
+        clientYear = std::to_string(Today.year());
+        // Four characters from five after the start of "Old:".
+        oldYear = Trim(Piece(markLine, static_cast<int>(p) + 2 + 5, 4));
+    }
+    if (oldYear < clientYear) {
+        const int y = ReportYear;
+        FirstYear = static_cast<std::uint16_t>(y);
+        SecondYear = static_cast<std::uint16_t>(y + 1);
+        OptionsPeriod.SetPickerRange(QDate(y, 1, 1), QDate(y + 1, 11, 30));
+        OptionsPeriod.SecondYearEnabled = true;
+        ReportYear = SecondYear;
+        ReportYearText = std::to_string(ReportYear);
+        ExchangeDir = BaseExchangeDir + "_NY_\\";
+        NewYearExchangeDir = ExchangeDir;
+    } else if (oldYear == clientYear) {
+        FirstYear = SecondYear = ReportYear;
+        OptionsPeriod.SetPickerRange(QDate(ReportYear, 1, 1), QDate(ReportYear, 12, 31));
+        OptionsPeriod.SecondYearEnabled = false;
+        ExchangeDir = BaseExchangeDir;
+    } else {
+        ShowErrorBox("Год на клиентской машине меньше чем "_w + Quoted("старый год"_w) +
+                     " на сервере.\r\nПродолжение работы не возможно.\r\nClient year="_w +
+                     clientYear + CRLF + "Old Server Year=" + oldYear);
+        return Outcome(LoginOutcome::ProgramEnds);
+    }
+
+    // 16: the caption's tail.
+    result.MainCaption +=
+        "год"_w + ": " + ReportYearText + ", " + "директоря обмена"_w + ": " + ExchangeDir;
+    Hooks.SetMainCaption(result.MainCaption);
+
+    // 17: the tree of operation kinds is offered when line 10 is "T".
+    for (int line = 4; line <= 9; ++line)
+        section2.Next();
+    TreeEnabled = section2.Next() == "T";
+
+    // 18: the definitions and start commands, into emptied tables.
+    ClearLoginTables();
+    ReadDefinitionLines(section3, result.StartCommands);
+
+    // 19-21: the session's values and batch 2.
+    const std::string userIni = UserIniPath();
+    InitSessionValues(userIni, Today);
+    const std::string answer2 =
+        SendThroughRequestSender(LoginBatch2(), '_', "_", Credentials, OptionsHeader, ExchangeDir);
+    if (IsLinkFailure(answer2)) {
+        ShowError(answer2);
+        return Outcome(LoginOutcome::DialogAgain, linkField);
+    }
+    if (StartsWith(answer2, "E-")) {
+        ShowErrorBox("Ошибка\r"_w + answer2);
+        return Outcome(LoginOutcome::EndedHidden);
+    }
+
+    // 22-23: the histories and "qdm.ini".
+    if (!Contains(Fields.DirItems, Fields.Dir))
+        Fields.DirItems.push_back(Fields.Dir);
+    if (!Contains(Fields.UserItems, UserName))
+        Fields.UserItems.push_back(UserName);
+    SaveConnection(Fields);
+
+    // 24: fonts.
+    LoadFormFont("JOP~FONT", FormFont);
+    Hooks.ApplyFormFont(FormFont);
+
+    // 25-26: the tree and the users.
+    pos = 1;
+    const std::string treeText = NextToken(pos, answer2, breakText);
+    NextToken(pos, answer2, breakText); // the journal
+    const std::string usersText = NextToken(pos, answer2, breakText);
+    Hooks.LoadOperationTree(TreeEnabled, Credentials + OptionsHeader + Dot + "T", treeText);
+    Hooks.LoadUsers(Credentials + OptionsHeader + Dot + "U:", usersText);
+
+    // 27: the forms list and the chart's names.
+    NextToken(pos, answer2, CRLF);
+    NextToken(pos, answer2, CRLF);
+    ReadServerFormsList(answer2, pos);
+
+    // 28-29: the client forms; one row is passed over before the console's.
+    LoadClientFormsDir(userIni);
+    AppendFormsRegistryRow(" ", "На клиенте"_w);
+    Hooks.ScanClientForms(ClientFormsDir);
+    if (FormsCount < RegistryRows) {
+        ++FormsCount;
+        if (FormsCount < RegistryRows)
+            FormsRegistry[static_cast<std::size_t>(FormsCount)] = {
+                "temp~~~", "Командная строка"_w, {}};
+    }
+
+    // 30: the journal look.
+    {
+        const TIniFile ini(QdmIniPath());
+        Hooks.ApplyJournalView(ini.ReadBool("Journal View", "Traditional", true),
+                               ini.ReadBool("Journal View", "Table", false));
+    }
+
+    // 31: the server-forms tree.
+    {
+        const std::string f = LookupAlias("F");
+        const std::string answer = SendThroughRequestSender(
+            f, f.empty() ? ' ' : f[0], "F", Credentials, OptionsHeader, ExchangeDir);
+        result.ServerForms = BuildServerFormsTree(answer);
+        Hooks.ShowServerForms(result.ServerForms);
+    }
+
+    // 32: the start commands.
+    for (const std::string &c : result.StartCommands) {
+        const std::string answer =
+            SendThroughRequestSender(c, c[0], "R", Credentials, OptionsHeader, ExchangeDir);
+        Hooks.ProcessServerAnswer(Credentials + OptionsHeader + Dot + c, answer, c[0], "TabSheet");
+    }
+
+    // 33: the user's own settings. The regimes change the header's switches,
+    // so the header is built again before the reopened forms are requested.
+    Hooks.LoadRegimes(userIni);
+    RebuildOptionsHeader();
+    Hooks.RestoreOpenForms(userIni);
+    Hooks.LoadSounds(userIni);
+
+    result.Outcome = LoginOutcome::LoggedIn;
+    return result;
+}
+
+} // namespace qdm
