@@ -9,7 +9,6 @@
 #include "link/ExchangeDirPath.h"
 #include "link/SessionValues.h"
 #include "platform/ProfileFile.h"
-#include "platform/Qddll.h"
 #include "settings/OptionsHeader.h"
 #include "settings/ReportPeriod.h"
 
@@ -280,6 +279,11 @@ LoginResult Outcome(LoginOutcome o, DialogField focus = DialogField::None)
 
 } // namespace
 
+std::string LoginHooks::LibraryVersion()
+{
+    return RequiredLibraryVersion;
+}
+
 bool LoginHooks::DirectoryExists(const std::string &Dir)
 {
     return ExchangeDirExists(Dir);
@@ -410,8 +414,11 @@ LoginResult RunLoginSequence(LoginDialogFields &Fields, LoginHooks &Hooks, const
         }
     }
 
-    // 4: the exchange directory. An empty field stays empty (no lone "\").
+    // 4: the exchange directory, ending in "\" (a final "/" typed on this
+    // system becomes that "\"). An empty field stays empty.
     ExchangeDir = UpperWin(Fields.Dir);
+    if (!ExchangeDir.empty() && ExchangeDir.back() == '/')
+        ExchangeDir.back() = '\\';
     if (!ExchangeDir.empty() && ExchangeDir.back() != '\\')
         ExchangeDir += '\\';
     BaseExchangeDir = NewYearExchangeDir = ExchangeDir;
@@ -431,7 +438,7 @@ LoginResult RunLoginSequence(LoginDialogFields &Fields, LoginHooks &Hooks, const
             ShowError(answer);
             return Outcome(LoginOutcome::DialogAgain, DialogField::HostPort);
         }
-        const std::string expected = BridgeBanner + qddll::qddllver();
+        const std::string expected = BridgeBanner + Hooks.LibraryVersion();
         if (answer != expected) {
             ShowErrorBox(
                 "Конфликт версий. Продолжение работы не возможно.\r\nОтклик ЖМТ-IP моста: "_w +
@@ -477,6 +484,13 @@ LoginResult RunLoginSequence(LoginDialogFields &Fields, LoginHooks &Hooks, const
     LoggedIn = true;
     Hooks.ShowActivePage();
     Hooks.StartTimeOutTimer();
+    // A login refused after this point leaves no session behind: not logged
+    // in, and no idle timer re-requesting pages for the refused user.
+    const auto abandon = [&](LoginOutcome o, DialogField focus) {
+        LoggedIn = false;
+        Hooks.StopTimeOutTimer();
+        return Outcome(o, focus);
+    };
 
     int pos = 1;
     const std::string breakText = SectionBreak();
@@ -497,7 +511,7 @@ LoginResult RunLoginSequence(LoginDialogFields &Fields, LoginHooks &Hooks, const
     // 12: access.
     if (UpperLatin(Trim(section2.Next())) == "NO") {
         ShowErrorBox("Доступ запрещен"_w);
-        return Outcome(LoginOutcome::DialogAgain, DialogField::User);
+        return abandon(LoginOutcome::DialogAgain, DialogField::User);
     }
 
     // 13: the mark line and the caption.
@@ -572,11 +586,11 @@ LoginResult RunLoginSequence(LoginDialogFields &Fields, LoginHooks &Hooks, const
         SendThroughRequestSender(LoginBatch2(), '_', "_", Credentials, OptionsHeader, ExchangeDir);
     if (IsLinkFailure(answer2)) {
         ShowError(answer2);
-        return Outcome(LoginOutcome::DialogAgain, linkField);
+        return abandon(LoginOutcome::DialogAgain, linkField);
     }
     if (StartsWith(answer2, "E-")) {
         ShowErrorBox("Ошибка\r"_w + answer2);
-        return Outcome(LoginOutcome::EndedHidden);
+        return abandon(LoginOutcome::EndedHidden, DialogField::None);
     }
 
     // 22-23: the histories and "qdm.ini".

@@ -81,6 +81,9 @@ struct LoginResult {
 class LoginHooks {
 public:
     virtual ~LoginHooks() = default;
+    // The compression library's version (`qddllver`), which the bridge's
+    // banner must name.
+    virtual std::string LibraryVersion();
     // The dialog is hidden (step 2; the login may show boxes after it).
     virtual void HideDialog() {}
     // TCP/IP: the bridge's host and port, and the local address to bind to
