@@ -530,7 +530,7 @@ LoginResult RunLoginSequence(LoginDialogFields &Fields, LoginHooks &Hooks, const
             if (!ParseYear(ReportYearText, y) || y == 0) {
                 ShowErrorBox(
                     "Ошибка определения года на сервере\r\nПродолжение работы не возможно."_w);
-                return Outcome(LoginOutcome::ProgramEnds);
+                return abandon(LoginOutcome::ProgramEnds, DialogField::None);
             }
             ReportYear = static_cast<std::uint16_t>(y);
         }
@@ -562,7 +562,7 @@ LoginResult RunLoginSequence(LoginDialogFields &Fields, LoginHooks &Hooks, const
         ShowErrorBox("Год на клиентской машине меньше чем "_w + Quoted("старый год"_w) +
                      " на сервере.\r\nПродолжение работы не возможно.\r\nClient year="_w +
                      clientYear + CRLF + "Old Server Year=" + oldYear);
-        return Outcome(LoginOutcome::ProgramEnds);
+        return abandon(LoginOutcome::ProgramEnds, DialogField::None);
     }
 
     // 16: the caption's tail.

@@ -464,16 +464,17 @@ TEST_F(LoginSequenceTest, FailureRowsShowTheirMessageAndSendTheUserOn)
         const LoginResult r = Login();
         EXPECT_EQ(r.Outcome, c.outcome);
         EXPECT_EQ(r.Focus, c.focus);
+        // Only a complete login leaves the user logged in.
+        EXPECT_FALSE(LoggedIn);
         if (c.message.empty() && c.kind != BoxKind::Warning) {
             EXPECT_TRUE(dialogs.shown().empty());
             continue;
         }
         ASSERT_EQ(dialogs.shown().size(), 1u);
         EXPECT_EQ(dialogs.shown()[0].kind, c.kind);
-        if (!c.message.empty())
+        if (!c.message.empty()) {
             EXPECT_EQ(dialogs.shownTextsUtf8()[0], c.message);
-        // Only a complete login leaves the user logged in.
-        EXPECT_FALSE(r.Outcome == LoginOutcome::DialogAgain && LoggedIn);
+        }
     }
 }
 
