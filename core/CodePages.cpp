@@ -94,6 +94,16 @@ static_assert(kDosTextToWin[0xC4] == '-' && kDosTextToWin[0x80] == 0xC0);
 // byte; the tables finish the last bytes of a text.
 typedef unsigned char Bytes16 __attribute__((vector_size(16)));
 typedef unsigned char Bytes32 __attribute__((vector_size(32)));
+typedef signed char SignedBytes16 __attribute__((vector_size(16)));
+typedef signed char SignedBytes32 __attribute__((vector_size(32)));
+
+template <typename V> struct SignedOf;
+template <> struct SignedOf<Bytes16> {
+    using type = SignedBytes16;
+};
+template <> struct SignedOf<Bytes32> {
+    using type = SignedBytes32;
+};
 
 template <typename V> [[gnu::always_inline]] inline V Load(const unsigned char *p)
 {
@@ -113,43 +123,62 @@ template <typename V, typename M> [[gnu::always_inline]] inline V Mask(M m)
     return reinterpret_cast<V>(m);
 }
 
-// Unsigned Lo <= x <= Hi per lane, as a mask.
+// Byte B in every lane. The empty asm hides the value from the compiler, so
+// it keeps such constants in registers or memory across the loop instead of
+// building each one anew inside it (which GCC otherwise does with AVX2).
+template <typename V> [[gnu::always_inline]] inline V K(unsigned char B)
+{
+    V v = V{} + B;
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    asm("" : "+x"(v));
+#endif
+    return v;
+}
+
+// Unsigned Lo <= x <= Hi per lane, as a mask: shifted so that the range
+// starts at the lowest signed value, one signed comparison does it.
 template <unsigned char Lo, unsigned char Hi, typename V>
 [[gnu::always_inline]] inline V InRange(V x)
 {
-    return Mask<V>(V(x - Lo) <= static_cast<unsigned char>(Hi - Lo));
+    using Signed = typename SignedOf<V>::type;
+    const V shifted = Lo == 0x80 ? x : V(x + K<V>(static_cast<unsigned char>(0x80 - Lo)));
+    return Mask<V>(reinterpret_cast<Signed>(shifted) <
+                   reinterpret_cast<Signed>(K<V>(static_cast<unsigned char>(0x80 + Hi - Lo + 1))));
 }
 
-// Bits to flip where Mask holds: selecting a constant output for the lanes
-// of one input byte is x ^ (the flip of that byte).
-template <typename V>
-[[gnu::always_inline]] inline V Flip(V mask, unsigned char from, unsigned char to)
+template <typename V> [[gnu::always_inline]] inline V Is(V x, unsigned char B)
 {
-    return mask & static_cast<unsigned char>(from ^ to);
+    return Mask<V>(x == K<V>(B));
+}
+
+// Bits to flip in the lanes that hold From so that they read To.
+template <typename V>
+[[gnu::always_inline]] inline V Flip(V x, unsigned char From, unsigned char To)
+{
+    return Is(x, From) & K<V>(From ^ To);
 }
 
 struct WinToDosKernel {
     template <typename V> [[gnu::always_inline]] static V Map(V x)
     {
         // 0xC0-0xEF: - 0x40; 0xF0-0xFF: - 0x10.
-        const V sub = (Mask<V>(x >= 0xC0) & 0x40) - (Mask<V>(x >= 0xF0) & 0x30);
-        const V flip = Flip(Mask<V>(x == 0xB7), 0xB7, 0xFA) | Flip(Mask<V>(x == 0x7F), 0x7F, 0xFE);
-        return (x - sub) ^ flip;
+        const V sub = (InRange<0xC0, 0xEF>(x) & K<V>(0x40)) | (InRange<0xF0, 0xFF>(x) & K<V>(0x10));
+        return (x ^ Flip(x, 0xB7, 0xFA) ^ Flip(x, 0x7F, 0xFE)) - sub;
     }
 };
 
 struct DosTextToWinKernel {
     template <typename V> [[gnu::always_inline]] static V Map(V x)
     {
-        // Letters: 0x80-0xAF + 0x40, 0xE0-0xEF + 0x10; no special byte below
-        // lies in these ranges, so the flips apply to the unshifted byte.
-        const V add = (InRange<0x80, 0xAF>(x) & 0x40) | (InRange<0xE0, 0xEF>(x) & 0x10);
-        V flip = Flip(Mask<V>(x == 0xFA), 0xFA, 0xB7) | Flip(Mask<V>(x == 0xFE), 0xFE, 0x7F);
-        // Single-line box drawing: the blanks are 0xB4, 0xBF-0xC3, 0xD9-0xDA.
-        flip |= Flip(Mask<V>(x == 0xB3), 0xB3, '|') | Flip(Mask<V>(x == 0xC4), 0xC4, '-') |
-                Flip(Mask<V>(x == 0xC5), 0xC5, '+');
-        const V blank = Mask<V>(x == 0xB4) | InRange<0xBF, 0xC3>(x) | InRange<0xD9, 0xDA>(x);
-        return ((x ^ flip) & ~blank) + add + (blank & ' ');
+        // Letters: 0x80-0xAF + 0x40, 0xE0-0xEF + 0x10. None of the special
+        // bytes below lies in these ranges, so their flips (which give their
+        // fixed outputs) apply to the byte as it is.
+        const V add = (InRange<0x80, 0xAF>(x) & K<V>(0x40)) | (InRange<0xE0, 0xEF>(x) & K<V>(0x10));
+        // Single-line box drawing; blanks are 0xB4, 0xBF-0xC3, 0xD9-0xDA.
+        const V blank = Is(x, 0xB4) | InRange<0xBF, 0xC3>(x) | InRange<0xD9, 0xDA>(x);
+        const V flip = Flip(x, 0xFA, 0xB7) | Flip(x, 0xFE, 0x7F) | Flip(x, 0xB3, '|') |
+                       Flip(x, 0xC4, '-') | Flip(x, 0xC5, '+') | (blank & (x ^ K<V>(' ')));
+        return (x ^ flip) + add;
     }
 };
 
@@ -180,7 +209,10 @@ __attribute__((target("avx2"))) size_t MapBlocks32(const unsigned char *in, unsi
 
 bool HasAvx2()
 {
-    static const bool has = __builtin_cpu_supports("avx2");
+    static const bool has = [] {
+        __builtin_cpu_init(); // safe even before the runtime's own start-up
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
     return has;
 }
 #endif
