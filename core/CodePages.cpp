@@ -7,6 +7,10 @@
 #include <cstring>
 #include <functional>
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#endif
+
 // The 32-byte blocks below never cross a call between differently compiled
 // functions, so the ABI note about them does not apply.
 #pragma GCC diagnostic ignored "-Wpsabi"
@@ -205,6 +209,65 @@ __attribute__((target("avx2"))) size_t MapBlocks32(const unsigned char *in, unsi
                                                    size_t n)
 {
     return MapBlocks<Kernel, Bytes32>(in, out, n);
+}
+
+// DosTextToWin with byte shuffles as 16-entry tables: what a letter adds
+// depends on the high nibble only, and the special bytes (box drawing, the
+// separator, 0xFE) sit in the rows 0xB_, 0xC_, 0xD_ and 0xF_, each looked up
+// by its low nibble. A row's index is x - row, saturated past 0x7F for bytes
+// outside the row so that the shuffle gives 0 there.
+// Flips are From ^ To; a blank is 0x20.
+alignas(16) constexpr unsigned char kAddByHigh[16] = {0,    0,    0,    0, 0, 0, 0,    0,
+                                                      0x40, 0x40, 0x40, 0, 0, 0, 0x10, 0};
+alignas(16) constexpr unsigned char kRowB[16] = {0, 0, 0, 0xB3 ^ '|', 0xB4 ^ ' ', 0, 0, 0,
+                                                 0, 0, 0, 0,          0,          0, 0, 0xBF ^ ' '};
+alignas(16) constexpr unsigned char kRowC[16] = {
+    0xC0 ^ ' ', 0xC1 ^ ' ', 0xC2 ^ ' ', 0xC3 ^ ' ', 0xC4 ^ '-', 0xC5 ^ '+', 0, 0,
+    0,          0,          0,          0,          0,          0,          0, 0};
+alignas(16) constexpr unsigned char kRowD[16] = {0, 0,          0,          0, 0, 0, 0, 0,
+                                                 0, 0xD9 ^ ' ', 0xDA ^ ' ', 0, 0, 0, 0, 0};
+alignas(16) constexpr unsigned char kRowF[16] = {0, 0, 0,           0, 0, 0, 0,           0,
+                                                 0, 0, 0xFA ^ 0xB7, 0, 0, 0, 0xFE ^ 0x7F, 0};
+
+__attribute__((target("avx2"))) inline __m256i Table16(const unsigned char *t)
+{
+    return _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i *>(t)));
+}
+
+// The entries of Table for the bytes of x in the row Base..Base+15, 0 for
+// the other bytes: their index x - Base saturates past 0x7F, which the
+// shuffle reads as 0.
+__attribute__((target("avx2"))) inline __m256i RowLookup(__m256i x, __m256i table, char base)
+{
+    const __m256i index =
+        _mm256_adds_epu8(_mm256_sub_epi8(x, _mm256_set1_epi8(base)), _mm256_set1_epi8(0x70));
+    return _mm256_shuffle_epi8(table, index);
+}
+
+// DosTextToWin with byte shuffles as 16-entry tables: what a letter adds
+// depends on the high nibble only, and the special bytes (box drawing, the
+// separator, 0xFE) sit in the rows 0xB_, 0xC_, 0xD_ and 0xF_, each looked up
+// by its low nibble.
+template <>
+__attribute__((target("avx2"))) size_t MapBlocks32<DosTextToWinKernel>(const unsigned char *in,
+                                                                       unsigned char *out, size_t n)
+{
+    const __m256i addByHigh = Table16(kAddByHigh);
+    const __m256i rowB = Table16(kRowB), rowC = Table16(kRowC), rowD = Table16(kRowD),
+                  rowF = Table16(kRowF);
+    const __m256i nibble = _mm256_set1_epi8(0x0F);
+    size_t i = 0;
+    for (; i + 32 <= n; i += 32) {
+        const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(in + i));
+        const __m256i high = _mm256_and_si256(_mm256_srli_epi16(x, 4), nibble);
+        const __m256i add = _mm256_shuffle_epi8(addByHigh, high);
+        const __m256i flip = _mm256_or_si256(
+            _mm256_or_si256(RowLookup(x, rowB, '\xB0'), RowLookup(x, rowC, '\xC0')),
+            _mm256_or_si256(RowLookup(x, rowD, '\xD0'), RowLookup(x, rowF, '\xF0')));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(out + i),
+                            _mm256_add_epi8(_mm256_xor_si256(x, flip), add));
+    }
+    return i;
 }
 
 bool HasAvx2()
