@@ -4,6 +4,7 @@
 #include "core/LoginState.h"
 #include "core/SettingsFiles.h"
 #include "core/SystemUtils.h"
+#include "core/TextHelpers.h"
 #include "core/UserDialogs.h"
 #include "core/Win1251.h"
 #include "link/ExchangeDirPath.h"
@@ -31,8 +32,6 @@ std::string SectionBreak()
     return "E-04: непpавильная команда\r\n"_w;
 }
 
-// ---- text helpers (1-based positions, Windows-1251) ----
-
 std::string Piece(const std::string &S, int I, int N)
 {
     const int L = static_cast<int>(S.size());
@@ -43,100 +42,17 @@ std::string Piece(const std::string &S, int I, int N)
     return S.substr(static_cast<std::size_t>(I - 1), static_cast<std::size_t>(N));
 }
 
-// The token reader with a moving position: the text from Pos up to the next
-// Delim. A delimiter that begins at the last character is not one; after a
-// final delimiter Pos stays at the length.
-std::string NextToken(int &Pos, const std::string &S, const std::string &Delim)
+// `Fetch` returning the head.
+std::string FetchHead(std::string &S, const std::string &Delim)
 {
-    const int L = static_cast<int>(S.size());
-    const int D = static_cast<int>(Delim.size());
-    if (Pos > L) {
-        ++Pos;
-        return {};
-    }
-    int I = Pos;
-    while (I <= L && Piece(S, I, D) != Delim)
-        ++I;
-    if (I >= L) {
-        std::string token = Piece(S, Pos, L);
-        Pos = I + 1;
-        return token;
-    }
-    std::string token = Piece(S, Pos, I - Pos);
-    Pos = std::min(I + D, L);
-    return token;
-}
-
-// Head := the text before the first Delim, S := the text after it; the whole
-// S when Delim is absent.
-std::string Fetch(std::string &S, const std::string &Delim)
-{
-    const auto p = S.find(Delim);
     std::string head;
-    if (p == std::string::npos) {
-        head.swap(S);
-        return head;
-    }
-    head = S.substr(0, p);
-    S.erase(0, p + Delim.size());
+    Fetch(S, Delim, head);
     return head;
-}
-
-std::string Trim(const std::string &s)
-{
-    std::size_t b = 0, e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= ' ')
-        ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ')
-        --e;
-    return s.substr(b, e - b);
 }
 
 bool StartsWith(const std::string &s, const std::string &p)
 {
     return s.compare(0, p.size(), p) == 0;
-}
-
-std::string UpperLatin(std::string s)
-{
-    for (char &c : s)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 32);
-    return s;
-}
-
-// Locale upper case of Windows-1251: Latin, Russian and the other Cyrillic
-// letters of the code page.
-std::string UpperWin(std::string s)
-{
-    for (char &ch : s) {
-        const auto c = static_cast<unsigned char>(ch);
-        unsigned char u = c;
-        if ((c >= 'a' && c <= 'z') || c >= 0xE0)
-            u = static_cast<unsigned char>(c - 32);
-        else if (c == 0xB8) // ё
-            u = 0xA8;
-        else if (c == 0xB3 || c == 0xBF) // і ї
-            u = static_cast<unsigned char>(c - 1);
-        else if (c == 0xBA) // є
-            u = 0xAA;
-        else if (c == 0xA2) // ў
-            u = 0xA1;
-        else if (c == 0xBC) // ј
-            u = 0xA3;
-        else if (c == 0xBE) // ѕ
-            u = 0xBD;
-        else if (c == 0xB4) // ґ
-            u = 0xA5;
-        else if (c == 0x90) // ђ
-            u = 0x80;
-        else if (c == 0x83) // ѓ
-            u = 0x81;
-        else if (c >= 0x9A && c <= 0x9F) // љ њ ќ ћ џ
-            u = static_cast<unsigned char>(c - 0x10);
-        ch = static_cast<char>(u);
-    }
-    return s;
 }
 
 // A decimal number without sign; false for anything else or above 65535.
@@ -183,17 +99,17 @@ void ReadDefinitionLines(std::string rest, std::vector<std::string> &startComman
     constexpr std::size_t MaxStartCommands = 100;
     int count = 0;
     while (!rest.empty() && count < AliasRows) {
-        rest = Trim(rest);
+        rest = TrimCopy(rest);
         if (StartsWith(rest, "N:")) {
-            const std::string command = Trim(Trim(Fetch(rest, CRLF)).substr(2));
+            const std::string command = TrimCopy(TrimCopy(FetchHead(rest, CRLF)).substr(2));
             // An empty "N:" line names no command; more than the table holds
             // are dropped.
             if (!command.empty() && startCommands.size() < MaxStartCommands)
                 startCommands.push_back(command);
         }
-        const std::string key = UpperLatin(Trim(Fetch(rest, "=")));
-        rest = Trim(rest);
-        const std::string value = Trim(Fetch(rest, CRLF));
+        const std::string key = UpperCaseLatin(TrimCopy(FetchHead(rest, "=")));
+        rest = TrimCopy(rest);
+        const std::string value = TrimCopy(FetchHead(rest, CRLF));
         if (key.empty() && value.empty())
             continue;
         Aliases[static_cast<std::size_t>(count)] = {key, value};
@@ -206,12 +122,12 @@ void ReadServerFormsList(const std::string &answer, int pos)
 {
     const int L = static_cast<int>(answer.size());
     while (pos <= L) {
-        const std::string name = UpperWin(Trim(NextToken(pos, answer, " ")));
+        const std::string name = UpperCaseWin(TrimCopy(NextToken(pos, answer, " ")));
         if (name.empty())
             continue;
-        std::string caption = Trim(NextToken(pos, answer, CRLF));
+        std::string caption = TrimCopy(NextToken(pos, answer, CRLF));
         if (StartsWith(caption, "*"))
-            caption = Trim(caption.substr(1));
+            caption = TrimCopy(caption.substr(1));
         if (caption.empty())
             caption = name;
         // A full table takes no more rows; the login goes on.
@@ -314,10 +230,10 @@ ServerFormsNode BuildServerFormsTree(const std::string &Answer)
     ServerFormsNode *group = nullptr;
     for (std::size_t i = 1; i < lines.size(); ++i) {
         const std::string &line = lines[i];
-        if (Trim(line).empty() || line.find("отсутствуют"_w) != std::string::npos)
+        if (TrimCopy(line).empty() || line.find("отсутствуют"_w) != std::string::npos)
             continue;
         if (StartsWith(line, "     ")) {
-            root.Children.push_back({Trim(line), false, -1, {}});
+            root.Children.push_back({TrimCopy(line), false, -1, {}});
             group = &root.Children.back();
             continue;
         }
@@ -416,7 +332,7 @@ LoginResult RunLoginSequence(LoginDialogFields &Fields, LoginHooks &Hooks, const
 
     // 4: the exchange directory, ending in "\" (a final "/" typed on this
     // system becomes that "\"). An empty field stays empty.
-    ExchangeDir = UpperWin(Fields.Dir);
+    ExchangeDir = UpperCaseWin(Fields.Dir);
     if (!ExchangeDir.empty() && ExchangeDir.back() == '/')
         ExchangeDir.back() = '\\';
     if (!ExchangeDir.empty() && ExchangeDir.back() != '\\')
@@ -459,9 +375,9 @@ LoginResult RunLoginSequence(LoginDialogFields &Fields, LoginHooks &Hooks, const
         Fields.TcpChecked ? DialogField::HostPort : DialogField::Directory;
 
     // 6: the credentials.
-    Fields.User = UpperWin(Fields.User);
+    Fields.User = UpperCaseWin(Fields.User);
     UserName = Fields.User;
-    const std::string password = UpperWin(Fields.Password);
+    const std::string password = UpperCaseWin(Fields.Password);
     Fields.Password.clear();
     Credentials = UserName + Dot + password + Dot;
 
@@ -500,7 +416,7 @@ LoginResult RunLoginSequence(LoginDialogFields &Fields, LoginHooks &Hooks, const
 
     // 11: the working year, before its first ".".
     {
-        std::string year = Trim(section1.Next());
+        std::string year = TrimCopy(section1.Next());
         if (const auto dot = year.find('.'); dot != std::string::npos)
             year.resize(dot);
         ReportYearText = year;
@@ -509,7 +425,7 @@ LoginResult RunLoginSequence(LoginDialogFields &Fields, LoginHooks &Hooks, const
     }
 
     // 12: access.
-    if (UpperLatin(Trim(section2.Next())) == "NO") {
+    if (UpperCaseLatin(TrimCopy(section2.Next())) == "NO") {
         ShowErrorBox("Доступ запрещен"_w);
         return abandon(LoginOutcome::DialogAgain, DialogField::User);
     }
@@ -525,7 +441,7 @@ LoginResult RunLoginSequence(LoginDialogFields &Fields, LoginHooks &Hooks, const
     {
         const std::string line3 = section2.Next();
         if (ReportYear == 0) {
-            ReportYearText = Trim(line3);
+            ReportYearText = TrimCopy(line3);
             int y = 0;
             if (!ParseYear(ReportYearText, y) || y == 0) {
                 ShowErrorBox(
@@ -541,7 +457,7 @@ LoginResult RunLoginSequence(LoginDialogFields &Fields, LoginHooks &Hooks, const
     if (const auto p = markLine.find("(Old:"); p != std::string::npos) {
         clientYear = std::to_string(Today.year());
         // Four characters from five after the start of "Old:".
-        oldYear = Trim(Piece(markLine, static_cast<int>(p) + 2 + 5, 4));
+        oldYear = TrimCopy(Piece(markLine, static_cast<int>(p) + 2 + 5, 4));
     }
     if (oldYear < clientYear) {
         const int y = ReportYear;

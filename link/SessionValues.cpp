@@ -1,6 +1,7 @@
 #include "link/SessionValues.h"
 
 #include "core/LoginState.h"
+#include "core/TextHelpers.h"
 #include "platform/ProfileFile.h"
 #include "settings/OptionsHeader.h"
 #include "settings/ReportPeriod.h"
@@ -16,7 +17,7 @@ void InitSessionValues(const std::string &Path, const QDate &Today)
     PeriodFromDay = PeriodToDay = TodayDay;
     PeriodFromMonth = PeriodToMonth = TodayMonth;
     RebuildOptionsHeader();
-    ModeKey = std::string(24, ' '); // two empty 12-character fields
+    ModeKey = PadPair12(" ", " ");
     SetOptionsPeriod(PeriodFromDay, PeriodFromMonth, ReportYear, PeriodToDay, PeriodToMonth,
                      ReportYear);
     ShowPeriodBars(PeriodFromMonth, PeriodToMonth, ReportYear);
