@@ -525,8 +525,11 @@ LoginResult RunLoginSequence(LoginDialogFields &Fields, LoginHooks &Hooks, const
     const std::string treeText = NextToken(pos, answer2, breakText);
     NextToken(pos, answer2, breakText); // the journal
     const std::string usersText = NextToken(pos, answer2, breakText);
-    Hooks.LoadOperationTree(TreeEnabled, Credentials + OptionsHeader + Dot + "T", treeText);
-    Hooks.LoadUsers(Credentials + OptionsHeader + Dot + "U:", usersText);
+    Hooks.ShowOperationTree(TreeEnabled);
+    if (TreeEnabled)
+        Hooks.ProcessServerAnswer(Credentials + OptionsHeader + Dot + "T", treeText, 'T', "T");
+    Hooks.ClearUserList();
+    Hooks.ProcessServerAnswer(Credentials + OptionsHeader + Dot + "U:", usersText, 'U', "U:");
 
     // 27: the forms list and the chart's names.
     NextToken(pos, answer2, CRLF);

@@ -104,20 +104,18 @@ public:
     virtual void SetMainCaption(const std::string &Caption) {}
     // The main window's canvas and controls take the form font.
     virtual void ApplyFormFont(const FontSpec &Font) {}
-    // The tree of operation kinds: shown and loaded (the answer handed on
-    // with its command) when Enabled, hidden when not.
-    virtual void LoadOperationTree(bool Enabled, const std::string &Command,
-                                   const std::string &Text)
-    {
-    }
-    // The options window's user list, emptied and filled from Text.
-    virtual void LoadUsers(const std::string &Command, const std::string &Text) {}
+    // The tree of operation kinds: `TreeView1` with its splitter and trace
+    // button shown (width 200) when Enabled, hidden (width 0) when not.
+    virtual void ShowOperationTree(bool Enabled) {}
+    // The options window's user list `CheckListBoxUsers` is emptied.
+    virtual void ClearUserList() {}
     // The client-forms tree: emptied, filled from Dir (adding registry rows
     // with `AppendFormsRegistryRow`), sorted. `ClientFormsEdit` shows Dir.
     virtual void ScanClientForms(const std::string &Dir) {}
     virtual void ApplyJournalView(bool Traditional, bool Table) {}
     virtual void ShowServerForms(const ServerFormsNode &Root) {}
-    // The dispatcher, for the answers of the start commands.
+    // The answer dispatcher: the tree (Kind 'T', Context "T"), the users
+    // ('U', "U:") and the start commands (their first letter, "TabSheet").
     virtual void ProcessServerAnswer(const std::string &Command, const std::string &Answer,
                                      char Kind, const std::string &Context)
     {

@@ -105,7 +105,6 @@ public:
     std::vector<std::string> calls;
     std::string host, bind;
     int port = 0;
-    std::string treeCommand, treeText, usersCommand, usersText;
     bool treeEnabled = false;
     ServerFormsNode shownForms;
     std::vector<std::tuple<std::string, std::string, char, std::string>> processed;
@@ -125,16 +124,12 @@ public:
     void StartTimeOutTimer() override { calls.push_back("StartTimeOutTimer"); }
     void SetMainCaption(const std::string &) override { calls.push_back("SetMainCaption"); }
     void ApplyFormFont(const FontSpec &) override { calls.push_back("ApplyFormFont"); }
-    void LoadOperationTree(bool e, const std::string &c, const std::string &t) override
+    void ShowOperationTree(bool e) override
     {
-        calls.push_back("LoadOperationTree");
-        treeEnabled = e, treeCommand = c, treeText = t;
+        calls.push_back("ShowOperationTree");
+        treeEnabled = e;
     }
-    void LoadUsers(const std::string &c, const std::string &t) override
-    {
-        calls.push_back("LoadUsers");
-        usersCommand = c, usersText = t;
-    }
+    void ClearUserList() override { calls.push_back("ClearUserList"); }
     void ScanClientForms(const std::string &) override { calls.push_back("ScanClientForms"); }
     void ApplyJournalView(bool, bool) override { calls.push_back("ApplyJournalView"); }
     void ShowServerForms(const ServerFormsNode &r) override
@@ -274,12 +269,14 @@ TEST_F(LoginSequenceTest, ExchangeDirectoryLoginFillsTheSession)
     EXPECT_NE(b2->request.find("J O MC=3,3 15,15 USER=IVANOV\r\nE\r\n"), std::string::npos);
     EXPECT_EQ(b2->header, "620C0COO");
 
-    // The tree and the users go to their loaders with their commands.
+    // The tree and the users go to the dispatcher with their commands, before
+    // the start commands.
     EXPECT_TRUE(hooks.treeEnabled);
-    EXPECT_EQ(hooks.treeText, server.tree);
-    EXPECT_EQ(hooks.treeCommand, Credentials + OptionsHeader + Dot + "T");
-    EXPECT_EQ(hooks.usersText, server.users);
-    EXPECT_EQ(hooks.usersCommand, Credentials + OptionsHeader + Dot + "U:");
+    ASSERT_EQ(hooks.processed.size(), 4u);
+    EXPECT_EQ(hooks.processed[0], std::make_tuple(Credentials + OptionsHeader + Dot + "T",
+                                                  server.tree, 'T', std::string("T")));
+    EXPECT_EQ(hooks.processed[1], std::make_tuple(Credentials + OptionsHeader + Dot + "U:",
+                                                  server.users, 'U', std::string("U:")));
 
     // The registry: built-ins, the forms after the two passed lines, the
     // chart's names, then the client part.
@@ -312,11 +309,10 @@ TEST_F(LoginSequenceTest, ExchangeDirectoryLoginFillsTheSession)
     EXPECT_EQ(hooks.shownForms.Children.size(), 2u);
 
     // The start commands, sent and dispatched.
-    ASSERT_EQ(hooks.processed.size(), 2u);
-    EXPECT_EQ(std::get<0>(hooks.processed[0]), Credentials + OptionsHeader + Dot + "R PLAN");
-    EXPECT_EQ(std::get<1>(hooks.processed[0]), "План счетов\r\n"_w);
-    EXPECT_EQ(std::get<2>(hooks.processed[0]), 'R');
-    EXPECT_EQ(std::get<3>(hooks.processed[0]), "TabSheet");
+    EXPECT_EQ(std::get<0>(hooks.processed[2]), Credentials + OptionsHeader + Dot + "R PLAN");
+    EXPECT_EQ(std::get<1>(hooks.processed[2]), "План счетов\r\n"_w);
+    EXPECT_EQ(std::get<2>(hooks.processed[2]), 'R');
+    EXPECT_EQ(std::get<3>(hooks.processed[2]), "TabSheet");
     EXPECT_EQ(server.Find("R BAL")->context, "R");
 
     // "qdm.ini" keeps the connection; no host:port in exchange-directory mode.
@@ -334,11 +330,11 @@ TEST_F(LoginSequenceTest, ExchangeDirectoryLoginFillsTheSession)
 
     // The window steps in their order.
     const std::vector<std::string> order = {
-        "HideDialog",        "HideActivePage",      "StopTimeOutTimer",    "ShowActivePage",
-        "StartTimeOutTimer", "SetMainCaption",      "SetMainCaption",      "ApplyFormFont",
-        "LoadOperationTree", "LoadUsers",           "ScanClientForms",     "ApplyJournalView",
-        "ShowServerForms",   "ProcessServerAnswer", "ProcessServerAnswer", "LoadRegimes",
-        "RestoreOpenForms",  "LoadSounds"};
+        "HideDialog",          "HideActivePage",      "StopTimeOutTimer", "ShowActivePage",
+        "StartTimeOutTimer",   "SetMainCaption",      "SetMainCaption",   "ApplyFormFont",
+        "ShowOperationTree",   "ProcessServerAnswer", "ClearUserList",    "ProcessServerAnswer",
+        "ScanClientForms",     "ApplyJournalView",    "ShowServerForms",  "ProcessServerAnswer",
+        "ProcessServerAnswer", "LoadRegimes",         "RestoreOpenForms", "LoadSounds"};
     EXPECT_EQ(hooks.calls, order);
     EXPECT_TRUE(std::filesystem::is_directory(home.path() / "qdmcache"));
 }
@@ -529,6 +525,17 @@ TEST_F(LoginSequenceTest, WorkingYearSources)
     }
 }
 
+TEST_F(LoginSequenceTest, TreeNotOfferedIsHiddenAndNotLoaded)
+{
+    server.treeLine = "t"; // only "T" exactly offers the tree
+    ASSERT_EQ(Login().Outcome, LoginOutcome::LoggedIn);
+    EXPECT_FALSE(TreeEnabled);
+    EXPECT_EQ(hooks.Count("ShowOperationTree"), 1);
+    EXPECT_FALSE(hooks.treeEnabled);
+    for (const auto &p : hooks.processed)
+        EXPECT_NE(std::get<2>(p), 'T');
+}
+
 TEST_F(LoginSequenceTest, OldYearMarkOpensTheYearChange)
 {
     server.markLine = "Сервер ... (Old: 2006)"_w;
@@ -635,7 +642,7 @@ TEST_F(LoginSequenceTest, FullRegistryStopsFillingButTheLoginGoesOn)
     ASSERT_EQ(r.Outcome, LoginOutcome::LoggedIn);
     EXPECT_EQ(FormsCount, RegistryRows);
     EXPECT_EQ(FormsRegistry[RegistryRows - 1].Name, "F997");
-    EXPECT_EQ(hooks.processed.size(), 2u); // the start commands still ran
+    EXPECT_EQ(hooks.processed.size(), 4u); // the start commands still ran
     EXPECT_EQ(hooks.Count("LoadSounds"), 1);
     EXPECT_FALSE(AppendFormsRegistryRow("X", "Y"));
 }

@@ -88,11 +88,8 @@ public:
     void StartTimeOutTimer() override { m_to.StartTimeOutTimer(); }
     void SetMainCaption(const std::string &c) override { m_to.SetMainCaption(c); }
     void ApplyFormFont(const FontSpec &f) override { m_to.ApplyFormFont(f); }
-    void LoadOperationTree(bool e, const std::string &c, const std::string &t) override
-    {
-        m_to.LoadOperationTree(e, c, t);
-    }
-    void LoadUsers(const std::string &c, const std::string &t) override { m_to.LoadUsers(c, t); }
+    void ShowOperationTree(bool e) override { m_to.ShowOperationTree(e); }
+    void ClearUserList() override { m_to.ClearUserList(); }
     void ScanClientForms(const std::string &d) override { m_to.ScanClientForms(d); }
     void ApplyJournalView(bool t, bool g) override { m_to.ApplyJournalView(t, g); }
     void ShowServerForms(const ServerFormsNode &r) override { m_to.ShowServerForms(r); }
