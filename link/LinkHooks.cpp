@@ -83,7 +83,9 @@ bool SafeDuvo()
 
 } // namespace linkhooks
 
-CursorKeeper::CursorKeeper() : m_saved(linkhooks::CurrentCursor()) {}
+CursorKeeper::CursorKeeper() : m_saved(linkhooks::CurrentCursor())
+{
+}
 
 void CursorKeeper::Hourglass()
 {

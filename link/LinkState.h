@@ -32,12 +32,12 @@ extern int AnswerWaitMs;
 std::string ReportCacheFile();
 
 // Texts the link makes up itself (Windows-1251).
-std::string UnknownErrorAnswer();  // "Error#0 - Unknown error."
+std::string UnknownErrorAnswer();     // "Error#0 - Unknown error."
 std::string ConnectionClosedAnswer(); // the six-line "E-00" text
-std::string NoReplyAnswer();       // "E-00: Can not get a reply from server."
+std::string NoReplyAnswer();          // "E-00: Can not get a reply from server."
 std::string CompressionErrorAnswer(); // "E-02 Ошибка компрессии ..."
-std::string DecryptFailureText();  // "Ошибка криптования вщникла ..."
-std::string DecompressFailureText(); // "Ошибка компрессии возникла ..."
-std::string WaitMoreQuestion();    // "Нет ответа от сервера. Подождать еще?"
+std::string DecryptFailureText();     // "Ошибка криптования вщникла ..."
+std::string DecompressFailureText();  // "Ошибка компрессии возникла ..."
+std::string WaitMoreQuestion(); // "Нет ответа от сервера. Подождать еще?"
 
 } // namespace qdm

@@ -3,7 +3,6 @@
 #include "core/Win1251.h"
 
 #include <QString>
-
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -53,8 +52,8 @@ std::string LocalDirPath(const std::string &Dir)
         if (part == "." || part == ".." || fs::exists(cur / part, ec)) {
             next = part;
         } else {
-            const QString wanted = QString::fromUtf8(part.data(), static_cast<qsizetype>(part.size()))
-                                       .toUpper();
+            const QString wanted =
+                QString::fromUtf8(part.data(), static_cast<qsizetype>(part.size())).toUpper();
             std::vector<std::string> matches;
             for (fs::directory_iterator it(cur, ec), end; !ec && it != end; it.increment(ec)) {
                 const std::string name = it->path().filename().string();

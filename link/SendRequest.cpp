@@ -27,8 +27,7 @@ AnswerProcessor &Processor()
 }
 
 // The exchange-directory branch. True when the server's answer was read.
-bool BoxSendRequest(const std::string &Text, char Kind, const std::string &Dir,
-                    std::string &Answer)
+bool BoxSendRequest(const std::string &Text, char Kind, const std::string &Dir, std::string &Answer)
 {
     RequestRecord record;
     record.Request = WinToDos(TrimCopy(Text), 255);
@@ -116,8 +115,8 @@ void SendRequest(const std::string &Request, char Kind, const std::string &Conte
     if (RequestTooLong(text))
         ShowError(RequestTooLongMessage(text)); // sent all the same
 
-    const bool answered = TcpMode ? TcpSendRequest(text, Kind, Dir, Answer)
-                                  : BoxSendRequest(text, Kind, Dir, Answer);
+    const bool answered =
+        TcpMode ? TcpSendRequest(text, Kind, Dir, Answer) : BoxSendRequest(text, Kind, Dir, Answer);
     // A report-like request that failed leaves no cache behind: the export
     // would otherwise show the report of an earlier request.
     if (!answered && IsReportLetter(Kind, TcpMode))
@@ -138,7 +137,8 @@ void SendAndProcess(const std::string &Request, char Kind, const std::string &Co
     std::string answer;
     SendRequest(Request, Kind, Context, Credentials, OptionsHeader, Dir, answer);
     if (Processor())
-        Processor()(Credentials + OptionsHeader + kDotText + Request, answer, Kind, Context, Sender);
+        Processor()(Credentials + OptionsHeader + kDotText + Request, answer, Kind, Context,
+                    Sender);
 }
 
 void InstallLink()

@@ -40,9 +40,8 @@ void SendRequest(const std::string &Request, char Kind, const std::string &Conte
 // The answer dispatcher that `SendAndProcess` hands every answer to:
 // (Command, Answer, Kind, Context, Sender). Until the main window installs
 // one it does nothing. Returns the previous one.
-using AnswerProcessor =
-    std::function<void(const std::string &Command, const std::string &Answer, char Kind,
-                       const std::string &Context, QObject *Sender)>;
+using AnswerProcessor = std::function<void(const std::string &Command, const std::string &Answer,
+                                           char Kind, const std::string &Context, QObject *Sender)>;
 AnswerProcessor SetAnswerProcessor(AnswerProcessor Processor);
 
 // `SendRequest`, then the dispatcher with the command Credentials +

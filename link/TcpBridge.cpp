@@ -219,8 +219,8 @@ bool TcpSendRequest(const std::string &RequestText, char Kind, const std::string
                            hostPort);
     case ConnectResult::OtherFailure:
         ShowStatus("Соединение по TCP/IP не доступно. with "_w + host, 1);
-        return fail(0, "Error#8Соединение по TCP/IP не доступно.\r\n UNKNOWN ERROR\r\n"_w +
-                           hostPort);
+        return fail(0,
+                    "Error#8Соединение по TCP/IP не доступно.\r\n UNKNOWN ERROR\r\n"_w + hostPort);
     }
     if (sock.fd < 0)
         return fail(-1, "Error#9 Unable to connect");

@@ -23,10 +23,9 @@ std::string EncodeFrame(const std::string &Payload)
 
 std::optional<std::uint32_t> ParseFrameLength(const unsigned char Bytes[4])
 {
-    const std::uint32_t n = static_cast<std::uint32_t>(Bytes[0]) << 24 |
-                            static_cast<std::uint32_t>(Bytes[1]) << 16 |
-                            static_cast<std::uint32_t>(Bytes[2]) << 8 |
-                            static_cast<std::uint32_t>(Bytes[3]);
+    const std::uint32_t n =
+        static_cast<std::uint32_t>(Bytes[0]) << 24 | static_cast<std::uint32_t>(Bytes[1]) << 16 |
+        static_cast<std::uint32_t>(Bytes[2]) << 8 | static_cast<std::uint32_t>(Bytes[3]);
     if (n == 0 || n > MaxFramePayload)
         return std::nullopt;
     return n;

@@ -94,7 +94,9 @@ bool TcpTestPeer::ReadFrame(int fd, std::string &payload)
     std::string len;
     if (!ReadExactly(fd, len, 4))
         return false;
-    const auto b = [&](int i) { return static_cast<std::size_t>(static_cast<unsigned char>(len[i])); };
+    const auto b = [&](int i) {
+        return static_cast<std::size_t>(static_cast<unsigned char>(len[i]));
+    };
     return ReadExactly(fd, payload, b(0) << 24 | b(1) << 16 | b(2) << 8 | b(3));
 }
 
