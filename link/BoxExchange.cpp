@@ -217,6 +217,8 @@ bool BoxSendAndWait(const RequestRecord &Record, const std::string &Dir, std::st
     const auto t0 = LinkClock::now();
     const bool read = ReadAnswerFile(Record.Channel, Dir, Answer);
     const auto t1 = LinkClock::now();
+    if (!read)
+        RemoveReservation(local, Record.Channel); // the answer file is left for the server
     ShowTransferRate(TransferRate(t0, t1, static_cast<std::int64_t>(Answer.size())), 1);
     SetOnline();
     cursor.Restore();

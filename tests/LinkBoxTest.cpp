@@ -1,5 +1,6 @@
 // The exchange-directory link against a stand-in server on a temporary
 // directory, with the link's sleeps recorded instead of slept.
+#include "core/CodePages.h"
 #include "core/LoginState.h"
 #include "core/Win1251.h"
 #include "link/BoxExchange.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 #include <set>
 #include <sstream>
+#include <thread>
 
 using namespace qdm;
 namespace fs = std::filesystem;
@@ -114,7 +116,7 @@ TEST_F(LinkBox, ExchangesThroughTheDirectory)
     const std::string answer = Send("O X", 'O');
     EXPECT_EQ(answer, "line 1\r\nline 2\r\nline 3");
     ASSERT_EQ(server.requests().size(), 1u);
-    EXPECT_EQ(server.requests()[0], "U" + D + "P" + D + "HDR12345" + D + "O X");
+    EXPECT_EQ(server.requests()[0], WinToDos("U" + D + "P" + D + "HDR12345" + D + "O X", 255));
     EXPECT_EQ(DataStamp, "STAMP1\r\nSTAMP2\r\n");
     // The reservation and the answer are gone; only the stamp file stays.
     EXPECT_EQ(BoxFiles(), std::vector<std::string>{"duvo"});
@@ -251,4 +253,36 @@ TEST_F(LinkBox, AnswerFileIsReadAndEverythingOfTheExchangeRemoved)
     EXPECT_EQ(answer, "a\r\n\r\nc");
     EXPECT_TRUE(BoxFiles().empty());
     EXPECT_FALSE(fs::exists(home.path() / "42.QRC"));
+}
+
+TEST_F(LinkBox, CyrillicTravelsInCodePage866)
+{
+    test::BoxTestServer server(
+        box, [](const std::string &) { return std::string("\x8A\xA0\xE1\xE1\xA0 \xB3\r\n"); });
+    EXPECT_EQ(Send("O Касса"_w, 'O'), "Касса |"_w);
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_NE(server.requests()[0].find("O \x8A\xA0\xE1\xE1\xA0"), std::string::npos);
+}
+
+TEST_F(LinkBox, ClientMadeTextsKeepTheDirectoryReadable)
+{
+    // An answer "file" that cannot be read (here a directory) gives the
+    // failure text naming the directory in the program's code page; it is
+    // not put through the answer's code-page conversion.
+    const fs::path cyr = tmp.path() / "Обмен";
+    fs::create_directories(cyr);
+    const std::string dir = Utf8ToWin(cyr.string()) + "/";
+    SetExchangeNameDraw([] { return 9u; });
+    std::atomic<bool> stop{false};
+    std::thread server([&] {
+        while (!stop && !fs::exists(cyr / "9.IN"))
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        fs::create_directory(cyr / "9.OUT");
+    });
+    std::string answer;
+    SendRequest("R PLAN", 'R', "", "", "HDR12345", dir, answer);
+    stop = true;
+    server.join();
+    EXPECT_EQ(answer, "Failure to read " + dir + "9.OUT file.");
+    EXPECT_FALSE(fs::exists(ReportCacheFile()));
 }

@@ -1,5 +1,6 @@
 // The TCP bridge link: frames, stamps, the report cache, and whole
 // exchanges against a peer on 127.0.0.1.
+#include "core/CodePages.h"
 #include "core/LinkFailure.h"
 #include "core/LoginState.h"
 #include "core/Win1251.h"
@@ -200,7 +201,8 @@ TEST_F(LinkTcp, ExchangesARequestWithTheBridge)
     EXPECT_EQ(answer, "line 1\r\nline 2");
     EXPECT_EQ(DataStamp, "12AB");
     ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0], "ZRKC:/BOX/.IN\r\nU" + D + "P" + D + "HDR12345" + D + "O X");
+    EXPECT_EQ(requests[0],
+              WinToDos("ZRKC:/BOX/.IN\r\nU" + D + "P" + D + "HDR12345" + D + "O X", 255));
     EXPECT_EQ(ConnectionIcon, 3);
     // The cursor went to the hourglass and back; the timer was restarted.
     ASSERT_GE(hooks.cursors.size(), 2u);
@@ -372,4 +374,16 @@ TEST_F(LinkTcp, PingBeforeConnectingThenExchange)
                   std::string::npos);
     else
         EXPECT_EQ(answer, "pong");
+}
+
+TEST_F(LinkTcp, CyrillicTravelsInCodePage866)
+{
+    std::vector<std::string> requests;
+    // "Касса" in code page 866, and a box-drawing bar that becomes "|".
+    test::TcpTestPeer peer(test::TcpTestPeer::Bridge(
+        [](const std::string &) { return std::string("SDUVO*END\x8A\xA0\xE1\xE1\xA0 \xB3"); },
+        &requests));
+    EXPECT_EQ(Send(peer.port(), "O Касса"_w, 'O'), "Касса |"_w);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_NE(requests[0].find("O \x8A\xA0\xE1\xE1\xA0"), std::string::npos);
 }
