@@ -1,5 +1,7 @@
 #include "TempHome.h"
 
+#include "core/ExeDir.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -25,6 +27,8 @@ TempHome::TempHome() : m_path(MakeTempDir())
         m_oldHome = old;
     }
     setenv("QDM_HOME", m_path.c_str(), 1);
+    m_oldExeDir = qdm::ExeDir;
+    qdm::InitExeDir();
 }
 
 TempHome::~TempHome()
@@ -33,6 +37,7 @@ TempHome::~TempHome()
         setenv("QDM_HOME", m_oldHome.c_str(), 1);
     else
         unsetenv("QDM_HOME");
+    qdm::ExeDir = m_oldExeDir;
     std::error_code ec;
     std::filesystem::remove_all(m_path, ec);
 }
@@ -58,7 +63,9 @@ std::string TempHome::readFile(const std::string &name) const
     return ss.str();
 }
 
-TempDir::TempDir() : m_path(MakeTempDir()) {}
+TempDir::TempDir() : m_path(MakeTempDir())
+{
+}
 
 TempDir::~TempDir()
 {

@@ -25,6 +25,7 @@ private:
     std::filesystem::path m_path;
     std::string m_oldHome;
     bool m_hadOldHome = false;
+    std::string m_oldExeDir;
 };
 
 // A fresh empty temporary directory (not the home), removed on destruction.

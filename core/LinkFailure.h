@@ -1,0 +1,15 @@
+// Recognises the texts that the server link puts into an answer when the
+// exchange itself failed (the link never raises; the failure is the answer).
+#pragma once
+
+#include <string>
+
+namespace qdm {
+
+// True for an answer beginning "Error#", "E-00", "E-02",
+// "Couldn't wait for the server to close ", "Failure to read ", or one of the
+// two texts of the compression and cipher library. Server errors ("E-04",
+// "E-25", ...) are not link failures.
+bool IsLinkFailure(const std::string &answer);
+
+} // namespace qdm
