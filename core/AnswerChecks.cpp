@@ -1,5 +1,7 @@
 #include "core/AnswerChecks.h"
 
+#include "core/LinkFailure.h"
+#include "core/LoginState.h"
 #include "core/UserDialogs.h"
 #include "core/Win1251.h"
 
@@ -82,6 +84,21 @@ std::string ServerErrorMessage(const std::string &Directive, const std::string &
     }
     return "Ошибка!"_w + crlf + crlf + "Директива: "_w + crlf + RemoveAll(Directive, credentials) +
            crlf + crlf + "Ответ сервера"_w + ": " + crlf + answer + reference;
+}
+
+bool CheckAnswer(const std::string &Directive, const std::string &Answer)
+{
+    // A link failure is no server answer at all; it must not pass as success.
+    if (!AnswerHasServerError(Answer) && !IsLinkFailure(Answer))
+        return true;
+    ShowErrorBox(ServerErrorMessage(Directive, Answer, Credentials));
+    return false;
+}
+
+void SetMainCaption()
+{
+    if (Sinks().caption)
+        Sinks().caption(UserName + ", " + "база"_w + ": ");
 }
 
 bool ShowError(const std::string &Text)

@@ -1,5 +1,6 @@
 #include "core/AnswerChecks.h"
 
+#include "core/LoginState.h"
 #include "core/Win1251.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
@@ -87,4 +88,46 @@ TEST(AnswerChecks, MessagesReachTheInstalledSinks)
 
     SetMessageSinks({});
     ShowStatus("nobody listens", 0); // no sink: nothing happens
+}
+
+TEST(CheckAnswer, ErrorsAndLinkFailuresShowTheBoxWithoutThePassword)
+{
+    test::ScriptedDialogs dialogs;
+    const std::string saved = Credentials;
+    Credentials = "IVAN"_w + "·"_w + "secret" + "·"_w;
+    const std::string directive = Credentials + "X 1\r\n" + Credentials + "X 2";
+    struct Case {
+        std::string answer;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"Операция записана"_w, true},
+        {"Ошибка"_w, true}, // no "E-": a success
+        {"OK E-25: вне года"_w, false},
+        {"Error#5", false}, // the link failed: never a success
+        {"E-00", false},
+    };
+    for (const auto &c : cases) {
+        dialogs.clear();
+        EXPECT_EQ(CheckAnswer(directive, c.answer), c.ok) << WinToUtf8(c.answer);
+        ASSERT_EQ(dialogs.shown().size(), c.ok ? 0u : 1u);
+        if (!c.ok) {
+            EXPECT_EQ(dialogs.shown()[0].kind, BoxKind::Error);
+            EXPECT_EQ(dialogs.shown()[0].text.find("secret"), std::string::npos);
+            EXPECT_NE(dialogs.shown()[0].text.find(c.answer), std::string::npos);
+        }
+    }
+    Credentials = saved;
+}
+
+TEST(AnswerChecks, MainCaptionNamesTheUser)
+{
+    std::string caption;
+    SetMessageSinks({{}, {}, [&](const std::string &c) { caption = c; }, {}});
+    const std::string saved = UserName;
+    UserName = "IVAN";
+    SetMainCaption();
+    EXPECT_EQ(caption, "IVAN, база: "_w);
+    UserName = saved;
+    SetMessageSinks({});
 }
