@@ -7,6 +7,7 @@
 #include "core/Win1251.h"
 #include "core/ui/ControlHelpers.h"
 #include "core/ui/FormPageHelpers.h"
+#include "mainwindow/ui/ServerAnswers.h"
 #include "platform/Qddll.h"
 
 #include <QApplication>
@@ -86,12 +87,15 @@ TForm1::TForm1(QWidget *loginDialog) : QMainWindow(nullptr), m_loginDialog(login
     BuildLayout();
     BuildTimers();
     qApp->installEventFilter(this);
+    Hooks.RefreshFormSheet = [](QObject *sender, QWidget *page) { RefreshFormSheet(sender, page); };
+    SetDispatcherWindow(this);
     FormCreate();
 }
 
 TForm1::~TForm1()
 {
     qApp->removeEventFilter(this);
+    SetDispatcherWindow(nullptr);
     if (MainParts().MainForm == this)
         MainParts() = MainWindowParts{};
     SetMessageSinks({});
