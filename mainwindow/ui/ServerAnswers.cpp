@@ -15,6 +15,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTextEdit>
@@ -332,6 +333,34 @@ bool ShowServerForm(const std::string &reduced, std::string answer, char letter,
     return true;
 }
 
+// `MyListBoxEnter` and `MyListBoxMouseMove` of a form list: entering the
+// list ends editing; moving the pointer more than 10 pixels over it (while
+// no editor has the focus) gives it the focus.
+class FormListEvents : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *e) override
+    {
+        auto *list = qobject_cast<QWidget *>(parent());
+        if (e->type() == QEvent::FocusIn) {
+            EditorEntered = false;
+        } else if (e->type() == QEvent::MouseMove && list) {
+            const QPoint p = static_cast<QMouseEvent *>(e)->position().toPoint();
+            if (!EditorEntered &&
+                (std::abs(p.x() - m_last.x()) > 10 || std::abs(p.y() - m_last.y()) > 10)) {
+                list->setFocus();
+                m_last = p;
+            }
+        }
+        return false;
+    }
+
+private:
+    QPoint m_last{-1000, -1000};
+};
+
 } // namespace
 
 AnswerHookSet &AnswerHooks()
@@ -540,12 +569,19 @@ QWidget *PrepareFormPage(QObject *Sender, const std::string &Name, const std::st
             list->setUniformItemSizes(true);
             layout->addWidget(list, 1);
             BindListBoxToEditor(senderWidget, list);
+            list->setMouseTracking(true);
+            list->viewport()->setMouseTracking(true);
+            auto *events = new FormListEvents(list);
+            list->installEventFilter(events);
+            list->viewport()->installEventFilter(events);
             list->show();
             content = list;
         }
     }
     if (auto *list = qobject_cast<TMyListBox *>(content)) {
         QPalette p = list->palette();
+        // A line is drawn in its own colour, and white while selected.
+        p.setColor(QPalette::HighlightedText, Qt::white);
         if (PeriodColor != 0)
             p.setColor(QPalette::Base, QColor::fromRgb(static_cast<QRgb>(PeriodColor)));
         list->setPalette(p);

@@ -8,6 +8,7 @@
 #include "support/TempHome.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -296,4 +297,15 @@ TEST_F(Dispatcher, SearchFieldMarksAtMostAHundredLines)
               "Найдено: 100  "_w);
     search->setText("");
     EXPECT_TRUE(List(page)->selectedItems().empty());
+}
+
+TEST_F(Dispatcher, FormListsDrawSelectedLinesWhiteAndEndEditingOnEntry)
+{
+    ProcessServerAnswer(Cmd("R BAL"), "a\r\nb", 'R', "TabSheet", nullptr);
+    TMyListBox *list = List(Page("Баланс"_w));
+    EXPECT_EQ(list->palette().color(QPalette::HighlightedText), QColor(Qt::white));
+    EditorEntered = true;
+    QFocusEvent in(QEvent::FocusIn);
+    QApplication::sendEvent(list, &in);
+    EXPECT_FALSE(EditorEntered);
 }
