@@ -19,6 +19,12 @@ std::string DosGraphicsToAscii(std::string_view S);
 // DosGraphicsToAscii, then DosToWin: the conversion of every answer. Mode
 // has no effect.
 std::string DosTextToWin(std::string_view S, int Mode = 0);
+// The same two conversions into a buffer of the caller's; Out may be the
+// very string that S views (conversion in place). Out keeps its storage when
+// it is large enough, so a caller that converts in place, or converts texts
+// of one size again and again, allocates nothing.
+void WinToDosInto(std::string_view S, int Charset, std::string &Out);
+void DosTextToWinInto(std::string_view S, std::string &Out, int Mode = 0);
 // A box-drawn table line to a plain line whose columns are separated by C.
 std::string CleanTableLine(std::string_view S, char C);
 

@@ -1,0 +1,199 @@
+// WinToDos and DosTextToWin on a 64 MiB text beside memcpy of the same
+// buffer, in two pairs:
+// * into a buffer that already exists (the *Into forms) beside memcpy into a
+//   buffer allocated once: the cost of the conversion itself;
+// * returning a new string, as most callers use them, beside a copy of the
+//   text into a new string: both pay for fresh memory (page faults), which
+//   for 64 MiB costs more than the copy itself.
+// After the runs the program prints each conversion's time as a multiple of
+// its baseline's.
+#include "core/CodePages.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <random>
+#include <string>
+
+namespace {
+
+constexpr size_t kTextSize = 64u << 20;
+
+// Report-like text of kTextSize bytes: lines of words (Cyrillic letters of
+// the given code page, some digits and Latin letters), fields joined by the
+// separator, and every fourth line a row of a box-drawn table.
+std::string MakeReport(bool dos)
+{
+    std::string s;
+    s.reserve(kTextSize + 256);
+    std::mt19937 rng(12345);
+    const auto letter = [&] {
+        const unsigned n = rng() % 64; // 32 capitals and 32 small letters
+        if (!dos)
+            return static_cast<char>(0xC0 + n);
+        return static_cast<char>(n < 48 ? 0x80 + n : 0xE0 + (n - 48));
+    };
+    const char bar = dos ? '\xB3' : '|', rule = dos ? '\xC4' : '-', cross = dos ? '\xC5' : '+';
+    const char dot = dos ? '\xFA' : '\xB7';
+    for (unsigned line = 0; s.size() < kTextSize; ++line) {
+        if (line % 8 == 3) {
+            for (int k = 0; k < 6; ++k)
+                s += std::string(12, rule) + cross;
+        } else if (line % 4 == 1) {
+            for (int k = 0; k < 6; ++k) {
+                s += bar;
+                s += ' ';
+                for (int c = 0; c < 10; ++c)
+                    s += (k % 2) ? static_cast<char>('0' + rng() % 10) : letter();
+                s += ' ';
+            }
+            s += bar;
+        } else {
+            for (int w = 0; w < 10; ++w) {
+                const int len = 2 + static_cast<int>(rng() % 9);
+                for (int c = 0; c < len; ++c)
+                    s += (rng() % 10 == 0) ? static_cast<char>('A' + rng() % 26) : letter();
+                s += (w == 4) ? dot : ' ';
+            }
+        }
+        s += "\r\n";
+    }
+    s.resize(kTextSize);
+    return s;
+}
+
+const std::string &WindowsText()
+{
+    static const std::string text = MakeReport(false);
+    return text;
+}
+
+const std::string &DosText()
+{
+    static const std::string text = MakeReport(true);
+    return text;
+}
+
+std::map<std::string, double> g_secondsPerIteration;
+
+void Record(benchmark::State &state)
+{
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(kTextSize));
+}
+
+void BM_Memcpy(benchmark::State &state)
+{
+    const std::string &src = DosText();
+    std::string dst(src.size(), '\0');
+    for (auto _ : state) {
+        std::memcpy(dst.data(), src.data(), src.size());
+        benchmark::DoNotOptimize(dst.data());
+        benchmark::ClobberMemory();
+    }
+    Record(state);
+}
+
+void BM_StringCopy(benchmark::State &state)
+{
+    const std::string &src = DosText();
+    for (auto _ : state) {
+        std::string out(src);
+        benchmark::DoNotOptimize(out.data());
+    }
+    Record(state);
+}
+
+void BM_WinToDosInto(benchmark::State &state)
+{
+    const std::string &src = WindowsText();
+    std::string out(src.size(), '\0');
+    for (auto _ : state) {
+        qdm::WinToDosInto(src, 255, out);
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    Record(state);
+}
+
+void BM_DosTextToWinInto(benchmark::State &state)
+{
+    const std::string &src = DosText();
+    std::string out(src.size(), '\0');
+    for (auto _ : state) {
+        qdm::DosTextToWinInto(src, out);
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    Record(state);
+}
+
+void BM_WinToDos(benchmark::State &state)
+{
+    const std::string &src = WindowsText();
+    for (auto _ : state) {
+        std::string out = qdm::WinToDos(src, 255);
+        benchmark::DoNotOptimize(out.data());
+    }
+    Record(state);
+}
+
+void BM_DosTextToWin(benchmark::State &state)
+{
+    const std::string &src = DosText();
+    for (auto _ : state) {
+        std::string out = qdm::DosTextToWin(src, 0);
+        benchmark::DoNotOptimize(out.data());
+    }
+    Record(state);
+}
+
+BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WinToDosInto)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DosTextToWinInto)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StringCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WinToDos)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DosTextToWin)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Keeps each run's real time per iteration so the ratio to memcpy can be
+// printed once all have run.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs)
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+                g_secondsPerIteration[run.benchmark_name()] =
+                    run.real_accumulated_time / static_cast<double>(run.iterations);
+    }
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    const auto ratio = [](const char *name, const char *baseName) {
+        const auto it = g_secondsPerIteration.find(std::string(name) + "/real_time");
+        const auto base = g_secondsPerIteration.find(std::string(baseName) + "/real_time");
+        if (it != g_secondsPerIteration.end() && base != g_secondsPerIteration.end() &&
+            base->second > 0)
+            std::printf("%-20s %5.2fx the time of %s (target: within 4x)\n", name,
+                        it->second / base->second, baseName);
+    };
+    ratio("BM_WinToDosInto", "BM_Memcpy");
+    ratio("BM_DosTextToWinInto", "BM_Memcpy");
+    ratio("BM_WinToDos", "BM_StringCopy");
+    ratio("BM_DosTextToWin", "BM_StringCopy");
+    ratio("BM_WinToDos", "BM_Memcpy");
+    ratio("BM_DosTextToWin", "BM_Memcpy");
+    return 0;
+}
