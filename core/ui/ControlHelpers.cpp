@@ -1,5 +1,6 @@
 #include "core/ui/ControlHelpers.h"
 
+#include "core/TextHelpers.h"
 #include "core/ui/FormPageHelpers.h"
 #include "core/ui/MyComponents.h"
 
@@ -12,6 +13,7 @@
 #include <QLayout>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QTreeWidget>
 
 namespace qdm {
 
@@ -71,6 +73,47 @@ int PageIndexOf(const QTabWidget *PageControl, const QWidget *Page)
     if (!PageControl || !Page)
         return -1;
     return PageControl->indexOf(const_cast<QWidget *>(Page));
+}
+
+QTreeWidgetItem *FindTreeNodeByPath(const std::string &Path, QTreeWidget *Tree)
+{
+    QTreeWidget *tree = Tree ? Tree : MainParts().TreeView1.data();
+    if (!tree || tree->topLevelItemCount() == 0)
+        return nullptr;
+    std::string path = Path;
+    if (!path.empty() && path[0] == '\xB7')
+        path.erase(0, 1);
+    const std::size_t firstDot = path.find('\xB7');
+    path = firstDot == std::string::npos ? std::string() : path.substr(firstDot + 1);
+    QTreeWidgetItem *current = tree->topLevelItem(0);
+    QTreeWidgetItem *result = nullptr;
+    while (!path.empty()) {
+        unsigned char len = 255;
+        std::string segment;
+        NextPathSegment(path, len, segment);
+        if (segment.empty())
+            break; // a last level without a closing "·" is never read
+        QTreeWidgetItem *match = nullptr;
+        for (int i = 0; i < current->childCount() && !match; ++i) {
+            const std::string text = QStringToWin(current->child(i)->text(0));
+            if (text.substr(0, len) == segment)
+                match = current->child(i);
+        }
+        if (!match)
+            break;
+        result = current = match;
+    }
+    return result;
+}
+
+std::string NodePath(const QTreeWidgetItem *Node)
+{
+    if (!Node)
+        return {};
+    std::string path = QStringToWin(Node->text(0));
+    for (const QTreeWidgetItem *n = Node->parent(); n && n->parent(); n = n->parent())
+        path = QStringToWin(n->text(0)) + "ъ"_w + path;
+    return QStringToWin(WinToQString(path).trimmed());
 }
 
 int TextWidthForFont(const QFont &Font, const std::string &Text)

@@ -17,6 +17,8 @@
 #include <vector>
 
 class QDateEdit;
+class QTreeWidget;
+class QTreeWidgetItem;
 class QTabWidget;
 class QToolBar;
 
@@ -54,6 +56,14 @@ QAbstractButton *FindButtonByTag(const QWidget *Parent, int Tag);
 // way refreshes the pin button.
 QWidget *FindPageByCaption(const QTabWidget *PageControl, const std::string &Caption);
 int PageIndexOf(const QTabWidget *PageControl, const QWidget *Page);
+// The node of `Tree` (the main tree of operation kinds when none is given)
+// that a "·"-separated path names: the first field is skipped, each further
+// level is sought among the children of the last node matched. The deepest
+// node matched; none when the first level fails.
+QTreeWidgetItem *FindTreeNodeByPath(const std::string &Path, QTreeWidget *Tree = nullptr);
+// The texts of the node's ancestors below the top level and of the node,
+// joined with "ъ" and trimmed.
+std::string NodePath(const QTreeWidgetItem *Node);
 // Pixel width of Text in Font on the screen; 0 for ''.
 int TextWidthForFont(const QFont &Font, const std::string &Text);
 

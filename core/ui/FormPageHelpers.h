@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QPointer>
 #include <QTabWidget>
+#include <QTreeWidget>
 #include <functional>
 #include <string>
 
@@ -20,6 +21,7 @@ struct MainWindowParts {
     QPointer<QWidget> MainForm;
     QPointer<QTabWidget> PageControl1;
     QPointer<QAbstractButton> PinButton;
+    QPointer<QTreeWidget> TreeView1; // the tree of operation kinds
     // Asks the server again for a page that is not current.
     std::function<void(QWidget *page)> RefreshFormSheet;
     // The auto-refresh switches of the options window.

@@ -274,6 +274,7 @@ void TForm1::FormCreate()
     parts.MainForm = this;
     parts.PageControl1 = PageControl1;
     parts.PinButton = PinButton;
+    parts.TreeView1 = TreeView1;
     parts.RefreshFormSheet = [this](QWidget *page) {
         if (Hooks.RefreshFormSheet)
             Hooks.RefreshFormSheet(nullptr, page);

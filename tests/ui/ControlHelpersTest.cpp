@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 using namespace qdm;
@@ -214,4 +215,26 @@ TEST(MyComponents, PageStateMirrorsOntoTheTabAndCommandsAreOwnCopies)
     SetHint(&w, "·R X·"_w);
     EXPECT_EQ(HintOf(&w), "·R X·"_w);
     EXPECT_TRUE(w.toolTip().isEmpty()); // data, not a tool tip
+}
+
+TEST(TreePaths, FindByPathAndNodePath)
+{
+    QTreeWidget tree;
+    auto *root = new QTreeWidgetItem(&tree, QStringList{"ROOT"});
+    auto *a = new QTreeWidgetItem(root, QStringList{"A"});
+    auto *b = new QTreeWidgetItem(a, QStringList{"B"});
+    auto *coded = new QTreeWidgetItem(a, QStringList{"0000001AB Name"});
+    new QTreeWidgetItem(&tree, QStringList{"Hot keys"});
+
+    EXPECT_EQ(FindTreeNodeByPath("·ROOT·A·B·"_w, &tree), b);
+    EXPECT_EQ(FindTreeNodeByPath("·ROOT·A·X·"_w, &tree), a);
+    EXPECT_EQ(FindTreeNodeByPath("·ROOT·X·B·"_w, &tree), nullptr);
+    EXPECT_EQ(FindTreeNodeByPath("·ROOT·A··0000001AB·Name·"_w, &tree), coded);
+    EXPECT_EQ(FindTreeNodeByPath("·ROOT·A·B"_w, &tree), a); // no endless loop on "B"
+    EXPECT_EQ(FindTreeNodeByPath("", &tree), nullptr);
+
+    EXPECT_EQ(NodePath(root), "ROOT");
+    EXPECT_EQ(NodePath(a), "A");
+    EXPECT_EQ(NodePath(b), "AъB"_w);
+    EXPECT_EQ(NodePath(nullptr), "");
 }
