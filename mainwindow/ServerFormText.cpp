@@ -176,6 +176,7 @@ ServerFormParse ParseServerForm(const std::string &Answer, const ServerFormOptio
     out.Commands.set(0, 0, "0");
     std::string account = Options.AccountToSelect;
     int row = -1;
+    int progress = 0;
 
     const std::string last200 = Tail(Answer, 200);
     for (const std::string &phrase : ErrorPhrases()) {
@@ -218,6 +219,15 @@ ServerFormParse ParseServerForm(const std::string &Answer, const ServerFormOptio
             end = Answer.size();
         std::string line = Answer.substr(pos, end - pos);
         pos = end + 2;
+        if (Options.Progress) {
+            const int percent =
+                static_cast<int>(static_cast<long long>(std::min(pos, Answer.size())) * 101 /
+                                 static_cast<long long>(Answer.size()));
+            if (percent > progress + 19) {
+                progress = percent;
+                Options.Progress(percent, out.Overflow);
+            }
+        }
 
         if (out.Overflow) {
             // The rest is shown without its commands.

@@ -67,6 +67,10 @@ struct ServerFormOptions {
     // lines are shown as they are.
     std::function<bool(std::string &line, const std::string &section)> StripReportTags;
     std::string FormSection;
+    // Progress of a long fill: called with P = position × 101 / length each
+    // time P passes the last report by 20 or more (about five times);
+    // `overflow` tells the part read without commands.
+    std::function<void(int percent, bool overflow)> Progress;
 };
 
 ServerFormParse ParseServerForm(const std::string &Answer, const ServerFormOptions &Options);

@@ -3,6 +3,7 @@
 #include "core/LoginState.h"
 #include "core/Win1251.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace qdm;
@@ -184,4 +185,23 @@ TEST(ServerFormText, ConditionalFormsAndMarkupMessages)
     const auto p = ParseServerForm("<BAD\r\n<BAD\r\nok", strip);
     EXPECT_EQ(p.Lines.size(), 3u);
     EXPECT_EQ(p.Messages, std::vector<std::string>{"Ошибка обработки HTML разметки."_w});
+}
+
+TEST(ServerFormText, ProgressIsReportedAboutFiveTimes)
+{
+    std::string answer;
+    for (int i = 0; i < 1000; ++i)
+        answer += "line " + std::to_string(i) + "\r\n";
+    std::vector<int> reports;
+    ServerFormOptions options;
+    options.Progress = [&](int p, bool overflow) {
+        EXPECT_FALSE(overflow);
+        reports.push_back(p);
+    };
+    ParseServerForm(answer, options);
+    ASSERT_FALSE(reports.empty());
+    EXPECT_LE(reports.size(), 5u);
+    EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
+    EXPECT_GE(reports.front(), 20);
+    EXPECT_LE(reports.back(), 101);
 }

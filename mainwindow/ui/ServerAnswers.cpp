@@ -258,6 +258,12 @@ bool ShowServerForm(const std::string &reduced, std::string answer, char letter,
     options.AccountToSelect = AccountToSelect;
     options.StripReportTags = AnswerHooks().StripReportTags;
     options.FormSection = FormNameFromCaption(reduced);
+    options.Progress = [](int percent, bool overflow) {
+        ShowStatus((overflow ? "Обработано_"_w : "Processed   ") + std::to_string(percent) + "%",
+                   1);
+    };
+    DebugLog("Items.Clear");
+    DebugLog("N:=1");
     ServerFormParse parsed = ParseServerForm(answer, options);
     if (parsed.SelectLine >= 0) {
         SetTag(list, parsed.SelectLine);
@@ -282,15 +288,28 @@ bool ShowServerForm(const std::string &reduced, std::string answer, char letter,
         return FormIsConditional(tail);
     }();
     const bool errorForm = parsed.ErrorForm;
+    DebugLog("BEFORE: SendMessage(Handle, LB_SETHORIZONTALEXTENT, MaxItem, 0)");
+    DebugLog("AFTER: SendMessage(Handle, LB_SETHORIZONTALEXTENT, MaxItem, 0)");
+    DebugLog("BEFORE (DisplayElement as TMyListBox).Commands := MBA;");
     list->SetCommands(std::move(parsed.Commands));
+    DebugLog("AFTER (DisplayElement as TMyListBox).Commands := MBA;");
     int tag = Tag(list);
     if (tag > list->count() - 1)
         tag = list->count() - 1;
     SetTag(list, tag);
+    DebugLog("AFTER if Tag > Items.Count - 1");
     list->setCurrentRow(tag);
+    DebugLog("AFTER ItemIndex := Tag;");
+    DebugLog("CurrentTopIndex=" + std::to_string(topIndex));
+    DebugLog("TopIndex=" + std::to_string(list->indexAt(QPoint(1, 1)).row()));
     if (topIndex >= 0 && topIndex < list->count())
         list->scrollToItem(list->item(topIndex), QAbstractItemView::PositionAtTop);
+    DebugLog("AFTER TopIndex := CurrentTopIndex");
+    DebugLog("Items.EndUpdate; BEFORE");
     list->setUpdatesEnabled(true);
+    DebugLog("Items.EndUpdate; SUCCESS");
+    DebugLog("Items.EndUpdate; AFTER");
+    DebugLog("Form1.ListBoxClick(DisplayElement);");
     if (AnswerHooks().ListBoxClick)
         AnswerHooks().ListBoxClick(list);
     if (QListWidgetItem *current = list->currentItem())
@@ -536,6 +555,7 @@ QWidget *PrepareFormPage(QObject *Sender, const std::string &Name, const std::st
             auto *panel = new QWidget(page);
             panel->setObjectName(QString::fromLatin1(name));
             panel->setVisible(std::string(name) != "QuestionsPanel");
+            panel->setFixedHeight(0); // grows with what is laid out on it
             layout->addWidget(panel);
         }
         QWidget *functionPanel = FindChildByName(page, "FunctionPanel");
@@ -551,6 +571,9 @@ QWidget *PrepareFormPage(QObject *Sender, const std::string &Name, const std::st
         FlowLayout(functionPanel, false, 10);
         found->move(0, search->height());
         functionPanel->setFixedHeight(search->height() + found->sizeHint().height() + 4);
+
+        if (AnswerHooks().CreatePreviewPanel)
+            AnswerHooks().CreatePreviewPanel(page);
 
         if (ElementKind == "RichEdit") {
             auto *edit = new QTextEdit(page);
@@ -593,6 +616,11 @@ QWidget *PrepareFormPage(QObject *Sender, const std::string &Name, const std::st
         if (font.Size > 0)
             f.setPointSize(font.Size);
         list->setFont(f);
+    }
+    if (QWidget *custom = FindChildByName(page, "CustomPanel")) {
+        if (AnswerHooks().AddFormButtons)
+            AnswerHooks().AddFormButtons(page, custom, Name);
+        FlowLayout(custom, false, 10);
     }
     SetHint(page, Request);
     page->SetRequest(Request);

@@ -53,6 +53,11 @@ struct AnswerHookSet {
     std::function<bool()> ShowNLines;
     // The text of "Авто закрытие неактивных ОФ (минут)"; "15" when empty.
     std::function<std::string()> AutoCloseMinutesText;
+    // The "?" button and the argument buttons of a form on its custom panel.
+    std::function<void(TMyTabSheet *page, QWidget *customPanel, const std::string &formName)>
+        AddFormButtons;
+    // The side preview panel of a new page.
+    std::function<void(TMyTabSheet *page)> CreatePreviewPanel;
     // `BuildModeKey` and `BuildQuestionAnswers` of the questions panel.
     std::function<void(TMyTabSheet *page)> BuildModeKey;
     std::function<std::string(TMyTabSheet *page)> BuildQuestionAnswers;

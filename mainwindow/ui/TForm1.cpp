@@ -126,6 +126,9 @@ void TForm1::BuildLayout()
     DeleteButton = ToolButton(ToolBar2, "DeleteButton", "D");
     PinButton = ToolButton(ToolBar2, "PinButton", "P");
     PinButton->setCheckable(true);
+    SpeedButton7 = ToolButton(ToolBar2, "SpeedButton7", "F9");
+    SpeedButton7->setToolTip(WinToQString("Поиск (F9)"_w));
+    connect(SpeedButton7, &QToolButton::clicked, this, [this] { SearchButtonClick(); });
     CloseButton = ToolButton(ToolBar3, "CloseButton", "X");
     CloseButton->setToolTip(WinToQString("Закрыть"_w));
     connect(CloseButton, &QToolButton::clicked, this, [this] { CloseButtonClick(); });
@@ -435,6 +438,13 @@ void TForm1::CloseButtonClick()
     DeferredKey = 27;
     if (Hooks.FormKeyDown)
         Hooks.FormKeyDown(27, Qt::NoModifier);
+}
+
+void TForm1::SearchButtonClick()
+{
+    ShowInfo("Фильтр работает по-новому.\r\n\r\nАктивизируйте поле формы кликнув по ней мышкой. "
+             "Далее набирайте на клавиатуре текст поисковой строки. Строки формы, содержащие "
+             "набираемый текст будут подсвечиваться."_w);
 }
 
 void TForm1::showEvent(QShowEvent *e)

@@ -72,6 +72,7 @@ public:
     QToolButton *ReplaceButton = nullptr;
     QToolButton *DeleteButton = nullptr;
     QToolButton *PinButton = nullptr;
+    QToolButton *SpeedButton7 = nullptr; // search
     QWidget *Panel2 = nullptr;
     QToolBar *ToolBar1 = nullptr;
     TPageControl *PageControl2 = nullptr;
@@ -135,6 +136,7 @@ public:
     void PageControl1Change(QObject *Sender);
     void PageControl2Change(QObject *Sender);
     void CloseButtonClick();
+    void SearchButtonClick();
     void StatusText(const std::string &text, int panel);
 
 signals:

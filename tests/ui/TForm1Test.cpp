@@ -196,6 +196,10 @@ TEST_F(MainWindow, KeysArePreviewedWithoutBeingTaken)
     EXPECT_EQ(form.CMDRichEdit->toPlainText(), "a"); // the control still got it
 
     keys.clear();
+    form.SearchButtonClick();
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].kind, BoxKind::Information);
+    EXPECT_EQ(dialogs.shown()[0].text.find("Фильтр работает по-новому.\r\n\r\n"_w), 0u);
     form.CloseButtonClick();
     EXPECT_EQ(keys, std::vector<int>{27});
     EXPECT_EQ(form.DeferredKey, 27);
