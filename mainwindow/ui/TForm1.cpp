@@ -399,8 +399,6 @@ void TForm1::Splitter1Moved()
 
 void TForm1::PageControl1Change(QObject *Sender)
 {
-    if (m_quietPageChanges > 0)
-        return;
     QWidget *page = PageControl1->currentWidget();
     if (!page)
         return;
@@ -419,7 +417,8 @@ void TForm1::PageControl1Change(QObject *Sender)
                sheet && !sheet->FormName().empty()) {
         PinButton->setChecked(FormIsPinnedInUserFile(sheet->FormName()));
     }
-    if (Hooks.RefreshFormSheet)
+    // A change the dispatcher makes shows a page it has just filled.
+    if (m_quietPageChanges == 0 && Hooks.RefreshFormSheet)
         Hooks.RefreshFormSheet(Sender, page);
 }
 

@@ -8,8 +8,8 @@
 // Qt differences handled here:
 // * `currentChanged` of a page control also fires on changes the program
 //   makes. While a `QuietPageChanges` guard lives (the answer dispatcher
-//   holds one), `PageControl1Change` does nothing, so no refresh starts
-//   inside the dispatcher.
+//   holds one), `PageControl1Change` sets the buttons but refreshes no
+//   page, so no refresh starts inside the dispatcher.
 // * The key preview is an application event filter that never consumes a key.
 // * Enabling a timer that already runs leaves it running (`EnableTimer`).
 #pragma once
@@ -109,7 +109,7 @@ public:
     // The login dialog is created after the main window.
     void SetLoginDialog(QWidget *dialog) { m_loginDialog = dialog; }
 
-    // While the returned guard lives, page changes do not run the handler.
+    // While the returned guard lives, page changes refresh no page.
     class QuietGuard {
     public:
         explicit QuietGuard(TForm1 *f);

@@ -160,9 +160,10 @@ TEST_F(MainWindow, PageChangesSetTheButtonsAndRefreshUnlessQuiet)
         form.PageControl1->addTab(sheet, "Balance");
         form.PageControl1->setCurrentWidget(sheet);
     }
-    EXPECT_TRUE(refreshed.empty()); // programmatic changes inside the guard
-    EXPECT_FALSE(form.PinButton->isChecked());
+    EXPECT_TRUE(refreshed.empty());           // programmatic changes inside the guard
+    EXPECT_TRUE(form.PinButton->isChecked()); // the buttons still follow the page
 
+    form.PinButton->setChecked(false);
     form.PageControl1Change(form.PageControl1);
     EXPECT_TRUE(form.PinButton->isChecked());
     EXPECT_EQ(refreshed, std::vector<QWidget *>{sheet});
