@@ -7,6 +7,10 @@
 #include <cstring>
 #include <functional>
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#endif
+
 // The 32-byte blocks below never cross a call between differently compiled
 // functions, so the ABI note about them does not apply.
 #pragma GCC diagnostic ignored "-Wpsabi"
@@ -94,6 +98,16 @@ static_assert(kDosTextToWin[0xC4] == '-' && kDosTextToWin[0x80] == 0xC0);
 // byte; the tables finish the last bytes of a text.
 typedef unsigned char Bytes16 __attribute__((vector_size(16)));
 typedef unsigned char Bytes32 __attribute__((vector_size(32)));
+typedef signed char SignedBytes16 __attribute__((vector_size(16)));
+typedef signed char SignedBytes32 __attribute__((vector_size(32)));
+
+template <typename V> struct SignedOf;
+template <> struct SignedOf<Bytes16> {
+    using type = SignedBytes16;
+};
+template <> struct SignedOf<Bytes32> {
+    using type = SignedBytes32;
+};
 
 template <typename V> [[gnu::always_inline]] inline V Load(const unsigned char *p)
 {
@@ -113,43 +127,62 @@ template <typename V, typename M> [[gnu::always_inline]] inline V Mask(M m)
     return reinterpret_cast<V>(m);
 }
 
-// Unsigned Lo <= x <= Hi per lane, as a mask.
+// Byte B in every lane. The empty asm hides the value from the compiler, so
+// it keeps such constants in registers or memory across the loop instead of
+// building each one anew inside it (which GCC otherwise does with AVX2).
+template <typename V> [[gnu::always_inline]] inline V K(unsigned char B)
+{
+    V v = V{} + B;
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    asm("" : "+x"(v));
+#endif
+    return v;
+}
+
+// Unsigned Lo <= x <= Hi per lane, as a mask: shifted so that the range
+// starts at the lowest signed value, one signed comparison does it.
 template <unsigned char Lo, unsigned char Hi, typename V>
 [[gnu::always_inline]] inline V InRange(V x)
 {
-    return Mask<V>(V(x - Lo) <= static_cast<unsigned char>(Hi - Lo));
+    using Signed = typename SignedOf<V>::type;
+    const V shifted = Lo == 0x80 ? x : V(x + K<V>(static_cast<unsigned char>(0x80 - Lo)));
+    return Mask<V>(reinterpret_cast<Signed>(shifted) <
+                   reinterpret_cast<Signed>(K<V>(static_cast<unsigned char>(0x80 + Hi - Lo + 1))));
 }
 
-// Bits to flip where Mask holds: selecting a constant output for the lanes
-// of one input byte is x ^ (the flip of that byte).
-template <typename V>
-[[gnu::always_inline]] inline V Flip(V mask, unsigned char from, unsigned char to)
+template <typename V> [[gnu::always_inline]] inline V Is(V x, unsigned char B)
 {
-    return mask & static_cast<unsigned char>(from ^ to);
+    return Mask<V>(x == K<V>(B));
+}
+
+// Bits to flip in the lanes that hold From so that they read To.
+template <typename V>
+[[gnu::always_inline]] inline V Flip(V x, unsigned char From, unsigned char To)
+{
+    return Is(x, From) & K<V>(From ^ To);
 }
 
 struct WinToDosKernel {
     template <typename V> [[gnu::always_inline]] static V Map(V x)
     {
         // 0xC0-0xEF: - 0x40; 0xF0-0xFF: - 0x10.
-        const V sub = (Mask<V>(x >= 0xC0) & 0x40) - (Mask<V>(x >= 0xF0) & 0x30);
-        const V flip = Flip(Mask<V>(x == 0xB7), 0xB7, 0xFA) | Flip(Mask<V>(x == 0x7F), 0x7F, 0xFE);
-        return (x - sub) ^ flip;
+        const V sub = (InRange<0xC0, 0xEF>(x) & K<V>(0x40)) | (InRange<0xF0, 0xFF>(x) & K<V>(0x10));
+        return (x ^ Flip(x, 0xB7, 0xFA) ^ Flip(x, 0x7F, 0xFE)) - sub;
     }
 };
 
 struct DosTextToWinKernel {
     template <typename V> [[gnu::always_inline]] static V Map(V x)
     {
-        // Letters: 0x80-0xAF + 0x40, 0xE0-0xEF + 0x10; no special byte below
-        // lies in these ranges, so the flips apply to the unshifted byte.
-        const V add = (InRange<0x80, 0xAF>(x) & 0x40) | (InRange<0xE0, 0xEF>(x) & 0x10);
-        V flip = Flip(Mask<V>(x == 0xFA), 0xFA, 0xB7) | Flip(Mask<V>(x == 0xFE), 0xFE, 0x7F);
-        // Single-line box drawing: the blanks are 0xB4, 0xBF-0xC3, 0xD9-0xDA.
-        flip |= Flip(Mask<V>(x == 0xB3), 0xB3, '|') | Flip(Mask<V>(x == 0xC4), 0xC4, '-') |
-                Flip(Mask<V>(x == 0xC5), 0xC5, '+');
-        const V blank = Mask<V>(x == 0xB4) | InRange<0xBF, 0xC3>(x) | InRange<0xD9, 0xDA>(x);
-        return ((x ^ flip) & ~blank) + add + (blank & ' ');
+        // Letters: 0x80-0xAF + 0x40, 0xE0-0xEF + 0x10. None of the special
+        // bytes below lies in these ranges, so their flips (which give their
+        // fixed outputs) apply to the byte as it is.
+        const V add = (InRange<0x80, 0xAF>(x) & K<V>(0x40)) | (InRange<0xE0, 0xEF>(x) & K<V>(0x10));
+        // Single-line box drawing; blanks are 0xB4, 0xBF-0xC3, 0xD9-0xDA.
+        const V blank = Is(x, 0xB4) | InRange<0xBF, 0xC3>(x) | InRange<0xD9, 0xDA>(x);
+        const V flip = Flip(x, 0xFA, 0xB7) | Flip(x, 0xFE, 0x7F) | Flip(x, 0xB3, '|') |
+                       Flip(x, 0xC4, '-') | Flip(x, 0xC5, '+') | (blank & (x ^ K<V>(' ')));
+        return (x ^ flip) + add;
     }
 };
 
@@ -178,9 +211,71 @@ __attribute__((target("avx2"))) size_t MapBlocks32(const unsigned char *in, unsi
     return MapBlocks<Kernel, Bytes32>(in, out, n);
 }
 
+// DosTextToWin with byte shuffles as 16-entry tables: what a letter adds
+// depends on the high nibble only, and the special bytes (box drawing, the
+// separator, 0xFE) sit in the rows 0xB_, 0xC_, 0xD_ and 0xF_, each looked up
+// by its low nibble. A row's index is x - row, saturated past 0x7F for bytes
+// outside the row so that the shuffle gives 0 there.
+// Flips are From ^ To; a blank is 0x20.
+alignas(16) constexpr unsigned char kAddByHigh[16] = {0,    0,    0,    0, 0, 0, 0,    0,
+                                                      0x40, 0x40, 0x40, 0, 0, 0, 0x10, 0};
+alignas(16) constexpr unsigned char kRowB[16] = {0, 0, 0, 0xB3 ^ '|', 0xB4 ^ ' ', 0, 0, 0,
+                                                 0, 0, 0, 0,          0,          0, 0, 0xBF ^ ' '};
+alignas(16) constexpr unsigned char kRowC[16] = {
+    0xC0 ^ ' ', 0xC1 ^ ' ', 0xC2 ^ ' ', 0xC3 ^ ' ', 0xC4 ^ '-', 0xC5 ^ '+', 0, 0,
+    0,          0,          0,          0,          0,          0,          0, 0};
+alignas(16) constexpr unsigned char kRowD[16] = {0, 0,          0,          0, 0, 0, 0, 0,
+                                                 0, 0xD9 ^ ' ', 0xDA ^ ' ', 0, 0, 0, 0, 0};
+alignas(16) constexpr unsigned char kRowF[16] = {0, 0, 0,           0, 0, 0, 0,           0,
+                                                 0, 0, 0xFA ^ 0xB7, 0, 0, 0, 0xFE ^ 0x7F, 0};
+
+__attribute__((target("avx2"))) inline __m256i Table16(const unsigned char *t)
+{
+    return _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i *>(t)));
+}
+
+// The entries of Table for the bytes of x in the row Base..Base+15, 0 for
+// the other bytes: their index x - Base saturates past 0x7F, which the
+// shuffle reads as 0.
+__attribute__((target("avx2"))) inline __m256i RowLookup(__m256i x, __m256i table, char base)
+{
+    const __m256i index =
+        _mm256_adds_epu8(_mm256_sub_epi8(x, _mm256_set1_epi8(base)), _mm256_set1_epi8(0x70));
+    return _mm256_shuffle_epi8(table, index);
+}
+
+// DosTextToWin with byte shuffles as 16-entry tables: what a letter adds
+// depends on the high nibble only, and the special bytes (box drawing, the
+// separator, 0xFE) sit in the rows 0xB_, 0xC_, 0xD_ and 0xF_, each looked up
+// by its low nibble.
+template <>
+__attribute__((target("avx2"))) size_t MapBlocks32<DosTextToWinKernel>(const unsigned char *in,
+                                                                       unsigned char *out, size_t n)
+{
+    const __m256i addByHigh = Table16(kAddByHigh);
+    const __m256i rowB = Table16(kRowB), rowC = Table16(kRowC), rowD = Table16(kRowD),
+                  rowF = Table16(kRowF);
+    const __m256i nibble = _mm256_set1_epi8(0x0F);
+    size_t i = 0;
+    for (; i + 32 <= n; i += 32) {
+        const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(in + i));
+        const __m256i high = _mm256_and_si256(_mm256_srli_epi16(x, 4), nibble);
+        const __m256i add = _mm256_shuffle_epi8(addByHigh, high);
+        const __m256i flip = _mm256_or_si256(
+            _mm256_or_si256(RowLookup(x, rowB, '\xB0'), RowLookup(x, rowC, '\xC0')),
+            _mm256_or_si256(RowLookup(x, rowD, '\xD0'), RowLookup(x, rowF, '\xF0')));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(out + i),
+                            _mm256_add_epi8(_mm256_xor_si256(x, flip), add));
+    }
+    return i;
+}
+
 bool HasAvx2()
 {
-    static const bool has = __builtin_cpu_supports("avx2");
+    static const bool has = [] {
+        __builtin_cpu_init(); // safe even before the runtime's own start-up
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
     return has;
 }
 #endif
