@@ -11,6 +11,7 @@
 #include "support/TempHome.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QSplitter>
@@ -238,4 +239,32 @@ TEST_F(MainWindow, TimersSplitterAndStatusLine)
     EXPECT_EQ(form.StatusPanels[1]->text(), "short");
     SetMainCaption();
     EXPECT_EQ(QStringToWin(form.windowTitle()), ", база: "_w);
+}
+
+TEST_F(MainWindow, DeferredKeysAndRefreshesRunOnceOnTheirTimers)
+{
+    auto runFor = [](int ms) {
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
+    };
+    runFor(20); // the start tick hands over key 0
+    keys.clear();
+    form.DeferredKey = 119;
+    EnableTimer(form.FunctionButtonClickTimer);
+    runFor(30);
+    EXPECT_EQ(keys, std::vector<int>{119});
+    EXPECT_FALSE(form.FunctionButtonClickTimer->isActive());
+
+    auto *sheet = new TMyTabSheet;
+    form.PageControl1->addTab(sheet, "F");
+    sheet->SetPageStamp("old");
+    sheet->SetImageIndex(3);
+    DataStamp = "new";
+    form.BceButtonClickTimer->setInterval(1);
+    EnableTimer(form.BceButtonClickTimer);
+    runFor(30);
+    EXPECT_FALSE(form.BceButtonClickTimer->isActive());
+    EXPECT_EQ(sheet->ImageIndex(), 0); // marked stale
+    DataStamp.clear();
 }
