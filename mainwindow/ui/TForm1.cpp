@@ -16,6 +16,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
@@ -43,6 +45,24 @@ QToolButton *ToolButton(QToolBar *bar, const char *name, const std::string &text
     b->setFixedSize(34, 31);
     bar->addWidget(b);
     return b;
+}
+
+// Page-tab icons by image index: 0 stale (grey), 3 current (green), 5 being
+// requested or left stale by its answer (amber); the other places are free.
+QList<QIcon> PageStateIcons()
+{
+    auto dot = [](const QColor &c) {
+        QPixmap p(12, 12);
+        p.fill(Qt::transparent);
+        QPainter painter(&p);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(c);
+        painter.setPen(c.darker(150));
+        painter.drawEllipse(1, 1, 10, 10);
+        return QIcon(p);
+    };
+    return {dot(QColor(150, 150, 150)), QIcon(), QIcon(),
+            dot(QColor(40, 170, 60)),   QIcon(), dot(QColor(230, 160, 20))};
 }
 
 WindowRect RectOf(const QWidget *w)
@@ -199,6 +219,7 @@ void TForm1::BuildLayout()
     PanelMultiline->resize(PanelMultiline->width(), 135);
     PageControl1 = Named(new TPageControl(OperSplitter), "PageControl1");
     PageControl1->setUsesScrollButtons(false);
+    PageControl1->Images = PageStateIcons();
     OperSplitter->setSizes({135, 560});
     TabSheet0 = page("TabSheet0");
     StringGrid1 = Named(new QTableWidget(TabSheet0), "StringGrid1");
