@@ -7,6 +7,7 @@
 #include "core/Win1251.h"
 #include "core/ui/ControlHelpers.h"
 #include "core/ui/FormPageHelpers.h"
+#include "core/ui/LabeledEdit.h"
 #include "mainwindow/AnswerRouting.h"
 #include "mainwindow/ServerFormText.h"
 #include "mainwindow/ui/TForm1.h"
@@ -559,18 +560,21 @@ QWidget *PrepareFormPage(QObject *Sender, const std::string &Name, const std::st
             layout->addWidget(panel);
         }
         QWidget *functionPanel = FindChildByName(page, "FunctionPanel");
-        auto *search = new QLineEdit(functionPanel);
+        auto *search = new TLabeledEdit(functionPanel);
         search->setObjectName(QStringLiteral("SearchEdit"));
-        auto *found = new QLabel(WinToQString("Найдено: 0"_w), functionPanel);
-        found->setObjectName(QStringLiteral("SearchEditLabel"));
-        search->move(0, 0);
+        search->EditLabel()->setObjectName(QStringLiteral("SearchEditLabel"));
+        search->EditLabel()->setText(WinToQString("Найдено: 0"_w));
+        search->setBackgroundRole(QPalette::Button);
         search->resize(200, search->sizeHint().height());
         QObject::connect(search, &QLineEdit::textChanged, search,
                          [search] { SearchEditChange(search); });
-        // The label sits below the field: one control of the flow.
+        // The label is no control of the flow: it follows its edit.
+        search->EditLabel()->setParent(nullptr);
         FlowLayout(functionPanel, false, 10);
-        found->move(0, search->height());
-        functionPanel->setFixedHeight(search->height() + found->sizeHint().height() + 4);
+        search->EditLabel()->setParent(functionPanel);
+        search->move(0, search->y());
+        functionPanel->setFixedHeight(search->y() + search->height() +
+                                      search->EditLabel()->sizeHint().height() + 2);
 
         if (AnswerHooks().CreatePreviewPanel)
             AnswerHooks().CreatePreviewPanel(page);
@@ -715,8 +719,10 @@ void SearchEditChange(QWidget *searchEdit)
             item->setSelected(false);
         }
     }
-    if (auto *label = edit->parentWidget()->findChild<QLabel *>(QStringLiteral("SearchEditLabel")))
-        label->setText(WinToQString("Найдено: "_w + std::to_string(count) + "  "));
+    if (auto *labelled = qobject_cast<TLabeledEdit *>(edit); labelled && labelled->EditLabel()) {
+        labelled->EditLabel()->setText(WinToQString("Найдено: "_w + std::to_string(count) + "  "));
+        labelled->EditLabel()->adjustSize();
+    }
 }
 
 } // namespace qdm

@@ -10,6 +10,7 @@
 #include "mainwindow/ui/ServerAnswers.h"
 #include "platform/Qddll.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -43,7 +44,9 @@ QToolButton *ToolButton(QToolBar *bar, const char *name, const std::string &text
     auto *b = Named(new QToolButton(bar), name);
     b->setText(WinToQString(text));
     b->setFixedSize(34, 31);
-    bar->addWidget(b);
+    // A tool bar shows its widgets through actions: visibility goes there.
+    QAction *action = bar->addWidget(b);
+    action->setObjectName(QString::fromLatin1(name));
     return b;
 }
 
@@ -280,7 +283,9 @@ void TForm1::BuildTimers()
 
 void TForm1::FormCreate()
 {
-    Button1->setVisible(false);
+    for (QAction *a : ToolBar2->actions())
+        if (a->objectName() == QLatin1String("Button1"))
+            a->setVisible(false);
     ResetLoginState();
     AutotrackRow = 1;
     CurrentOperationKey.clear();

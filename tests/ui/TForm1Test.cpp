@@ -81,7 +81,9 @@ TEST_F(MainWindow, CreationLaysOutTheWindowAndResetsTheLoginState)
         left << form.PageControl2->tabText(i);
     EXPECT_EQ(left, QString::fromUtf8("Дерево,ФнС,ФнК,CMD").split(','));
     EXPECT_EQ(form.PageControl2->currentWidget(), form.Cmd);
-    EXPECT_TRUE(form.Button1->isHidden());
+    form.show();
+    EXPECT_FALSE(form.Button1->isVisible()); // "eMail" stays hidden once shown
+    EXPECT_TRUE(form.NewButton->isVisible());
     EXPECT_EQ(Tag(form.StringGrid1), -1);
     EXPECT_EQ(OptionsHeader, "600A2L@@" + std::string(24, ' '));
     EXPECT_EQ(AutotrackRow, 1);
