@@ -2,6 +2,7 @@
 // fixed order (the first becomes the main window), then the message loop.
 #include "core/ExeDir.h"
 #include "mainwindow/ui/LaterWindows.h"
+#include "mainwindow/ui/MainWindowLink.h"
 #include "mainwindow/ui/QtDialogs.h"
 #include "mainwindow/ui/TForm1.h"
 
@@ -27,9 +28,11 @@ int main(int argc, char *argv[])
     qdm::TPreviewForm previewForm;
     qdm::TAboutBox aboutBox;
     QObject::connect(&form1, &qdm::TForm1::Closed, &app, &QApplication::quit);
+    qdm::ConnectLinkToMainWindow(form1);
 
     form1.show();
     const int rc = app.exec();
+    qdm::DisconnectLink();
     qdm::SetDialogs(nullptr);
     return rc;
 }
