@@ -391,8 +391,7 @@ AnswerHookSet &AnswerHooks()
 
 void SetDispatcherWindow(TForm1 *form)
 {
-    if (form || !g_form.isNull())
-        g_form = form;
+    g_form = form;
 }
 
 void ProcessServerAnswer(const std::string &Cmd, std::string Answer, char Letter,
