@@ -310,3 +310,43 @@ TEST_F(Dispatcher, FormListsDrawSelectedLinesWhiteAndEndEditingOnEntry)
     QApplication::sendEvent(list, &in);
     EXPECT_FALSE(EditorEntered);
 }
+
+TEST_F(Dispatcher, RefreshSendsQuestionAnswersOrTheClientFormText)
+{
+    ProcessServerAnswer(Cmd("R BAL"), "line", 'R', "TabSheet", nullptr);
+    TMyTabSheet *page = Page("Баланс"_w);
+    ASSERT_NE(page, nullptr);
+    int modeKeys = 0;
+    AnswerHooks().BuildModeKey = [&](TMyTabSheet *) { ++modeKeys; };
+    AnswerHooks().BuildQuestionAnswers = [](TMyTabSheet *) { return "·R BAL·1·2"_w; };
+
+    page->SetPageStamp("0");
+    RefreshFormSheet(nullptr, page); // questions hidden: the page's hint
+    FindChildByName(page, "QuestionsPanel")->show();
+    page->SetPageStamp("0");
+    RefreshFormSheet(nullptr, page); // questions shown: their answers
+    SetHint(page, "·G CF\r\nline 1\r\nline 2"_w);
+    FindChildByName(page, "QuestionsPanel")->hide();
+    page->SetPageStamp("0");
+    RefreshFormSheet(nullptr, page); // a client form: " ·" after its name
+    SetHint(page, "");
+    page->SetPageStamp("0");
+    RefreshFormSheet(nullptr, page); // no hint: the empty request, letter "_"
+
+    ASSERT_EQ(sent.size(), 4u);
+    EXPECT_EQ(sent[0].request, "·R BAL"_w);
+    EXPECT_EQ(sent[1].request, "·R BAL·1·2"_w);
+    EXPECT_EQ(sent[2].request, "·G CF ·\r\nline 1\r\nline 2"_w);
+    EXPECT_EQ(sent[2].letter, 'G');
+    EXPECT_EQ(sent[3].request, "");
+    EXPECT_EQ(sent[3].letter, '_');
+    EXPECT_EQ(sent[3].context, "_");
+    EXPECT_EQ(modeKeys, 4);
+
+    ModeKey = std::string(24, 'M');
+    FormArgs = "ARGS";
+    OptionsHeader = std::string(32, 'H');
+    EXPECT_EQ(FormRequestHeader(), std::string(32, 'H') + std::string(24, 'M') + "ARGS");
+    OptionsHeader = std::string(40, 'H');
+    EXPECT_EQ(FormRequestHeader(), std::string(40, 'H') + std::string(16, 'M') + "ARGS");
+}
