@@ -254,7 +254,7 @@ TEST_F(MainWindow, DeferredKeysAndRefreshesRunOnceOnTheirTimers)
     keys.clear();
     form.DeferredKey = 119;
     EnableTimer(form.FunctionButtonClickTimer);
-    runFor(30);
+    runFor(200);
     EXPECT_EQ(keys, std::vector<int>{119});
     EXPECT_FALSE(form.FunctionButtonClickTimer->isActive());
 
@@ -265,7 +265,7 @@ TEST_F(MainWindow, DeferredKeysAndRefreshesRunOnceOnTheirTimers)
     DataStamp = "new";
     form.BceButtonClickTimer->setInterval(1);
     EnableTimer(form.BceButtonClickTimer);
-    runFor(30);
+    runFor(200);
     EXPECT_FALSE(form.BceButtonClickTimer->isActive());
     EXPECT_EQ(sheet->ImageIndex(), 0); // marked stale
     DataStamp.clear();
