@@ -1,5 +1,6 @@
 #include "link/LoginSequence.h"
 
+#include "core/AnswerChecks.h"
 #include "core/LinkFailure.h"
 #include "core/LoginState.h"
 #include "core/SettingsFiles.h"
@@ -7,9 +8,12 @@
 #include "core/TextHelpers.h"
 #include "core/UserDialogs.h"
 #include "core/Win1251.h"
-#include "link/ExchangeDirPath.h"
+#include "link/LinkHooks.h"
+#include "link/LinkState.h"
+#include "link/LocalPath.h"
 #include "link/SessionValues.h"
 #include "platform/ProfileFile.h"
+#include "platform/Qddll.h"
 #include "settings/OptionsHeader.h"
 #include "settings/ReportPeriod.h"
 
@@ -69,12 +73,6 @@ bool ParseYear(const std::string &text, int &value)
 std::string Quoted(const std::string &s)
 {
     return "\"" + s + "\"";
-}
-
-// "Ошибка!" CR LF + text + CR LF in an error box.
-void ShowError(const std::string &text)
-{
-    ShowErrorBox("Ошибка!"_w + CRLF + text + CRLF);
 }
 
 bool Contains(const std::vector<std::string> &items, const std::string &s)
@@ -197,12 +195,12 @@ LoginResult Outcome(LoginOutcome o, DialogField focus = DialogField::None)
 
 std::string LoginHooks::LibraryVersion()
 {
-    return RequiredLibraryVersion;
+    return qddll::qddllver();
 }
 
 bool LoginHooks::DirectoryExists(const std::string &Dir)
 {
-    return ExchangeDirExists(Dir);
+    return !Dir.empty() && QFileInfo(QString::fromStdString(LocalDirPath(Dir))).isDir();
 }
 
 LoginDialogFields ReadConnectionSettings()
@@ -341,9 +339,12 @@ LoginResult RunLoginSequence(LoginDialogFields &Fields, LoginHooks &Hooks, const
     Fields.Dir = ExchangeDir;
 
     // 5: the link.
-    if (Fields.TcpChecked) {
-        Hooks.ConfigureBridge(HostOfAddress(Fields.HostPort), PortOfAddress(Fields.HostPort),
-                              Fields.BoundIPChecked ? Fields.BoundIP : std::string());
+    TcpMode = Fields.TcpChecked;
+    if (TcpMode) {
+        IdTCPClient1.Host = HostOfAddress(Fields.HostPort);
+        IdTCPClient1.Port = PortOfAddress(Fields.HostPort);
+        if (Fields.BoundIPChecked)
+            IdTCPClient1.BoundIP = Fields.BoundIP;
         const std::string answer =
             SendThroughRequestSender("nil", ' ', "", Credentials, OptionsHeader, "VERSION");
         // No answer or a failed link: back to the dialog so the user can
@@ -385,7 +386,7 @@ LoginResult RunLoginSequence(LoginDialogFields &Fields, LoginHooks &Hooks, const
     const std::string answer1 =
         SendThroughRequestSender(LoginBatch1(), '_', "_", Credentials, OptionsHeader, ExchangeDir);
     Hooks.HideActivePage();
-    Hooks.StopTimeOutTimer();
+    linkhooks::StopTimeOutTimer();
     LoggedIn = false;
     // A failed link is no statement about the user or the year: show it and
     // let the user retry from the dialog.
@@ -399,12 +400,13 @@ LoginResult RunLoginSequence(LoginDialogFields &Fields, LoginHooks &Hooks, const
     }
     LoggedIn = true;
     Hooks.ShowActivePage();
-    Hooks.StartTimeOutTimer();
+    IdleFlag = false;
+    linkhooks::StartTimeOutTimer();
     // A login refused after this point leaves no session behind: not logged
     // in, and no idle timer re-requesting pages for the refused user.
     const auto abandon = [&](LoginOutcome o, DialogField focus) {
         LoggedIn = false;
-        Hooks.StopTimeOutTimer();
+        linkhooks::StopTimeOutTimer();
         return Outcome(o, focus);
     };
 

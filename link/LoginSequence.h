@@ -7,8 +7,9 @@
 //
 // It talks to the server only through the installed request sender
 // (`SetRequestSender`) and to windows only through `LoginHooks`; what the
-// dialog must do afterwards comes back as a `LoginResult`. Texts are
-// Windows-1251.
+// dialog must do afterwards comes back as a `LoginResult`. The link's own
+// state (`TcpMode`, the bridge address, `IdleFlag`, the idle timer) it sets
+// through link/LinkState.h and link/LinkHooks.h. Texts are Windows-1251.
 #pragma once
 
 #include "core/FontSpec.h"
@@ -86,21 +87,13 @@ public:
     virtual std::string LibraryVersion();
     // The dialog is hidden (step 2; the login may show boxes after it).
     virtual void HideDialog() {}
-    // TCP/IP: the bridge's host and port, and the local address to bind to
-    // ('' lets the system choose).
-    virtual void ConfigureBridge(const std::string &Host, int Port, const std::string &BindAddress)
-    {
-    }
     // Exchange directory mode: whether Dir (as `ExchangeDir` spells it) is a
-    // directory. The default maps it to this file system (ExchangeDirPath.h).
+    // directory. The default finds it on this file system (`LocalDirPath`).
     virtual bool DirectoryExists(const std::string &Dir);
-    // Around batch 1: the active form page is hidden and the idle timer
-    // stopped; after a good answer the page is shown again, `IdleFlag` is
-    // cleared and the idle timer started.
+    // Around batch 1 the active form page is hidden, and shown again after a
+    // good answer. (The idle timer goes through the link's hooks.)
     virtual void HideActivePage() {}
-    virtual void StopTimeOutTimer() {}
     virtual void ShowActivePage() {}
-    virtual void StartTimeOutTimer() {}
     virtual void SetMainCaption(const std::string &Caption) {}
     // The main window's canvas and controls take the form font.
     virtual void ApplyFormFont(const FontSpec &Font) {}

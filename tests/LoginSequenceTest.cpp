@@ -2,10 +2,12 @@
 
 #include "core/LoginState.h"
 #include "core/Win1251.h"
-#include "link/ExchangeDirPath.h"
+#include "link/LinkState.h"
+#include "link/LocalPath.h"
 #include "platform/ProfileFile.h"
 #include "settings/OptionsHeader.h"
 #include "settings/ReportPeriod.h"
+#include "support/LinkTestPeers.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
 
@@ -103,8 +105,6 @@ public:
 class RecordingHooks : public LoginHooks {
 public:
     std::vector<std::string> calls;
-    std::string host, bind;
-    int port = 0;
     bool treeEnabled = false;
     ServerFormsNode shownForms;
     std::vector<std::tuple<std::string, std::string, char, std::string>> processed;
@@ -113,15 +113,8 @@ public:
     bool loadsRegimes = false;
 
     void HideDialog() override { calls.push_back("HideDialog"); }
-    void ConfigureBridge(const std::string &h, int p, const std::string &b) override
-    {
-        calls.push_back("ConfigureBridge");
-        host = h, port = p, bind = b;
-    }
     void HideActivePage() override { calls.push_back("HideActivePage"); }
-    void StopTimeOutTimer() override { calls.push_back("StopTimeOutTimer"); }
     void ShowActivePage() override { calls.push_back("ShowActivePage"); }
-    void StartTimeOutTimer() override { calls.push_back("StartTimeOutTimer"); }
     void SetMainCaption(const std::string &) override { calls.push_back("SetMainCaption"); }
     void ApplyFormFont(const FontSpec &) override { calls.push_back("ApplyFormFont"); }
     void ShowOperationTree(bool e) override
@@ -167,6 +160,7 @@ public:
     test::TempHome home;
     test::TempDir box;
     test::ScriptedDialogs dialogs;
+    test::RecordingLinkHooks link;
     FakeServer server;
     RecordingHooks hooks;
     LoginDialogFields fields;
@@ -330,12 +324,15 @@ TEST_F(LoginSequenceTest, ExchangeDirectoryLoginFillsTheSession)
 
     // The window steps in their order.
     const std::vector<std::string> order = {
-        "HideDialog",          "HideActivePage",      "StopTimeOutTimer", "ShowActivePage",
-        "StartTimeOutTimer",   "SetMainCaption",      "SetMainCaption",   "ApplyFormFont",
-        "ShowOperationTree",   "ProcessServerAnswer", "ClearUserList",    "ProcessServerAnswer",
-        "ScanClientForms",     "ApplyJournalView",    "ShowServerForms",  "ProcessServerAnswer",
-        "ProcessServerAnswer", "LoadRegimes",         "RestoreOpenForms", "LoadSounds"};
+        "HideDialog",       "HideActivePage",      "ShowActivePage",      "SetMainCaption",
+        "SetMainCaption",   "ApplyFormFont",       "ShowOperationTree",   "ProcessServerAnswer",
+        "ClearUserList",    "ProcessServerAnswer", "ScanClientForms",     "ApplyJournalView",
+        "ShowServerForms",  "ProcessServerAnswer", "ProcessServerAnswer", "LoadRegimes",
+        "RestoreOpenForms", "LoadSounds"};
     EXPECT_EQ(hooks.calls, order);
+    // The idle timer: stopped around batch 1, running after a good answer.
+    EXPECT_EQ(link.timerEvents, (std::vector<std::string>{"stop", "start"}));
+    EXPECT_FALSE(IdleFlag);
     EXPECT_TRUE(std::filesystem::is_directory(home.path() / "qdmcache"));
 }
 
@@ -349,9 +346,10 @@ TEST_F(LoginSequenceTest, BridgeLoginProbesTheVersionFirst)
     fields.HostPortItems = {"10.0.0.5:3000", "10.0.0.6:3000"};
     const LoginResult r = Login();
     ASSERT_EQ(r.Outcome, LoginOutcome::LoggedIn);
-    EXPECT_EQ(hooks.host, "10.0.0.5");
-    EXPECT_EQ(hooks.port, 3000);
-    EXPECT_EQ(hooks.bind, "10.0.0.9");
+    EXPECT_TRUE(TcpMode);
+    EXPECT_EQ(IdTCPClient1.Host, "10.0.0.5");
+    EXPECT_EQ(IdTCPClient1.Port, 3000);
+    EXPECT_EQ(IdTCPClient1.BoundIP, "10.0.0.9");
     ASSERT_FALSE(server.sent.empty());
     // The probe goes first, with the start header and no credentials.
     EXPECT_EQ(server.sent[0].request, "nil");
@@ -460,8 +458,11 @@ TEST_F(LoginSequenceTest, FailureRowsShowTheirMessageAndSendTheUserOn)
         const LoginResult r = Login();
         EXPECT_EQ(r.Outcome, c.outcome);
         EXPECT_EQ(r.Focus, c.focus);
-        // Only a complete login leaves the user logged in.
+        // Only a complete login leaves the user logged in, or the idle timer on.
         EXPECT_FALSE(LoggedIn);
+        if (!link.timerEvents.empty()) {
+            EXPECT_EQ(link.timerEvents.back(), "stop");
+        }
         if (c.message.empty() && c.kind != BoxKind::Warning) {
             EXPECT_TRUE(dialogs.shown().empty());
             continue;
@@ -731,17 +732,16 @@ TEST(ServerFormsTree, BuiltFromTheFormsList)
     EXPECT_TRUE(BuildServerFormsTree("").Children.empty());
 }
 
-TEST(ExchangeDirPath, UpperCasedDirectoryFindsTheRealOne)
+TEST(LoginDirectory, UpperCasedDirectoryIsFound)
 {
     test::TempDir dir;
     std::filesystem::create_directory(dir.path() / "Books");
-    std::filesystem::create_directory(dir.path() / "Books" / "_NY_");
-    std::string upper = Utf8ToWin(dir.path().string()) + "\\BOOKS\\_NY_\\";
+    std::string upper = Utf8ToWin(dir.path().string()) + "\\BOOKS\\";
     for (char &c : upper)
         if (c >= 'a' && c <= 'z')
             c = static_cast<char>(c - 32);
-    EXPECT_EQ(NativeDirectoryPath(upper), (dir.path() / "Books" / "_NY_").string());
-    EXPECT_TRUE(ExchangeDirExists(upper));
-    EXPECT_FALSE(ExchangeDirExists(upper + "MISSING\\"));
-    EXPECT_FALSE(ExchangeDirExists(""));
+    LoginHooks hooks;
+    EXPECT_TRUE(hooks.DirectoryExists(upper));
+    EXPECT_FALSE(hooks.DirectoryExists(upper + "MISSING\\"));
+    EXPECT_FALSE(hooks.DirectoryExists(""));
 }

@@ -25,7 +25,9 @@ TEST(Win1251, QStringRoundTripOfEveryByte)
 
 TEST(Win1251, UnrepresentableCharactersBecomeQuestionMarks)
 {
-    EXPECT_EQ(QStringToWin(QString::fromUtf8("a\xE4\xB8\xAD" "b")), "a?b");
+    EXPECT_EQ(QStringToWin(QString::fromUtf8("a\xE4\xB8\xAD"
+                                             "b")),
+              "a?b");
     EXPECT_EQ(Utf8ToWin("Тевралин"), "Тевралин"_w);
     EXPECT_EQ(WinToUtf8("Тевралин"_w), "Тевралин");
 }

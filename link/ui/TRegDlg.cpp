@@ -4,6 +4,7 @@
 #include "core/SettingsFiles.h"
 #include "core/UserDialogs.h"
 #include "core/Win1251.h"
+#include "link/LinkState.h"
 #include "platform/NetworkState.h"
 
 #include <QCheckBox>
@@ -77,15 +78,9 @@ public:
         m_dlg->hide();
         m_to.HideDialog();
     }
-    void ConfigureBridge(const std::string &h, int p, const std::string &b) override
-    {
-        m_to.ConfigureBridge(h, p, b);
-    }
     bool DirectoryExists(const std::string &d) override { return m_to.DirectoryExists(d); }
     void HideActivePage() override { m_to.HideActivePage(); }
-    void StopTimeOutTimer() override { m_to.StopTimeOutTimer(); }
     void ShowActivePage() override { m_to.ShowActivePage(); }
-    void StartTimeOutTimer() override { m_to.StartTimeOutTimer(); }
     void SetMainCaption(const std::string &c) override { m_to.SetMainCaption(c); }
     void ApplyFormFont(const FontSpec &f) override { m_to.ApplyFormFont(f); }
     void ShowOperationTree(bool e) override { m_to.ShowOperationTree(e); }
@@ -294,6 +289,8 @@ void TRegDlg::BoundIPCheckBoxClick()
     BoundIPEdit->setEnabled(on);
     BoundIPEdit->setVisible(on);
     Label3->setVisible(!on);
+    if (!on)
+        IdTCPClient1.BoundIP.clear(); // the system chooses the adapter
 }
 
 void TRegDlg::DirComboBoxChange()

@@ -57,9 +57,6 @@ public:
     QPushButton *Button1 = nullptr;
     QTimer *Timer1 = nullptr;
 
-    // The TCP/IP link is chosen.
-    bool TcpMode = false;
-
     // The main window's side of the login (not owned); none: nothing shown.
     void SetLoginHooks(LoginHooks *Hooks) { m_hooks = Hooks; }
     // Runs when the login or the start check ends the program. By default

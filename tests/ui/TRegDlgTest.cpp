@@ -2,6 +2,9 @@
 
 #include "core/LoginState.h"
 #include "core/Win1251.h"
+#include "link/LinkState.h"
+#include "link/ui/MainWindowLoginHooks.h"
+#include "mainwindow/ui/TForm1.h"
 #include "platform/ProfileFile.h"
 #include "settings/ReportPeriod.h"
 #include "support/ScriptedDialogs.h"
@@ -18,6 +21,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QTimer>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 using namespace qdm;
@@ -82,7 +86,7 @@ TEST_F(TRegDlgTest, StartsFromDefaultsAndSwitchesToTheLoginLook)
     auto dlg = MakeDialog();
     EXPECT_TRUE(dlg->TCPRadioButton->isChecked());
     EXPECT_FALSE(dlg->BOXRadioButton->isChecked());
-    EXPECT_TRUE(dlg->TcpMode);
+    EXPECT_TRUE(TcpMode);
     EXPECT_EQ(QStringToWin(dlg->DirComboBox->currentText()), "C:\\_REG_");
     EXPECT_EQ(QStringToWin(dlg->UserComboBox->currentText()), "REG");
     EXPECT_EQ(dlg->DirComboBox->count(), 0);
@@ -110,7 +114,7 @@ TEST_F(TRegDlgTest, FieldsBehaveAsTyped)
                               "FinBox1=B\r\nFinBox3=D\r\n");
     auto dlg = MakeDialog();
     EXPECT_TRUE(dlg->BOXRadioButton->isChecked());
-    EXPECT_FALSE(dlg->TcpMode);
+    EXPECT_FALSE(TcpMode);
     EXPECT_EQ(dlg->DirComboBox->count(), 2);
 
     dlg->DirComboBox->lineEdit()->setText(QStringLiteral("c:\\reg"));
@@ -129,7 +133,7 @@ TEST_F(TRegDlgTest, FieldsBehaveAsTyped)
     dlg->show();
     dlg->TCPRadioButton->click();
     EXPECT_TRUE(dlg->BOXRadioButton->isChecked());
-    EXPECT_FALSE(dlg->TcpMode);
+    EXPECT_FALSE(TcpMode);
     EXPECT_FALSE(dlg->HostPortComboBox->isVisible());
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(dialogs.shown()[0].kind, BoxKind::Warning);
@@ -201,4 +205,29 @@ TEST_F(TRegDlgTest, CentredOnTheMainWindow)
     auto dlg = MakeDialog();
     dlg->CentreOn(QRect(100, 50, 1001, 701));
     EXPECT_EQ(dlg->pos(), QPoint(100 + 500 - 264, 50 + 350 - 145));
+}
+
+TEST_F(TRegDlgTest, LoginFillsTheMainWindow)
+{
+    TForm1 form;
+    MainWindowLoginHooks hooks(form);
+    auto dlg = MakeDialog();
+    dlg->SetLoginHooks(&hooks);
+    dlg->BOXRadioButton->click();
+    dlg->DirComboBox->setEditText(QString::fromStdString(box.path().string()));
+    dlg->UserComboBox->setEditText(QStringLiteral("ivanov"));
+    dlg->Button1->click();
+    ASSERT_EQ(dlg->LastResult().Outcome, LoginOutcome::LoggedIn)
+        << ::testing::PrintToString(dialogs.shownTextsUtf8());
+
+    EXPECT_TRUE(form.windowTitle().startsWith(QString::fromUtf8("IVANOV, база: год: 2006, ")));
+    QTreeWidget *tree = form.ServerFormsTreeView;
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    QTreeWidgetItem *root = tree->topLevelItem(0);
+    EXPECT_EQ(root->text(0), QStringLiteral("root"));
+    ASSERT_EQ(root->childCount(), 1);
+    EXPECT_EQ(root->child(0)->text(0), QStringLiteral("G"));
+    ASSERT_EQ(root->child(0)->childCount(), 1);
+    EXPECT_EQ(root->child(0)->child(0)->text(0), QString::fromUtf8("PLAN  План"));
+    EXPECT_TRUE(root->isExpanded());
 }

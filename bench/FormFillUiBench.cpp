@@ -1,0 +1,112 @@
+// Dispatching a large server form into a new page: parsing 10,000 shown
+// lines and 10,000 command lines and filling the page's list (target: under
+// 100 ms). Also reports what a page's command table costs when its form has
+// no command lines (target: under 100 KB beyond its lines).
+#include "core/ExeDir.h"
+#include "core/LoginState.h"
+#include "core/Win1251.h"
+#include "core/ui/ControlHelpers.h"
+#include "core/ui/FormPageHelpers.h"
+#include "mainwindow/ServerFormText.h"
+#include "mainwindow/ui/ServerAnswers.h"
+#include "mainwindow/ui/TForm1.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+using namespace qdm;
+
+namespace {
+
+std::string BigForm(bool withCommands)
+{
+    std::string answer;
+    for (int i = 0; i < 10000; ++i) {
+        if (withCommands)
+            answer +=
+                "N:F" + std::to_string(i % 12 + 1) + ":R DETAIL " + std::to_string(i) + "\r\n";
+        answer += "<FONT COLOR=#0000FF>" + std::to_string(i) +
+                  "  Счет 41.1 остаток 1234567.89 руб."_w + "\r\n";
+    }
+    return answer;
+}
+
+std::size_t TableBytes(const TCommandsNArray &t)
+{
+    std::size_t bytes = sizeof(t) + static_cast<std::size_t>(t.allocatedRows()) *
+                                        TCommandsNArray::ColCount * sizeof(std::string);
+    for (int r = 0; r < t.allocatedRows(); ++r)
+        for (int c = 0; c < TCommandsNArray::ColCount; ++c)
+            if (t.at(r, c).capacity() > 15)
+                bytes += t.at(r, c).capacity();
+    return bytes;
+}
+
+void BM_ParseServerForm(benchmark::State &state)
+{
+    const std::string answer = BigForm(true);
+    for (auto _ : state) {
+        ServerFormParse p = ParseServerForm(answer, {});
+        benchmark::DoNotOptimize(p);
+    }
+}
+BENCHMARK(BM_ParseServerForm)->Unit(benchmark::kMillisecond);
+
+void BM_DispatchFormIntoNewPage(benchmark::State &state)
+{
+    ClearLoginTables();
+    FormsRegistry[3] = {"BIG", "Big form", ""};
+    FormsCount = 4;
+    Credentials = "U"_w + "·"_w + "P" + "·"_w;
+    OptionsHeader = "600A2L@@";
+    const std::string answer = BigForm(true);
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto form = std::make_unique<TForm1>();
+        form->FunctionButtonClickTimer->stop();
+        AnswerHooks().SendRequest = [](auto &&...) { return std::string("OK"); };
+        state.ResumeTiming();
+        ProcessServerAnswer(Credentials + OptionsHeader + "·R BIG"_w, answer, 'R', "TabSheet",
+                            nullptr);
+        state.PauseTiming();
+        ++n;
+        form.reset();
+        state.ResumeTiming();
+    }
+    benchmark::DoNotOptimize(n);
+}
+BENCHMARK(BM_DispatchFormIntoNewPage)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_CommandTableOfAFormWithoutCommands(benchmark::State &state)
+{
+    const std::string answer = BigForm(false);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        ServerFormParse p = ParseServerForm(answer, {});
+        bytes = TableBytes(p.Commands);
+        benchmark::DoNotOptimize(p);
+    }
+    state.counters["table_bytes"] = static_cast<double>(bytes);
+    state.counters["table_bytes_with_commands"] =
+        static_cast<double>(TableBytes(ParseServerForm(BigForm(true), {}).Commands));
+}
+BENCHMARK(BM_CommandTableOfAFormWithoutCommands)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    // The dispatcher logs; keep the log out of the working directory.
+    QTemporaryDir home;
+    if (qEnvironmentVariableIsEmpty("QDM_HOME"))
+        qputenv("QDM_HOME", home.path().toLocal8Bit());
+    InitExeDir();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,188 @@
+#include "core/AnswerChecks.h"
+
+#include "core/LinkFailure.h"
+#include "core/LoginState.h"
+#include "core/UserDialogs.h"
+#include "core/Win1251.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace qdm {
+namespace {
+
+MessageSinks &Sinks()
+{
+    static MessageSinks sinks;
+    return sinks;
+}
+
+char UpperLatin(char c)
+{
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// True when the characters of `s` from index `i` are `word` in any Latin case.
+bool MatchesAt(const std::string &s, std::size_t i, const char *word)
+{
+    for (std::size_t k = 0; word[k]; ++k) {
+        if (i + k >= s.size() || UpperLatin(s[i + k]) != word[k])
+            return false;
+    }
+    return true;
+}
+
+std::string RemoveAll(std::string s, const std::string &what)
+{
+    if (what.empty())
+        return s;
+    std::size_t pos = 0;
+    while ((pos = s.find(what, pos)) != std::string::npos)
+        s.erase(pos, what.size());
+    return s;
+}
+
+std::string TrimBlanks(const std::string &s)
+{
+    std::size_t b = 0;
+    std::size_t e = s.size();
+    while (b < e && static_cast<unsigned char>(s[b]) <= ' ')
+        ++b;
+    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ')
+        --e;
+    return s.substr(b, e - b);
+}
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    c = UpperLatin(c);
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+bool AnswerHasServerError(const std::string &Answer)
+{
+    return Answer.find("E-") != std::string::npos;
+}
+
+std::string ServerErrorMessage(const std::string &Directive, const std::string &Answer,
+                               const std::string &credentials)
+{
+    const std::string crlf = "\r\n";
+    std::string answer = Answer;
+    std::string reference;
+    const std::size_t apostrophe = Answer.find('\'');
+    if (apostrophe != std::string::npos) {
+        answer = Answer.substr(0, apostrophe);
+        reference = crlf + crlf + "Справочно - последний номер счета :"_w + crlf +
+                    Answer.substr(apostrophe, 255);
+    }
+    return "Ошибка!"_w + crlf + crlf + "Директива: "_w + crlf + RemoveAll(Directive, credentials) +
+           crlf + crlf + "Ответ сервера"_w + ": " + crlf + answer + reference;
+}
+
+bool CheckAnswer(const std::string &Directive, const std::string &Answer)
+{
+    // A link failure is no server answer at all; it must not pass as success.
+    if (!AnswerHasServerError(Answer) && !IsLinkFailure(Answer))
+        return true;
+    ShowErrorBox(ServerErrorMessage(Directive, Answer, Credentials));
+    return false;
+}
+
+void SetMainCaption()
+{
+    if (Sinks().caption)
+        Sinks().caption(UserName + ", " + "база"_w + ": ");
+}
+
+bool ShowError(const std::string &Text)
+{
+    ShowErrorBox("Ошибка!"_w + "\r\n" + Text + "\r\n");
+    return true;
+}
+
+void SetMessageSinks(MessageSinks sinks)
+{
+    Sinks() = std::move(sinks);
+}
+
+void ShowStatus(const std::string &Text, int Panel)
+{
+    if (Sinks().status)
+        Sinks().status(Text, Panel);
+}
+
+void StatusMessageBeep(const std::string &Text)
+{
+    ShowStatus(Text, 0);
+    if (Sinks().beep)
+        Sinks().beep();
+}
+
+void PlaySoundFile(const std::string &FileName)
+{
+    std::error_code ec;
+    if (FileName.empty() || !std::filesystem::is_regular_file(WinToUtf8(FileName), ec))
+        return;
+    if (Sinks().playSound)
+        Sinks().playSound(FileName);
+}
+
+std::optional<std::uint32_t> HtmlFontColor(const std::string &Line)
+{
+    std::string colour = "#000000";
+    bool insideTag = false;
+    bool afterFont = false;
+    bool inValue = false;
+    std::size_t i = 0;
+    while (i < Line.size()) {
+        const char c = Line[i];
+        if (c == '<') {
+            insideTag = true;
+        } else if (c == '>') {
+            insideTag = false;
+            inValue = false;
+        } else if (insideTag && MatchesAt(Line, i, "FONT")) {
+            // Any FONT tag, a closing one too, starts an empty colour; the
+            // character after "FONT" is skipped with it.
+            afterFont = true;
+            colour.clear();
+            i += 5;
+            continue;
+        } else if (afterFont && MatchesAt(Line, i, "COLOR=")) {
+            inValue = true;
+            i += 6;
+            continue;
+        } else if (inValue) {
+            if (c == ' ')
+                inValue = false;
+            else if (colour.size() < 255)
+                colour.push_back(c);
+        }
+        ++i;
+    }
+    colour = TrimBlanks(colour);
+    if (!colour.empty() && colour[0] == '"')
+        colour.erase(0, 1);
+    // Pairs by position: 2-3 red, 4-5 green, 6-7 blue (1 holds "#").
+    auto pair = [&](std::size_t from) {
+        return from < colour.size() ? colour.substr(from, 2) : std::string();
+    };
+    const std::string hex = "00" + pair(5) + pair(3) + pair(1);
+    std::uint32_t value = 0;
+    for (char h : hex) {
+        const int d = HexDigit(h);
+        if (d < 0)
+            return std::nullopt;
+        value = value * 16 + static_cast<std::uint32_t>(d);
+    }
+    return value;
+}
+
+} // namespace qdm

@@ -1,0 +1,29 @@
+// An edit with a caption label that travels with it: the label is a
+// sibling control kept just below the edit (no spacing, same left edge)
+// whenever the edit moves, resizes or shows.
+#pragma once
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+
+namespace qdm {
+
+class TLabeledEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TLabeledEdit(QWidget *parent = nullptr);
+    QLabel *EditLabel() const { return m_label; }
+
+protected:
+    void moveEvent(QMoveEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+    void showEvent(QShowEvent *e) override;
+    void hideEvent(QHideEvent *e) override;
+
+private:
+    void PlaceLabel();
+    QPointer<QLabel> m_label;
+};
+
+} // namespace qdm

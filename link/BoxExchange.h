@@ -1,0 +1,56 @@
+// The exchange-directory link ("BOX"): request and answer files in a
+// directory shared with the server.
+//
+// For exchange name n (a number 0..64999 in decimal) the files are:
+//   Dir n        empty reservation, made exclusively when n is drawn
+//   Dir n.REQ    the request being written; renamed to n.IN when complete
+//   Dir n.IN     the request as the server picks it up
+//   Dir n.OUT    the server's answer (code page 866 lines)
+//   ExeDir n.QRC removed after the answer is read, when present
+//   ExchangeDir duvo   the server's data-version stamp
+//
+// Dir is the directory text as the program holds it (upper case, Windows-
+// 1251); files are found through `LocalDirPath`, so the directory may have
+// any case on disk. Texts in messages and answers show Dir as given.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace qdm {
+
+struct RequestRecord {
+    std::string Request; // the request text, code page 866
+    std::string Channel; // the exchange name
+};
+
+// Draws and reserves an exchange name; '' when none could be reserved (the
+// directory is missing: a warning box says so; the file cannot be made:
+// "Can not create ..."; a few draws all hit taken names: no message).
+std::string ReserveExchangeName(const std::string &Dir);
+
+// Writes the request as n.REQ and renames it to n.IN. False on failure,
+// after the message the failure calls for; the reservation and any .REQ
+// are then removed. `TimeOutTimer` is started again in every case.
+bool WriteRequestFile(const RequestRecord &Record, const std::string &Dir);
+
+// Writes the request and polls for the answer, asking "Нет ответа от
+// сервера. Подождать еще?" after every 131 unsuccessful looks. Answer is left
+// unchanged when the request could not be written. True when the answer
+// file was read (Answer is then the server's code page 866 text).
+bool BoxSendAndWait(const RequestRecord &Record, const std::string &Dir, std::string &Answer);
+
+// Reads n.OUT (lines joined by CR LF, no line break at the end), removes it,
+// the reservation and `ExeDir` n.QRC, then `ResetDataStamp`. True when the
+// file was read; false with one of the failure texts in Answer.
+bool ReadAnswerFile(const std::string &Name, const std::string &Dir, std::string &Answer);
+
+// `DataStamp` from `ExchangeDir` "duvo" (or a random one under the option
+// "Безопасный DUVO").
+void ResetDataStamp();
+
+// Replaces the exchange-name draw (tests force names with it); an empty
+// function restores the random draw. Returns the previous one.
+std::function<unsigned()> SetExchangeNameDraw(std::function<unsigned()> Draw);
+
+} // namespace qdm

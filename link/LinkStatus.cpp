@@ -1,0 +1,57 @@
+#include "link/LinkStatus.h"
+
+#include "core/AnswerChecks.h"
+#include "core/LoginState.h"
+#include "core/Win1251.h"
+#include "link/LinkHooks.h"
+
+#include <limits>
+#include <string>
+
+namespace qdm {
+
+void SetConnectionIcon(int Index)
+{
+    ConnectionIcon = Index;
+    linkhooks::RedrawStatusBar();
+}
+
+std::int32_t TransferRate(LinkClock::time_point T0, LinkClock::time_point T1, std::int64_t Bytes)
+{
+    const auto total = std::chrono::duration_cast<std::chrono::milliseconds>(T1 - T0).count();
+    const long long ms = total % 3600000; // hours do not count
+    if (ms <= 0)
+        return -1;
+    const double rate = static_cast<double>(Bytes) / static_cast<double>(ms) * 8000.0;
+    if (!(rate < static_cast<double>(std::numeric_limits<std::int32_t>::max()) + 1.0))
+        return -1;
+    return static_cast<std::int32_t>(rate);
+}
+
+void ShowTransferRate(std::int32_t Rate, int Direction)
+{
+    if (Rate == -1) {
+        RateUnitText = "бит/сек."_w;
+        RateText = "can't calcualte";
+    } else if (Rate >= 0 && Rate <= 999) {
+        RateUnitText = "бит/сек."_w;
+        RateText = std::to_string(Rate);
+    } else if (Rate >= 1000 && Rate <= 999999) {
+        RateUnitText = "Кбит/сек."_w;
+        RateText = std::to_string(Rate / 1024);
+    } else if (Rate >= 1000000 && Rate <= 999999999) {
+        RateUnitText = "Мбит/сек."_w;
+        RateText = std::to_string(Rate / 1048576);
+    } else {
+        return;
+    }
+    RateIcon = Direction;
+    linkhooks::RedrawStatusBar();
+}
+
+void SetOnline()
+{
+    ShowStatus("On-line", 2);
+}
+
+} // namespace qdm

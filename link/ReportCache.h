@@ -1,0 +1,22 @@
+// The report cache file `ReportCacheFile()` (qdmcache/qdreport.qdh): the
+// packed answer of the last report-like request, read back by the export.
+#pragma once
+
+#include <string>
+
+namespace qdm {
+
+// The command letters whose answers are cached: R, G, J, F, L over the TCP
+// bridge; R, J, F, L over the exchange directory.
+bool IsReportLetter(char Kind, bool Tcp);
+
+// Replaces the cache file by Packed (written to a temporary file, then
+// renamed, so a reader never sees half a file). A failure is ignored, but
+// the earlier file is then removed: it no longer belongs to the last report.
+void StoreReportCache(const std::string &Packed);
+
+// Removes the cache file (after a failed report-like exchange, so that an
+// export cannot show the report of another request). A missing file is fine.
+void RemoveReportCache();
+
+} // namespace qdm

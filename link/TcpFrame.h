@@ -1,0 +1,43 @@
+// The bridge's frame and the packing of its payloads.
+//
+// A frame is a 4-byte payload length, most significant byte first, then the
+// payload. One request frame goes out and one answer frame comes back per
+// connection.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace qdm {
+
+// The largest answer payload the client accepts (64 MiB); a length read
+// from the network above it, or of 0, is a failed read, never an allocation.
+inline constexpr std::uint32_t MaxFramePayload = 64u << 20;
+
+// The 4 length bytes of a payload of Size bytes.
+std::array<unsigned char, 4> FrameLengthBytes(std::uint32_t Size);
+// The length bytes followed by the payload.
+std::string EncodeFrame(const std::string &Payload);
+// The payload length the 4 bytes announce; empty when it is 0 or above
+// `MaxFramePayload`.
+std::optional<std::uint32_t> ParseFrameLength(const unsigned char Bytes[4]);
+
+// Cuts the data-version stamp off an answer: BodyPos := the 1-based position
+// of the first "DUVO*END" plus 8 (the first character of the answer proper);
+// Stamp := the text before the marker. Without the marker BodyPos is 0 and
+// Stamp keeps its value.
+void SplitDataStamp(const std::string &Text, std::string &Stamp, std::size_t &BodyPos);
+
+// Compresses, then enciphers Buffer in place (status panels 3 and 2 show
+// the steps). False when either step failed.
+bool PackRequest(std::string &Buffer);
+
+// Deciphers, then decompresses Buffer in place. When deciphering fails,
+// Buffer becomes `DecryptFailureText()`; when decompressing fails,
+// `DecompressFailureText()`; the result is then false.
+bool UnpackAnswer(std::string &Buffer);
+
+} // namespace qdm

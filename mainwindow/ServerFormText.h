@@ -1,0 +1,82 @@
+// Reading a server form answer: the form's name and caption, the shown
+// lines with their colours, the "N:" command lines by slot, the "N:AUTO:"
+// follow-ups and close orders, the error-form key and the staleness mark.
+// No windows: `ParseServerForm` gives a `ServerFormParse` that the
+// dispatcher puts onto the page.
+//
+// All texts are Windows-1251.
+#pragma once
+
+#include "core/CommandsNArray.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace qdm {
+
+struct FormIdentity {
+    std::string Name;
+    std::string Caption;
+    // Letter F: the answer gets "N:ENTER:R #1" in front.
+    bool PrependEnterCommand = false;
+};
+
+// Name and caption from the reduced command and the letter.
+FormIdentity FormNameAndCaption(const std::string &ReducedCommand, char Letter);
+
+// The slot (1..20) of a command line that is not "N:AUTO:"; 0 when the
+// field names a number outside 1..20 (such a line is ignored).
+int CommandSlot(const std::string &Line);
+
+// The operation key at the end of the first line of Text (see the
+// dispatcher): "ZZZZ-999" when there is none; a first letter beyond "L" is
+// moved back by 12 letters.
+void ExtractOperationKey(const std::string &Text, std::string &Key);
+
+// What a form asks for besides its lines, in the order of its lines.
+struct FormFollowUp {
+    enum Kind { Request, ClosePage } kind = Request;
+    char Letter = 0;  // Request: 'A', 'O' or 'R'
+    std::string Text; // Request: the request; ClosePage: the caption
+};
+
+struct ServerFormParse {
+    struct Line {
+        std::string Text;
+        std::uint32_t Colour = 0; // 0x00BBGGRR
+    };
+    std::vector<Line> Lines;  // what the list shows, in order
+    TCommandsNArray Commands; // rows keyed by their first shown line
+    int ShownCount = 0;       // shown lines (command lines never count)
+    std::vector<FormFollowUp> FollowUps;
+    bool CloseSelf = false; // "N:AUTO:#CLOSE": reading stopped there
+    bool ErrorForm = false; // row 0 slot 20 holds "J O KEY=" + key
+    bool Overflow = false;  // more than 10000 rows of commands
+    int SelectLine = -1;    // the line that names `AccountToSelect`
+    // Messages to show once the fill is over (never in the middle of it).
+    std::vector<std::string> Messages;
+};
+
+struct ServerFormOptions {
+    bool ShowNLines = false; // "Показывать команды N: в форме"
+    // The account whose line is selected ('' for none).
+    std::string AccountToSelect;
+    // Markup removal of a shown line; false when the markup is bad. None:
+    // lines are shown as they are.
+    std::function<bool(std::string &line, const std::string &section)> StripReportTags;
+    std::string FormSection;
+    // Progress of a long fill: called with P = position × 101 / length each
+    // time P passes the last report by 20 or more (about five times);
+    // `overflow` tells the part read without commands.
+    std::function<void(int percent, bool overflow)> Progress;
+};
+
+ServerFormParse ParseServerForm(const std::string &Answer, const ServerFormOptions &Options);
+
+// True when the list's text (its last 200 characters) says the form is only
+// conditionally right, so the page stays stale.
+bool FormIsConditional(const std::string &ListTail);
+
+} // namespace qdm

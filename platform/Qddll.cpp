@@ -1,0 +1,226 @@
+// Formats of our compression and cipher library.
+//
+// compress:   "QZ" 0x01, the uncompressed size (8 bytes, big-endian), then a
+//             zlib stream of the bytes.
+// encrypt:    "QE" 0x01, an 8-byte random IV, the GOST 28147-89 ciphertext
+//             (CFB mode, the 32 key characters as the 256-bit key), then a
+//             32-byte HMAC-SHA256 tag over everything before it. The MAC key
+//             is derived from the cipher key, so one key text serves both.
+//
+// Equal texts give different payloads (fresh IV every call), and a damaged
+// or truncated payload fails the tag check instead of deciphering to
+// garbage. Decompression refuses any declared size above 256 MiB and any
+// stream that does not inflate to exactly the declared size.
+#include "platform/Qddll.h"
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <gcrypt.h>
+#include <mutex>
+#include <zlib.h>
+
+namespace qdm::qddll {
+
+namespace {
+
+constexpr std::size_t kMaxPlainSize = std::size_t{256} << 20; // 256 MiB
+constexpr char kZipMagic[3] = {'Q', 'Z', 0x01};
+constexpr char kCryptMagic[3] = {'Q', 'E', 0x01};
+constexpr std::size_t kMagicSize = 3;
+constexpr std::size_t kSizeField = 8;
+constexpr std::size_t kIvSize = 8;
+constexpr std::size_t kTagSize = 32;
+constexpr std::size_t kKeySize = 32;
+
+bool InitGcrypt()
+{
+    static std::once_flag once;
+    static bool ok = false;
+    std::call_once(once, [] {
+        // Another part of the process may have initialised the library
+        // already; then it is used as it stands.
+        if (gcry_control(GCRYCTL_INITIALIZATION_FINISHED_P)) {
+            ok = true;
+            return;
+        }
+        if (!gcry_check_version(GCRYPT_VERSION))
+            return;
+        gcry_control(GCRYCTL_DISABLE_SECMEM, 0);
+        gcry_control(GCRYCTL_INITIALIZATION_FINISHED, 0);
+        ok = true;
+    });
+    return ok;
+}
+
+bool KeyBytes(const char *key, std::array<unsigned char, kKeySize> &out)
+{
+    if (!key || std::strlen(key) != kKeySize)
+        return false;
+    std::memcpy(out.data(), key, kKeySize);
+    return true;
+}
+
+bool MacKey(const std::array<unsigned char, kKeySize> &key,
+            std::array<unsigned char, kKeySize> &macKey)
+{
+    static const char label[] = "QDDLL integrity";
+    std::string material(label, sizeof label - 1);
+    material.append(reinterpret_cast<const char *>(key.data()), key.size());
+    gcry_md_hash_buffer(GCRY_MD_SHA256, macKey.data(), material.data(), material.size());
+    return true;
+}
+
+bool Tag(const std::array<unsigned char, kKeySize> &key, const char *data, std::size_t size,
+         unsigned char *tag)
+{
+    std::array<unsigned char, kKeySize> macKey{};
+    MacKey(key, macKey);
+    gcry_mac_hd_t mac = nullptr;
+    if (gcry_mac_open(&mac, GCRY_MAC_HMAC_SHA256, 0, nullptr))
+        return false;
+    bool ok =
+        !gcry_mac_setkey(mac, macKey.data(), macKey.size()) && !gcry_mac_write(mac, data, size);
+    std::size_t len = kTagSize;
+    ok = ok && !gcry_mac_read(mac, tag, &len) && len == kTagSize;
+    gcry_mac_close(mac);
+    return ok;
+}
+
+// Enciphers or deciphers `size` bytes at `data` in place.
+bool Cipher(bool encrypting, const std::array<unsigned char, kKeySize> &key,
+            const unsigned char *iv, char *data, std::size_t size)
+{
+    gcry_cipher_hd_t hd = nullptr;
+    if (gcry_cipher_open(&hd, GCRY_CIPHER_GOST28147, GCRY_CIPHER_MODE_CFB, 0))
+        return false;
+    bool ok =
+        !gcry_cipher_setkey(hd, key.data(), key.size()) && !gcry_cipher_setiv(hd, iv, kIvSize);
+    if (ok && size > 0) {
+        auto *p = reinterpret_cast<unsigned char *>(data);
+        ok = encrypting ? !gcry_cipher_encrypt(hd, p, size, nullptr, 0)
+                        : !gcry_cipher_decrypt(hd, p, size, nullptr, 0);
+    }
+    gcry_cipher_close(hd);
+    return ok;
+}
+
+} // namespace
+
+bool compress(std::string &bytes)
+{
+    try {
+        if (bytes.size() > kMaxPlainSize)
+            return false;
+        const uLong srcLen = static_cast<uLong>(bytes.size());
+        uLongf bound = ::compressBound(srcLen);
+        std::string out(kMagicSize + kSizeField + bound, '\0');
+        std::memcpy(out.data(), kZipMagic, kMagicSize);
+        const std::uint64_t n = bytes.size();
+        for (std::size_t i = 0; i < kSizeField; ++i)
+            out[kMagicSize + i] = static_cast<char>((n >> (8 * (kSizeField - 1 - i))) & 0xFF);
+        auto *dst = reinterpret_cast<Bytef *>(out.data() + kMagicSize + kSizeField);
+        if (::compress2(dst, &bound, reinterpret_cast<const Bytef *>(bytes.data()), srcLen,
+                        Z_DEFAULT_COMPRESSION) != Z_OK)
+            return false;
+        out.resize(kMagicSize + kSizeField + bound);
+        bytes.swap(out);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool decompress(std::string &bytes)
+{
+    try {
+        if (bytes.size() < kMagicSize + kSizeField ||
+            std::memcmp(bytes.data(), kZipMagic, kMagicSize) != 0)
+            return false;
+        std::uint64_t n = 0;
+        for (std::size_t i = 0; i < kSizeField; ++i)
+            n = (n << 8) | static_cast<unsigned char>(bytes[kMagicSize + i]);
+        if (n > kMaxPlainSize)
+            return false;
+        std::string out(static_cast<std::size_t>(n), '\0');
+        uLongf outLen = static_cast<uLongf>(n);
+        uLong srcLen = static_cast<uLong>(bytes.size() - kMagicSize - kSizeField);
+        // uncompress2 needs a non-null destination even for an empty result.
+        Bytef dummy = 0;
+        Bytef *dst = n ? reinterpret_cast<Bytef *>(out.data()) : &dummy;
+        const int rc = ::uncompress2(
+            dst, &outLen, reinterpret_cast<const Bytef *>(bytes.data() + kMagicSize + kSizeField),
+            &srcLen);
+        if (rc != Z_OK || outLen != n ||
+            srcLen != static_cast<uLong>(bytes.size() - kMagicSize - kSizeField))
+            return false;
+        bytes.swap(out);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool encrypt(std::string &bytes, const char *key)
+{
+    try {
+        std::array<unsigned char, kKeySize> k{};
+        if (!InitGcrypt() || !KeyBytes(key, k) || bytes.size() > kMaxPlainSize)
+            return false;
+        std::string out(kMagicSize + kIvSize + bytes.size() + kTagSize, '\0');
+        std::memcpy(out.data(), kCryptMagic, kMagicSize);
+        auto *iv = reinterpret_cast<unsigned char *>(out.data() + kMagicSize);
+        gcry_create_nonce(iv, kIvSize);
+        char *body = out.data() + kMagicSize + kIvSize;
+        if (!bytes.empty())
+            std::memcpy(body, bytes.data(), bytes.size());
+        if (!Cipher(true, k, iv, body, bytes.size()))
+            return false;
+        const std::size_t signedSize = kMagicSize + kIvSize + bytes.size();
+        if (!Tag(k, out.data(), signedSize,
+                 reinterpret_cast<unsigned char *>(out.data() + signedSize)))
+            return false;
+        bytes.swap(out);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool decrypt(std::string &bytes, const char *key)
+{
+    try {
+        std::array<unsigned char, kKeySize> k{};
+        if (!InitGcrypt() || !KeyBytes(key, k))
+            return false;
+        if (bytes.size() < kMagicSize + kIvSize + kTagSize ||
+            std::memcmp(bytes.data(), kCryptMagic, kMagicSize) != 0)
+            return false;
+        const std::size_t signedSize = bytes.size() - kTagSize;
+        std::array<unsigned char, kTagSize> tag{};
+        if (!Tag(k, bytes.data(), signedSize, tag.data()))
+            return false;
+        // Constant-time comparison of the tags.
+        unsigned char diff = 0;
+        for (std::size_t i = 0; i < kTagSize; ++i)
+            diff |= tag[i] ^ static_cast<unsigned char>(bytes[signedSize + i]);
+        if (diff != 0)
+            return false;
+        unsigned char iv[kIvSize];
+        std::memcpy(iv, bytes.data() + kMagicSize, kIvSize);
+        std::string out(bytes, kMagicSize + kIvSize, signedSize - kMagicSize - kIvSize);
+        if (!Cipher(false, k, iv, out.data(), out.size()))
+            return false;
+        bytes.swap(out);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+const char *qddllver()
+{
+    return "v. 1.8 Crypt";
+}
+
+} // namespace qdm::qddll

@@ -1,0 +1,288 @@
+// The exchange-directory link against a stand-in server on a temporary
+// directory, with the link's sleeps recorded instead of slept.
+#include "core/CodePages.h"
+#include "core/LoginState.h"
+#include "core/Win1251.h"
+#include "link/BoxExchange.h"
+#include "link/LinkState.h"
+#include "link/LocalPath.h"
+#include "link/SendRequest.h"
+#include "platform/Qddll.h"
+#include "support/LinkTestPeers.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempHome.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <set>
+#include <sstream>
+#include <thread>
+
+using namespace qdm;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string D = "\xB7";
+
+std::string Slurp(const fs::path &path)
+{
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+void Put(const fs::path &path, const std::string &bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string Upper(std::string s)
+{
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return s;
+}
+
+// The exchange directory "Box" (mixed case on disk) under a temporary
+// directory; `ExchangeDir` holds its path upper-cased as the login does.
+class LinkBox : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetLoginState();
+        TcpMode = false;
+        fs::create_directories(home.path() / "qdmcache");
+        box = tmp.path() / "Box";
+        fs::create_directories(box);
+        ExchangeDir = Upper(box.string()) + "/";
+        hooks.realSleepCapMs = 3;
+    }
+    void TearDown() override
+    {
+        SetExchangeNameDraw(nullptr);
+        ResetLoginState();
+    }
+    std::string Send(const std::string &request, char kind)
+    {
+        std::string answer;
+        SendRequest(request, kind, "", "U" + D + "P" + D, "HDR12345", ExchangeDir, answer);
+        return answer;
+    }
+    std::vector<std::string> BoxFiles() const
+    {
+        std::vector<std::string> names;
+        for (const auto &e : fs::directory_iterator(box))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    test::TempHome home;
+    test::TempDir tmp;
+    fs::path box;
+    test::ScriptedDialogs dialogs;
+    test::RecordingLinkHooks hooks;
+};
+
+} // namespace
+
+TEST(LinkLocalPath, FindsTheDirectoryWhateverItsCase)
+{
+    test::TempDir tmp;
+    fs::create_directories(tmp.path() / "Exchange" / "Year");
+    fs::create_directories(tmp.path() / "Exact");
+    fs::create_directories(tmp.path() / "EXACT");
+    const std::string base = tmp.path().string();
+    EXPECT_EQ(LocalDirPath(Upper(base) + "/EXCHANGE/YEAR/"), base + "/Exchange/Year/");
+    EXPECT_EQ(LocalDirPath(Upper(base) + "\\EXCHANGE\\YEAR"), base + "/Exchange/Year/");
+    EXPECT_EQ(LocalDirPath(base + "/Exact"), base + "/Exact/"); // exact spelling wins
+    EXPECT_EQ(LocalDirPath(base + "/NOSUCH/"), base + "/NOSUCH/");
+
+    // Cyrillic names: the program's text is Windows-1251 upper case, the
+    // directory on disk UTF-8 in mixed case.
+    fs::create_directories(tmp.path() / "Обмен");
+    EXPECT_EQ(LocalDirPath(Utf8ToWin(Upper(base)) + "/ОБМЕН/"_w), base + "/Обмен/");
+}
+
+TEST_F(LinkBox, ExchangesThroughTheDirectory)
+{
+    Put(box / "duvo", "STAMP1\r\nSTAMP2");
+    test::BoxTestServer server(
+        box, [](const std::string &) { return std::string("line 1\r\nline 2\nline 3\r\n"); });
+    const std::string answer = Send("O X", 'O');
+    EXPECT_EQ(answer, "line 1\r\nline 2\r\nline 3");
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.requests()[0], WinToDos("U" + D + "P" + D + "HDR12345" + D + "O X", 255));
+    EXPECT_EQ(DataStamp, "STAMP1\r\nSTAMP2\r\n");
+    // The reservation and the answer are gone; only the stamp file stays.
+    EXPECT_EQ(BoxFiles(), std::vector<std::string>{"duvo"});
+    EXPECT_EQ(ConnectionIcon, 3);
+    EXPECT_EQ(hooks.cursors.front(), HourglassCursor);
+    EXPECT_EQ(hooks.cursors.back(), 0);
+    EXPECT_EQ(hooks.timerEvents.back(), "start");
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+TEST_F(LinkBox, EmptyAnswerAndMissingStamp)
+{
+    test::BoxTestServer server(box, [](const std::string &) { return std::string(); });
+    EXPECT_EQ(Send("O X", 'O'), "");
+    EXPECT_EQ(DataStamp, "0234567890\r\n0234567890\r\n");
+}
+
+TEST_F(LinkBox, SafeStampChangesFromExchangeToExchange)
+{
+    hooks.safeDuvo = true;
+    test::BoxTestServer server(box, [](const std::string &) { return std::string("ok"); });
+    std::set<std::string> stamps;
+    for (int i = 0; i < 5; ++i) {
+        Send("O X", 'O');
+        EXPECT_TRUE(DataStamp.ends_with("1234567890\r\n1234567890\r\n"));
+        stamps.insert(DataStamp);
+    }
+    EXPECT_GT(stamps.size(), 1u);
+}
+
+TEST_F(LinkBox, ReportCacheHoldsThePackedServerAnswer)
+{
+    test::BoxTestServer server(box, [](const std::string &) { return std::string("report\r\n"); });
+    Send("R PLAN", 'R');
+    std::string cached = Slurp(ReportCacheFile());
+    ASSERT_TRUE(qddll::decrypt(cached, qddll::kKey) && qddll::decompress(cached));
+    EXPECT_EQ(cached, "report");
+
+    // "G" is not cached over the directory, "O" neither: the file stays.
+    Put(ReportCacheFile(), "earlier");
+    Send("G FORM", 'G');
+    Send("O X", 'O');
+    EXPECT_EQ(Slurp(ReportCacheFile()), "earlier");
+}
+
+TEST_F(LinkBox, MissingDirectoryIsReportedTwice)
+{
+    Put(ReportCacheFile(), "earlier report");
+    std::string answer;
+    SendRequest("R PLAN", 'R', "", "", "HDR12345", "/NO/SUCH/DIR/", answer);
+    EXPECT_EQ(answer, "Error#0 - Unknown error.");
+    const auto texts = dialogs.shownTextsUtf8();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0].rfind("Директория /NO/SUCH/DIR/ не существует или не доступна.", 0), 0u);
+    EXPECT_EQ(texts[1], "Нет доступа к каталогу обмена");
+    EXPECT_EQ(hooks.timerEvents.back(), "start");
+    EXPECT_FALSE(fs::exists(ReportCacheFile()));
+}
+
+TEST_F(LinkBox, StrayInOrOutStopsTheRequestSilently)
+{
+    for (const char *stray : {"777.IN", "777.OUT"}) {
+        Put(box / stray, "left over");
+        SetExchangeNameDraw([] { return 777u; });
+        EXPECT_EQ(Send("O X", 'O'), "Error#0 - Unknown error.") << stray;
+        EXPECT_TRUE(dialogs.shown().empty()) << stray;
+        // Neither the reservation nor a request file is left behind.
+        EXPECT_EQ(BoxFiles(), std::vector<std::string>{stray});
+        fs::remove(box / stray);
+    }
+}
+
+TEST_F(LinkBox, NameReservationIsExclusiveAndRedraws)
+{
+    Put(box / "5", "");
+    std::vector<unsigned> draws = {5, 5, 6};
+    std::size_t next = 0;
+    SetExchangeNameDraw([&] { return draws[next++]; });
+    EXPECT_EQ(ReserveExchangeName(ExchangeDir), "6");
+    EXPECT_TRUE(fs::exists(box / "6"));
+
+    SetExchangeNameDraw([] { return 5u; });
+    EXPECT_EQ(ReserveExchangeName(ExchangeDir), ""); // every draw taken
+    EXPECT_TRUE(dialogs.shown().empty());
+
+    SetExchangeNameDraw(nullptr);
+    for (int i = 0; i < 50; ++i) {
+        const std::string n = ReserveExchangeName(ExchangeDir);
+        ASSERT_FALSE(n.empty());
+        EXPECT_LT(std::stoul(n), 65000u);
+        EXPECT_EQ(n, std::to_string(std::stoul(n))); // no leading zeros
+    }
+}
+
+TEST_F(LinkBox, AsksAfter131LooksAndKeepsGrowingTheDelay)
+{
+    hooks.realSleepCapMs = 0;
+    dialogs.setNextAnswer(BoxAnswer::Yes);
+    dialogs.setNextAnswer(BoxAnswer::No);
+    EXPECT_EQ(Send("O X", 'O'), "E-00: Can not get a reply from server.");
+    const auto texts = dialogs.shownTextsUtf8();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0], "Нет ответа от сервера. Подождать еще?");
+    EXPECT_EQ(dialogs.shown()[0].buttons, BoxButtons::YesNo);
+    ASSERT_EQ(hooks.sleeps.size(), 262u);
+    EXPECT_EQ(hooks.sleeps[0], 1);
+    EXPECT_EQ(hooks.sleeps[1], 101);
+    EXPECT_EQ(hooks.sleeps[130], 13001);
+    EXPECT_EQ(hooks.sleeps[131], 13101); // not reset by the answer Yes
+    EXPECT_EQ(hooks.cursors.back(), 0);
+    // The request stays with the server; our reservation is released.
+    EXPECT_EQ(BoxFiles().size(), 1u);
+    EXPECT_TRUE(BoxFiles()[0].ends_with(".IN"));
+}
+
+TEST_F(LinkBox, UnopenableAnswerFileGivesUpAfter131Tries)
+{
+    std::string answer = "x";
+    EXPECT_FALSE(ReadAnswerFile("123", ExchangeDir, answer));
+    EXPECT_EQ(answer, "Couldn't wait for the server to close " + ExchangeDir + "123.OUT file.");
+    EXPECT_EQ(hooks.sleeps.size(), 131u);
+    EXPECT_TRUE(
+        std::all_of(hooks.sleeps.begin(), hooks.sleeps.end(), [](int ms) { return ms == 150; }));
+    EXPECT_EQ(DataStamp, "0234567890\r\n0234567890\r\n");
+}
+
+TEST_F(LinkBox, AnswerFileIsReadAndEverythingOfTheExchangeRemoved)
+{
+    Put(box / "42", "");
+    Put(box / "42.OUT", "a\r\n\r\nc");
+    Put(home.path() / "42.QRC", "q");
+    std::string answer;
+    EXPECT_TRUE(ReadAnswerFile("42", ExchangeDir, answer));
+    EXPECT_EQ(answer, "a\r\n\r\nc");
+    EXPECT_TRUE(BoxFiles().empty());
+    EXPECT_FALSE(fs::exists(home.path() / "42.QRC"));
+}
+
+TEST_F(LinkBox, CyrillicTravelsInCodePage866)
+{
+    test::BoxTestServer server(
+        box, [](const std::string &) { return std::string("\x8A\xA0\xE1\xE1\xA0 \xB3\r\n"); });
+    EXPECT_EQ(Send("O Касса"_w, 'O'), "Касса |"_w);
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_NE(server.requests()[0].find("O \x8A\xA0\xE1\xE1\xA0"), std::string::npos);
+}
+
+TEST_F(LinkBox, ClientMadeTextsKeepTheDirectoryReadable)
+{
+    // An answer "file" that cannot be read (here a directory) gives the
+    // failure text naming the directory in the program's code page; it is
+    // not put through the answer's code-page conversion.
+    const fs::path cyr = tmp.path() / "Обмен";
+    fs::create_directories(cyr);
+    const std::string dir = Utf8ToWin(cyr.string()) + "/";
+    SetExchangeNameDraw([] { return 9u; });
+    std::atomic<bool> stop{false};
+    std::thread server([&] {
+        while (!stop && !fs::exists(cyr / "9.IN"))
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        fs::create_directory(cyr / "9.OUT");
+    });
+    std::string answer;
+    SendRequest("R PLAN", 'R', "", "", "HDR12345", dir, answer);
+    stop = true;
+    server.join();
+    EXPECT_EQ(answer, "Failure to read " + dir + "9.OUT file.");
+    EXPECT_FALSE(fs::exists(ReportCacheFile()));
+}

@@ -1,0 +1,389 @@
+// The TCP bridge link: frames, stamps, the report cache, and whole
+// exchanges against a peer on 127.0.0.1.
+#include "core/CodePages.h"
+#include "core/LinkFailure.h"
+#include "core/LoginState.h"
+#include "core/Win1251.h"
+#include "link/LinkState.h"
+#include "link/LinkStatus.h"
+#include "link/ReportCache.h"
+#include "link/SendRequest.h"
+#include "link/TcpFrame.h"
+#include "platform/IcmpEcho.h"
+#include "platform/Qddll.h"
+#include "support/LinkTestPeers.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempHome.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <random>
+#include <sstream>
+#include <sys/socket.h>
+#include <thread>
+
+using namespace qdm;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string D = "\xB7";
+
+std::string Slurp(const std::string &path)
+{
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+std::string Frame(std::uint32_t n)
+{
+    const auto b = FrameLengthBytes(n);
+    return std::string(reinterpret_cast<const char *>(b.data()), 4);
+}
+
+// A whole TCP exchange with a temporary home (for the cache directory),
+// scripted boxes and recording hooks.
+class LinkTcp : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetLoginState();
+        fs::create_directories(home.path() / "qdmcache");
+        TcpMode = true;
+        savedWait = AnswerWaitMs;
+    }
+    void TearDown() override
+    {
+        TcpMode = false;
+        AnswerWaitMs = savedWait;
+        ResetLoginState();
+    }
+    std::string Send(int port, const std::string &request, char kind,
+                     const std::string &dir = "C:/BOX/")
+    {
+        IdTCPClient1 = {"127.0.0.1", port, ""};
+        std::string answer;
+        SendRequest(request, kind, "", "U" + D + "P" + D, "HDR12345", dir, answer);
+        return answer;
+    }
+    void PutCache(const std::string &bytes)
+    {
+        std::ofstream(ReportCacheFile(), std::ios::binary) << bytes;
+    }
+
+    test::TempHome home;
+    test::ScriptedDialogs dialogs;
+    test::RecordingLinkHooks hooks;
+    int savedWait = 0;
+};
+
+} // namespace
+
+TEST(LinkFrame, LengthTravelsBigEndian)
+{
+    const std::string f = EncodeFrame(std::string(300, 'x'));
+    ASSERT_EQ(f.size(), 304u);
+    EXPECT_EQ(f.substr(0, 4), std::string("\x00\x00\x01\x2C", 4));
+}
+
+TEST(LinkFrame, RefusesLengthsOfZeroAndAbove64MiB)
+{
+    struct Case {
+        std::uint32_t n;
+        bool accepted;
+    };
+    for (const Case c :
+         {Case{0, false}, Case{1, true}, Case{300, true}, Case{MaxFramePayload, true},
+          Case{MaxFramePayload + 1, false}, Case{0xFFFFFFFFu, false}}) {
+        const auto b = FrameLengthBytes(c.n);
+        const auto parsed = ParseFrameLength(b.data());
+        EXPECT_EQ(parsed.has_value(), c.accepted) << c.n;
+        if (parsed) {
+            EXPECT_EQ(*parsed, c.n);
+        }
+    }
+}
+
+TEST(LinkFrame, SplitsTheDataStamp)
+{
+    std::string stamp = "old";
+    std::size_t pos = 99;
+    SplitDataStamp("12ABDUVO*ENDtext", stamp, pos);
+    EXPECT_EQ(stamp, "12AB");
+    EXPECT_EQ(pos, 13u); // 1-based: the "t" of "text"
+    SplitDataStamp("no marker here", stamp, pos);
+    EXPECT_EQ(stamp, "12AB");
+    EXPECT_EQ(pos, 0u);
+    SplitDataStamp("DUVO*END", stamp, pos);
+    EXPECT_EQ(stamp, "");
+    EXPECT_EQ(pos, 9u);
+}
+
+TEST(LinkFrame, UnpackFailuresBecomeTheLibraryTexts)
+{
+    std::string garbage = "not a packed answer";
+    EXPECT_FALSE(UnpackAnswer(garbage));
+    EXPECT_EQ(garbage, DecryptFailureText());
+    EXPECT_EQ(garbage.size(), 49u);
+
+    std::string notCompressed = "plain";
+    ASSERT_TRUE(qddll::encrypt(notCompressed, qddll::kKey));
+    EXPECT_FALSE(UnpackAnswer(notCompressed));
+    EXPECT_EQ(notCompressed, DecompressFailureText());
+    EXPECT_EQ(notCompressed.size(), 49u);
+
+    for (const auto &t : {DecryptFailureText(), DecompressFailureText(), CompressionErrorAnswer(),
+                          ConnectionClosedAnswer(), NoReplyAnswer(), UnknownErrorAnswer()})
+        EXPECT_TRUE(IsLinkFailure(t)) << WinToUtf8(t);
+}
+
+TEST(LinkFrame, CachedLettersPerLink)
+{
+    for (char k : std::string("RGJFLOTE_")) {
+        const bool report = std::string("RJFL").find(k) != std::string::npos;
+        EXPECT_EQ(IsReportLetter(k, true), report || k == 'G') << k;
+        EXPECT_EQ(IsReportLetter(k, false), report) << k;
+    }
+}
+
+TEST(LinkStatus, TransferRateAndItsDisplay)
+{
+    using namespace std::chrono;
+    const LinkClock::time_point t0{};
+    EXPECT_EQ(TransferRate(t0, t0 + seconds(1), 1000), 8000);
+    EXPECT_EQ(TransferRate(t0, t0 + seconds(1), 100), 800);
+    EXPECT_EQ(TransferRate(t0, t0 + milliseconds(500), 100), 1600);
+    EXPECT_EQ(TransferRate(t0, t0 + hours(1), 100), -1); // whole hours do not count
+    EXPECT_EQ(TransferRate(t0, t0, 100), -1);
+    EXPECT_EQ(TransferRate(t0, t0 + milliseconds(1), std::int64_t{1} << 40), -1);
+
+    struct Case {
+        std::int32_t rate;
+        const char *text;
+        const char *unitUtf8;
+    };
+    for (const Case c : {Case{-1, "can't calcualte", "бит/сек."}, Case{800, "800", "бит/сек."},
+                         Case{8000, "7", "Кбит/сек."}, Case{8000000, "7", "Мбит/сек."}}) {
+        RateIcon = 9;
+        ShowTransferRate(c.rate, 1);
+        EXPECT_EQ(RateText, c.text);
+        EXPECT_EQ(WinToUtf8(RateUnitText), c.unitUtf8);
+        EXPECT_EQ(RateIcon, 1);
+    }
+    RateIcon = 9;
+    ShowTransferRate(1000000000, 0); // out of range: nothing changes
+    EXPECT_EQ(RateIcon, 9);
+}
+
+TEST(IcmpEcho, AnswersWithOneOfItsResults)
+{
+    const IcmpEchoResult loop = IcmpEcho("127.0.0.1", 2000);
+    // Where raw sockets are not allowed the answer is a socket error with the
+    // system's reason; otherwise the loopback replies.
+    if (loop.kind == IcmpEchoResult::SocketError)
+        EXPECT_FALSE(loop.Message.empty());
+    else
+        EXPECT_EQ(loop.kind, IcmpEchoResult::Reply);
+    EXPECT_EQ(IcmpEcho("", 100).kind, IcmpEchoResult::OtherFailure);
+}
+
+TEST_F(LinkTcp, ExchangesARequestWithTheBridge)
+{
+    std::vector<std::string> requests;
+    test::TcpTestPeer peer(test::TcpTestPeer::Bridge(
+        [](const std::string &) { return std::string("12ABDUVO*ENDline 1\r\nline 2"); },
+        &requests));
+    DataStamp = "before";
+    const std::string answer = Send(peer.port(), "O X", 'O');
+    EXPECT_EQ(answer, "line 1\r\nline 2");
+    EXPECT_EQ(DataStamp, "12AB");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0],
+              WinToDos("ZRKC:/BOX/.IN\r\nU" + D + "P" + D + "HDR12345" + D + "O X", 255));
+    EXPECT_EQ(ConnectionIcon, 3);
+    // The cursor went to the hourglass and back; the timer was restarted.
+    ASSERT_GE(hooks.cursors.size(), 2u);
+    EXPECT_EQ(hooks.cursors.front(), HourglassCursor);
+    EXPECT_EQ(hooks.cursors.back(), 0);
+    EXPECT_EQ(hooks.timerEvents.back(), "start");
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+TEST_F(LinkTcp, VersionProbeAndAnswerWithoutStamp)
+{
+    std::vector<std::string> requests;
+    test::TcpTestPeer peer(test::TcpTestPeer::Bridge(
+        [](const std::string &) { return std::string("ZRK-IP Bridge v.1.9U, DLL: v. 1.8 Crypt"); },
+        &requests));
+    DataStamp = "kept";
+    EXPECT_EQ(Send(peer.port(), "V", 'V', "VERSION"), "ZRK-IP Bridge v.1.9U, DLL: v. 1.8 Crypt");
+    EXPECT_EQ(DataStamp, "kept");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].rfind("ZRKVERSION.IN\r\n", 0), 0u);
+}
+
+TEST_F(LinkTcp, ReportCacheFollowsTheLetter)
+{
+    test::TcpTestPeer peer(test::TcpTestPeer::Bridge([](const std::string &req) {
+        return "S" + std::string("DUVO*END") + req.substr(req.size() - 1);
+    }));
+    // "G" replaces the cache with the packed answer as received.
+    Send(peer.port(), "G FORM", 'G');
+    std::string cached = Slurp(ReportCacheFile());
+    ASSERT_FALSE(cached.empty());
+    ASSERT_TRUE(qddll::decrypt(cached, qddll::kKey) && qddll::decompress(cached));
+    EXPECT_EQ(cached, "SDUVO*ENDM");
+
+    // "O" leaves it as it was.
+    PutCache("earlier");
+    Send(peer.port(), "O X", 'O');
+    EXPECT_EQ(Slurp(ReportCacheFile()), "earlier");
+}
+
+TEST_F(LinkTcp, RefusedPortGivesError7)
+{
+    // Take a free port and close it again: nothing listens there.
+    int port = 0;
+    {
+        test::TcpTestPeer probe([](int) {});
+        port = probe.port();
+    }
+    PutCache("earlier report");
+    const std::string answer = Send(port, "R PLAN", 'R');
+    EXPECT_EQ(answer.rfind("Error#7 "_w + "Соединение по TCP/IP не доступно.\r\n "_w, 0), 0u)
+        << WinToUtf8(answer);
+    EXPECT_NE(answer.find("\r\nHost 127.0.0.1 : Port " + std::to_string(port)), std::string::npos);
+    EXPECT_EQ(ConnectionIcon, 0);
+    EXPECT_EQ(hooks.cursors.back(), 0);
+    EXPECT_EQ(hooks.timerEvents.back(), "start");
+    // A failed report request leaves no cache of an earlier report.
+    EXPECT_FALSE(fs::exists(ReportCacheFile()));
+}
+
+TEST_F(LinkTcp, BadAnswerFramesGiveE00)
+{
+    struct Case {
+        const char *what;
+        std::function<void(int)> reply;
+    };
+    const std::vector<Case> cases = {
+        {"peer closes before answering", [](int) {}},
+        {"zero length", [](int fd) { test::TcpTestPeer::WriteAll(fd, Frame(0)); }},
+        {"oversized length",
+         [](int fd) { test::TcpTestPeer::WriteAll(fd, std::string("\xFF\xFF\xFF\xFF", 4)); }},
+        {"just above 64 MiB",
+         [](int fd) { test::TcpTestPeer::WriteAll(fd, Frame(MaxFramePayload + 1)); }},
+        {"payload cut short", [](int fd) { test::TcpTestPeer::WriteAll(fd, Frame(100) + "abc"); }},
+    };
+    for (const auto &c : cases) {
+        test::TcpTestPeer peer([&](int fd) {
+            std::string req;
+            test::TcpTestPeer::ReadFrame(fd, req);
+            c.reply(fd);
+        });
+        PutCache("earlier report");
+        const std::string answer = Send(peer.port(), "R PLAN", 'R');
+        EXPECT_EQ(answer, ConnectionClosedAnswer()) << c.what;
+        EXPECT_EQ(ConnectionIcon, 0) << c.what;
+        EXPECT_EQ(hooks.timerEvents.back(), "start") << c.what;
+        EXPECT_FALSE(fs::exists(ReportCacheFile())) << c.what;
+    }
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+TEST_F(LinkTcp, DamagedAnswerGivesTheLibraryTextAndNoCache)
+{
+    test::TcpTestPeer peer([](int fd) {
+        std::string req;
+        test::TcpTestPeer::ReadFrame(fd, req);
+        std::string packed = test::TcpTestPeer::Pack("SDUVO*ENDreport");
+        packed[packed.size() / 2] ^= 0x40;
+        test::TcpTestPeer::WriteAll(fd, EncodeFrame(packed));
+    });
+    PutCache("earlier report");
+    EXPECT_EQ(Send(peer.port(), "R PLAN", 'R'), DecryptFailureText());
+    EXPECT_FALSE(fs::exists(ReportCacheFile()));
+}
+
+TEST_F(LinkTcp, SilentBridgeAsksWhetherToWaitLonger)
+{
+    AnswerWaitMs = 30;
+    std::atomic<bool> done{false};
+    test::TcpTestPeer peer([&](int fd) {
+        std::string req;
+        test::TcpTestPeer::ReadFrame(fd, req);
+        char c;
+        ::recv(fd, &c, 1, 0); // until the client gives up and closes
+        done = true;
+    });
+    dialogs.setNextAnswer(BoxAnswer::Yes);
+    dialogs.setNextAnswer(BoxAnswer::No);
+    EXPECT_EQ(Send(peer.port(), "O X", 'O'), ConnectionClosedAnswer());
+    ASSERT_EQ(dialogs.shown().size(), 2u);
+    EXPECT_EQ(dialogs.shown()[0].text, WaitMoreQuestion());
+    EXPECT_EQ(dialogs.shown()[0].buttons, BoxButtons::YesNo);
+    EXPECT_EQ(hooks.cursors.back(), 0);
+}
+
+TEST_F(LinkTcp, FailedRequestWriteBecomesAnAnswer)
+{
+    // The peer resets the connection after the first bytes while the client
+    // still writes a large, incompressible request.
+    test::TcpTestPeer peer([](int fd) {
+        std::string some;
+        test::TcpTestPeer::ReadExactly(fd, some, 4);
+        linger l{1, 0};
+        ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &l, sizeof l);
+    });
+    std::mt19937 gen(7);
+    std::string big(16 << 20, '\0');
+    for (auto &ch : big)
+        ch = static_cast<char>(gen());
+    const std::string answer = Send(peer.port(), big, 'O');
+    EXPECT_EQ(answer.rfind("Error#", 0), 0u) << WinToUtf8(answer.substr(0, 80));
+    EXPECT_EQ(ConnectionIcon, 0);
+    EXPECT_EQ(hooks.cursors.back(), 0);
+    EXPECT_EQ(hooks.timerEvents.back(), "start");
+}
+
+TEST_F(LinkTcp, PingFailureEndsTheRequest)
+{
+    hooks.ping = true;
+    IdTCPClient1 = {"", 4000, ""};
+    std::string answer;
+    SendRequest("O X", 'O', "", "", "HDR12345", "C:/BOX/", answer);
+    EXPECT_EQ(answer,
+              "Error#6Не могу PINGануть сервер \r\n Не известная ошибка.\r\nHost  : Port 4000"_w);
+    EXPECT_EQ(ConnectionIcon, 0);
+    EXPECT_EQ(hooks.timerEvents.back(), "start");
+}
+
+TEST_F(LinkTcp, PingBeforeConnectingThenExchange)
+{
+    test::TcpTestPeer peer(
+        test::TcpTestPeer::Bridge([](const std::string &) { return std::string("pong"); }));
+    hooks.ping = true;
+    const std::string answer = Send(peer.port(), "O X", 'O');
+    // Without the right to open an ICMP socket the ping fails with the
+    // system's reason; otherwise the loopback answers and the request goes.
+    if (answer.rfind("Error#5", 0) == 0)
+        EXPECT_NE(answer.find("Host 127.0.0.1 : Port " + std::to_string(peer.port())),
+                  std::string::npos);
+    else
+        EXPECT_EQ(answer, "pong");
+}
+
+TEST_F(LinkTcp, CyrillicTravelsInCodePage866)
+{
+    std::vector<std::string> requests;
+    // "Касса" in code page 866, and a box-drawing bar that becomes "|".
+    test::TcpTestPeer peer(test::TcpTestPeer::Bridge(
+        [](const std::string &) { return std::string("SDUVO*END\x8A\xA0\xE1\xE1\xA0 \xB3"); },
+        &requests));
+    EXPECT_EQ(Send(peer.port(), "O Касса"_w, 'O'), "Касса |"_w);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_NE(requests[0].find("O \x8A\xA0\xE1\xE1\xA0"), std::string::npos);
+}

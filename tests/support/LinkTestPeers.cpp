@@ -1,0 +1,189 @@
+#include "LinkTestPeers.h"
+
+#include "platform/Qddll.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <chrono>
+#include <fstream>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sstream>
+#include <stdexcept>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace qdm::test {
+
+RecordingLinkHooks::RecordingLinkHooks()
+{
+    LinkHooks h;
+    h.currentCursor = [this] { return cursorInUse; };
+    h.setCursor = [this](int c) {
+        cursors.push_back(c);
+        cursorInUse = c;
+    };
+    h.stopTimeOutTimer = [this] { timerEvents.push_back("stop"); };
+    h.startTimeOutTimer = [this] { timerEvents.push_back("start"); };
+    h.sleep = [this](int ms) {
+        sleeps.push_back(ms);
+        const int real = std::min(ms, realSleepCapMs);
+        if (real > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(real));
+    };
+    h.pingBeforeRequest = [this] { return ping; };
+    h.safeDuvo = [this] { return safeDuvo; };
+    m_previous = SetLinkHooks(std::move(h));
+}
+
+RecordingLinkHooks::~RecordingLinkHooks()
+{
+    SetLinkHooks(std::move(m_previous));
+}
+
+TcpTestPeer::TcpTestPeer(Handler handler)
+{
+    m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    if (m_listen < 0 || ::bind(m_listen, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0 ||
+        ::listen(m_listen, 8) != 0 ||
+        ::getsockname(m_listen, reinterpret_cast<sockaddr *>(&a), &len) != 0)
+        throw std::runtime_error("test peer cannot listen");
+    m_port = ntohs(a.sin_port);
+    m_thread = std::thread([this, handler = std::move(handler)] {
+        while (!m_stop) {
+            pollfd p{m_listen, POLLIN, 0};
+            if (::poll(&p, 1, 50) <= 0)
+                continue;
+            const int fd = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
+            if (fd < 0)
+                continue;
+            handler(fd);
+            ::close(fd);
+        }
+    });
+}
+
+TcpTestPeer::~TcpTestPeer()
+{
+    m_stop = true;
+    m_thread.join();
+    ::close(m_listen);
+}
+
+bool TcpTestPeer::ReadExactly(int fd, std::string &out, std::size_t n)
+{
+    out.assign(n, '\0');
+    std::size_t done = 0;
+    while (done < n) {
+        const ssize_t r = ::recv(fd, out.data() + done, n - done, 0);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            return false;
+        done += static_cast<std::size_t>(r);
+    }
+    return true;
+}
+
+bool TcpTestPeer::ReadFrame(int fd, std::string &payload)
+{
+    std::string len;
+    if (!ReadExactly(fd, len, 4))
+        return false;
+    const auto b = [&](int i) {
+        return static_cast<std::size_t>(static_cast<unsigned char>(len[i]));
+    };
+    return ReadExactly(fd, payload, b(0) << 24 | b(1) << 16 | b(2) << 8 | b(3));
+}
+
+bool TcpTestPeer::WriteAll(int fd, const std::string &bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+        if (n <= 0)
+            return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::string TcpTestPeer::Pack(const std::string &bytes)
+{
+    std::string s = bytes;
+    if (!qddll::compress(s) || !qddll::encrypt(s, qddll::kKey))
+        throw std::runtime_error("pack failed");
+    return s;
+}
+
+TcpTestPeer::Handler TcpTestPeer::Bridge(std::function<std::string(const std::string &)> respond,
+                                         std::vector<std::string> *requests)
+{
+    return [respond = std::move(respond), requests](int fd) {
+        std::string payload;
+        if (!ReadFrame(fd, payload))
+            return;
+        if (!qddll::decrypt(payload, qddll::kKey) || !qddll::decompress(payload))
+            return;
+        if (requests)
+            requests->push_back(payload);
+        const std::string answer = Pack(respond(payload));
+        const std::size_t n = answer.size();
+        std::string frame = {static_cast<char>(n >> 24), static_cast<char>(n >> 16),
+                             static_cast<char>(n >> 8), static_cast<char>(n)};
+        WriteAll(fd, frame + answer);
+    };
+}
+
+BoxTestServer::BoxTestServer(std::filesystem::path dir, Responder respond)
+    : m_dir(std::move(dir)), m_respond(std::move(respond))
+{
+    m_thread = std::thread([this] {
+        namespace fs = std::filesystem;
+        while (!m_stop) {
+            std::error_code ec;
+            for (fs::directory_iterator it(m_dir, ec), end; !ec && it != end; it.increment(ec)) {
+                const fs::path p = it->path();
+                if (p.extension() != ".IN")
+                    continue;
+                std::ifstream in(p, std::ios::binary);
+                std::stringstream ss;
+                ss << in.rdbuf();
+                in.close();
+                const std::string request = ss.str();
+                fs::remove(p, ec);
+                {
+                    std::lock_guard<std::mutex> lock(m_mutex);
+                    m_requests.push_back(request);
+                }
+                const std::string answer = m_respond(request);
+                const fs::path stem = p.parent_path() / p.stem();
+                const fs::path tmp = stem.string() + ".TMP";
+                {
+                    std::ofstream out(tmp, std::ios::binary);
+                    out << answer;
+                }
+                fs::rename(tmp, stem.string() + ".OUT", ec);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+}
+
+BoxTestServer::~BoxTestServer()
+{
+    m_stop = true;
+    m_thread.join();
+}
+
+std::vector<std::string> BoxTestServer::requests() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_requests;
+}
+
+} // namespace qdm::test

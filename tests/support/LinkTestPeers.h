@@ -1,0 +1,94 @@
+// Fixtures for the server link's tests: hooks that record what the link did
+// to the main window, a TCP peer on 127.0.0.1 and an exchange-directory
+// server, both running in a thread of their own.
+#pragma once
+
+#include "link/LinkHooks.h"
+
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace qdm::test {
+
+// Installs recording hooks for its lifetime. Sleeps are recorded and, by
+// default, not slept (`realSleepCapMs` lets a test sleep up to that much of
+// each, for a peer in another thread to act).
+class RecordingLinkHooks {
+public:
+    RecordingLinkHooks();
+    ~RecordingLinkHooks();
+    RecordingLinkHooks(const RecordingLinkHooks &) = delete;
+    RecordingLinkHooks &operator=(const RecordingLinkHooks &) = delete;
+
+    std::vector<std::string> timerEvents; // "stop" / "start"
+    std::vector<int> cursors;             // every cursor set
+    std::vector<int> sleeps;              // every sleep asked for, ms
+    int cursorInUse = 0;                  // what `currentCursor` reports
+    int realSleepCapMs = 0;
+    bool ping = false;
+    bool safeDuvo = false;
+
+private:
+    LinkHooks m_previous;
+};
+
+// One TCP listener on 127.0.0.1 (an ephemeral port). Every accepted
+// connection is handed to `handler` in the peer's thread; the connection is
+// closed when the handler returns.
+class TcpTestPeer {
+public:
+    using Handler = std::function<void(int fd)>;
+    explicit TcpTestPeer(Handler handler);
+    ~TcpTestPeer();
+    TcpTestPeer(const TcpTestPeer &) = delete;
+    TcpTestPeer &operator=(const TcpTestPeer &) = delete;
+    int port() const { return m_port; }
+
+    // Helpers for handlers.
+    static bool ReadExactly(int fd, std::string &out, std::size_t n);
+    // Reads one frame; false when the connection ends first.
+    static bool ReadFrame(int fd, std::string &payload);
+    static bool WriteAll(int fd, const std::string &bytes);
+    // compress + encrypt, as the bridge packs an answer.
+    static std::string Pack(const std::string &bytes);
+    // A handler that behaves as the bridge: unpacks the request (code page
+    // 866 text, recorded in `requests` when given), and answers with
+    // Pack(respond(request)).
+    static Handler Bridge(std::function<std::string(const std::string &)> respond,
+                          std::vector<std::string> *requests = nullptr);
+
+private:
+    int m_listen = -1;
+    int m_port = 0;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+// A stand-in for the server on an exchange directory: every "n.IN" that
+// appears is read, removed, and answered with "n.OUT" (written under another
+// name and renamed, as a real server must). `respond` gets the request
+// bytes and gives the answer bytes.
+class BoxTestServer {
+public:
+    using Responder = std::function<std::string(const std::string &request)>;
+    BoxTestServer(std::filesystem::path dir, Responder respond);
+    ~BoxTestServer();
+    BoxTestServer(const BoxTestServer &) = delete;
+    BoxTestServer &operator=(const BoxTestServer &) = delete;
+    std::vector<std::string> requests() const;
+
+private:
+    std::filesystem::path m_dir;
+    Responder m_respond;
+    std::atomic<bool> m_stop{false};
+    mutable std::mutex m_mutex;
+    std::vector<std::string> m_requests;
+    std::thread m_thread;
+};
+
+} // namespace qdm::test

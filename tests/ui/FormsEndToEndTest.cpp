@@ -1,0 +1,110 @@
+// A server form end to end: the main window sends through the real link to
+// a stand-in server on an exchange directory and shows the answers.
+#include "core/CodePages.h"
+#include "core/LoginState.h"
+#include "core/Win1251.h"
+#include "core/ui/ControlHelpers.h"
+#include "core/ui/FormPageHelpers.h"
+#include "link/LinkState.h"
+#include "link/SendRequest.h"
+#include "mainwindow/ui/MainWindowLink.h"
+#include "mainwindow/ui/ServerAnswers.h"
+#include "mainwindow/ui/TForm1.h"
+#include "support/LinkTestPeers.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempHome.h"
+
+#include <QPushButton>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+using namespace qdm;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Upper(std::string s)
+{
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return s;
+}
+
+void Put(const fs::path &path, const std::string &bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+} // namespace
+
+TEST(FormsEndToEnd, FormOpensRunsItsFollowUpAndIsAskedAgainWhenStale)
+{
+    test::TempHome home;
+    test::TempDir tmp;
+    test::ScriptedDialogs dialogs;
+    InitExeDir();
+    fs::create_directories(home.path() / "qdmcache");
+    const fs::path box = tmp.path() / "Box";
+    fs::create_directories(box);
+    Put(box / "duvo", "S1");
+
+    TForm1 form;
+    form.FunctionButtonClickTimer->stop();
+    ConnectLinkToMainWindow(form);
+    TcpMode = false;
+    ExchangeDir = Upper(box.string()) + "/";
+    Credentials = "IVAN"_w + "·"_w + "pw" + "·"_w;
+    OptionsHeader = "600A2L@@";
+    LoggedIn = true;
+    FormsRegistry[3] = {"BAL", "Баланс"_w, ""};
+    FormsRegistry[4] = {"OTHER", "Другая"_w, ""};
+    FormsCount = 5;
+
+    test::BoxTestServer server(box, [](const std::string &request) {
+        const std::string text = DosToWin(request);
+        if (text.find("R OTHER") != std::string::npos)
+            return WinToDos("строка другой формы"_w, 255);
+        if (text.find("R BAL") != std::string::npos)
+            return WinToDos("N:AUTO:R OTHER\r\nN:F5:R DETAIL\r\nстрока баланса"_w, 255);
+        return std::string("OK");
+    });
+
+    QPushButton sender;
+    SendAndProcess("R BAL", 'R', "TabSheet", &sender, Credentials, OptionsHeader, ExchangeDir);
+
+    auto *bal = qobject_cast<TMyTabSheet *>(FindPageByCaption(form.PageControl1, "Баланс"_w));
+    ASSERT_NE(bal, nullptr);
+    auto *list = FindControlByClassAndName<TMyListBox>(bal, "MyListBox");
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(QStringToWin(list->item(0)->text()), "строка баланса"_w);
+    EXPECT_EQ(list->Commands().at(0, 5), "R DETAIL");
+    EXPECT_EQ(form.PageControl1->currentWidget(), bal);
+    auto *other = qobject_cast<TMyTabSheet *>(FindPageByCaption(form.PageControl1, "Другая"_w));
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(server.requests().size(), 2u);
+    EXPECT_EQ(bal->PageStamp(), DataStamp);
+    EXPECT_EQ(bal->ImageIndex(), 3);
+
+    // The server's data change: the page is stale and is asked for again.
+    Put(box / "duvo", "S2");
+    std::string answer;
+    SendRequest("O X", 'O', "J", Credentials, OptionsHeader, ExchangeDir, answer);
+    ASSERT_NE(bal->PageStamp(), DataStamp);
+    RefreshForms();
+    EXPECT_EQ(bal->ImageIndex(), 0);
+    const std::size_t before = server.requests().size();
+    RefreshFormSheet(nullptr, bal);
+    EXPECT_GT(server.requests().size(), before);
+    // The link spells the form's name with blanks around it ("·R  BAL ").
+    EXPECT_NE(DosToWin(server.requests()[before]).find("·R  BAL"_w), std::string::npos)
+        << WinToUtf8(DosToWin(server.requests()[before]));
+    EXPECT_EQ(bal->PageStamp(), DataStamp);
+    EXPECT_EQ(bal->ImageIndex(), 3);
+    EXPECT_TRUE(dialogs.shown().empty());
+
+    DisconnectLink();
+    ResetLoginState();
+}

@@ -1,0 +1,352 @@
+#include "core/LoginState.h"
+#include "core/Win1251.h"
+#include "core/ui/ControlHelpers.h"
+#include "core/ui/FormPageHelpers.h"
+#include "mainwindow/ui/ServerAnswers.h"
+#include "mainwindow/ui/TForm1.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempHome.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+#include <map>
+
+using namespace qdm;
+
+namespace {
+
+struct SentRequest {
+    std::string request;
+    char letter;
+    std::string context;
+    std::string header;
+};
+
+// A main window with a recording fake server: answers by request text.
+class Dispatcher : public ::testing::Test {
+protected:
+    Dispatcher()
+    {
+        InitExeDir();
+        Credentials = "IVAN"_w + "·"_w + "pw" + "·"_w;
+        OptionsHeader = "600A2L@@";
+        DataStamp = "ST1";
+        LoggedIn = true;
+        ClearLoginTables();
+        FormsRegistry[3] = {"BAL", "Баланс"_w, ""};
+        FormsRegistry[4] = {"OTHER", "Другая"_w, ""};
+        FormsCount = 5;
+        AnswerHooks() = AnswerHookSet{};
+        AnswerHooks().SendRequest = [this](const std::string &r, char l, const std::string &c,
+                                           const std::string &, const std::string &h,
+                                           const std::string &) {
+            sent.push_back({r, l, c, h});
+            auto it = answers.find(r);
+            return it == answers.end() ? std::string("OK") : it->second;
+        };
+        form.Hooks.FormKeyDown = {};
+        form.FunctionButtonClickTimer->stop();
+    }
+    ~Dispatcher() override
+    {
+        AnswerHooks() = AnswerHookSet{};
+        ResetLoginState();
+    }
+    std::string Cmd(const std::string &command) const
+    {
+        return Credentials + OptionsHeader + "·"_w + command;
+    }
+    TMyTabSheet *Page(const std::string &caption) const
+    {
+        return qobject_cast<TMyTabSheet *>(FindPageByCaption(form.PageControl1, caption));
+    }
+    static TMyListBox *List(QWidget *page)
+    {
+        return FindControlByClassAndName<TMyListBox>(page, "MyListBox");
+    }
+    static std::vector<std::string> Lines(QListWidget *list)
+    {
+        std::vector<std::string> out;
+        for (int i = 0; list && i < list->count(); ++i)
+            out.push_back(QStringToWin(list->item(i)->text()));
+        return out;
+    }
+
+    test::TempHome home;
+    test::ScriptedDialogs dialogs;
+    TForm1 form;
+    std::map<std::string, std::string> answers;
+    std::vector<SentRequest> sent;
+};
+
+} // namespace
+
+TEST_F(Dispatcher, AFormOpensOnItsPageWithCommandsColoursAndFollowUps)
+{
+    answers["R OTHER"] = "other line";
+    const std::string answer = "N:F5:R DETAIL\r\n<FONT COLOR=#FF0000>total\r\nN:AUTO:A NOTE\r\n"
+                               "N:ENTER:R X\r\nsecond\r\nN:AUTO:R OTHER\r\n";
+    ProcessServerAnswer(Cmd("R BAL"), answer, 'R', "TabSheet", nullptr);
+
+    TMyTabSheet *page = Page("Баланс"_w);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->FormName(), "BAL");
+    EXPECT_EQ(page->Request(), "·R BAL"_w);
+    EXPECT_EQ(HintOf(page), "·R BAL"_w);
+    EXPECT_EQ(page->PageStamp(), "ST1");
+    EXPECT_EQ(page->ImageIndex(), 3);
+    EXPECT_FALSE(form.PageControl1->tabIcon(page->PageIndex()).isNull());
+    TMyListBox *list = List(page);
+    EXPECT_EQ(Lines(list), (std::vector<std::string>{"<FONT COLOR=#FF0000>total", "second"}));
+    EXPECT_EQ(list->item(0)->foreground().color(), QColor(255, 0, 0));
+    EXPECT_EQ(list->Commands().at(0, 5), "R DETAIL");
+    EXPECT_EQ(list->Commands().at(1, 0), "1");
+    EXPECT_EQ(list->Commands().at(1, 13), "R X");
+    EXPECT_EQ(list->currentRow(), 0);
+
+    // Follow-ups: the A note (silent) and the other form on its own page,
+    // which is filled but not brought to the front (no sender).
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].request, "A NOTE");
+    EXPECT_EQ(sent[0].context, "AUTO");
+    EXPECT_EQ(sent[1].request, "R OTHER");
+    EXPECT_EQ(sent[1].context, "TabSheet");
+    EXPECT_EQ(Lines(List(Page("Другая"_w))), std::vector<std::string>{"other line"});
+    EXPECT_EQ(form.PageControl1->currentIndex(), 0);
+    EXPECT_TRUE(dialogs.shown().empty());
+
+    // A sender brings the page to the front without starting a page refresh.
+    int refreshes = 0;
+    form.Hooks.RefreshFormSheet = [&](QObject *, QWidget *) { ++refreshes; };
+    QPushButton sender;
+    ProcessServerAnswer(Cmd("R BAL"), "again", 'r', "TabSheet", &sender);
+    EXPECT_EQ(form.PageControl1->currentWidget(), page);
+    EXPECT_EQ(refreshes, 0);
+    EXPECT_EQ(Lines(list), std::vector<std::string>{"again"});
+    EXPECT_EQ(list->Commands().allocatedRows(), 1); // the old table is gone
+}
+
+TEST_F(Dispatcher, EmptyAnswersAndServerErrors)
+{
+    ProcessServerAnswer(Cmd("R BAL"), "x", 'R', "TabSheet", nullptr);
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].text, "Ошибка!\r\nОтвет сервера пуст!"_w);
+    EXPECT_EQ(Page("Баланс"_w), nullptr);
+
+    LoggedIn = false;
+    ProcessServerAnswer(Cmd("R BAL"), "E-25: вне года"_w, 'R', "TabSheet", nullptr);
+    const auto lines = Lines(List(Page("Баланс"_w)));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "следующая команда породила ошибку ·R BAL"_w);
+    EXPECT_EQ(lines.back().substr(0, 13), "вы были отклю"_w);
+
+    // The user list is not framed: only the own user, marked.
+    std::vector<std::string> names;
+    std::vector<bool> marks;
+    AnswerHooks().FillUsersList = [&](const auto &n, const auto &m) {
+        names = n;
+        marks = m;
+    };
+    UserName = "IVAN";
+    ProcessServerAnswer(Cmd("U"), "E-04", 'U', "U:", nullptr);
+    EXPECT_EQ(names, std::vector<std::string>{"IVAN"});
+    EXPECT_EQ(marks, std::vector<bool>{true});
+    ProcessServerAnswer(Cmd("U"), "H\r\nPETR\r\nIVAN\r\nivan\r\n\r\nX", 'U', "U:", nullptr);
+    EXPECT_EQ(marks, (std::vector<bool>{false, true, false}));
+}
+
+TEST_F(Dispatcher, FollowUpsThatAskForThemselvesStop)
+{
+    answers["R BAL"] = "N:AUTO:R BAL\r\nline";
+    ProcessServerAnswer(Cmd("R BAL"), answers["R BAL"], 'R', "TabSheet", nullptr);
+    EXPECT_EQ(static_cast<int>(sent.size()), kMaxFollowUpDepth);
+    EXPECT_EQ(Lines(List(Page("Баланс"_w))), std::vector<std::string>{"line"});
+
+    // A short AUTO line is a plain command, never a crash.
+    ProcessServerAnswer(Cmd("R BAL"), "N:AUTO:\r\nN:AUTO:#\r\nx", 'R', "TabSheet", nullptr);
+    EXPECT_EQ(List(Page("Баланс"_w))->Commands().at(0, 13), "#");
+}
+
+TEST_F(Dispatcher, CloseOrdersHideTheirPages)
+{
+    ProcessServerAnswer(Cmd("R OTHER"), "other", 'R', "TabSheet", nullptr);
+    QPushButton sender;
+    ProcessServerAnswer(Cmd("R BAL"), "bal", 'R', "TabSheet", &sender);
+    TMyTabSheet *bal = Page("Баланс"_w);
+    ASSERT_EQ(form.PageControl1->currentWidget(), bal);
+
+    // Closing another page by caption, then closing itself.
+    ProcessServerAnswer(Cmd("R BAL"), "a\r\nN:AUTO:#C:Другая\r\nb\r\nN:AUTO:#C:#close\r\nc"_w, 'R',
+                        "TabSheet", &sender);
+    EXPECT_FALSE(Page("Другая"_w)->TabVisible());
+    EXPECT_FALSE(bal->TabVisible());
+    EXPECT_EQ(bal->Request(), "·R BAL·"_w);
+    EXPECT_EQ(form.PageControl1->currentIndex(), 0);
+    EXPECT_TRUE(form.BceButtonClickTimer->isActive());
+
+    // Reopening shows the hidden page again.
+    ProcessServerAnswer(Cmd("R BAL"), "back", 'R', "TabSheet", nullptr);
+    EXPECT_TRUE(bal->TabVisible());
+    EXPECT_EQ(Page("Баланс"_w), bal);
+}
+
+TEST_F(Dispatcher, PopupWindowsCascadeAndStayPositive)
+{
+    ProcessServerAnswer(Cmd("F A"), "first\r\nanswer", 'F', "One", nullptr);
+    ProcessServerAnswer(Cmd("F B"), "second", 'F', "Two", nullptr);
+    auto popups = [&] {
+        std::vector<QWidget *> out;
+        for (QObject *o : form.children())
+            if (auto *w = qobject_cast<QWidget *>(o); w && w->property("PopupAnswer").toBool())
+                out.push_back(w);
+        return out;
+    };
+    ASSERT_EQ(popups().size(), 2u);
+    const QRect one = popups()[0]->geometry();
+    const QRect two = popups()[1]->geometry();
+    EXPECT_EQ(two.topLeft() - one.topLeft(), QPoint(20, 20));
+    ProcessServerAnswer(Cmd("F A"), "replaced", 'F', "One", nullptr);
+    EXPECT_EQ(popups().size(), 2u);
+    EXPECT_EQ(popups()[0]->findChild<QTextEdit *>()->toPlainText(), "replaced");
+
+    for (int i = 0; i < 40; ++i)
+        ProcessServerAnswer(Cmd("F X"), "x\r\ny", 'F', "W" + std::to_string(i), nullptr);
+    for (QWidget *w : popups())
+        EXPECT_GT(w->height(), 50);
+}
+
+TEST_F(Dispatcher, TextPagesCommandLinesAndJournalAnswers)
+{
+    ProcessServerAnswer(Cmd("B 1"), "one\r\ntwo", 'B', "B", nullptr);
+    TMyTabSheet *cmd = Page("Командная строка"_w);
+    ASSERT_NE(cmd, nullptr);
+    EXPECT_EQ(cmd->FormName(), "temp~~~");
+    EXPECT_EQ(Lines(List(cmd)), (std::vector<std::string>{"one", "two"}));
+    EXPECT_EQ(form.PageControl1->currentWidget(), cmd);
+
+    ProcessServerAnswer(Cmd("Q 1"), "what", 'Q', "Q", nullptr);
+    TMyTabSheet *other = Page("Запрос еще не обрабатывается"_w);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->Request(), "");
+    EXPECT_EQ(FindControlByClass<QTextEdit>(other)->toPlainText(), "what");
+
+    // O while a form page is active sends nothing; D without "удалено" is an error.
+    ProcessServerAnswer(Cmd("O 1"), "done", 'O', "J", nullptr);
+    EXPECT_TRUE(sent.empty());
+    ProcessServerAnswer(Cmd("D 1"), "not deleted", 'D', "J", nullptr);
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].text, "Ошибка!\r\nnot deleted"_w);
+
+    // On the journal page "удалено" reloads the journal.
+    std::string loaded;
+    AnswerHooks().LoadJournal = [&](const std::string &a) { loaded = a; };
+    answers["J O MC=0,0 0,0 "] = "journal text";
+    form.PageControl1->setCurrentIndex(0); // switching to the journal refreshes it
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(loaded, "journal text");
+    sent.clear();
+    loaded.clear();
+    ProcessServerAnswer(Cmd("D 1"), "удалено"_w, 'D', "J", nullptr);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].letter, 'D');
+    EXPECT_EQ(loaded, "journal text");
+    EXPECT_EQ(QStringToWin(form.StatusPanels[1]->text()), "Кол-во операций: 0"_w);
+}
+
+TEST_F(Dispatcher, StalePagesAreRequestedAgainAndConditionalFormsStayStale)
+{
+    const std::string conditional = "Фо"_w + "p" + "ма ве"_w + "p" + "на условно"_w;
+    ProcessServerAnswer(Cmd("R BAL"), "x\r\n" + conditional, 'R', "TabSheet", nullptr);
+    TMyTabSheet *page = Page("Баланс"_w);
+    EXPECT_EQ(page->PageStamp(), "");
+    EXPECT_EQ(page->ImageIndex(), 5);
+    EXPECT_TRUE(form.BceButtonClickTimer->isActive());
+
+    answers["·R BAL"_w] = "fresh";
+    RefreshFormSheet(nullptr, page);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].request, "·R BAL"_w);
+    EXPECT_EQ(sent[0].letter, 'R');
+    EXPECT_EQ(sent[0].context, "_·R BAL"_w);
+    EXPECT_EQ(sent[0].header, FormRequestHeader());
+    EXPECT_EQ(Lines(List(page)), std::vector<std::string>{"fresh"});
+    EXPECT_EQ(page->PageStamp(), "ST1");
+    EXPECT_EQ(page->ImageIndex(), 3);
+
+    RefreshFormSheet(nullptr, page); // current: not requested again
+    EXPECT_EQ(sent.size(), 1u);
+}
+
+TEST_F(Dispatcher, SearchFieldMarksAtMostAHundredLines)
+{
+    std::string answer;
+    for (int i = 0; i < 200; ++i)
+        answer += (i % 4 ? "match " : "other ") + std::to_string(i) + "\r\n";
+    QPushButton sender;
+    ProcessServerAnswer(Cmd("R BAL"), answer, 'R', "TabSheet", &sender);
+    TMyTabSheet *page = Page("Баланс"_w);
+    auto *search = page->findChild<QLineEdit *>("SearchEdit");
+    ASSERT_NE(search, nullptr);
+    search->setText(" MATCH ");
+    EXPECT_EQ(List(page)->selectedItems().size(), 100);
+    EXPECT_EQ(QStringToWin(page->findChild<QLabel *>("SearchEditLabel")->text()),
+              "Найдено: 100  "_w);
+    search->setText("");
+    EXPECT_TRUE(List(page)->selectedItems().empty());
+}
+
+TEST_F(Dispatcher, FormListsDrawSelectedLinesWhiteAndEndEditingOnEntry)
+{
+    ProcessServerAnswer(Cmd("R BAL"), "a\r\nb", 'R', "TabSheet", nullptr);
+    TMyListBox *list = List(Page("Баланс"_w));
+    EXPECT_EQ(list->palette().color(QPalette::HighlightedText), QColor(Qt::white));
+    EditorEntered = true;
+    QFocusEvent in(QEvent::FocusIn);
+    QApplication::sendEvent(list, &in);
+    EXPECT_FALSE(EditorEntered);
+}
+
+TEST_F(Dispatcher, RefreshSendsQuestionAnswersOrTheClientFormText)
+{
+    ProcessServerAnswer(Cmd("R BAL"), "line", 'R', "TabSheet", nullptr);
+    TMyTabSheet *page = Page("Баланс"_w);
+    ASSERT_NE(page, nullptr);
+    int modeKeys = 0;
+    AnswerHooks().BuildModeKey = [&](TMyTabSheet *) { ++modeKeys; };
+    AnswerHooks().BuildQuestionAnswers = [](TMyTabSheet *) { return "·R BAL·1·2"_w; };
+
+    page->SetPageStamp("0");
+    RefreshFormSheet(nullptr, page); // questions hidden: the page's hint
+    FindChildByName(page, "QuestionsPanel")->show();
+    page->SetPageStamp("0");
+    RefreshFormSheet(nullptr, page); // questions shown: their answers
+    SetHint(page, "·G CF\r\nline 1\r\nline 2"_w);
+    FindChildByName(page, "QuestionsPanel")->hide();
+    page->SetPageStamp("0");
+    RefreshFormSheet(nullptr, page); // a client form: " ·" after its name
+    SetHint(page, "");
+    page->SetPageStamp("0");
+    RefreshFormSheet(nullptr, page); // no hint: the empty request, letter "_"
+
+    ASSERT_EQ(sent.size(), 4u);
+    EXPECT_EQ(sent[0].request, "·R BAL"_w);
+    EXPECT_EQ(sent[1].request, "·R BAL·1·2"_w);
+    EXPECT_EQ(sent[2].request, "·G CF ·\r\nline 1\r\nline 2"_w);
+    EXPECT_EQ(sent[2].letter, 'G');
+    EXPECT_EQ(sent[3].request, "");
+    EXPECT_EQ(sent[3].letter, '_');
+    EXPECT_EQ(sent[3].context, "_");
+    EXPECT_EQ(modeKeys, 4);
+
+    ModeKey = std::string(24, 'M');
+    FormArgs = "ARGS";
+    OptionsHeader = std::string(32, 'H');
+    EXPECT_EQ(FormRequestHeader(), std::string(32, 'H') + std::string(24, 'M') + "ARGS");
+    OptionsHeader = std::string(40, 'H');
+    EXPECT_EQ(FormRequestHeader(), std::string(40, 'H') + std::string(16, 'M') + "ARGS");
+}

@@ -1,0 +1,272 @@
+#include "mainwindow/ui/TForm1.h"
+
+#include "core/AnswerChecks.h"
+#include "core/LoginState.h"
+#include "core/SettingsFiles.h"
+#include "core/Win1251.h"
+#include "core/ui/FormPageHelpers.h"
+#include "mainwindow/ui/LaterWindows.h"
+#include "platform/ProfileFile.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempHome.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <chrono>
+#include <gtest/gtest.h>
+#include <thread>
+
+using namespace qdm;
+
+namespace {
+
+class MainWindow : public ::testing::Test {
+protected:
+    MainWindow()
+    {
+        InitExeDir();
+        form.SetLoginDialog(&login);
+        form.Hooks.SaveOpenForms = [this] { calls.push_back("SaveOpenForms"); };
+        form.Hooks.ClearCacheDirectory = [this] { calls.push_back("ClearCacheDirectory"); };
+        form.Hooks.RefreshFormSheet = [this](QObject *, QWidget *p) { refreshed.push_back(p); };
+        form.Hooks.FormKeyDown = [this](int key, Qt::KeyboardModifiers) { keys.push_back(key); };
+    }
+    std::string QdmIni() const { return home.readFile("qdm.ini"); }
+
+    test::TempHome home;
+    test::ScriptedDialogs dialogs;
+    TRegDlg login;
+    TForm1 form;
+    std::vector<std::string> calls;
+    std::vector<QWidget *> refreshed;
+    std::vector<int> keys;
+};
+
+} // namespace
+
+TEST_F(MainWindow, CreationLaysOutTheWindowAndResetsTheLoginState)
+{
+    for (const char *name : {"Panel3",
+                             "ToolBar2",
+                             "ToolBar3",
+                             "CloseButton",
+                             "Panel2",
+                             "ToolBar1",
+                             "PageControl2",
+                             "TreeView1",
+                             "ServerFormsTreeView",
+                             "ClientFormsTreeView",
+                             "CMDPanel",
+                             "CMDRichEdit",
+                             "Splitter1",
+                             "Panel1",
+                             "DocPanel",
+                             "PanelMultiline",
+                             "OperSplitter",
+                             "PageControl1",
+                             "StringGrid1",
+                             "StatusBar1"})
+        EXPECT_NE(form.findChild<QWidget *>(QString::fromLatin1(name)), nullptr) << name;
+    EXPECT_EQ(form.PageControl1->tabText(0), QString::fromUtf8("* Журнал операций *"));
+    QStringList left;
+    for (int i = 0; i < form.PageControl2->count(); ++i)
+        left << form.PageControl2->tabText(i);
+    EXPECT_EQ(left, QString::fromUtf8("Дерево,ФнС,ФнК,CMD").split(','));
+    EXPECT_EQ(form.PageControl2->currentWidget(), form.Cmd);
+    form.show();
+    EXPECT_FALSE(form.Button1->isVisible()); // "eMail" stays hidden once shown
+    EXPECT_TRUE(form.NewButton->isVisible());
+    EXPECT_EQ(Tag(form.StringGrid1), -1);
+    EXPECT_EQ(OptionsHeader, "600A2L@@" + std::string(24, ' '));
+    EXPECT_EQ(AutotrackRow, 1);
+
+    struct TimerCase {
+        QTimer *timer;
+        int interval;
+        bool active;
+    };
+    for (const auto &t : {TimerCase{form.AutotrackDelayTimer, 500, false},
+                          TimerCase{form.BceButtonClickTimer, 1000, false},
+                          TimerCase{form.FunctionButtonClickTimer, 1, true},
+                          TimerCase{form.TimeOutTimer, 1000, true},
+                          TimerCase{form.TimerToCloseInactive, 5000, true}}) {
+        EXPECT_EQ(t.timer->interval(), t.interval) << t.timer->objectName().toStdString();
+        EXPECT_EQ(t.timer->isActive(), t.active) << t.timer->objectName().toStdString();
+    }
+    EXPECT_EQ(MainParts().PageControl1, form.PageControl1);
+}
+
+TEST_F(MainWindow, FirstShowFillsAndShowsTheLoginDialog)
+{
+    form.show();
+    EXPECT_TRUE(login.isVisible());
+    const std::string version = "Версия 1.99.99 G8; QDDLL: v. 1.8 Crypt"_w;
+    EXPECT_EQ(QStringToWin(login.windowTitle()), "Тевралин™: Zuzade-RUM.  "_w + version);
+    EXPECT_EQ(QStringToWin(login.findChild<QLabel *>("ProductName")->text()),
+              "Тевралин™: Zuzade-RUM. "_w);
+    EXPECT_EQ(QStringToWin(login.findChild<QLabel *>("Version")->text()), version);
+    EXPECT_TRUE(login.findChild<QLabel *>("ServerInfo")->text().isEmpty());
+}
+
+TEST_F(MainWindow, ClosingAsksUnlessTheLoginDialogIsOpenAndSavesInOrder)
+{
+    int closedCount = 0;
+    QObject::connect(&form, &TForm1::Closed, [&] { ++closedCount; });
+    form.show();
+    ASSERT_TRUE(login.isVisible());
+    EXPECT_TRUE(form.close());
+    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_EQ(calls, (std::vector<std::string>{"SaveOpenForms", "ClearCacheDirectory"}));
+    EXPECT_NE(QdmIni().find("[Form_Form1_Position]"), std::string::npos);
+    EXPECT_EQ(closedCount, 1);
+
+    calls.clear();
+    login.hide();
+    form.show();
+    dialogs.setNextAnswer(BoxAnswer::No);
+    EXPECT_FALSE(form.close());
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].text, "Вы уверены, что хотите завершить работу?"_w);
+    EXPECT_EQ(dialogs.shown()[0].buttons, BoxButtons::YesNo);
+    EXPECT_TRUE(calls.empty());
+    dialogs.setNextAnswer(BoxAnswer::Yes);
+    EXPECT_TRUE(form.close());
+    EXPECT_EQ(calls.size(), 2u);
+    EXPECT_EQ(closedCount, 2);
+}
+
+TEST_F(MainWindow, ActivationPutsTheWindowBackAtItsSavedPlace)
+{
+    ASSERT_TRUE(SaveFormPosition("Form1", WindowRect{40, 30, 700, 500}));
+    form.setGeometry(300, 200, 800, 600);
+    form.FormActivate();
+    EXPECT_EQ(form.geometry(), QRect(40, 30, 700, 500));
+    EXPECT_EQ(form.StatusPanels[0]->minimumWidth(), form.TreeView1->width() + 6);
+}
+
+TEST_F(MainWindow, PageChangesSetTheButtonsAndRefreshUnlessQuiet)
+{
+    UserName = "IVAN";
+    TIniFile(UserIniPath()).WriteBool("BAL", "Pin", true);
+    auto *sheet = new TMyTabSheet;
+    sheet->SetFormName("BAL");
+    {
+        auto quiet = form.QuietPageChanges();
+        form.PageControl1->addTab(sheet, "Balance");
+        form.PageControl1->setCurrentWidget(sheet);
+    }
+    EXPECT_TRUE(refreshed.empty());           // programmatic changes inside the guard
+    EXPECT_TRUE(form.PinButton->isChecked()); // the buttons still follow the page
+
+    form.PinButton->setChecked(false);
+    form.PageControl1Change(form.PageControl1);
+    EXPECT_TRUE(form.PinButton->isChecked());
+    EXPECT_EQ(refreshed, std::vector<QWidget *>{sheet});
+
+    form.NewButton->setEnabled(false);
+    form.PageControl1->setCurrentIndex(0);
+    EXPECT_FALSE(form.PinButton->isChecked()); // the journal cannot be pinned
+    EXPECT_TRUE(form.NewButton->isEnabled());
+    EXPECT_EQ(form.NewButton->toolTip(), QString::fromUtf8("Новая операция (F7)"));
+    EXPECT_EQ(form.ReplaceButton->toolTip(), QString::fromUtf8("Заменить операцию (Shift-F7)"));
+    EXPECT_EQ(refreshed.size(), 2u);
+
+    form.PageControl2->setCurrentIndex(0);
+    form.PageControl2->setCurrentIndex(3);
+    EXPECT_EQ(ReadUserInteger("Layout", "TreeOrCMD", -5), 3);
+    UserName.clear();
+}
+
+TEST_F(MainWindow, KeysArePreviewedWithoutBeingTaken)
+{
+    form.show();
+    form.activateWindow();
+    form.CMDRichEdit->setFocus();
+    QApplication::processEvents();
+    if (QApplication::focusWidget() != form.CMDRichEdit)
+        GTEST_SKIP() << "the platform gives no focus";
+    keys.clear(); // the function-button timer's first tick hands over key 0
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+    QApplication::sendEvent(form.CMDRichEdit, &press);
+    EXPECT_EQ(keys, std::vector<int>{'A'});
+    EXPECT_EQ(form.CMDRichEdit->toPlainText(), "a"); // the control still got it
+
+    keys.clear();
+    form.SearchButtonClick();
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].kind, BoxKind::Information);
+    EXPECT_EQ(dialogs.shown()[0].text.find("Фильтр работает по-новому.\r\n\r\n"_w), 0u);
+    form.CloseButtonClick();
+    EXPECT_EQ(keys, std::vector<int>{27});
+    EXPECT_EQ(form.DeferredKey, 27);
+}
+
+TEST_F(MainWindow, TimersSplitterAndStatusLine)
+{
+    QTimer t;
+    t.setTimerType(Qt::PreciseTimer);
+    t.setInterval(100000);
+    t.start();
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EnableTimer(&t);
+    EXPECT_LT(t.remainingTime(), 100000 - 20); // not restarted
+    t.stop();
+    EnableTimer(&t);
+    EXPECT_TRUE(t.isActive());
+
+    int size = 5;
+    bool accept = false;
+    form.Splitter1CanResize(nullptr, size, accept);
+    EXPECT_EQ(size, 31);
+    EXPECT_TRUE(accept);
+    form.show();
+    form.Splitter1->setSizes({0, 1000});
+    form.Splitter1Moved();
+    // The pane stays a narrow strip (the splitter adds its handle's 3 px).
+    EXPECT_GE(form.Splitter1->sizes()[0], 30);
+    EXPECT_LE(form.Splitter1->sizes()[0], 34);
+
+    ShowStatus("a rather long status text", 1);
+    const int wide = form.StatusPanels[1]->minimumWidth();
+    ShowStatus("short", 1);
+    EXPECT_EQ(form.StatusPanels[1]->minimumWidth(), wide);
+    EXPECT_EQ(form.StatusPanels[1]->text(), "short");
+    SetMainCaption();
+    EXPECT_EQ(QStringToWin(form.windowTitle()), ", база: "_w);
+}
+
+TEST_F(MainWindow, DeferredKeysAndRefreshesRunOnceOnTheirTimers)
+{
+    auto runFor = [](int ms) {
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
+    };
+    runFor(20); // the start tick hands over key 0
+    keys.clear();
+    form.DeferredKey = 119;
+    EnableTimer(form.FunctionButtonClickTimer);
+    runFor(200);
+    EXPECT_EQ(keys, std::vector<int>{119});
+    EXPECT_FALSE(form.FunctionButtonClickTimer->isActive());
+
+    auto *sheet = new TMyTabSheet;
+    form.PageControl1->addTab(sheet, "F");
+    sheet->SetPageStamp("old");
+    sheet->SetImageIndex(3);
+    DataStamp = "new";
+    form.BceButtonClickTimer->setInterval(1);
+    EnableTimer(form.BceButtonClickTimer);
+    runFor(200);
+    EXPECT_FALSE(form.BceButtonClickTimer->isActive());
+    EXPECT_EQ(sheet->ImageIndex(), 0); // marked stale
+    DataStamp.clear();
+}
