@@ -7,6 +7,7 @@
 #include "link/LinkState.h"
 #include "platform/NetworkState.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -14,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
@@ -375,6 +377,17 @@ void TRegDlg::CentreOn(const QRect &MainWindow)
 {
     move(MainWindow.left() + MainWindow.width() / 2 - width() / 2,
          MainWindow.top() + MainWindow.height() / 2 - height() / 2);
+}
+
+void TRegDlg::showEvent(QShowEvent *event)
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QMainWindow *>(w) && w->isVisible()) {
+            CentreOn(w->frameGeometry());
+            break;
+        }
+    }
+    QWidget::showEvent(event);
 }
 
 bool TRegDlg::eventFilter(QObject *watched, QEvent *event)

@@ -78,6 +78,8 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // `FormShow`: centred on the main window when there is one.
+    void showEvent(QShowEvent *event) override;
 
 private:
     class Forwarder;

@@ -231,3 +231,15 @@ TEST_F(TRegDlgTest, LoginFillsTheMainWindow)
     EXPECT_EQ(root->child(0)->child(0)->text(0), QString::fromUtf8("PLAN  План"));
     EXPECT_TRUE(root->isExpanded());
 }
+
+TEST_F(TRegDlgTest, ShownCentredOnTheMainWindow)
+{
+    TForm1 form;
+    form.setGeometry(40, 60, 900, 700);
+    form.show();
+    auto dlg = MakeDialog();
+    dlg->show();
+    const QRect main = form.frameGeometry();
+    EXPECT_EQ(dlg->pos(), QPoint(main.left() + main.width() / 2 - dlg->width() / 2,
+                                 main.top() + main.height() / 2 - dlg->height() / 2));
+}
