@@ -1,5 +1,6 @@
 #include "server/ServerOptions.h"
 
+#include <arpa/inet.h>
 #include <cerrno>
 #include <cstdlib>
 
@@ -50,6 +51,9 @@ std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string> &
         if (a == "--dir") {
             o.dir = v;
         } else if (a == "--listen") {
+            in_addr probe{};
+            if (::inet_pton(AF_INET, v.c_str(), &probe) != 1)
+                return fail("--listen needs an IPv4 address such as 127.0.0.1, not " + v);
             o.listen = v;
         } else if (a == "--books") {
             o.books = v;

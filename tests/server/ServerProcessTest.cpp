@@ -26,6 +26,7 @@ TEST(ServerOptions, BadArgumentsAreRefusedWithAMessage)
         {"--frobnicate"},
         {"--books", "b.sqlite"},
         {"--port", "1", "--listen"},
+        {"--port", "1", "--listen", "localhost"},
     };
     for (const auto &args : bad) {
         std::string error;
