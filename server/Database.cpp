@@ -1,0 +1,36 @@
+#include "server/Database.h"
+
+#include "server/RequestLog.h"
+
+#include <chrono>
+#include <filesystem>
+
+namespace qdm::server {
+
+Database::Database(std::unique_ptr<Books> books, bool hasNewYear)
+    : m_books(std::move(books)), m_handler(*m_books, hasNewYear)
+{
+}
+
+std::string Database::Answer(std::string_view request866, std::string_view link) const
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    RequestSummary summary;
+    std::string answer = m_handler.Handle(request866, &summary);
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - t0;
+    LogRequest(link, summary, answer.size(), took.count());
+    return answer;
+}
+
+std::string Database::Stamp() const
+{
+    return std::to_string(m_books->DataVersion()) + "\r\n";
+}
+
+std::string NewYearBooksPath(const std::string &booksPath)
+{
+    const std::filesystem::path p(booksPath);
+    return (p.parent_path() / (p.stem().string() + "_NY_" + p.extension().string())).string();
+}
+
+} // namespace qdm::server

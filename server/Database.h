@@ -1,0 +1,37 @@
+// One database the server answers for: its books and its command handler.
+// Both links hand their requests to Answer, which also writes the log line.
+#pragma once
+
+#include "server/Books.h"
+#include "server/CommandHandler.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace qdm::server {
+
+class Database {
+public:
+    // `hasNewYear`: a year-change database lies beside this one.
+    Database(std::unique_ptr<Books> books, bool hasNewYear);
+
+    // The answer (code page 866) to a request (code page 866); logs the
+    // request under `link` ("TCP" or "BOX").
+    std::string Answer(std::string_view request866, std::string_view link) const;
+    // The data-version stamp: what the "duvo" file holds and what the bridge
+    // sends before "DUVO*END". It changes whenever the data change.
+    std::string Stamp() const;
+
+    const Books &books() const { return *m_books; }
+
+private:
+    std::unique_ptr<Books> m_books;
+    CommandHandler m_handler;
+};
+
+// The books file of the year-change database beside `booksPath`:
+// "books.sqlite" gives "books_NY_.sqlite".
+std::string NewYearBooksPath(const std::string &booksPath);
+
+} // namespace qdm::server

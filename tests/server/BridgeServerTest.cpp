@@ -1,0 +1,136 @@
+#include "server/BridgeServer.h"
+
+#include "ServerTestSupport.h"
+#include "TcpTestClient.h"
+
+#include <atomic>
+#include <thread>
+
+namespace qdm::server::test {
+namespace {
+
+class BridgeServerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string error;
+        ASSERT_TRUE(m_bridge.Start("127.0.0.1", 0, &error)) << error;
+        ASSERT_NE(m_bridge.Port(), 0);
+    }
+    std::string Ask(const std::string &requestWin, const std::string &dir = "C:\\QD\\BOX\\")
+    {
+        return Exchange(m_bridge.Port(), dir, WinToDos(requestWin, 255));
+    }
+
+    DemoBooks m_demo;
+    Database m_db{Books::Open((m_demo.dir() / "b2.sqlite").string(), nullptr), false};
+    BridgeServer m_bridge{m_db, nullptr};
+};
+
+TEST_F(BridgeServerTest, VersionProbeAnswersTheBannerAndTheLibraryVersion)
+{
+    const std::string answer = Ask(RequestLine("nil"), "VERSION");
+    EXPECT_EQ(answer, std::string("ZRK-IP Bridge v.1.9U, DLL: ") + qddll::qddllver());
+}
+
+TEST_F(BridgeServerTest, AnswerIsStampDuvoEndAndTheServersAnswer)
+{
+    const std::string answer = Ask(RequestLine("E [n2 50]"));
+    const std::size_t end = answer.find("DUVO*END");
+    ASSERT_NE(end, std::string::npos) << answer;
+    EXPECT_EQ(answer.substr(0, end), m_db.Stamp());
+    EXPECT_EQ(DosToWin(answer.substr(end + 8)), "Касса\r\n"_w);
+}
+
+TEST_F(BridgeServerTest, BadFramesAreClosedWithoutAnAnswer)
+{
+    struct Case {
+        const char *why;
+        std::string bytes;
+    };
+    const std::string packed = PackRequest("X\\", WinToDos(RequestLine("I"), 255));
+    const Case cases[] = {
+        {"zero length", TcpTestClient::Length(0)},
+        {"length above the cap, no payload read", TcpTestClient::Length(kMaxFrame + 1)},
+        {"largest length", TcpTestClient::Length(0xFFFFFFFFu) + "abc"},
+        {"payload that does not unpack", TcpTestClient::Length(5) + "hello"},
+        {"unpacks but has no ZRK header",
+         [] {
+             std::string b = "HELLO\r\nREG";
+             qddll::compress(b);
+             qddll::encrypt(b, qddll::kKey);
+             return TcpTestClient::Length(static_cast<std::uint32_t>(b.size())) + b;
+         }()},
+        {"frame cut short", TcpTestClient::Length(static_cast<std::uint32_t>(packed.size())) +
+                                packed.substr(0, packed.size() / 2)},
+        {"only two bytes of the length", std::string("\x00\x01", 2)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.why);
+        TcpTestClient client(m_bridge.Port());
+        ASSERT_TRUE(client.connected());
+        client.SendRaw(c.bytes);
+        client.FinishSending();
+        std::string payload;
+        EXPECT_FALSE(client.ReadFrame(payload));
+    }
+    // The bridge still serves after all of them.
+    EXPECT_EQ(Ask(RequestLine("E [n2 51]")).find("DUVO*END"), m_db.Stamp().size());
+}
+
+TEST_F(BridgeServerTest, ASlowClientDoesNotHoldUpAnother)
+{
+    const std::string packed = PackRequest("X\\", WinToDos(RequestLine("I"), 255));
+    TcpTestClient slow(m_bridge.Port());
+    ASSERT_TRUE(slow.connected());
+    ASSERT_TRUE(slow.SendRaw(TcpTestClient::Length(static_cast<std::uint32_t>(packed.size())) +
+                             packed.substr(0, 3)));
+    // While the first frame is incomplete, a second client is served.
+    const std::string other = Ask(RequestLine("E [n2 50]"));
+    EXPECT_NE(DosToWin(other).find("Касса"_w), std::string::npos);
+    ASSERT_TRUE(slow.SendRaw(packed.substr(3)));
+    std::string payload;
+    ASSERT_TRUE(slow.ReadFrame(payload));
+    EXPECT_NE(UnpackAnswer(payload).find("DUVO*END"), std::string::npos);
+}
+
+TEST_F(BridgeServerTest, ManyClientsAtOnceEachGetTheirOwnAnswer)
+{
+    constexpr int kThreads = 8;
+    constexpr int kEach = 25;
+    std::atomic<int> good{0};
+    std::vector<std::thread> threads;
+    const char *codes[] = {"50", "51", "60", "62"};
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            const std::string code = codes[t % 4];
+            const std::string title = m_db.books().Data()->FindAccount(code)->title;
+            for (int i = 0; i < kEach; ++i) {
+                const std::string a = DosToWin(Exchange(
+                    m_bridge.Port(), "D\\", WinToDos(RequestLine("E [n2 " + code + "]"), 255)));
+                if (a == DosToWin(m_db.Stamp()) + "DUVO*END" + title + "\r\n")
+                    ++good;
+            }
+        });
+    for (auto &t : threads)
+        t.join();
+    EXPECT_EQ(good.load(), kThreads * kEach);
+}
+
+TEST_F(BridgeServerTest, NewYearDirectoryGoesToTheYearChangeDatabase)
+{
+    DemoBooks ny;
+    Database nyDb{Books::Open((ny.dir() / "ny.sqlite").string(), nullptr, 2027), false};
+    BridgeServer both(m_db, &nyDb);
+    ASSERT_TRUE(both.Start("127.0.0.1", 0, nullptr));
+    for (const char *dir : {"C:\\QD\\BOX\\_NY_\\", "/srv/box/_NY_/", "C:\\QD\\BOX\\"}) {
+        const std::string a =
+            DosToWin(Exchange(both.Port(), dir, WinToDos(RequestLine("E YC"), 255)));
+        const bool ny = std::string(dir).find("_NY_") != std::string::npos;
+        EXPECT_NE(a.find(ny ? "2027.01" : "2026.01"), std::string::npos) << dir << ": " << a;
+    }
+    both.Stop();
+}
+
+} // namespace
+} // namespace qdm::server::test
