@@ -180,7 +180,7 @@ public:
         fields.Dir = box.dir(); // mixed case: the login upper-cases it
         fields.User = "ivanov";
         fields.Password = "secret";
-        fields.HostPort = "10.0.0.5:3000";
+        fields.HostPort = "127.0.0.5:3000";
     }
     void TearDown() override
     {
@@ -342,14 +342,14 @@ TEST_F(LoginSequenceTest, BridgeLoginProbesTheVersionFirst)
     fields.BoxChecked = false;
     fields.Dir = "c:\\books";
     fields.BoundIPChecked = true;
-    fields.BoundIP = "10.0.0.9";
-    fields.HostPortItems = {"10.0.0.5:3000", "10.0.0.6:3000"};
+    fields.BoundIP = "127.0.0.9";
+    fields.HostPortItems = {"127.0.0.5:3000", "127.0.0.6:3000"};
     const LoginResult r = Login();
     ASSERT_EQ(r.Outcome, LoginOutcome::LoggedIn);
     EXPECT_TRUE(TcpMode);
-    EXPECT_EQ(IdTCPClient1.Host, "10.0.0.5");
+    EXPECT_EQ(IdTCPClient1.Host, "127.0.0.5");
     EXPECT_EQ(IdTCPClient1.Port, 3000);
-    EXPECT_EQ(IdTCPClient1.BoundIP, "10.0.0.9");
+    EXPECT_EQ(IdTCPClient1.BoundIP, "127.0.0.9");
     ASSERT_FALSE(server.sent.empty());
     // The probe goes first, with the start header and no credentials.
     EXPECT_EQ(server.sent[0].request, "nil");
@@ -362,8 +362,8 @@ TEST_F(LoginSequenceTest, BridgeLoginProbesTheVersionFirst)
 
     const TIniFile ini(QdmIniPath());
     EXPECT_TRUE(ini.ReadBool("Connection", "TCP", false));
-    EXPECT_EQ(ini.ReadString("Common Definitions", "HostPort", ""), "10.0.0.5:3000");
-    EXPECT_EQ(ini.ReadString("HostPort", "HostPort1", ""), "10.0.0.6:3000");
+    EXPECT_EQ(ini.ReadString("Common Definitions", "HostPort", ""), "127.0.0.5:3000");
+    EXPECT_EQ(ini.ReadString("HostPort", "HostPort1", ""), "127.0.0.6:3000");
 }
 
 TEST_F(LoginSequenceTest, FailureRowsShowTheirMessageAndSendTheUserOn)
