@@ -245,6 +245,12 @@ void TForm1::BuildLayout()
     connect(PageControl2, &QTabWidget::currentChanged, this,
             [this](int) { PageControl2Change(PageControl2); });
     connect(Splitter1, &QSplitter::splitterMoved, this, [this](int, int) { Splitter1Moved(); });
+    connect(ServerFormsTreeView, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem *, int) { ServerFormsTreeViewDblClick(ServerFormsTreeView); });
+    connect(ServerFormsTreeView, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem *node, QTreeWidgetItem *) {
+                ServerFormsTreeViewChange(ServerFormsTreeView, node);
+            });
 }
 
 void TForm1::BuildTimers()

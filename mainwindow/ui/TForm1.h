@@ -30,6 +30,7 @@ class QTextEdit;
 class QToolBar;
 class QToolButton;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace qdm {
 
@@ -137,6 +138,9 @@ public:
     void PageControl2Change(QObject *Sender);
     void CloseButtonClick();
     void SearchButtonClick();
+    // The server-forms catalogue (ServerFormsCatalogue.cpp).
+    void ServerFormsTreeViewDblClick(QObject *Sender);
+    void ServerFormsTreeViewChange(QObject *Sender, QTreeWidgetItem *Node);
     void StatusText(const std::string &text, int panel);
 
 signals:
