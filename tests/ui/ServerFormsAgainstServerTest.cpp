@@ -1,0 +1,118 @@
+// After a real login against the stand-in server program and its demo books,
+// every form of the server-forms tree opens by double click on a page of
+// its own with the form's lines, and none answers with an error.
+#ifdef QDM_SERVER_BIN
+
+#include "core/LoginState.h"
+#include "core/Win1251.h"
+#include "core/ui/ControlHelpers.h"
+#include "core/ui/FormPageHelpers.h"
+#include "link/LinkState.h"
+#include "link/LoginSequence.h"
+#include "link/SendRequest.h"
+#include "link/ui/MainWindowLoginHooks.h"
+#include "mainwindow/ui/MainWindowLink.h"
+#include "mainwindow/ui/ServerFormsCatalogue.h"
+#include "mainwindow/ui/TForm1.h"
+#include "server/ServerProcess.h"
+#include "settings/ReportPeriod.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempHome.h"
+
+#include <QTreeWidget>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+using namespace qdm;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ListText(const TMyListBox *list)
+{
+    std::string text;
+    for (int i = 0; i < list->count(); ++i)
+        text += WinToUtf8(QStringToWin(list->item(i)->text())) + "\n";
+    return text;
+}
+
+} // namespace
+
+TEST(ServerFormsAgainstServer, EveryDemoFormOpensFromTheCatalogueAfterTheLogin)
+{
+    test::TempHome home;
+    test::TempDir work;
+    test::ScriptedDialogs dialogs;
+    InitExeDir();
+    ResetLoginState();
+    ClearLoginTables();
+    OptionsPeriod.Reset();
+    const fs::path box = work.path() / "Box";
+    fs::create_directories(box);
+    server::test::ServerProcess server(
+        {"--dir", box.string(), "--port", "0", "--books", (work.path() / "books.sqlite").string()});
+    const std::uint16_t port = server.Port();
+    ASSERT_NE(port, 0) << server.Output();
+
+    TForm1 form;
+    form.FunctionButtonClickTimer->stop();
+    ConnectLinkToMainWindow(form);
+    MainWindowLoginHooks hooks(form);
+    LoginDialogFields fields;
+    fields.TcpChecked = true;
+    fields.BoxChecked = false;
+    fields.HostPort = "127.0.0.1:" + std::to_string(port);
+    fields.Dir = Utf8ToWin(box.string());
+    fields.User = "REG";
+    fields.Password = "1";
+    ASSERT_EQ(RunLoginSequence(fields, hooks).Outcome, LoginOutcome::LoggedIn)
+        << ::testing::PrintToString(dialogs.shownTextsUtf8()) << server.Output();
+
+    QTreeWidget *tree = form.ServerFormsTreeView;
+    std::vector<QTreeWidgetItem *> formNodes;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if (!ServerFormNameOfNode(*it).empty())
+            formNodes.push_back(*it);
+    ASSERT_GE(formNodes.size(), 10u);
+
+    int formsWithLines = 0;
+    for (QTreeWidgetItem *node : formNodes) {
+        const std::string name = ServerFormNameOfNode(node);
+        SCOPED_TRACE(name);
+        tree->setCurrentItem(node);
+        form.ServerFormsTreeViewDblClick(tree);
+        auto *page = qobject_cast<TMyTabSheet *>(
+            FindPageByCaption(form.PageControl1, FormCaptionByName(name)));
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(form.PageControl1->currentWidget(), page);
+        auto *list = FindControlByClassAndName<TMyListBox>(page, "MyListBox");
+        ASSERT_NE(list, nullptr);
+        ASSERT_GE(list->count(), 1);
+        EXPECT_EQ(ListText(list).find("породила ошибку"), std::string::npos) << ListText(list);
+        // A form that asks questions first waits for their answers.
+        if (list->item(0)->text() == QStringLiteral("Waiting for input...")) {
+            EXPECT_EQ(list->count(), 1);
+            continue;
+        }
+        ++formsWithLines;
+        EXPECT_GE(list->count(), 2) << ListText(list);
+        EXPECT_EQ(page->PageStamp(), DataStamp);
+    }
+    EXPECT_GE(formsWithLines, 7);
+    // The turnover sheet keeps its box-drawn frame as plain characters.
+    auto *balans = qobject_cast<TMyTabSheet *>(
+        FindPageByCaption(form.PageControl1, FormCaptionByName("BALANS")));
+    ASSERT_NE(balans, nullptr);
+    const std::string sheet = ListText(FindControlByClassAndName<TMyListBox>(balans, "MyListBox"));
+    EXPECT_NE(sheet.find("+--"), std::string::npos) << sheet;
+    EXPECT_TRUE(dialogs.shown().empty()) << ::testing::PrintToString(dialogs.shownTextsUtf8());
+
+    DisconnectLink();
+    SetRequestSender(nullptr);
+    TcpMode = false;
+    ResetLoginState();
+    ClearLoginTables();
+    OptionsPeriod.Reset();
+}
+
+#endif
