@@ -311,6 +311,8 @@ std::string CommandHandler::Handle(std::string_view request866, RequestSummary *
             summary->user = userName;
             const std::string t = Trim(cmd);
             summary->letter = t.empty() ? '?' : t[0];
+            if (t.size() > 2 && (t[0] == 'R' || t[0] == 'r') && t[1] == ' ')
+                summary->form = UpperWin(Trim(t.substr(2)));
         }
         first = false;
         if (password.empty()) {

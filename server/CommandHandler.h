@@ -19,6 +19,7 @@ namespace qdm::server {
 struct RequestSummary {
     std::string user;  // Windows-1251, the user of the first line
     char letter = '?'; // the first command's letter
+    std::string form;  // Windows-1251, the form an "R <form>" first command asks for
 };
 
 class CommandHandler {

@@ -37,8 +37,12 @@ std::string FormatRequestLog(std::string_view link, const RequestSummary &summar
     std::snprintf(tail, sizeof tail, " cmd=%c bytes=%zu ms=%.3f",
                   summary.letter >= 32 && summary.letter < 127 ? summary.letter : '?', answerBytes,
                   milliseconds);
-    return Now() + " " + std::string(link) + " user=" +
-           (summary.user.empty() ? std::string("-") : WinToUtf8(summary.user.substr(0, 32))) + tail;
+    std::string line =
+        Now() + " " + std::string(link) + " user=" +
+        (summary.user.empty() ? std::string("-") : WinToUtf8(summary.user.substr(0, 32))) + tail;
+    if (!summary.form.empty())
+        line += " form=" + WinToUtf8(summary.form.substr(0, 32));
+    return line;
 }
 
 void LogRequest(std::string_view link, const RequestSummary &summary, std::size_t answerBytes,

@@ -1,6 +1,6 @@
 // One line on standard error per request: time, link, user, command letter,
-// answer size in bytes and the time taken in milliseconds. The password
-// never reaches the log.
+// answer size in bytes, the time taken in milliseconds and, for a form
+// request, the form's name. The password never reaches the log.
 #pragma once
 
 #include "server/CommandHandler.h"
