@@ -116,6 +116,11 @@ using RequestSender = std::function<std::string(
     const std::string &Request, char Kind, const std::string &Context,
     const std::string &Credentials, const std::string &OptionsHeader, const std::string &Dir)>;
 void SetRequestSender(RequestSender Sender);
+// Sends through the installed sender; with none installed the answer is
+// "Error#0 - Unknown error." (a link failure).
+std::string SendThroughRequestSender(const std::string &Request, char Kind,
+                                     const std::string &Context, const std::string &Credentials,
+                                     const std::string &OptionsHeader, const std::string &Dir);
 
 // The title of an account or form code: the Caption of the first registry
 // row 1..1000 whose Name equals Code; otherwise the server's answer to

@@ -1,5 +1,6 @@
 // The TCP bridge link: frames, stamps, the report cache, and whole
 // exchanges against a peer on 127.0.0.1.
+#include "core/AnswerChecks.h"
 #include "core/CodePages.h"
 #include "core/LinkFailure.h"
 #include "core/LoginState.h"
@@ -197,7 +198,18 @@ TEST_F(LinkTcp, ExchangesARequestWithTheBridge)
         [](const std::string &) { return std::string("12ABDUVO*ENDline 1\r\nline 2"); },
         &requests));
     DataStamp = "before";
+    std::vector<std::string> panel1;
+    MessageSinks sinks;
+    sinks.status = [&](const std::string &text, int panel) {
+        if (panel == 1)
+            panel1.push_back(WinToUtf8(text));
+    };
+    SetMessageSinks(sinks);
     const std::string answer = Send(peer.port(), "O X", 'O');
+    SetMessageSinks({});
+    EXPECT_EQ(panel1, (std::vector<std::string>{"Компрессия...", "Connecting to 127.0.0.1",
+                                                "Waiting for reply from 127.0.0.1",
+                                                "Расшифровка...", "Выполнено."}));
     EXPECT_EQ(answer, "line 1\r\nline 2");
     EXPECT_EQ(DataStamp, "12AB");
     ASSERT_EQ(requests.size(), 1u);

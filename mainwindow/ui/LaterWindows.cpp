@@ -23,20 +23,6 @@ TOptionsForm::TOptionsForm(QWidget *parent) : QWidget(parent, Qt::Dialog)
     resize(606, 494);
 }
 
-TRegDlg::TRegDlg(QWidget *parent) : QWidget(parent, Qt::Dialog)
-{
-    Name(this, "RegDlg", "Регистрация"_w);
-    setWindowFlag(Qt::WindowStaysOnTopHint);
-    resize(529, 290);
-    auto *column = new QVBoxLayout(this);
-    for (const char *label : {"ProductName", "Version", "Rights", "ServerInfo"}) {
-        auto *l = new QLabel(this);
-        l->setObjectName(QString::fromLatin1(label));
-        column->addWidget(l);
-    }
-    column->addStretch();
-}
-
 TSysInfoForm::TSysInfoForm(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     Name(this, "SysInfoForm", "SysInfo");

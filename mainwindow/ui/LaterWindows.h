@@ -2,9 +2,12 @@
 // an empty window with its caption and component name for now; their own
 // content comes with their subsystems.
 //
-// The login dialog already carries the four labels the main window fills
-// when it is first shown: "ProductName", "Version", "Rights", "ServerInfo".
+// The login dialog `TRegDlg` is the link's (link/ui/TRegDlg.h, included
+// here); it carries the four labels the main window fills when it is first
+// shown: "ProductName", "Version", "Rights", "ServerInfo".
 #pragma once
+
+#include "link/ui/TRegDlg.h"
 
 #include <QWidget>
 
@@ -14,12 +17,6 @@ class TOptionsForm : public QWidget {
     Q_OBJECT
 public:
     explicit TOptionsForm(QWidget *parent = nullptr);
-};
-
-class TRegDlg : public QWidget {
-    Q_OBJECT
-public:
-    explicit TRegDlg(QWidget *parent = nullptr);
 };
 
 class TSysInfoForm : public QWidget {

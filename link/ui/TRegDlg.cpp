@@ -1,0 +1,416 @@
+#include "link/ui/TRegDlg.h"
+
+#include "core/LoginState.h"
+#include "core/SettingsFiles.h"
+#include "core/UserDialogs.h"
+#include "core/Win1251.h"
+#include "link/LinkState.h"
+#include "platform/NetworkState.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+namespace qdm {
+
+namespace {
+
+// The password field shows every character as "$".
+class DollarPasswordStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == SH_LineEdit_PasswordCharacter)
+            return '$';
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+std::string Q(const std::string &s)
+{
+    return "\"" + s + "\"";
+}
+
+std::vector<std::string> ItemsOf(const QComboBox *box)
+{
+    std::vector<std::string> items;
+    for (int i = 0; i < box->count(); ++i)
+        items.push_back(QStringToWin(box->itemText(i)));
+    return items;
+}
+
+void SetItems(QComboBox *box, const std::vector<std::string> &items, const std::string &text)
+{
+    box->clear();
+    for (const std::string &item : items)
+        box->addItem(WinToQString(item));
+    box->setEditText(WinToQString(text));
+}
+
+QComboBox *HistoryBox(QWidget *parent, const char *name)
+{
+    auto *box = new QComboBox(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    return box;
+}
+
+} // namespace
+
+// Hands every step to the main window's hooks; hiding the dialog is the
+// dialog's own business.
+class TRegDlg::Forwarder : public LoginHooks {
+public:
+    Forwarder(TRegDlg *dlg, LoginHooks &to) : m_dlg(dlg), m_to(to) {}
+    std::string LibraryVersion() override { return m_to.LibraryVersion(); }
+    void HideDialog() override
+    {
+        m_dlg->hide();
+        m_to.HideDialog();
+    }
+    bool DirectoryExists(const std::string &d) override { return m_to.DirectoryExists(d); }
+    void HideActivePage() override { m_to.HideActivePage(); }
+    void ShowActivePage() override { m_to.ShowActivePage(); }
+    void SetMainCaption(const std::string &c) override { m_to.SetMainCaption(c); }
+    void ApplyFormFont(const FontSpec &f) override { m_to.ApplyFormFont(f); }
+    void ShowOperationTree(bool e) override { m_to.ShowOperationTree(e); }
+    void ClearUserList() override { m_to.ClearUserList(); }
+    void ScanClientForms(const std::string &d) override { m_to.ScanClientForms(d); }
+    void ApplyJournalView(bool t, bool g) override { m_to.ApplyJournalView(t, g); }
+    void ShowServerForms(const ServerFormsNode &r) override { m_to.ShowServerForms(r); }
+    void ProcessServerAnswer(const std::string &c, const std::string &a, char k,
+                             const std::string &x) override
+    {
+        m_to.ProcessServerAnswer(c, a, k, x);
+    }
+    void LoadRegimes(const std::string &p) override { m_to.LoadRegimes(p); }
+    void RestoreOpenForms(const std::string &p) override { m_to.RestoreOpenForms(p); }
+    void LoadSounds(const std::string &p) override { m_to.LoadSounds(p); }
+
+private:
+    TRegDlg *m_dlg;
+    LoginHooks &m_to;
+};
+
+std::function<bool()> &TRegDlg::OfflineCheck()
+{
+    static std::function<bool()> check = MachineIsOffline;
+    return check;
+}
+
+TRegDlg::TRegDlg(QWidget *parent) : QWidget(parent, Qt::Dialog)
+{
+    setObjectName(QStringLiteral("RegDlg"));
+    setWindowTitle(WinToQString("Регистрация"_w));
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    setFixedSize(529, 290);
+    EndProgram = [] { QCoreApplication::exit(1); };
+
+    Image134 = new QLabel(this);
+    Image134->setObjectName(QStringLiteral("Image134"));
+    Image134->setGeometry(8, 16, 209, 257);
+    Image134->setScaledContents(true);
+    Image134->setStyleSheet(QStringLiteral("background-color: #1f3f6f; color: white;"));
+    Image134->setAlignment(Qt::AlignCenter);
+    Image134->setText(QStringLiteral("QDM"));
+
+    int top = 24;
+    for (auto [label, name] : {std::pair{&ProductName, "ProductName"},
+                               {&Version, "Version"},
+                               {&Rights, "Rights"},
+                               {&ServerInfo, "ServerInfo"}}) {
+        *label = new QLabel(this);
+        (*label)->setObjectName(QString::fromLatin1(name));
+        (*label)->setGeometry(232, top, 289, 22);
+        top += 32;
+    }
+
+    GroupBox1 = new QGroupBox(WinToQString("Связь с сервером"_w), this);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    GroupBox1->setGeometry(225, 4, 296, 150);
+    RadioGroup1 = new QGroupBox(WinToQString("Протокол"_w), GroupBox1);
+    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
+    RadioGroup1->setGeometry(8, 20, 90, 64);
+    TCPRadioButton = new QRadioButton(QStringLiteral("TCP/IP"), RadioGroup1);
+    TCPRadioButton->setObjectName(QStringLiteral("TCPRadioButton"));
+    TCPRadioButton->setGeometry(8, 18, 78, 20);
+    BOXRadioButton = new QRadioButton(QStringLiteral("BOX"), RadioGroup1);
+    BOXRadioButton->setObjectName(QStringLiteral("BOXRadioButton"));
+    BOXRadioButton->setGeometry(8, 40, 78, 20);
+    BOXRadioButton->setChecked(true);
+    HostPortComboBox = HistoryBox(GroupBox1, "HostPortComboBox");
+    HostPortComboBox->setGeometry(104, 26, 184, 24);
+    Label1 = new QLabel(QStringLiteral("Box"), GroupBox1);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(104, 58, 28, 20);
+    DirComboBox = HistoryBox(GroupBox1, "DirComboBox");
+    DirComboBox->setGeometry(134, 56, 154, 24);
+    BoundIPCheckBox = new QCheckBox(WinToQString("Привязка к адаптеру ->"_w), GroupBox1);
+    BoundIPCheckBox->setObjectName(QStringLiteral("BoundIPCheckBox"));
+    BoundIPCheckBox->setGeometry(8, 96, 156, 22);
+    Label3 = new QLabel(WinToQString("определяет Windows "_w), GroupBox1);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3->setGeometry(168, 96, 120, 22);
+    BoundIPEdit = new QLineEdit(GroupBox1);
+    BoundIPEdit->setObjectName(QStringLiteral("BoundIPEdit"));
+    BoundIPEdit->setGeometry(168, 96, 120, 24);
+    BoundIPEdit->setEnabled(false);
+    BoundIPEdit->hide();
+
+    GroupBox2 = new QGroupBox(WinToQString("Идентификация пользователя"_w), this);
+    GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
+    GroupBox2->setGeometry(225, 160, 296, 92);
+    Label2 = new QLabel(WinToQString("Имя пользователя"_w), GroupBox2);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setGeometry(8, 26, 118, 20);
+    UserComboBox = HistoryBox(GroupBox2, "UserComboBox");
+    UserComboBox->setGeometry(130, 24, 158, 24);
+    Label4 = new QLabel(WinToQString("Пароль"_w), GroupBox2);
+    Label4->setObjectName(QStringLiteral("Label4"));
+    Label4->setGeometry(8, 58, 118, 20);
+    PassWordEdit = new QLineEdit(GroupBox2);
+    PassWordEdit->setObjectName(QStringLiteral("PassWordEdit"));
+    PassWordEdit->setGeometry(130, 56, 158, 24);
+    auto *style = new DollarPasswordStyle;
+    style->setParent(PassWordEdit);
+    PassWordEdit->setStyle(style);
+    PassWordEdit->setEchoMode(QLineEdit::Password);
+
+    Button1 = new QPushButton(WinToQString("Регистрация"_w), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setGeometry(400, 258, 121, 26);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(10);
+
+    GroupBox1->hide();
+    GroupBox2->hide();
+    Button1->hide();
+
+    connect(TCPRadioButton, &QRadioButton::clicked, this, [this] { TCPRadioButtonClick(); });
+    connect(BOXRadioButton, &QRadioButton::clicked, this, [this] { BOXRadioButtonClick(); });
+    connect(BoundIPCheckBox, &QCheckBox::clicked, this, [this] { BoundIPCheckBoxClick(); });
+    connect(DirComboBox, &QComboBox::editTextChanged, this, [this] { DirComboBoxChange(); });
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    // Enter reaches the combo boxes' own edits first.
+    for (QWidget *w :
+         {static_cast<QWidget *>(DirComboBox->lineEdit()),
+          static_cast<QWidget *>(UserComboBox->lineEdit()), static_cast<QWidget *>(PassWordEdit)})
+        w->installEventFilter(this);
+
+    FormCreate();
+}
+
+TRegDlg::~TRegDlg() = default;
+
+void TRegDlg::FormCreate()
+{
+    int screenWidth = 0;
+    FormFont = FontSpec{};
+    LoadDefaultFont(FormFont, screenWidth);
+
+    const LoginDialogFields f = ReadConnectionSettings();
+    SetItems(HostPortComboBox, f.HostPortItems, f.HostPort);
+    SetItems(DirComboBox, f.DirItems, f.Dir);
+    SetItems(UserComboBox, f.UserItems, f.User);
+    // Checking a protocol button runs its handling, the off-line question
+    // included.
+    if (f.TcpChecked) {
+        TCPRadioButton->setChecked(true);
+        TCPRadioButtonClick();
+    }
+    if (f.BoxChecked) {
+        BOXRadioButton->setChecked(true);
+        BOXRadioButtonClick();
+    }
+    Timer1->start();
+}
+
+void TRegDlg::Timer1Timer()
+{
+    ServerInfo->hide();
+    Timer1->stop();
+    GroupBox1->show();
+    RadioGroup1->show();
+    GroupBox2->show();
+    Button1->show();
+    PassWordEdit->show();
+    ProductName->hide();
+    Version->hide();
+    Rights->hide();
+    ServerInfo->hide();
+    activateWindow();
+    PassWordEdit->setFocus();
+    LoginHooks &hooks = m_hooks ? *m_hooks : m_noHooks;
+    if (!CheckLibraryVersion(hooks.LibraryVersion()))
+        EndProgram();
+}
+
+void TRegDlg::TCPRadioButtonClick()
+{
+    if (OfflineCheck() && OfflineCheck()()) {
+        const std::string text =
+            "Кажется, вы не подключены к Интернет. Это не имеет значения, если вы предполагаете "
+            "работать по TCP/IP в локальной сети. Данное сообщение может быть вызвано режимом "_w +
+            Q("Работать автономно"_w) + " установленным в обозревателе Интернет. Нажмите "_w +
+            Q("Yes") + " для продолжения или "_w + Q("No") + " для отмены."_w;
+        if (!AskYesNo(text, {}, BoxKind::Warning, true)) {
+            TCPRadioButton->setChecked(false);
+            BOXRadioButton->setChecked(true);
+            BOXRadioButtonClick();
+            return;
+        }
+    }
+    TcpMode = true;
+    HostPortComboBox->show();
+}
+
+void TRegDlg::BOXRadioButtonClick()
+{
+    TcpMode = false;
+    HostPortComboBox->hide();
+}
+
+void TRegDlg::BoundIPCheckBoxClick()
+{
+    const bool on = BoundIPCheckBox->isChecked();
+    BoundIPEdit->setEnabled(on);
+    BoundIPEdit->setVisible(on);
+    Label3->setVisible(!on);
+    if (!on)
+        IdTCPClient1.BoundIP.clear(); // the system chooses the adapter
+}
+
+void TRegDlg::DirComboBoxChange()
+{
+    QLineEdit *edit = DirComboBox->lineEdit();
+    const QString text = edit->text();
+    QString upper = text;
+    for (QChar &c : upper)
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            c = c.toUpper();
+    if (upper == text)
+        return;
+    const int cursor = edit->cursorPosition();
+    edit->setText(upper);
+    edit->setCursorPosition(cursor);
+}
+
+LoginDialogFields TRegDlg::CollectFields() const
+{
+    LoginDialogFields f;
+    f.TcpChecked = TCPRadioButton->isChecked();
+    f.BoxChecked = BOXRadioButton->isChecked();
+    f.HostPort = QStringToWin(HostPortComboBox->currentText());
+    f.HostPortItems = ItemsOf(HostPortComboBox);
+    f.Dir = QStringToWin(DirComboBox->currentText());
+    f.DirItems = ItemsOf(DirComboBox);
+    f.User = QStringToWin(UserComboBox->currentText());
+    f.UserItems = ItemsOf(UserComboBox);
+    f.Password = QStringToWin(PassWordEdit->text());
+    f.BoundIPChecked = BoundIPCheckBox->isChecked();
+    f.BoundIP = QStringToWin(BoundIPEdit->text());
+    return f;
+}
+
+void TRegDlg::ShowFields(const LoginDialogFields &f)
+{
+    SetItems(DirComboBox, f.DirItems, f.Dir);
+    SetItems(UserComboBox, f.UserItems, f.User);
+    PassWordEdit->setText(WinToQString(f.Password));
+}
+
+void TRegDlg::FocusField(DialogField Field)
+{
+    switch (Field) {
+    case DialogField::HostPort:
+        HostPortComboBox->setFocus();
+        break;
+    case DialogField::Directory:
+        DirComboBox->setFocus();
+        break;
+    case DialogField::User:
+        UserComboBox->setFocus();
+        break;
+    case DialogField::None:
+        break;
+    }
+}
+
+void TRegDlg::Button1Click()
+{
+    LoginDialogFields fields = CollectFields();
+    Forwarder hooks(this, m_hooks ? *m_hooks : m_noHooks);
+    m_last = RunLoginSequence(fields, hooks);
+    ShowFields(fields);
+    switch (m_last.Outcome) {
+    case LoginOutcome::DialogAgain:
+        show();
+        raise();
+        activateWindow();
+        FocusField(m_last.Focus);
+        break;
+    case LoginOutcome::ProgramEnds:
+        EndProgram();
+        break;
+    case LoginOutcome::LoggedIn:
+    case LoginOutcome::EndedHidden:
+        break;
+    }
+}
+
+void TRegDlg::CentreOn(const QRect &MainWindow)
+{
+    move(MainWindow.left() + MainWindow.width() / 2 - width() / 2,
+         MainWindow.top() + MainWindow.height() / 2 - height() / 2);
+}
+
+void TRegDlg::showEvent(QShowEvent *event)
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QMainWindow *>(w) && w->isVisible()) {
+            CentreOn(w->frameGeometry());
+            break;
+        }
+    }
+    QWidget::showEvent(event);
+}
+
+bool TRegDlg::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (watched == DirComboBox->lineEdit()) {
+                UserComboBox->setFocus();
+                return true;
+            }
+            if (watched == UserComboBox->lineEdit()) {
+                PassWordEdit->setFocus();
+                return true;
+            }
+            if (watched == PassWordEdit) {
+                Button1->setFocus();
+                Button1Click();
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace qdm

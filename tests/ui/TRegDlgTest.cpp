@@ -1,0 +1,245 @@
+#include "link/ui/TRegDlg.h"
+
+#include "core/LoginState.h"
+#include "core/Win1251.h"
+#include "link/LinkState.h"
+#include "link/ui/MainWindowLoginHooks.h"
+#include "mainwindow/ui/TForm1.h"
+#include "platform/ProfileFile.h"
+#include "settings/ReportPeriod.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempHome.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QTimer>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace qdm;
+
+namespace {
+
+const std::string Break = "E-04: непpавильная команда\r\n"_w;
+
+class TRegDlgTest : public ::testing::Test {
+protected:
+    test::TempHome home;
+    test::TempDir box;
+    test::ScriptedDialogs dialogs;
+    bool offline = false;
+    int ended = 0;
+    std::string access = "OK";
+    std::vector<std::string> requests;
+
+    void SetUp() override
+    {
+        ResetLoginState();
+        ClearLoginTables();
+        OptionsPeriod.Reset();
+        TRegDlg::OfflineCheck() = [this] { return offline; };
+        SetRequestSender([this](const std::string &r, char, const std::string &,
+                                const std::string &, const std::string &, const std::string &) {
+            requests.push_back(r);
+            if (r == LoginBatch1())
+                return "2006\r\n" + Break + access + "\r\nmark\r\n2006\r\n" + Break + "T=T\r\n";
+            if (r.find("G TEMP") != std::string::npos)
+                return "tree\r\n" + Break + "j\r\n" + Break + "U1\r\n" + Break +
+                       "root\r\n     G\r\nPLAN  План\r\n"_w;
+            return std::string("root\r\n     G\r\nPLAN  План\r\n"_w);
+        });
+    }
+    void TearDown() override
+    {
+        SetRequestSender(nullptr);
+        TRegDlg::OfflineCheck() = nullptr;
+        ResetLoginState();
+        OptionsPeriod.Reset();
+    }
+
+    std::unique_ptr<TRegDlg> MakeDialog()
+    {
+        auto dlg = std::make_unique<TRegDlg>();
+        dlg->EndProgram = [this] { ++ended; };
+        return dlg;
+    }
+
+    static void PressEnter(QWidget *w)
+    {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(w, &press);
+    }
+};
+
+} // namespace
+
+TEST_F(TRegDlgTest, StartsFromDefaultsAndSwitchesToTheLoginLook)
+{
+    auto dlg = MakeDialog();
+    EXPECT_TRUE(dlg->TCPRadioButton->isChecked());
+    EXPECT_FALSE(dlg->BOXRadioButton->isChecked());
+    EXPECT_TRUE(TcpMode);
+    EXPECT_EQ(QStringToWin(dlg->DirComboBox->currentText()), "C:\\_REG_");
+    EXPECT_EQ(QStringToWin(dlg->UserComboBox->currentText()), "REG");
+    EXPECT_EQ(dlg->DirComboBox->count(), 0);
+    EXPECT_EQ(dlg->size(), QSize(529, 290));
+    EXPECT_TRUE(dlg->Timer1->isActive());
+
+    dlg->show();
+    EXPECT_FALSE(dlg->GroupBox1->isVisible());
+    dlg->Timer1Timer();
+    EXPECT_FALSE(dlg->Timer1->isActive());
+    EXPECT_TRUE(dlg->GroupBox1->isVisible());
+    EXPECT_TRUE(dlg->GroupBox2->isVisible());
+    EXPECT_TRUE(dlg->Button1->isVisible());
+    EXPECT_FALSE(dlg->ServerInfo->isVisible());
+    EXPECT_FALSE(dlg->ProductName->isVisible());
+    EXPECT_EQ(ended, 0); // the library version fits
+    EXPECT_EQ(dlg->PassWordEdit->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr,
+                                                    dlg->PassWordEdit),
+              '$');
+}
+
+TEST_F(TRegDlgTest, FieldsBehaveAsTyped)
+{
+    home.writeFile("qdm.ini", "[Connection]\r\nTCP=0\r\nBOX=1\r\n[Boxes]\r\nFinBox0=A\r\n"
+                              "FinBox1=B\r\nFinBox3=D\r\n");
+    auto dlg = MakeDialog();
+    EXPECT_TRUE(dlg->BOXRadioButton->isChecked());
+    EXPECT_FALSE(TcpMode);
+    EXPECT_EQ(dlg->DirComboBox->count(), 2);
+
+    dlg->DirComboBox->lineEdit()->setText(QStringLiteral("c:\\reg"));
+    EXPECT_EQ(dlg->DirComboBox->currentText(), QStringLiteral("C:\\REG"));
+
+    dlg->BoundIPCheckBox->setChecked(true);
+    dlg->BoundIPCheckBoxClick();
+    EXPECT_TRUE(dlg->BoundIPEdit->isEnabled());
+    dlg->BoundIPCheckBox->setChecked(false);
+    dlg->BoundIPCheckBoxClick();
+    EXPECT_FALSE(dlg->BoundIPEdit->isEnabled());
+
+    // Off line, TCP/IP chosen, answer No: BOX stays, host:port hidden.
+    offline = true;
+    dialogs.setNextAnswer(BoxAnswer::No);
+    dlg->show();
+    dlg->TCPRadioButton->click();
+    EXPECT_TRUE(dlg->BOXRadioButton->isChecked());
+    EXPECT_FALSE(TcpMode);
+    EXPECT_FALSE(dlg->HostPortComboBox->isVisible());
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].kind, BoxKind::Warning);
+    EXPECT_NE(dialogs.shownTextsUtf8()[0].find("\"Работать автономно\""), std::string::npos);
+}
+
+TEST_F(TRegDlgTest, EnterWalksToTheLoginAndLogsIn)
+{
+    auto dlg = MakeDialog();
+    dlg->BOXRadioButton->click();
+    dlg->show();
+    dlg->Timer1Timer();
+    dlg->DirComboBox->setEditText(QString::fromStdString(box.path().string()));
+    dlg->UserComboBox->setEditText(QStringLiteral("ivanov"));
+    dlg->PassWordEdit->setText(QStringLiteral("pw"));
+    PressEnter(dlg->DirComboBox->lineEdit());
+    PressEnter(dlg->UserComboBox->lineEdit());
+    PressEnter(dlg->PassWordEdit);
+
+    ASSERT_EQ(dlg->LastResult().Outcome, LoginOutcome::LoggedIn)
+        << ::testing::PrintToString(dialogs.shownTextsUtf8());
+    EXPECT_FALSE(dlg->isVisible());
+    EXPECT_TRUE(LoggedIn);
+    EXPECT_EQ(dlg->UserComboBox->currentText(), QStringLiteral("IVANOV"));
+    EXPECT_EQ(dlg->UserComboBox->count(), 1);
+    EXPECT_TRUE(dlg->PassWordEdit->text().isEmpty());
+    EXPECT_TRUE(dlg->DirComboBox->currentText().endsWith(QLatin1Char('\\')));
+    EXPECT_EQ(TIniFile(QdmIniPath()).ReadString("Common Definitions", "User", ""), "IVANOV");
+}
+
+TEST_F(TRegDlgTest, RefusedLoginShowsTheDialogAgain)
+{
+    access = "NO";
+    auto dlg = MakeDialog();
+    dlg->BOXRadioButton->click();
+    dlg->show();
+    dlg->Timer1Timer();
+    dlg->DirComboBox->setEditText(QString::fromStdString(box.path().string()));
+    dlg->Button1->click();
+    EXPECT_EQ(dlg->LastResult().Outcome, LoginOutcome::DialogAgain);
+    EXPECT_EQ(dlg->LastResult().Focus, DialogField::User);
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_EQ(dialogs.shownTextsUtf8(), std::vector<std::string>{"Доступ запрещен"});
+
+    // A name that cannot name a file never leaves the dialog.
+    dialogs.clear();
+    requests.clear();
+    dlg->UserComboBox->setEditText(QStringLiteral("a/b"));
+    dlg->Button1->click();
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_TRUE(requests.empty());
+    EXPECT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(ended, 0);
+}
+
+TEST_F(TRegDlgTest, FatalEndQuitsThroughEndProgram)
+{
+    auto dlg = MakeDialog();
+    dlg->TCPRadioButton->click(); // the fake answers the probe with a forms text
+    dlg->HostPortComboBox->setEditText(QStringLiteral("127.0.0.1:1"));
+    dlg->Button1->click();
+    EXPECT_EQ(dlg->LastResult().Outcome, LoginOutcome::ProgramEnds);
+    EXPECT_EQ(ended, 1);
+    EXPECT_FALSE(dlg->isVisible());
+}
+
+TEST_F(TRegDlgTest, CentredOnTheMainWindow)
+{
+    auto dlg = MakeDialog();
+    dlg->CentreOn(QRect(100, 50, 1001, 701));
+    EXPECT_EQ(dlg->pos(), QPoint(100 + 500 - 264, 50 + 350 - 145));
+}
+
+TEST_F(TRegDlgTest, LoginFillsTheMainWindow)
+{
+    TForm1 form;
+    MainWindowLoginHooks hooks(form);
+    auto dlg = MakeDialog();
+    dlg->SetLoginHooks(&hooks);
+    dlg->BOXRadioButton->click();
+    dlg->DirComboBox->setEditText(QString::fromStdString(box.path().string()));
+    dlg->UserComboBox->setEditText(QStringLiteral("ivanov"));
+    dlg->Button1->click();
+    ASSERT_EQ(dlg->LastResult().Outcome, LoginOutcome::LoggedIn)
+        << ::testing::PrintToString(dialogs.shownTextsUtf8());
+
+    EXPECT_TRUE(form.windowTitle().startsWith(QString::fromUtf8("IVANOV, база: год: 2006, ")));
+    QTreeWidget *tree = form.ServerFormsTreeView;
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    QTreeWidgetItem *root = tree->topLevelItem(0);
+    EXPECT_EQ(root->text(0), QStringLiteral("root"));
+    ASSERT_EQ(root->childCount(), 1);
+    EXPECT_EQ(root->child(0)->text(0), QStringLiteral("G"));
+    ASSERT_EQ(root->child(0)->childCount(), 1);
+    EXPECT_EQ(root->child(0)->child(0)->text(0), QString::fromUtf8("PLAN  План"));
+    EXPECT_TRUE(root->isExpanded());
+}
+
+TEST_F(TRegDlgTest, ShownCentredOnTheMainWindow)
+{
+    TForm1 form;
+    form.setGeometry(40, 60, 900, 700);
+    form.show();
+    auto dlg = MakeDialog();
+    dlg->show();
+    const QRect main = form.frameGeometry();
+    EXPECT_EQ(dlg->pos(), QPoint(main.left() + main.width() / 2 - dlg->width() / 2,
+                                 main.top() + main.height() / 2 - dlg->height() / 2));
+}
