@@ -50,7 +50,7 @@ int ConnectionIcon = 0;
 int RateIcon = 0;
 std::string RateText;
 std::string RateUnitText;
-FontSpec FormFont;
+FontInfo FormFont;
 int WindowsVersionCode = 0;
 std::string AboutExtraText;
 
@@ -114,7 +114,7 @@ void ResetLoginState()
     ConnectionIcon = RateIcon = 0;
     RateText.clear();
     RateUnitText.clear();
-    FormFont = FontSpec{};
+    FormFont = FontInfo{};
     WindowsVersionCode = 0;
     AboutExtraText.clear();
 }
