@@ -9,6 +9,8 @@
 
 #include <QApplication>
 
+#include <string>
+
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
@@ -19,6 +21,10 @@ int main(int argc, char *argv[])
     qdm::InitExeDir(argc > 0 ? argv[0] : "");
     qdm::QtDialogs dialogs;
     qdm::SetDialogs(&dialogs);
+    // Settings, the log and the cache live in the home; say so at once when
+    // they cannot be written there, rather than losing them silently.
+    if (std::string why; !qdm::ExeDirWritable(why))
+        qdm::ShowWarning(why);
 
     qdm::TForm1 form1;
     qdm::TOptionsForm optionsForm;

@@ -2,6 +2,7 @@
 
 #include "core/LinkFailure.h"
 #include "core/LoginState.h"
+#include "core/TextHelpers.h"
 #include "core/UserDialogs.h"
 #include "core/Win1251.h"
 
@@ -40,17 +41,6 @@ std::string RemoveAll(std::string s, const std::string &what)
     while ((pos = s.find(what, pos)) != std::string::npos)
         s.erase(pos, what.size());
     return s;
-}
-
-std::string TrimBlanks(const std::string &s)
-{
-    std::size_t b = 0;
-    std::size_t e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= ' ')
-        ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ')
-        --e;
-    return s.substr(b, e - b);
 }
 
 int HexDigit(char c)
@@ -167,7 +157,7 @@ std::optional<std::uint32_t> HtmlFontColor(const std::string &Line)
         }
         ++i;
     }
-    colour = TrimBlanks(colour);
+    colour = TrimCopy(colour);
     if (!colour.empty() && colour[0] == '"')
         colour.erase(0, 1);
     // Pairs by position: 2-3 red, 4-5 green, 6-7 blue (1 holds "#").

@@ -1,6 +1,7 @@
 #include "core/LoginState.h"
 
 #include "core/LinkFailure.h"
+#include "core/TextHelpers.h"
 #include "core/Win1251.h"
 
 #include <utility>
@@ -49,7 +50,7 @@ int ConnectionIcon = 0;
 int RateIcon = 0;
 std::string RateText;
 std::string RateUnitText;
-FontSpec FormFont;
+FontInfo FormFont;
 int WindowsVersionCode = 0;
 std::string AboutExtraText;
 
@@ -59,24 +60,6 @@ RequestSender &Sender()
 {
     static RequestSender sender;
     return sender;
-}
-
-std::string UpperLatin(std::string s)
-{
-    for (char &c : s)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 32);
-    return s;
-}
-
-std::string Trim(const std::string &s)
-{
-    std::size_t b = 0, e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= ' ')
-        ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ')
-        --e;
-    return s.substr(b, e - b);
 }
 
 bool StartsWith(const std::string &s, const std::string &p)
@@ -131,7 +114,7 @@ void ResetLoginState()
     ConnectionIcon = RateIcon = 0;
     RateText.clear();
     RateUnitText.clear();
-    FormFont = FontSpec{};
+    FormFont = FontInfo{};
     WindowsVersionCode = 0;
     AboutExtraText.clear();
 }
@@ -150,7 +133,7 @@ void ClearLoginTables()
 
 std::string LookupAlias(const std::string &Name)
 {
-    const std::string key = UpperLatin(Name);
+    const std::string key = UpperCaseLatin(Name);
     for (const auto &row : Aliases) {
         if (row.Value.empty())
             break;
@@ -167,7 +150,7 @@ std::string FormCaptionByName(const std::string &Name)
     const auto sep = Name.find_last_of("\\/");
     if (sep != std::string::npos)
         text = Name.substr(sep + 1, 1024);
-    text = UpperLatin(text);
+    text = UpperCaseLatin(text);
     for (const auto &row : FormsRegistry)
         if (row.Name == text)
             return row.Caption;
@@ -184,7 +167,7 @@ std::string FormNameFromCaption(const std::string &S)
         rest = rest.substr(r + 2);
     if (const auto d = rest.find(dot); d != std::string::npos)
         rest.resize(d);
-    rest = Trim(rest);
+    rest = TrimCopy(rest);
     return rest.empty() ? "temp~~~" : rest;
 }
 

@@ -12,7 +12,7 @@
 
 #include "core/CommandsNArray.h"
 #include "core/ExeDir.h"
-#include "core/FontSpec.h"
+#include "core/FontInfo.h"
 
 #include <array>
 #include <cstdint>
@@ -81,7 +81,7 @@ extern int ConnectionIcon;
 extern int RateIcon;
 extern std::string RateText;
 extern std::string RateUnitText;
-extern FontSpec FormFont;
+extern FontInfo FormFont;
 extern int WindowsVersionCode;
 extern std::string AboutExtraText;
 

@@ -22,14 +22,14 @@ namespace {
 const char *const kDefaultSection = "FormDefault";
 
 // Applies a stored pitch code; a code outside 0..2 leaves the pitch.
-void ApplyPitch(FontSpec &f, int code)
+void ApplyPitch(FontInfo &f, int code)
 {
-    if (code >= FontSpec::PitchDefault && code <= FontSpec::PitchVariable)
+    if (code >= FontInfo::PitchDefault && code <= FontInfo::PitchVariable)
         f.Pitch = code;
 }
 
 // Applies a stored style code; a code outside 0..5 leaves the style.
-void ApplyStyle(FontSpec &f, int code)
+void ApplyStyle(FontInfo &f, int code)
 {
     if (code < 0 || code > 5)
         return;
@@ -39,7 +39,7 @@ void ApplyStyle(FontSpec &f, int code)
     f.StrikeOut = code == 5;
 }
 
-int StyleCode(const FontSpec &f)
+int StyleCode(const FontInfo &f)
 {
     if (f.Bold && f.Italic)
         return 3;
@@ -63,7 +63,7 @@ DefaultFont ReadDefaultFont(const TIniFile &ini)
 {
     return {ini.ReadString(kDefaultSection, "FontName", "Courier"),
             ini.ReadInteger(kDefaultSection, "FontSize", 10),
-            ini.ReadInteger(kDefaultSection, "FontPitch", FontSpec::PitchFixed),
+            ini.ReadInteger(kDefaultSection, "FontPitch", FontInfo::PitchFixed),
             ini.ReadInteger(kDefaultSection, "FontStyle", 0),
             ini.ReadInteger(kDefaultSection, "ScreenWidth", CurrentScreenWidth)};
 }
@@ -130,7 +130,7 @@ std::string UserIniPath()
     return ExeDir + WinToUtf8(UserName) + ".ini";
 }
 
-void LoadDefaultFont(FontSpec &Font, int &ScreenWidth)
+void LoadDefaultFont(FontInfo &Font, int &ScreenWidth)
 {
     const TIniFile ini(QdmIniPath());
     const DefaultFont d = ReadDefaultFont(ini);
@@ -141,7 +141,7 @@ void LoadDefaultFont(FontSpec &Font, int &ScreenWidth)
     ScreenWidth = d.width;
 }
 
-void LoadFormFont(const std::string &Section, FontSpec &Font)
+void LoadFormFont(const std::string &Section, FontInfo &Font)
 {
     const TIniFile ini(QdmIniPath());
     const DefaultFont d = ReadDefaultFont(ini);
@@ -160,7 +160,7 @@ void LoadFormFont(const std::string &Section, FontSpec &Font)
     ApplyStyle(Font, style);
 }
 
-bool SaveFormFont(const std::string &Section, const FontSpec &Font, int ScreenWidth)
+bool SaveFormFont(const std::string &Section, const FontInfo &Font, int ScreenWidth)
 {
     TIniFile ini(QdmIniPath());
     bool ok = ini.WriteString(Section, "FontName", Font.Name);

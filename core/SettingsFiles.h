@@ -10,7 +10,7 @@
 // window and desktop rectangles to the position routines.
 #pragma once
 
-#include "core/FontSpec.h"
+#include "core/FontInfo.h"
 
 #include <string>
 
@@ -39,14 +39,14 @@ std::string UserIniPath();
 
 // [FormDefault] of "qdm.ini" into Font (no scaling), and its ScreenWidth
 // (default `CurrentScreenWidth`) into ScreenWidth.
-void LoadDefaultFont(FontSpec &Font, int &ScreenWidth);
+void LoadDefaultFont(FontInfo &Font, int &ScreenWidth);
 // The font of Section, scaled from its saved screen width to
 // `CurrentScreenWidth` (half to even, at least 8 points). A saved width of 0
 // or less means no scaling. Section '' keeps Font's name and size.
-void LoadFormFont(const std::string &Section, FontSpec &Font);
+void LoadFormFont(const std::string &Section, FontInfo &Font);
 // Writes FontName, FontSize, FontPitch, FontStyle, ScreenWidth. False when a
 // write was refused or failed.
-bool SaveFormFont(const std::string &Section, const FontSpec &Font, int ScreenWidth);
+bool SaveFormFont(const std::string &Section, const FontInfo &Font, int ScreenWidth);
 
 // Reads "Form_" + ComponentName + "_Position" and gives the window's bounds
 // in Rect, kept on Desktop (the virtual desktop) with a usable size.

@@ -1,5 +1,7 @@
 #include "core/SystemUtils.h"
 
+#include "core/TextHelpers.h"
+
 #include <arpa/inet.h>
 #include <cstring>
 #include <ifaddrs.h>
@@ -11,16 +13,6 @@
 
 namespace qdm {
 namespace {
-
-std::string Trim(const std::string &s)
-{
-    std::size_t b = 0, e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= ' ')
-        ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ')
-        --e;
-    return s.substr(b, e - b);
-}
 
 bool IsLoopback(const in_addr &a)
 {
@@ -39,7 +31,7 @@ std::string Dotted(const in_addr &a)
 
 std::string HostOfAddress(const std::string &Address)
 {
-    const std::string a = Trim(Address);
+    const std::string a = TrimCopy(Address);
     const auto colon = a.find(':');
     if (colon == std::string::npos)
         return "nil";
@@ -48,7 +40,7 @@ std::string HostOfAddress(const std::string &Address)
 
 int PortOfAddress(const std::string &Address)
 {
-    const std::string a = Trim(Address);
+    const std::string a = TrimCopy(Address);
     const auto colon = a.find(':');
     if (colon == std::string::npos)
         return 0;

@@ -12,7 +12,7 @@
 // through link/LinkState.h and link/LinkHooks.h. Texts are Windows-1251.
 #pragma once
 
-#include "core/FontSpec.h"
+#include "core/FontInfo.h"
 
 #include <QDate>
 #include <string>
@@ -96,7 +96,7 @@ public:
     virtual void ShowActivePage() {}
     virtual void SetMainCaption(const std::string &Caption) {}
     // The main window's canvas and controls take the form font.
-    virtual void ApplyFormFont(const FontSpec &Font) {}
+    virtual void ApplyFormFont(const FontInfo &Font) {}
     // The tree of operation kinds: `TreeView1` with its splitter and trace
     // button shown (width 200) when Enabled, hidden (width 0) when not.
     virtual void ShowOperationTree(bool Enabled) {}

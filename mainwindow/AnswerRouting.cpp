@@ -1,6 +1,7 @@
 #include "mainwindow/AnswerRouting.h"
 
 #include "core/LoginState.h"
+#include "core/TextHelpers.h"
 #include "core/Win1251.h"
 
 namespace qdm {
@@ -9,22 +10,6 @@ namespace {
 char UpperLatin(char c)
 {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool IsTrimmed(char c)
-{
-    return static_cast<unsigned char>(c) <= ' ';
-}
-
-std::string Trim(const std::string &s)
-{
-    std::size_t b = 0;
-    std::size_t e = s.size();
-    while (b < e && IsTrimmed(s[b]))
-        ++b;
-    while (e > b && IsTrimmed(s[e - 1]))
-        --e;
-    return s.substr(b, e - b);
 }
 
 // Drops the text up to and including the first "·"; '' when there is none.
@@ -78,7 +63,7 @@ std::string ReduceCommand(const std::string &Cmd, bool HasSender)
 {
     std::string s = AfterDot(AfterDot(Cmd)); // user name, then password
     if (!HasSender)
-        return Trim(s.size() > 8 ? s.substr(8) : std::string());
+        return TrimCopy(s.size() > 8 ? s.substr(8) : std::string());
     return "·"_w + AfterDot(s);
 }
 

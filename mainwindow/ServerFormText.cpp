@@ -2,6 +2,7 @@
 
 #include "core/AnswerChecks.h"
 #include "core/LoginState.h"
+#include "core/TextHelpers.h"
 #include "core/Win1251.h"
 
 #include <algorithm>
@@ -13,29 +14,6 @@ namespace {
 constexpr char kCrLf[] = "\r\n";
 constexpr int kLastCommandRow = TCommandsNArray::RowCount - 1; // 10000
 constexpr std::size_t kMaxCommandText = 38000;
-
-char UpperLatin(char c)
-{
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-std::string UpperLatin(std::string s)
-{
-    for (char &c : s)
-        c = UpperLatin(c);
-    return s;
-}
-
-std::string Trim(const std::string &s)
-{
-    std::size_t b = 0;
-    std::size_t e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= ' ')
-        ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ')
-        --e;
-    return s.substr(b, e - b);
-}
 
 // A whole decimal number with an optional sign; false for anything else.
 bool ReadInteger(const std::string &s, int &value)
@@ -86,18 +64,12 @@ std::string CommandField(const std::string &line, std::size_t &textStart)
     return line.substr(2, colon - 2);
 }
 
-// Windows-1251 upper case: Latin and Cyrillic letters.
-std::string UpperWin(const std::string &s)
-{
-    return QStringToWin(WinToQString(s).toUpper());
-}
-
 } // namespace
 
 FormIdentity FormNameAndCaption(const std::string &ReducedCommand, char Letter)
 {
     FormIdentity id;
-    std::string s = UpperLatin(ReducedCommand);
+    std::string s = UpperCaseLatin(ReducedCommand);
     if (Letter == 'F') {
         s = "·R F"_w;
         id.PrependEnterCommand = true;
@@ -119,8 +91,8 @@ FormIdentity FormNameAndCaption(const std::string &ReducedCommand, char Letter)
     const std::string r = "·R "_w;
     if (const std::size_t p = s.find(r); p != std::string::npos) {
         s = s.substr(p + r.size());
-        std::string name = Trim(Trim(s).substr(0, 8));
-        name = Trim(name.substr(0, name.find('\xB7')));
+        std::string name = TrimCopy(TrimCopy(s).substr(0, 8));
+        name = TrimCopy(name.substr(0, name.find('\xB7')));
         id.Name = name;
         s = FormCaptionByName(id.Name);
         named = true;
@@ -138,7 +110,7 @@ int CommandSlot(const std::string &Line)
     std::size_t textStart = 0;
     const std::string field = CommandField(Line, textStart);
     int slot = 13;
-    if (!ReadInteger(Trim(field.size() > 1 ? field.substr(1, 2) : std::string()), slot))
+    if (!ReadInteger(TrimCopy(field.size() > 1 ? field.substr(1, 2) : std::string()), slot))
         slot = 13;
     // 0 is the row's line number and nothing lies beyond 20: no slot.
     return slot >= 1 && slot <= 20 ? slot : 0;
@@ -203,7 +175,7 @@ ServerFormParse ParseServerForm(const std::string &Answer, const ServerFormOptio
         }
         std::size_t textStart = 0;
         CommandField(line, textStart);
-        std::string text = Trim(line.substr(std::min(textStart, line.size())));
+        std::string text = TrimCopy(line.substr(std::min(textStart, line.size())));
         if (text.size() > kMaxCommandText)
             text.resize(kMaxCommandText);
         const std::string &old = out.Commands.at(row, slot);
@@ -244,7 +216,7 @@ ServerFormParse ParseServerForm(const std::string &Answer, const ServerFormOptio
                 continue; // neither shown nor counted
             }
             if (kind == '#' && line.size() > 8 && line[8] == 'C') {
-                const std::string target = UpperWin(Trim(line.substr(line.rfind(':') + 1)));
+                const std::string target = UpperCaseWin(TrimCopy(line.substr(line.rfind(':') + 1)));
                 if (target == "#CLOSE") {
                     out.CloseSelf = true;
                     break;

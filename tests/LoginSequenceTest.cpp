@@ -116,7 +116,7 @@ public:
     void HideActivePage() override { calls.push_back("HideActivePage"); }
     void ShowActivePage() override { calls.push_back("ShowActivePage"); }
     void SetMainCaption(const std::string &) override { calls.push_back("SetMainCaption"); }
-    void ApplyFormFont(const FontSpec &) override { calls.push_back("ApplyFormFont"); }
+    void ApplyFormFont(const FontInfo &) override { calls.push_back("ApplyFormFont"); }
     void ShowOperationTree(bool e) override
     {
         calls.push_back("ShowOperationTree");

@@ -60,7 +60,7 @@ TEST_F(LoginStateTest, ResetGivesStartValues)
     EXPECT_EQ(ReportYear, 0);
     EXPECT_FALSE(LoggedIn);
     EXPECT_EQ(PeriodColor, 0);
-    EXPECT_EQ(FormFont, FontSpec{});
+    EXPECT_EQ(FormFont, FontInfo{});
     EXPECT_EQ(FormsCount, 0);
     EXPECT_EQ(Aliases[0].Value, "");
     EXPECT_EQ(FormsRegistry[0].Name, "");

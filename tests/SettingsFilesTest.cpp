@@ -38,15 +38,15 @@ protected:
 
 TEST_F(SettingsFilesTest, DefaultFontWithoutSettingsFile)
 {
-    FontSpec f;
+    FontInfo f;
     f.Bold = true;
     int width = 0;
     CurrentScreenWidth = 1280;
     LoadDefaultFont(f, width);
-    FontSpec want;
+    FontInfo want;
     want.Name = "Courier";
     want.Size = 10;
-    want.Pitch = FontSpec::PitchFixed;
+    want.Pitch = FontInfo::PitchFixed;
     EXPECT_EQ(f, want);
     EXPECT_EQ(width, 1280);
 }
@@ -67,7 +67,7 @@ TEST_F(SettingsFilesTest, FormFontIsScaledToTheCurrentScreen)
         Ini("[BALANS]\r\nFontName=Arial\r\nFontSize=" + std::to_string(c.size) +
             "\r\nScreenWidth=" + std::to_string(c.savedWidth) + "\r\n");
         CurrentScreenWidth = c.screen;
-        FontSpec f;
+        FontInfo f;
         LoadFormFont("balans", f);
         EXPECT_EQ(f.Name, "Arial");
         EXPECT_EQ(f.Size, c.want) << c.size << " at " << c.savedWidth << " on " << c.screen;
@@ -80,30 +80,30 @@ TEST_F(SettingsFilesTest, FormFontFallsBackOnFormDefault)
         "ScreenWidth=2048\r\n"
         "[ODD]\r\nFontStyle=7\r\nFontPitch=9\r\n"
         "[FormDefault2]\r\n");
-    FontSpec f;
+    FontInfo f;
     LoadFormFont("NOSUCH", f);
     EXPECT_EQ(f.Name, "Lucida");
     EXPECT_EQ(f.Size, 10); // 20 at 2048 on 1024
-    EXPECT_EQ(f.Pitch, FontSpec::PitchVariable);
+    EXPECT_EQ(f.Pitch, FontInfo::PitchVariable);
     EXPECT_TRUE(f.Bold && f.Italic);
 
     // Codes outside the lists leave the font's pitch and style as they were.
-    FontSpec g;
+    FontInfo g;
     g.Underline = true;
-    g.Pitch = FontSpec::PitchFixed;
+    g.Pitch = FontInfo::PitchFixed;
     LoadFormFont("ODD", g);
     EXPECT_TRUE(g.Underline);
     EXPECT_FALSE(g.Bold);
-    EXPECT_EQ(g.Pitch, FontSpec::PitchFixed);
+    EXPECT_EQ(g.Pitch, FontInfo::PitchFixed);
 
     // Section '' keeps name and size (scaled by the default width).
-    FontSpec h;
+    FontInfo h;
     h.Name = "Mine";
     h.Size = 16;
     LoadFormFont("", h);
     EXPECT_EQ(h.Name, "Mine");
     EXPECT_EQ(h.Size, 8);
-    EXPECT_EQ(h.Pitch, FontSpec::PitchVariable);
+    EXPECT_EQ(h.Pitch, FontInfo::PitchVariable);
 }
 
 TEST_F(SettingsFilesTest, SaveFormFontWritesOneStyleCode)
@@ -119,7 +119,7 @@ TEST_F(SettingsFilesTest, SaveFormFontWritesOneStyleCode)
     };
     for (const auto &c : cases) {
         fs::remove(home.path() / "qdm.ini");
-        FontSpec f{"Courier New", 11,      FontSpec::PitchVariable, c.bold, c.italic,
+        FontInfo f{"Courier New", 11,      FontInfo::PitchVariable, c.bold, c.italic,
                    c.underline,   c.strike};
         ASSERT_TRUE(SaveFormFont("JOP~FONT", f, 1280));
         EXPECT_EQ(home.readFile("qdm.ini"), "[JOP~FONT]\r\nFontName=Courier New\r\nFontSize=11\r\n"
@@ -129,7 +129,7 @@ TEST_F(SettingsFilesTest, SaveFormFontWritesOneStyleCode)
     }
     // A form name that would break the file is refused.
     fs::remove(home.path() / "qdm.ini");
-    EXPECT_FALSE(SaveFormFont("EVIL]\r\n[FormDefault", FontSpec{"X", 1}, 1024));
+    EXPECT_FALSE(SaveFormFont("EVIL]\r\n[FormDefault", FontInfo{"X", 1}, 1024));
     EXPECT_FALSE(fs::exists(home.path() / "qdm.ini"));
 }
 

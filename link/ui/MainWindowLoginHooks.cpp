@@ -15,14 +15,14 @@ namespace qdm {
 
 namespace {
 
-QFont ToQFont(const FontSpec &f, const QFont &base)
+QFont ToQFont(const FontInfo &f, const QFont &base)
 {
     QFont font = base;
     if (!f.Name.empty())
         font.setFamily(WinToQString(f.Name));
     if (f.Size > 0)
         font.setPointSize(f.Size);
-    if (f.Pitch == FontSpec::PitchFixed)
+    if (f.Pitch == FontInfo::PitchFixed)
         font.setFixedPitch(true);
     font.setBold(f.Bold);
     font.setItalic(f.Italic);
@@ -70,7 +70,7 @@ void MainWindowLoginHooks::SetMainCaption(const std::string &Caption)
         m_form->setWindowTitle(WinToQString(Caption));
 }
 
-void MainWindowLoginHooks::ApplyFormFont(const FontSpec &Font)
+void MainWindowLoginHooks::ApplyFormFont(const FontInfo &Font)
 {
     if (!m_form)
         return;

@@ -19,7 +19,7 @@ public:
     void HideActivePage() override;
     void ShowActivePage() override;
     void SetMainCaption(const std::string &Caption) override;
-    void ApplyFormFont(const FontSpec &Font) override;
+    void ApplyFormFont(const FontInfo &Font) override;
     void ShowOperationTree(bool Enabled) override;
     void ScanClientForms(const std::string &Dir) override;
     void ShowServerForms(const ServerFormsNode &Root) override;

@@ -84,7 +84,7 @@ public:
     void HideActivePage() override { m_to.HideActivePage(); }
     void ShowActivePage() override { m_to.ShowActivePage(); }
     void SetMainCaption(const std::string &c) override { m_to.SetMainCaption(c); }
-    void ApplyFormFont(const FontSpec &f) override { m_to.ApplyFormFont(f); }
+    void ApplyFormFont(const FontInfo &f) override { m_to.ApplyFormFont(f); }
     void ShowOperationTree(bool e) override { m_to.ShowOperationTree(e); }
     void ClearUserList() override { m_to.ClearUserList(); }
     void ScanClientForms(const std::string &d) override { m_to.ScanClientForms(d); }
@@ -220,7 +220,7 @@ TRegDlg::~TRegDlg() = default;
 void TRegDlg::FormCreate()
 {
     int screenWidth = 0;
-    FormFont = FontSpec{};
+    FormFont = FontInfo{};
     LoadDefaultFont(FormFont, screenWidth);
 
     const LoginDialogFields f = ReadConnectionSettings();

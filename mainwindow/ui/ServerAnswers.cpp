@@ -611,7 +611,7 @@ QWidget *PrepareFormPage(QObject *Sender, const std::string &Name, const std::st
         if (PeriodColor != 0)
             p.setColor(QPalette::Base, QColor::fromRgb(static_cast<QRgb>(PeriodColor)));
         list->setPalette(p);
-        FontSpec font = FormFont;
+        FontInfo font = FormFont;
         LoadFormFont(Name, font);
         QFont f = list->font();
         if (!font.Name.empty())

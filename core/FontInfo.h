@@ -5,7 +5,7 @@
 
 namespace qdm {
 
-struct FontSpec {
+struct FontInfo {
     // Pitch codes, as the settings files store them.
     static constexpr int PitchDefault = 0;
     static constexpr int PitchFixed = 1;
@@ -19,7 +19,7 @@ struct FontSpec {
     bool Underline = false;
     bool StrikeOut = false;
 
-    bool operator==(const FontSpec &) const = default;
+    bool operator==(const FontInfo &) const = default;
 };
 
 } // namespace qdm
