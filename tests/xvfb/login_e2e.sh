@@ -150,11 +150,11 @@ row_shown() {
   [[ $ROW =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || return 1
   [ "${BASH_REMATCH[2]}" -ge 8 ] && [ "${BASH_REMATCH[2]}" -le 60 ]
 }
-wait_for "forms tree with the start form selected" row_shown
+# The tree's top node, then down past the group to the second form.
+xdotool key Home
+wait_for "forms tree with its top node selected" row_shown
 FIRST_ROW=$ROW
-
-# Root, group, first form, second form.
-xdotool key Home Down Down Down
+xdotool key Down Down Down
 row_moved() { row_shown && [ "$ROW" != "$FIRST_ROW" ]; }
 wait_for "selection moved to the second form" row_moved
 [[ $ROW =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]]
