@@ -1,5 +1,7 @@
 #include "core/SettingsFiles.h"
 
+#include "platform/FileRead.h"
+
 #include "core/ExeDir.h"
 #include "core/LoginState.h"
 #include "core/Win1251.h"
@@ -252,20 +254,10 @@ std::string ReadTextFile(const std::string &FileName)
     if (fd < 0)
         return {};
     std::string data;
-    char buf[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) { // a partial text would pass for the whole file
-            ::close(fd);
-            return {};
-        }
-        if (n == 0)
-            break;
-        data.append(buf, static_cast<std::size_t>(n));
-    }
+    const bool whole = ReadAllFromFd(fd, data);
     ::close(fd);
+    if (!whole) // a partial text would pass for the whole file
+        return {};
 
     std::string text;
     text.reserve(data.size() + data.size() / 16 + 2);

@@ -1,5 +1,7 @@
 #include "link/BoxExchange.h"
 
+#include "platform/FileRead.h"
+
 #include "core/LoginState.h"
 #include "core/SettingsFiles.h"
 #include "core/UserDialogs.h"
@@ -241,20 +243,7 @@ bool ReadAnswerFile(const std::string &Name, const std::string &Dir, std::string
         Answer = "Couldn't wait for the server to close " + Dir + Name + ".OUT" + " file.";
     } else {
         std::string data;
-        char buf[65536];
-        bool failed = false;
-        for (;;) {
-            const ssize_t n = ::read(fd, buf, sizeof buf);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0) {
-                failed = true;
-                break;
-            }
-            if (n == 0)
-                break;
-            data.append(buf, static_cast<std::size_t>(n));
-        }
+        const bool failed = !ReadAllFromFd(fd, data);
         ::close(fd);
         if (failed) {
             Answer = "Failure to read " + Dir + Name + ".OUT" + " file.";

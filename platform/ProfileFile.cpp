@@ -1,5 +1,7 @@
 #include "platform/ProfileFile.h"
 
+#include "platform/FileRead.h"
+
 #include <cerrno>
 #include <cstdint>
 #include <fcntl.h>
@@ -150,22 +152,11 @@ bool ReadWholeFile(const std::string &path, std::string &data, bool &missing)
         missing = errno == ENOENT;
         return false;
     }
-    char buf[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            ::close(fd);
-            data.clear();
-            return false;
-        }
-        if (n == 0)
-            break;
-        data.append(buf, static_cast<std::size_t>(n));
-    }
+    const bool whole = ReadAllFromFd(fd, data);
     ::close(fd);
-    return true;
+    if (!whole)
+        data.clear();
+    return whole;
 }
 
 bool WriteAll(int fd, const std::string &data)
