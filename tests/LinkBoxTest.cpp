@@ -1,6 +1,7 @@
 // The exchange-directory link against a stand-in server on a temporary
 // directory, with the link's sleeps recorded instead of slept.
 #include "core/CodePages.h"
+#include "support/FileBytes.h"
 #include "core/LoginState.h"
 #include "core/Win1251.h"
 #include "link/BoxExchange.h"
@@ -26,19 +27,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string D = "\xB7";
-
-std::string Slurp(const fs::path &path)
-{
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
-
-void Put(const fs::path &path, const std::string &bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 std::string Upper(std::string s)
 {
@@ -110,7 +98,7 @@ TEST(LinkLocalPath, FindsTheDirectoryWhateverItsCase)
 
 TEST_F(LinkBox, ExchangesThroughTheDirectory)
 {
-    Put(box / "duvo", "STAMP1\r\nSTAMP2");
+    test::WriteFileBytes(box / "duvo", "STAMP1\r\nSTAMP2");
     test::BoxTestServer server(
         box, [](const std::string &) { return std::string("line 1\r\nline 2\nline 3\r\n"); });
     const std::string answer = Send("O X", 'O');
@@ -151,20 +139,20 @@ TEST_F(LinkBox, ReportCacheHoldsThePackedServerAnswer)
 {
     test::BoxTestServer server(box, [](const std::string &) { return std::string("report\r\n"); });
     Send("R PLAN", 'R');
-    std::string cached = Slurp(ReportCacheFile());
+    std::string cached = test::ReadFileBytes(ReportCacheFile());
     ASSERT_TRUE(qddll::decrypt(cached, qddll::kKey) && qddll::decompress(cached));
     EXPECT_EQ(cached, "report");
 
     // "G" is not cached over the directory, "O" neither: the file stays.
-    Put(ReportCacheFile(), "earlier");
+    test::WriteFileBytes(ReportCacheFile(), "earlier");
     Send("G FORM", 'G');
     Send("O X", 'O');
-    EXPECT_EQ(Slurp(ReportCacheFile()), "earlier");
+    EXPECT_EQ(test::ReadFileBytes(ReportCacheFile()), "earlier");
 }
 
 TEST_F(LinkBox, MissingDirectoryIsReportedTwice)
 {
-    Put(ReportCacheFile(), "earlier report");
+    test::WriteFileBytes(ReportCacheFile(), "earlier report");
     std::string answer;
     SendRequest("R PLAN", 'R', "", "", "HDR12345", "/NO/SUCH/DIR/", answer);
     EXPECT_EQ(answer, "Error#0 - Unknown error.");
@@ -179,7 +167,7 @@ TEST_F(LinkBox, MissingDirectoryIsReportedTwice)
 TEST_F(LinkBox, StrayInOrOutStopsTheRequestSilently)
 {
     for (const char *stray : {"777.IN", "777.OUT"}) {
-        Put(box / stray, "left over");
+        test::WriteFileBytes(box / stray, "left over");
         SetExchangeNameDraw([] { return 777u; });
         EXPECT_EQ(Send("O X", 'O'), "Error#0 - Unknown error.") << stray;
         EXPECT_TRUE(dialogs.shown().empty()) << stray;
@@ -191,7 +179,7 @@ TEST_F(LinkBox, StrayInOrOutStopsTheRequestSilently)
 
 TEST_F(LinkBox, NameReservationIsExclusiveAndRedraws)
 {
-    Put(box / "5", "");
+    test::WriteFileBytes(box / "5", "");
     std::vector<unsigned> draws = {5, 5, 6};
     std::size_t next = 0;
     SetExchangeNameDraw([&] { return draws[next++]; });
@@ -245,9 +233,9 @@ TEST_F(LinkBox, UnopenableAnswerFileGivesUpAfter131Tries)
 
 TEST_F(LinkBox, AnswerFileIsReadAndEverythingOfTheExchangeRemoved)
 {
-    Put(box / "42", "");
-    Put(box / "42.OUT", "a\r\n\r\nc");
-    Put(home.path() / "42.QRC", "q");
+    test::WriteFileBytes(box / "42", "");
+    test::WriteFileBytes(box / "42.OUT", "a\r\n\r\nc");
+    test::WriteFileBytes(home.path() / "42.QRC", "q");
     std::string answer;
     EXPECT_TRUE(ReadAnswerFile("42", ExchangeDir, answer));
     EXPECT_EQ(answer, "a\r\n\r\nc");

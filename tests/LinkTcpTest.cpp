@@ -1,6 +1,7 @@
 // The TCP bridge link: frames, stamps, the report cache, and whole
 // exchanges against a peer on 127.0.0.1.
 #include "core/AnswerChecks.h"
+#include "support/FileBytes.h"
 #include "core/CodePages.h"
 #include "core/LinkFailure.h"
 #include "core/LoginState.h"
@@ -30,14 +31,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string D = "\xB7";
-
-std::string Slurp(const std::string &path)
-{
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
 
 std::string Frame(std::uint32_t n)
 {
@@ -244,7 +237,7 @@ TEST_F(LinkTcp, ReportCacheFollowsTheLetter)
     }));
     // "G" replaces the cache with the packed answer as received.
     Send(peer.port(), "G FORM", 'G');
-    std::string cached = Slurp(ReportCacheFile());
+    std::string cached = test::ReadFileBytes(ReportCacheFile());
     ASSERT_FALSE(cached.empty());
     ASSERT_TRUE(qddll::decrypt(cached, qddll::kKey) && qddll::decompress(cached));
     EXPECT_EQ(cached, "SDUVO*ENDM");
@@ -252,7 +245,7 @@ TEST_F(LinkTcp, ReportCacheFollowsTheLetter)
     // "O" leaves it as it was.
     PutCache("earlier");
     Send(peer.port(), "O X", 'O');
-    EXPECT_EQ(Slurp(ReportCacheFile()), "earlier");
+    EXPECT_EQ(test::ReadFileBytes(ReportCacheFile()), "earlier");
 }
 
 TEST_F(LinkTcp, RefusedPortGivesError7)

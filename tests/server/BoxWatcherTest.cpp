@@ -1,4 +1,5 @@
 #include "server/BoxWatcher.h"
+#include "support/FileBytes.h"
 
 #include "ServerTestSupport.h"
 #include "server/BridgeServer.h"
@@ -11,17 +12,6 @@
 namespace qdm::server::test {
 namespace fs = std::filesystem;
 namespace {
-
-std::string ReadFile(const fs::path &p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteFile(const fs::path &p, const std::string &bytes)
-{
-    std::ofstream(p, std::ios::binary) << bytes;
-}
 
 class BoxWatcherTest : public ::testing::Test {
 protected:
@@ -51,45 +41,45 @@ TEST_F(BoxWatcherTest, RequestFileNames)
 
 TEST_F(BoxWatcherTest, AnswersACompleteRequestAndRemovesIt)
 {
-    WriteFile(Box() / "4711.IN", Request("E [n2 50]"));
+    qdm::test::WriteFileBytes(Box() / "4711.IN", Request("E [n2 50]"));
     EXPECT_EQ(m_watcher.PollOnce(), 1);
     EXPECT_FALSE(fs::exists(Box() / "4711.IN"));
     EXPECT_FALSE(fs::exists(Box() / "4711.TMP"));
     ASSERT_TRUE(fs::exists(Box() / "4711.OUT"));
-    EXPECT_EQ(DosToWin(ReadFile(Box() / "4711.OUT")), "Касса\r\n"_w);
+    EXPECT_EQ(DosToWin(qdm::test::ReadFileBytes(Box() / "4711.OUT")), "Касса\r\n"_w);
 }
 
 TEST_F(BoxWatcherTest, ReservationAndHalfWrittenRequestsAreLeftAlone)
 {
-    WriteFile(Box() / "17", "");
-    WriteFile(Box() / "17.REQ", Request("I").substr(0, 10)); // still being written
-    WriteFile(Box() / "18.req", Request("I"));
+    qdm::test::WriteFileBytes(Box() / "17", "");
+    qdm::test::WriteFileBytes(Box() / "17.REQ", Request("I").substr(0, 10)); // still being written
+    qdm::test::WriteFileBytes(Box() / "18.req", Request("I"));
     EXPECT_EQ(m_watcher.PollOnce(), 0);
     EXPECT_TRUE(fs::exists(Box() / "17"));
     EXPECT_TRUE(fs::exists(Box() / "17.REQ"));
     EXPECT_FALSE(fs::exists(Box() / "17.OUT"));
     // The client renames the finished request; only then is it answered,
     // and the reservation stays for the client to remove.
-    WriteFile(Box() / "17.REQ", Request("I"));
+    qdm::test::WriteFileBytes(Box() / "17.REQ", Request("I"));
     fs::rename(Box() / "17.REQ", Box() / "17.IN");
     EXPECT_EQ(m_watcher.PollOnce(), 1);
     EXPECT_TRUE(fs::exists(Box() / "17"));
-    EXPECT_EQ(Lines(DosToWin(ReadFile(Box() / "17.OUT"))).at(0), "YES");
+    EXPECT_EQ(Lines(DosToWin(qdm::test::ReadFileBytes(Box() / "17.OUT"))).at(0), "YES");
 }
 
 TEST_F(BoxWatcherTest, OversizedRequestFileIsAnsweredWithAnErrorUnread)
 {
-    WriteFile(Box() / "33.IN", "");
+    qdm::test::WriteFileBytes(Box() / "33.IN", "");
     fs::resize_file(Box() / "33.IN", kMaxFrame + 1); // sparse: nothing is written
     EXPECT_EQ(m_watcher.PollOnce(), 1);
     EXPECT_FALSE(fs::exists(Box() / "33.IN"));
-    EXPECT_EQ(ReadFile(Box() / "33.OUT").rfind("E-", 0), 0u);
+    EXPECT_EQ(qdm::test::ReadFileBytes(Box() / "33.OUT").rfind("E-", 0), 0u);
 }
 
 TEST_F(BoxWatcherTest, KeepsTheDataVersionFile)
 {
     m_watcher.PollOnce();
-    EXPECT_EQ(ReadFile(Box() / "duvo"), m_db.Stamp());
+    EXPECT_EQ(qdm::test::ReadFileBytes(Box() / "duvo"), m_db.Stamp());
     EXPECT_FALSE(fs::exists(Box() / "duvo.tmp"));
 }
 
@@ -98,8 +88,8 @@ TEST_F(BoxWatcherTest, WatcherThreadAnswersWhatTheClientRenames)
     m_watcher.Start();
     for (int n = 100; n < 105; ++n) {
         const fs::path req = Box() / (std::to_string(n) + ".REQ");
-        WriteFile(Box() / std::to_string(n), "");
-        WriteFile(req, Request("R PLAN"));
+        qdm::test::WriteFileBytes(Box() / std::to_string(n), "");
+        qdm::test::WriteFileBytes(req, Request("R PLAN"));
         fs::rename(req, Box() / (std::to_string(n) + ".IN"));
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -113,7 +103,7 @@ TEST_F(BoxWatcherTest, WatcherThreadAnswersWhatTheClientRenames)
     m_watcher.Stop();
     ASSERT_EQ(done, 5);
     for (int n = 100; n < 105; ++n)
-        EXPECT_EQ(Lines(DosToWin(ReadFile(Box() / (std::to_string(n) + ".OUT")))).at(0),
+        EXPECT_EQ(Lines(DosToWin(qdm::test::ReadFileBytes(Box() / (std::to_string(n) + ".OUT")))).at(0),
                   "План счетов"_w);
 }
 

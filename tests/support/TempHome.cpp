@@ -1,5 +1,7 @@
 #include "TempHome.h"
 
+#include "FileBytes.h"
+
 #include "core/ExeDir.h"
 
 #include <cstdlib>
@@ -50,17 +52,13 @@ std::string TempHome::dir() const
 std::string TempHome::writeFile(const std::string &name, const std::string &bytes) const
 {
     const auto p = m_path / name;
-    std::ofstream f(p, std::ios::binary);
-    f << bytes;
+    WriteFileBytes(p, bytes);
     return p.string();
 }
 
 std::string TempHome::readFile(const std::string &name) const
 {
-    std::ifstream f(m_path / name, std::ios::binary);
-    std::ostringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
+    return ReadFileBytes(m_path / name);
 }
 
 TempDir::TempDir() : m_path(MakeTempDir())

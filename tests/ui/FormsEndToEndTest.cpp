@@ -1,6 +1,7 @@
 // A server form end to end: the main window sends through the real link to
 // a stand-in server on an exchange directory and shows the answers.
 #include "core/CodePages.h"
+#include "support/FileBytes.h"
 #include "core/LoginState.h"
 #include "core/Win1251.h"
 #include "core/ui/ControlHelpers.h"
@@ -32,11 +33,6 @@ std::string Upper(std::string s)
     return s;
 }
 
-void Put(const fs::path &path, const std::string &bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
 } // namespace
 
 TEST(FormsEndToEnd, FormOpensRunsItsFollowUpAndIsAskedAgainWhenStale)
@@ -48,7 +44,7 @@ TEST(FormsEndToEnd, FormOpensRunsItsFollowUpAndIsAskedAgainWhenStale)
     fs::create_directories(home.path() / "qdmcache");
     const fs::path box = tmp.path() / "Box";
     fs::create_directories(box);
-    Put(box / "duvo", "S1");
+    test::WriteFileBytes(box / "duvo", "S1");
 
     TForm1 form;
     form.FunctionButtonClickTimer->stop();
@@ -89,7 +85,7 @@ TEST(FormsEndToEnd, FormOpensRunsItsFollowUpAndIsAskedAgainWhenStale)
     EXPECT_EQ(bal->ImageIndex(), 3);
 
     // The server's data change: the page is stale and is asked for again.
-    Put(box / "duvo", "S2");
+    test::WriteFileBytes(box / "duvo", "S2");
     std::string answer;
     SendRequest("O X", 'O', "J", Credentials, OptionsHeader, ExchangeDir, answer);
     ASSERT_NE(bal->PageStamp(), DataStamp);

@@ -1,0 +1,14 @@
+// Whole files as bytes, for tests that look at what the program wrote.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace qdm::test {
+
+// The whole file; '' when it cannot be read.
+std::string ReadFileBytes(const std::filesystem::path &path);
+// Creates or replaces the file with exactly `bytes`.
+void WriteFileBytes(const std::filesystem::path &path, const std::string &bytes);
+
+} // namespace qdm::test
