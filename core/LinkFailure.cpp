@@ -6,6 +6,16 @@
 
 namespace qdm {
 
+std::string DecryptFailureText()
+{
+    return "Ошибка криптования вщникла в библиотеке QDDLL.DLL"_w;
+}
+
+std::string DecompressFailureText()
+{
+    return "Ошибка компрессии возникла в библиотеке QDDLL.DLL"_w;
+}
+
 bool IsLinkFailure(const std::string &answer)
 {
     static const std::array<std::string, 7> prefixes = {
@@ -14,8 +24,8 @@ bool IsLinkFailure(const std::string &answer)
         "E-02",
         "Couldn't wait for the server to close ",
         "Failure to read ",
-        "Ошибка криптования вщникла в библиотеке QDDLL.DLL"_w,
-        "Ошибка компрессии возникла в библиотеке QDDLL.DLL"_w,
+        DecryptFailureText(),
+        DecompressFailureText(),
     };
     for (const auto &p : prefixes)
         if (answer.compare(0, p.size(), p) == 0)

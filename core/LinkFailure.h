@@ -12,4 +12,10 @@ namespace qdm {
 // "E-25", ...) are not link failures.
 bool IsLinkFailure(const std::string &answer);
 
+// The two failure texts of the compression and cipher library that the link
+// puts in place of an answer it could not unpack (Windows-1251). The odd
+// spelling of the first is the library's own.
+std::string DecryptFailureText();    // "Ошибка криптования вщникла ..."
+std::string DecompressFailureText(); // "Ошибка компрессии возникла ..."
+
 } // namespace qdm

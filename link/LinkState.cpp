@@ -42,16 +42,6 @@ std::string CompressionErrorAnswer()
     return "E-02 Ошибка компрессии возникла в библиотеке QDDLL.DLL"_w;
 }
 
-std::string DecryptFailureText()
-{
-    return "Ошибка криптования вщникла в библиотеке QDDLL.DLL"_w;
-}
-
-std::string DecompressFailureText()
-{
-    return "Ошибка компрессии возникла в библиотеке QDDLL.DLL"_w;
-}
-
 std::string WaitMoreQuestion()
 {
     return "Нет ответа от сервера. Подождать еще?"_w;

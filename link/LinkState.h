@@ -4,6 +4,8 @@
 // and `TcpMode`; the link reads them for every request.
 #pragma once
 
+#include "core/LinkFailure.h"
+
 #include <string>
 
 namespace qdm {
@@ -36,8 +38,8 @@ std::string UnknownErrorAnswer();     // "Error#0 - Unknown error."
 std::string ConnectionClosedAnswer(); // the six-line "E-00" text
 std::string NoReplyAnswer();          // "E-00: Can not get a reply from server."
 std::string CompressionErrorAnswer(); // "E-02 Ошибка компрессии ..."
-std::string DecryptFailureText();     // "Ошибка криптования вщникла ..."
-std::string DecompressFailureText();  // "Ошибка компрессии возникла ..."
+// The library's two failure texts: DecryptFailureText and
+// DecompressFailureText in core/LinkFailure.h.
 std::string WaitMoreQuestion(); // "Нет ответа от сервера. Подождать еще?"
 
 } // namespace qdm
