@@ -1,5 +1,6 @@
 #include "core/AnswerChecks.h"
 
+#include "core/ColorRef.h"
 #include "core/LinkFailure.h"
 #include "core/LoginState.h"
 #include "core/TextHelpers.h"
@@ -160,19 +161,22 @@ std::optional<std::uint32_t> HtmlFontColor(const std::string &Line)
     colour = TrimCopy(colour);
     if (!colour.empty() && colour[0] == '"')
         colour.erase(0, 1);
-    // Pairs by position: 2-3 red, 4-5 green, 6-7 blue (1 holds "#").
-    auto pair = [&](std::size_t from) {
-        return from < colour.size() ? colour.substr(from, 2) : std::string();
-    };
-    const std::string hex = "00" + pair(5) + pair(3) + pair(1);
-    std::uint32_t value = 0;
-    for (char h : hex) {
-        const int d = HexDigit(h);
-        if (d < 0)
-            return std::nullopt;
-        value = value * 16 + static_cast<std::uint32_t>(d);
+    // Pairs by position: 2-3 red, 4-5 green, 6-7 blue (1 holds "#"). A pair
+    // may be short or empty when the text is; an empty pair reads as 0.
+    std::uint8_t parts[3] = {0, 0, 0};
+    for (int k = 0; k < 3; ++k) {
+        const std::size_t from = 1 + 2 * static_cast<std::size_t>(k);
+        const std::string pair = from < colour.size() ? colour.substr(from, 2) : std::string();
+        unsigned value = 0;
+        for (char h : pair) {
+            const int d = HexDigit(h);
+            if (d < 0)
+                return std::nullopt;
+            value = value * 16 + static_cast<unsigned>(d);
+        }
+        parts[k] = static_cast<std::uint8_t>(value);
     }
-    return value;
+    return ColorRefOf(parts[0], parts[1], parts[2]);
 }
 
 } // namespace qdm

@@ -53,10 +53,10 @@ void SetMainCaption();
 // Plays FileName when the file exists; a missing file is silently skipped.
 void PlaySoundFile(const std::string &FileName);
 
-// The colour (0x00BBGGRR) of a server form line from its FONT tags: the last
-// FONT tag of the line decides, a closing one included (it gives black).
-// Empty when the colour value holds characters that are not hexadecimal
-// digits; callers draw such a line black.
+// The colour (a ColorRef, 0x00BBGGRR: core/ColorRef.h converts it) of a server form line from its
+// FONT tags: the last FONT tag of the line decides, a closing one included (it gives black). Empty
+// when the colour value holds characters that are not hexadecimal digits; callers draw such a line
+// black.
 std::optional<std::uint32_t> HtmlFontColor(const std::string &Line);
 
 } // namespace qdm

@@ -448,6 +448,15 @@ std::string TrimRightCopy(const std::string &S)
     return S.substr(0, n);
 }
 
+std::string_view TrimView(std::string_view S)
+{
+    while (!S.empty() && IsTrimmed(S.front()))
+        S.remove_prefix(1);
+    while (!S.empty() && IsTrimmed(S.back()))
+        S.remove_suffix(1);
+    return S;
+}
+
 char UpperCaseWinChar(char C)
 {
     return static_cast<char>(kUpperWin[static_cast<unsigned char>(C)]);

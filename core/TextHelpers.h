@@ -19,6 +19,7 @@
 #include <chrono>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace qdm {
 
@@ -152,6 +153,8 @@ std::string PadPair12(const std::string &A, const std::string &B);
 std::string TrimCopy(const std::string &S);
 std::string TrimLeftCopy(const std::string &S);
 std::string TrimRightCopy(const std::string &S);
+// The same trim on a view, without a copy.
+std::string_view TrimView(std::string_view S);
 
 // Locale casing: every Windows-1251 letter, Cyrillic included (Ё/ё and the
 // other Cyrillic letters of the upper half too).

@@ -1,0 +1,48 @@
+#include "journal/MultilineRecord.h"
+
+#include "core/TextHelpers.h"
+
+namespace qdm {
+
+namespace {
+
+std::string TwoDigits(unsigned v)
+{
+    std::string s = std::to_string(v);
+    return s.size() < 2 ? "0" + s : s;
+}
+
+std::string FillTo10(std::string s)
+{
+    return s + Spaces(10 - static_cast<int>(s.size()));
+}
+
+} // namespace
+
+std::string FormatKeyValue10(const std::string &Key, const std::string &Value)
+{
+    if (Key.empty())
+        return {};
+    std::string k = TextBetweenChars(Key, '[', ']');
+    if (k.empty())
+        k = Key.substr(0, 10);
+    return FillTo10(k) + FillTo10(TrimCopy(Value.substr(0, 10)));
+}
+
+MultilineRecordResult BuildMultilineRecord(const EntryGrid &Grid, int CurrentColumn, int CurrentRow,
+                                           std::chrono::year_month_day Date)
+{
+    MultilineRecordResult r;
+    r.ReportYearText = std::to_string(static_cast<int>(Date.year()));
+    r.MonthText = TwoDigits(static_cast<unsigned>(Date.month()));
+    r.DayText = TwoDigits(static_cast<unsigned>(Date.day()));
+    r.Text = "MODOKEY   " + r.MonthText + r.DayText + "------";
+    for (int c = 1; c < CurrentColumn && static_cast<size_t>(c) < Grid.Columns.size(); ++c) {
+        const auto &rec = Grid.Columns[static_cast<size_t>(c)].Record;
+        if (rec)
+            r.Text += FormatKeyValue10(rec->Key, Grid.Cell(c, CurrentRow));
+    }
+    return r;
+}
+
+} // namespace qdm
