@@ -1,0 +1,211 @@
+#include "journal/JournalRows.h"
+
+#include "core/Win1251.h"
+#include "journal/JournalModel.h"
+#include "support/OperationTexts.h"
+#include "support/ScriptedDialogs.h"
+
+#include <gtest/gtest.h>
+
+using namespace qdm;
+using qdm::test::Wire;
+
+namespace {
+
+const char *kCash = "O PD=0 DC=5 MC=11 20000.00·Касса·Приход наличных·^50·^51···Снято со "
+                    "счета·REG·0511101544·ABAA-002";
+const char *kStock = "O PD=1 DC=12 MC=12 7300·Склад··Склад получатель·Дальний·Поступление "
+                     "товара·^41·^60···Накладная 112·IVANOV·1212100000·ABAA-009";
+
+JournalLoadResult Load(const std::string &utf8Answer, const std::string &currentKey = "")
+{
+    return ParseJournalAnswer(Wire(utf8Answer), test::TestDefaults(), currentKey);
+}
+
+std::string Cell(const JournalRows &rows, int index, int column)
+{
+    return WinToUtf8(rows.Cell(index, column));
+}
+
+} // namespace
+
+TEST(JournalAnswer, SpreadsEachLineOverTheColumns)
+{
+    const JournalLoadResult r = Load(std::string("Операций: 2|") + kCash + "|" + kStock + "|");
+    EXPECT_EQ(r.StatusText, "Операций: 2"_w);
+    ASSERT_EQ(r.Rows.size(), 2);
+    EXPECT_EQ(r.BadLineCount, 0);
+    EXPECT_TRUE(r.BadLinesMessage.empty());
+    const JournalRows &rows = r.Rows;
+    EXPECT_EQ(Cell(rows, 1, kJournalNumber), "2");
+    EXPECT_EQ(Cell(rows, 1, kJournalPosition), "1");
+    EXPECT_EQ(Cell(rows, 1, kJournalDate), "12.12");
+    EXPECT_EQ(Cell(rows, 1, kJournalAmount), "7300");
+    EXPECT_EQ(Cell(rows, 1, kJournalBlock), "");
+    EXPECT_EQ(rows.Cell(1, kJournalText),
+              Wire("Склад··Склад получатель·Дальний·Поступление товара·^41·^60"));
+    EXPECT_EQ(Cell(rows, 1, kJournalComment), "Накладная 112");
+    EXPECT_EQ(Cell(rows, 1, kJournalOperator), "IVANOV");
+    EXPECT_EQ(Cell(rows, 1, kJournalTimeStamp), "1212100000");
+    EXPECT_EQ(Cell(rows, 1, kJournalKey), "ABAA-009");
+    EXPECT_EQ(rows.Cell(1, kJournalLine), Wire(kStock));
+    EXPECT_EQ(Cell(rows, 0, kJournalDate), "05.11");
+    EXPECT_EQ(Cell(rows, 0, kJournalAmount), "20000.00");
+    EXPECT_EQ(WinToUtf8(rows.Summary(0)),
+              "Операция ABAA-002 внесена 05/11 в 10:15.44 оператор REG");
+}
+
+TEST(JournalAnswer, GluesContinuationsToThePreviousLine)
+{
+    // The continuation's blanks and the previous line's trailing blanks go.
+    const JournalLoadResult r = Load("Журнал|O PD=0 DC=1 MC=2 5·Касса·Приход   |    наличных···к·R·"
+                                     "0102030405·ABAA-001|");
+    ASSERT_EQ(r.Rows.size(), 1);
+    EXPECT_EQ(r.Rows.Cell(0, kJournalText), Wire("Касса·Приходналичных"));
+    EXPECT_EQ(r.Rows.KeyAt(0), "ABAA-001");
+    // A continuation that begins with NUL ends the text.
+    EXPECT_EQ(JoinJournalContinuations(std::string("A\r\n \0X\r\n Y", 11)), "A");
+}
+
+// An empty journal has no rows: no row, not even the heading, gives a key.
+TEST(JournalAnswerMended, AnEmptyJournalHasNoKeyToSelect)
+{
+    for (const char *answer : {"Операций нет|", "Операций нет", ""}) {
+        const JournalLoadResult r = Load(answer, "ABAA-001");
+        EXPECT_EQ(r.Rows.size(), 0) << answer;
+        EXPECT_EQ(r.CurrentRow, -1) << answer;
+        EXPECT_EQ(r.Rows.KeyAt(r.CurrentRow), "") << answer;
+        EXPECT_EQ(r.Rows.KeyAt(0), "") << answer;
+        EXPECT_EQ(r.Rows.Summary(0), "") << answer;
+    }
+}
+
+TEST(JournalAnswer, TheLastRowOfTheCurrentKeyBecomesCurrent)
+{
+    const JournalLoadResult r =
+        Load(std::string("J|") + kCash + "|" + kStock + "|" + kCash + "|" + kStock, "ABAA-002");
+    EXPECT_EQ(r.CurrentRow, 2);
+    EXPECT_EQ(Load(std::string("J|") + kCash, "ZZZZ-999").CurrentRow, -1);
+}
+
+// A line the parser leaves unread gets a row of its own, empty but for the
+// line: never the previous operation's values or key.
+TEST(JournalAnswerMended, AShortLineDoesNotRepeatThePreviousOperation)
+{
+    const JournalLoadResult r = Load(std::string("J|") + kCash + "|O A|" + kStock, "");
+    ASSERT_EQ(r.Rows.size(), 3);
+    EXPECT_EQ(r.Rows.KeyAt(1), "");
+    EXPECT_EQ(r.Rows.Cell(1, kJournalText), "");
+    EXPECT_EQ(r.Rows.Cell(1, kJournalDate), "");
+    EXPECT_EQ(r.Rows.Cell(1, kJournalLine), "O A");
+    EXPECT_EQ(r.Rows.KeyAt(2), "ABAA-009");
+    // An empty current key does not select the keyless row.
+    EXPECT_EQ(r.CurrentRow, -1);
+}
+
+// Bad lines are counted and reported in one message for the whole load; the
+// parse itself shows no box.
+TEST(JournalAnswerMended, BadLinesAreReportedOncePerLoad)
+{
+    test::ScriptedDialogs dialogs;
+    std::string deep = "O PD=0 DC=1 MC=2 5·Касса";
+    for (int i = 0; i < 30; ++i)
+        deep += "·L";
+    deep += "···к·REG·0102030405·ABAA-020";
+    std::string answer = "J|" + std::string(kCash);
+    for (int i = 0; i < 500; ++i)
+        answer += "|" + deep;
+    answer += "|O A|" + std::string(kStock);
+    const JournalLoadResult r = Load(answer);
+    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_EQ(r.Rows.size(), 503);
+    EXPECT_EQ(r.BadLineCount, 501);
+    EXPECT_EQ(r.FirstBadRow, 1);
+    EXPECT_EQ(r.Rows.KeyAt(1), "ABAA-020");
+    const std::string m = WinToUtf8(r.BadLinesMessage);
+    EXPECT_NE(m.find("501"), std::string::npos) << m;
+    EXPECT_NE(m.find("строка 2"), std::string::npos) << m;
+    EXPECT_NE(m.find("Error parsing operation -- too many levels >27"), std::string::npos) << m;
+}
+
+TEST(JournalAnswer, HoldsAtMostTwentyFiveThousandRows)
+{
+    std::string body;
+    for (int i = 0; i < kMaxJournalRows; ++i)
+        body += std::string(kCash) + "|";
+    const JournalLoadResult full = Load("J|" + body);
+    EXPECT_EQ(full.Rows.size(), kMaxJournalRows);
+    EXPECT_FALSE(full.Truncated);
+    EXPECT_TRUE(full.TruncatedMessage.empty());
+
+    const JournalLoadResult over = Load("J|" + body + kStock);
+    EXPECT_EQ(over.Rows.size(), kMaxJournalRows);
+    EXPECT_TRUE(over.Truncated);
+    EXPECT_EQ(WinToUtf8(over.TruncatedMessage),
+              "Превышено максимальное количество строк журнала.(25000)");
+}
+
+TEST(JournalAnswer, BraceLinesShowTheirMarks)
+{
+    const JournalLoadResult r =
+        Load("J|O PD=0 DC=5 MC=3 2 ·{····REG·0503101010·ABAA-030|" + std::string(kCash) +
+             "|O PD=0 DC=5 MC=3 0.00 ·}····REG·0503101010·ABAA-030");
+    ASSERT_EQ(r.Rows.size(), 3);
+    EXPECT_EQ(r.Rows.Cell(0, kJournalText), "{");
+    EXPECT_EQ(r.Rows.Cell(0, kJournalAmount), "2");
+    EXPECT_EQ(r.Rows.Cell(2, kJournalText), "}");
+    EXPECT_EQ(r.Rows.Cell(2, kJournalAmount), "");
+    EXPECT_EQ(r.BadLineCount, 0);
+}
+
+TEST(JournalModel, ShowsRowsInBothLooks)
+{
+    JournalModel model;
+    model.SetRows(Load(std::string("J|") + kCash + "|" + kStock).Rows);
+    EXPECT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(model.columnCount(), kJournalColumnCount);
+    EXPECT_EQ(model.headerData(kJournalKey, Qt::Horizontal).toString(), QString("Штамп"));
+    EXPECT_EQ(model.headerData(kJournalText, Qt::Horizontal).toString(), QString("Хоз. операция"));
+
+    const QModelIndex text = model.index(0, kJournalText);
+    EXPECT_EQ(model.data(text).toString(), WinToQString(Wire("Касса·Приход наличных·^50·^51")));
+    EXPECT_EQ(model.data(text, JournalModel::ShownTextRole).toString(),
+              WinToQString(Wire("Касса Приход наличных ^50 ^51")));
+    EXPECT_EQ(model.data(model.index(1, kJournalPosition), JournalModel::ImageIndexRole).toInt(),
+              8);
+    EXPECT_EQ(model.data(model.index(0, kJournalPosition), JournalModel::ImageIndexRole).toInt(),
+              -1);
+    EXPECT_EQ(model.data(model.index(0, kJournalLine)).toString(), WinToQString(Wire(kCash)));
+
+    // Traditional look: column 4 holds the three blocks.
+    const QModelIndex block = model.index(0, kJournalBlock);
+    EXPECT_EQ(model.data(block, JournalModel::OperatorLineRole).toString(),
+              QString("REG 0511101544 ABAA-002"));
+    EXPECT_EQ(model.data(block, JournalModel::CommentBlockRole).toString(),
+              QString("Снято со счета"));
+    EXPECT_TRUE(model.data(block).toString().contains(QString("Снято со счета")));
+    model.SetLook(JournalLook::Table);
+    EXPECT_EQ(model.data(block).toString(), QString());
+
+    model.SetSummary(model.Rows().Summary(1));
+    EXPECT_EQ(model.headerData(kJournalBlock, Qt::Horizontal).toString(),
+              QString("Операция ABAA-009 внесена 12/12 в 10:00.00 оператор IVANOV"));
+    EXPECT_EQ(model.headerData(kJournalText, Qt::Horizontal).toString(),
+              model.headerData(kJournalBlock, Qt::Horizontal).toString());
+}
+
+TEST(JournalModel, GivesTheColumnColours)
+{
+    JournalModel model;
+    model.SetRows(Load(std::string("J|") + kCash).Rows);
+    const auto colour = [&](int column, int role) {
+        return model.data(model.index(0, column), role).toUInt();
+    };
+    EXPECT_EQ(colour(kJournalAmount, JournalModel::TextColourRole), 0x008000u);
+    EXPECT_EQ(colour(kJournalAmount, JournalModel::SelectedTextColourRole), 0xC0DCC0u);
+    EXPECT_EQ(colour(kJournalComment, JournalModel::TextColourRole), 0xFF0000u);
+    EXPECT_EQ(colour(kJournalComment, JournalModel::SelectedTextColourRole), 0xA6CAF0u);
+    EXPECT_EQ(colour(kJournalKey, JournalModel::TextColourRole), 0x008000u);
+    EXPECT_EQ(colour(kJournalDate, JournalModel::SelectedFillRole), 0x000080u);
+    EXPECT_FALSE(model.data(model.index(0, kJournalText), JournalModel::TextColourRole).isValid());
+}
