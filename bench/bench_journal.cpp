@@ -1,0 +1,217 @@
+// The journal and the operation editor's texts:
+// * BM_LoadJournal/N: a journal answer of N operation lines read into rows
+//   and handed to the table model. After the runs the time per 1,000 lines
+//   is printed for 1k, 10k and 25k lines (it must stay flat: linear growth),
+//   and the resident memory that a loaded 25,000-row journal adds (target:
+//   under 30 MB).
+// * BM_OpenOperation100 / BM_ComposeOperation100: an operation of 100 rows
+//   opened into the entry grid, and its grid composed back into the
+//   registration text (target: under 20 ms each).
+#include "core/Win1251.h"
+#include "journal/JournalModel.h"
+#include "journal/JournalRows.h"
+#include "journal/OperationEntry.h"
+#include "journal/OperationText.h"
+#include "journal/OperationTreeLoader.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+using namespace qdm;
+using namespace std::chrono;
+
+const std::string kDot(1, '\xB7');
+
+std::string TreeText()
+{
+    return Utf8ToWin("План видов операций\r\n"
+                     "\x11Склад\r\n"
+                     "\x11\x11?1 Склад получатель\xC2\xB7R PLAN\r\n"
+                     "\x11\x11\x11Поступление товара\r\n"
+                     "\x11\x11\x11\x11\x10$\r\n"
+                     "\x11\x11\x11\x11\x10ДЕБЕТ\xC2\xB7"
+                     "1\xC2\xB7\r\n"
+                     "\x11\x11\x11\x11\x10КРЕДИТ\xC2\xB7"
+                     "2\xC2\xB7\r\n");
+}
+
+std::string Key(int i)
+{
+    char key[9];
+    std::snprintf(key, sizeof key, "%c%c%c%c-%03d", 'A' + (i / 26000) % 26, 'A' + (i / 1000) % 26,
+                  'A', 'A', i % 1000);
+    return key;
+}
+
+// One operation line as the server sends it, a little different each time.
+std::string JournalLine(int i)
+{
+    const int day = 1 + i % 28;
+    const int month = 1 + (i / 28) % 12;
+    return "O PD=" + std::to_string(i % 3 - 1) + " DC=" + std::to_string(day) +
+           " MC=" + std::to_string(month) + " " + std::to_string(100 + i % 9000) + ".50" + kDot +
+           Utf8ToWin("Склад") + kDot + kDot + Utf8ToWin("Склад получатель") + kDot +
+           Utf8ToWin(i % 2 ? "Основной" : "Дальний") + kDot + Utf8ToWin("Поступление товара") +
+           kDot +
+           "\x7F"
+           "41" +
+           kDot + "\x7F" + std::to_string(60 + i % 10) + kDot + kDot + kDot +
+           Utf8ToWin("Накладная ") + std::to_string(i) + kDot + (i % 2 ? "REG" : "IVANOV") + kDot +
+           "0511101544" + kDot + Key(i);
+}
+
+std::string JournalAnswer(int lines)
+{
+    std::string a = Utf8ToWin("Операций: ") + std::to_string(lines) + "\r\n";
+    a.reserve(static_cast<size_t>(lines) * 160);
+    for (int i = 0; i < lines; ++i)
+        a += JournalLine(i) + "\r\n";
+    return a;
+}
+
+OperationDefaults Defaults()
+{
+    OperationDefaults d;
+    d.TodayDay = 5;
+    d.TodayMonth = 3;
+    d.ReportYear = 2026;
+    d.ReportYearText = "2026";
+    d.UserName = "REG";
+    d.Today = 2026y / March / 5;
+    return d;
+}
+
+void BM_LoadJournal(benchmark::State &state)
+{
+    const int lines = static_cast<int>(state.range(0));
+    const std::string answer = JournalAnswer(lines);
+    const OperationDefaults defaults = Defaults();
+    JournalModel model;
+    for (auto _ : state) {
+        JournalLoadResult r = ParseJournalAnswer(answer, defaults, "AAAA-500");
+        model.SetRows(std::move(r.Rows));
+        benchmark::DoNotOptimize(model.rowCount());
+    }
+    state.counters["lines"] = lines;
+}
+BENCHMARK(BM_LoadJournal)->Arg(1000)->Arg(10000)->Arg(25000)->Unit(benchmark::kMillisecond);
+
+struct HundredRows {
+    TreeLoadResult tree = LoadOperationTree(TreeText());
+    const OperationTreeNode *kind =
+        FindNodeByTexts(tree.Tree, {Utf8ToWin("Склад"), Utf8ToWin("Склад получатель"),
+                                    Utf8ToWin("Поступление товара")});
+    std::vector<std::string> lines;
+    HundredRows()
+    {
+        for (int i = 0; i < 100; ++i) {
+            // The comment pieces of one operation: 25 characters a line.
+            std::string line = JournalLine(i);
+            const size_t c = line.find(Utf8ToWin("Накладная"));
+            char piece[32];
+            std::snprintf(piece, sizeof piece, "piece %03d of the comment", i);
+            line.replace(c, line.find(kDot, c) - c, piece);
+            lines.push_back(line);
+        }
+    }
+};
+
+const HundredRows &Hundred()
+{
+    static const HundredRows h;
+    return h;
+}
+
+void BM_OpenOperation100(benchmark::State &state)
+{
+    const HundredRows &h = Hundred();
+    const OperationDefaults d = Defaults();
+    for (auto _ : state) {
+        OpenedOperation o = OpenOperationRows(*h.kind, h.lines, h.tree.Tree, d, nullptr);
+        benchmark::DoNotOptimize(o.Grid.Rows.data());
+    }
+}
+BENCHMARK(BM_OpenOperation100)->Unit(benchmark::kMillisecond);
+
+void BM_ComposeOperation100(benchmark::State &state)
+{
+    const HundredRows &h = Hundred();
+    const OpenedOperation o = OpenOperationRows(*h.kind, h.lines, h.tree.Tree, Defaults(), nullptr);
+    OperationEditorState editor;
+    editor.Date = o.Date.Date;
+    editor.Position = o.Position;
+    editor.KindPath = {Utf8ToWin("Склад"), Utf8ToWin("Склад получатель"),
+                       Utf8ToWin("Поступление товара")};
+    editor.Comment = o.Comment;
+    for (auto _ : state) {
+        ComposedOperation c = ComposeOperationText(h.tree.Tree, editor, o.Grid);
+        if (c.Status != ComposeStatus::Composed) {
+            state.SkipWithError("composition failed");
+            break;
+        }
+        benchmark::DoNotOptimize(c.Text.data());
+    }
+}
+BENCHMARK(BM_ComposeOperation100)->Unit(benchmark::kMillisecond);
+
+std::map<std::string, double> g_secondsPerIteration;
+
+class PerLineReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs)
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+                g_secondsPerIteration[run.benchmark_name()] =
+                    run.real_accumulated_time / static_cast<double>(run.iterations);
+    }
+};
+
+long ResidentKiB()
+{
+    std::ifstream statm("/proc/self/statm");
+    long size = 0;
+    long resident = 0;
+    statm >> size >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// The memory a loaded journal of 25,000 rows keeps: measured after the
+// answer exists and before it is read, in a fresh part of the heap.
+void ReportJournalMemory()
+{
+    const std::string answer = JournalAnswer(kMaxJournalRows);
+    const long before = ResidentKiB();
+    JournalModel model;
+    model.SetRows(ParseJournalAnswer(answer, Defaults(), "").Rows);
+    const long after = ResidentKiB();
+    std::printf("journal of %d rows: resident memory added %.1f MB (target: under 30 MB)\n",
+                model.rowCount(), static_cast<double>(after - before) / 1024.0);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    ReportJournalMemory();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    PerLineReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    for (int lines : {1000, 10000, 25000}) {
+        const auto it = g_secondsPerIteration.find("BM_LoadJournal/" + std::to_string(lines));
+        if (it != g_secondsPerIteration.end())
+            std::printf("journal of %5d lines: %.3f ms per 1,000 lines (%.1f ms in all)\n", lines,
+                        it->second * 1e3 / (lines / 1000.0), it->second * 1e3);
+    }
+    return 0;
+}
