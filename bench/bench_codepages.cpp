@@ -7,12 +7,12 @@
 //   for 64 MiB costs more than the copy itself.
 // After the runs the program prints each conversion's time as a multiple of
 // its baseline's.
+#include "RunTimesReporter.h"
 #include "core/CodePages.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <random>
 #include <string>
 
@@ -74,8 +74,6 @@ const std::string &DosText()
     static const std::string text = MakeReport(true);
     return text;
 }
-
-std::map<std::string, double> g_secondsPerIteration;
 
 void Record(benchmark::State &state)
 {
@@ -156,20 +154,6 @@ BENCHMARK(BM_StringCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WinToDos)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DosTextToWin)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Keeps each run's real time per iteration so the ratio to memcpy can be
-// printed once all have run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                g_secondsPerIteration[run.benchmark_name()] =
-                    run.real_accumulated_time / static_cast<double>(run.iterations);
-    }
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -177,17 +161,16 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    RatioReporter reporter;
+    qdm::bench::RunTimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    const auto ratio = [](const char *name, const char *baseName) {
-        const auto it = g_secondsPerIteration.find(std::string(name) + "/real_time");
-        const auto base = g_secondsPerIteration.find(std::string(baseName) + "/real_time");
-        if (it != g_secondsPerIteration.end() && base != g_secondsPerIteration.end() &&
-            base->second > 0)
-            std::printf("%-20s %5.2fx the time of %s (target: within 4x)\n", name,
-                        it->second / base->second, baseName);
+    const auto ratio = [&](const char *name, const char *baseName) {
+        const auto it = reporter.SecondsPerIteration(std::string(name) + "/real_time");
+        const auto base = reporter.SecondsPerIteration(std::string(baseName) + "/real_time");
+        if (it && base && *base > 0)
+            std::printf("%-20s %5.2fx the time of %s (target: within 4x)\n", name, *it / *base,
+                        baseName);
     };
     ratio("BM_WinToDosInto", "BM_Memcpy");
     ratio("BM_DosTextToWinInto", "BM_Memcpy");

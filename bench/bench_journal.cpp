@@ -7,6 +7,7 @@
 // * BM_OpenOperation100 / BM_ComposeOperation100: an operation of 100 rows
 //   opened into the entry grid, and its grid composed back into the
 //   registration text (target: under 20 ms each).
+#include "RunTimesReporter.h"
 #include "core/Win1251.h"
 #include "journal/JournalModel.h"
 #include "journal/JournalRows.h"
@@ -17,7 +18,6 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <fstream>
-#include <map>
 #include <string>
 #include <unistd.h>
 
@@ -160,20 +160,6 @@ void BM_ComposeOperation100(benchmark::State &state)
 }
 BENCHMARK(BM_ComposeOperation100)->Unit(benchmark::kMillisecond);
 
-std::map<std::string, double> g_secondsPerIteration;
-
-class PerLineReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                g_secondsPerIteration[run.benchmark_name()] =
-                    run.real_accumulated_time / static_cast<double>(run.iterations);
-    }
-};
-
 long ResidentKiB()
 {
     std::ifstream statm("/proc/self/statm");
@@ -204,14 +190,14 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    PerLineReporter reporter;
+    qdm::bench::RunTimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     for (int lines : {1000, 10000, 25000}) {
-        const auto it = g_secondsPerIteration.find("BM_LoadJournal/" + std::to_string(lines));
-        if (it != g_secondsPerIteration.end())
+        const auto s = reporter.SecondsPerIteration("BM_LoadJournal/" + std::to_string(lines));
+        if (s)
             std::printf("journal of %5d lines: %.3f ms per 1,000 lines (%.1f ms in all)\n", lines,
-                        it->second * 1e3 / (lines / 1000.0), it->second * 1e3);
+                        *s * 1e3 / (lines / 1000.0), *s * 1e3);
     }
     return 0;
 }

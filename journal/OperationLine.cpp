@@ -120,9 +120,9 @@ std::string ReadTail(const std::string &line, O &r)
     return path;
 }
 
-void ReadFieldValue(std::string &token, const OperationTreeNode *node, int &f, O &r)
+void ReadFieldValue(std::string_view &token, const OperationTreeNode *node, int &f, O &r)
 {
-    token.erase(0, 1);
+    token.remove_prefix(1);
     ++f;
     if (static_cast<size_t>(f) > kMaxOperationFields)
         return; // the record holds ten field values; further ones are levels only
@@ -132,16 +132,18 @@ void ReadFieldValue(std::string &token, const OperationTreeNode *node, int &f, O
 }
 
 // The path tokens; false when there are more than 27 levels.
-bool ReadPath(std::string path, const OperationTreeNode *node, O &r)
+bool ReadPath(std::string_view path, const OperationTreeNode *node, O &r)
 {
     r.LevelCount = 0;
     size_t p = 0;
     int f = 0;
     bool open = false;
     bool named = false;
-    std::string token;
     while (!path.empty()) {
-        Fetch(path, kDotText, token);
+        // The text before the next "·"; the last token runs to the end.
+        const size_t dot = path.find(kDot);
+        std::string_view token = path.substr(0, dot);
+        path.remove_prefix(dot == std::string_view::npos ? path.size() : dot + 1);
         if (token.empty() && !open) {
             open = true;
             continue;
