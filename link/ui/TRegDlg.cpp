@@ -1,11 +1,8 @@
 #include "link/ui/TRegDlg.h"
 
-#include "core/LoginState.h"
-#include "core/SettingsFiles.h"
-#include "core/UserDialogs.h"
+#include "core/Session.h"
 #include "core/Win1251.h"
-#include "link/LinkState.h"
-#include "platform/NetworkState.h"
+#include "settings/FormFonts.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -83,6 +80,8 @@ public:
     bool DirectoryExists(const std::string &d) override { return m_to.DirectoryExists(d); }
     void HideActivePage() override { m_to.HideActivePage(); }
     void ShowActivePage() override { m_to.ShowActivePage(); }
+    void StopTimeOutTimer() override { m_to.StopTimeOutTimer(); }
+    void StartTimeOutTimer() override { m_to.StartTimeOutTimer(); }
     void SetMainCaption(const std::string &c) override { m_to.SetMainCaption(c); }
     void ApplyFormFont(const FontInfo &f) override { m_to.ApplyFormFont(f); }
     void ShowOperationTree(bool e) override { m_to.ShowOperationTree(e); }
@@ -90,10 +89,9 @@ public:
     void ScanClientForms(const std::string &d) override { m_to.ScanClientForms(d); }
     void ApplyJournalView(bool t, bool g) override { m_to.ApplyJournalView(t, g); }
     void ShowServerForms(const ServerFormsNode &r) override { m_to.ShowServerForms(r); }
-    void ProcessServerAnswer(const std::string &c, const std::string &a, char k,
-                             const std::string &x) override
+    void ProcessServerAnswer(const LinkReply &r, char k, const std::string &x) override
     {
-        m_to.ProcessServerAnswer(c, a, k, x);
+        m_to.ProcessServerAnswer(r, k, x);
     }
     void LoadRegimes(const std::string &p) override { m_to.LoadRegimes(p); }
     void RestoreOpenForms(const std::string &p) override { m_to.RestoreOpenForms(p); }
@@ -104,19 +102,15 @@ private:
     LoginHooks &m_to;
 };
 
-std::function<bool()> &TRegDlg::OfflineCheck()
-{
-    static std::function<bool()> check = MachineIsOffline;
-    return check;
-}
-
-TRegDlg::TRegDlg(QWidget *parent) : QWidget(parent, Qt::Dialog)
+TRegDlg::TRegDlg(Session &S, RequestLink &Link, LoginHooks *Hooks, OfflineCheck Offline,
+                 QWidget *parent)
+    : QWidget(parent, Qt::Dialog), m_session(S), m_link(Link), m_hooks(Hooks),
+      m_offline(std::move(Offline))
 {
     setObjectName(QStringLiteral("RegDlg"));
     setWindowTitle(WinToQString("Регистрация"_w));
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setFixedSize(529, 290);
-    EndProgram = [] { QCoreApplication::exit(1); };
 
     Image134 = new QLabel(this);
     Image134->setObjectName(QStringLiteral("Image134"));
@@ -220,8 +214,8 @@ TRegDlg::~TRegDlg() = default;
 void TRegDlg::FormCreate()
 {
     int screenWidth = 0;
-    FormFont = FontInfo{};
-    LoadDefaultFont(FormFont, screenWidth);
+    m_session.FormFont = FontInfo{};
+    LoadDefaultFont(m_session, m_session.FormFont, screenWidth);
 
     const LoginDialogFields f = ReadConnectionSettings();
     SetItems(HostPortComboBox, f.HostPortItems, f.HostPort);
@@ -256,32 +250,32 @@ void TRegDlg::Timer1Timer()
     activateWindow();
     PassWordEdit->setFocus();
     LoginHooks &hooks = m_hooks ? *m_hooks : m_noHooks;
-    if (!CheckLibraryVersion(hooks.LibraryVersion()))
-        EndProgram();
+    if (!CheckLibraryVersion(m_session.Dialogs(), hooks.LibraryVersion()))
+        emit EndProgram();
 }
 
 void TRegDlg::TCPRadioButtonClick()
 {
-    if (OfflineCheck() && OfflineCheck()()) {
+    if (m_offline && m_offline()) {
         const std::string text =
             "Кажется, вы не подключены к Интернет. Это не имеет значения, если вы предполагаете "
             "работать по TCP/IP в локальной сети. Данное сообщение может быть вызвано режимом "_w +
             Q("Работать автономно"_w) + " установленным в обозревателе Интернет. Нажмите "_w +
             Q("Yes") + " для продолжения или "_w + Q("No") + " для отмены."_w;
-        if (!AskYesNo(text, {}, BoxKind::Warning, true)) {
+        if (!m_session.Dialogs().AskYesNo(text, {}, BoxKind::Warning, true)) {
             TCPRadioButton->setChecked(false);
             BOXRadioButton->setChecked(true);
             BOXRadioButtonClick();
             return;
         }
     }
-    TcpMode = true;
+    m_session.TcpMode = true;
     HostPortComboBox->show();
 }
 
 void TRegDlg::BOXRadioButtonClick()
 {
-    TcpMode = false;
+    m_session.TcpMode = false;
     HostPortComboBox->hide();
 }
 
@@ -292,7 +286,7 @@ void TRegDlg::BoundIPCheckBoxClick()
     BoundIPEdit->setVisible(on);
     Label3->setVisible(!on);
     if (!on)
-        IdTCPClient1.BoundIP.clear(); // the system chooses the adapter
+        m_session.IdTCPClient1.BoundIP.clear(); // the system chooses the adapter
 }
 
 void TRegDlg::DirComboBoxChange()
@@ -355,7 +349,7 @@ void TRegDlg::Button1Click()
 {
     LoginDialogFields fields = CollectFields();
     Forwarder hooks(this, m_hooks ? *m_hooks : m_noHooks);
-    m_last = RunLoginSequence(fields, hooks);
+    m_last = RunLoginSequence(m_session, m_link, fields, hooks);
     ShowFields(fields);
     switch (m_last.Outcome) {
     case LoginOutcome::DialogAgain:
@@ -365,7 +359,7 @@ void TRegDlg::Button1Click()
         FocusField(m_last.Focus);
         break;
     case LoginOutcome::ProgramEnds:
-        EndProgram();
+        emit EndProgram();
         break;
     case LoginOutcome::LoggedIn:
     case LoginOutcome::EndedHidden:
