@@ -111,7 +111,25 @@ TRegDlg::TRegDlg(Session &S, RequestLink &Link, LoginHooks *Hooks, OfflineCheck 
     setWindowTitle(WinToQString("Регистрация"_w));
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setFixedSize(529, 290);
+    BuildStartLook();
+    BuildLinkGroup();
+    BuildUserGroup();
+    Button1 = new QPushButton(WinToQString("Регистрация"_w), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setGeometry(400, 258, 121, 26);
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(10);
+    GroupBox1->hide();
+    GroupBox2->hide();
+    Button1->hide();
+    ConnectControls();
+    FormCreate();
+}
 
+// The picture and the four labels the main window fills at its first show.
+void TRegDlg::BuildStartLook()
+{
     Image134 = new QLabel(this);
     Image134->setObjectName(QStringLiteral("Image134"));
     Image134->setGeometry(8, 16, 209, 257);
@@ -130,7 +148,12 @@ TRegDlg::TRegDlg(Session &S, RequestLink &Link, LoginHooks *Hooks, OfflineCheck 
         (*label)->setGeometry(232, top, 289, 22);
         top += 32;
     }
+}
 
+// "Связь с сервером": the protocol, the bridge's address, the exchange
+// directory and the local adapter.
+void TRegDlg::BuildLinkGroup()
+{
     GroupBox1 = new QGroupBox(WinToQString("Связь с сервером"_w), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     GroupBox1->setGeometry(225, 4, 296, 150);
@@ -162,7 +185,11 @@ TRegDlg::TRegDlg(Session &S, RequestLink &Link, LoginHooks *Hooks, OfflineCheck 
     BoundIPEdit->setGeometry(168, 96, 120, 24);
     BoundIPEdit->setEnabled(false);
     BoundIPEdit->hide();
+}
 
+// "Идентификация пользователя": the user and the password.
+void TRegDlg::BuildUserGroup()
+{
     GroupBox2 = new QGroupBox(WinToQString("Идентификация пользователя"_w), this);
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
     GroupBox2->setGeometry(225, 160, 296, 92);
@@ -181,19 +208,10 @@ TRegDlg::TRegDlg(Session &S, RequestLink &Link, LoginHooks *Hooks, OfflineCheck 
     style->setParent(PassWordEdit);
     PassWordEdit->setStyle(style);
     PassWordEdit->setEchoMode(QLineEdit::Password);
+}
 
-    Button1 = new QPushButton(WinToQString("Регистрация"_w), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(400, 258, 121, 26);
-
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(10);
-
-    GroupBox1->hide();
-    GroupBox2->hide();
-    Button1->hide();
-
+void TRegDlg::ConnectControls()
+{
     connect(TCPRadioButton, &QRadioButton::clicked, this, [this] { TCPRadioButtonClick(); });
     connect(BOXRadioButton, &QRadioButton::clicked, this, [this] { BOXRadioButtonClick(); });
     connect(BoundIPCheckBox, &QCheckBox::clicked, this, [this] { BoundIPCheckBoxClick(); });
@@ -205,8 +223,6 @@ TRegDlg::TRegDlg(Session &S, RequestLink &Link, LoginHooks *Hooks, OfflineCheck 
          {static_cast<QWidget *>(DirComboBox->lineEdit()),
           static_cast<QWidget *>(UserComboBox->lineEdit()), static_cast<QWidget *>(PassWordEdit)})
         w->installEventFilter(this);
-
-    FormCreate();
 }
 
 TRegDlg::~TRegDlg() = default;

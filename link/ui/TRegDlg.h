@@ -92,6 +92,10 @@ protected:
 
 private:
     class Forwarder;
+    void BuildStartLook();
+    void BuildLinkGroup();
+    void BuildUserGroup();
+    void ConnectControls();
     LoginDialogFields CollectFields() const;
     void ShowFields(const LoginDialogFields &Fields);
     void FocusField(DialogField Field);
