@@ -3,17 +3,17 @@
 #include "core/ExeDir.h"
 #include "core/Session.h"
 #include "platform/ProfileFile.h"
+#include "settings/SettingsKeys.h"
 
 namespace qdm {
 
 namespace {
 
-std::vector<std::string> ReadHistory(const TIniFile &ini, const std::string &section,
-                                     const std::string &prefix)
+std::vector<std::string> ReadHistory(const TIniFile &ini, const keys::HistoryList &list)
 {
     std::vector<std::string> items;
     for (int i = 0;; ++i) {
-        std::string v = ini.ReadString(section, prefix + std::to_string(i), "");
+        std::string v = ini.ReadString(list.Section, list.Prefix + std::to_string(i), "");
         if (v.empty())
             break;
         items.push_back(std::move(v));
@@ -21,11 +21,21 @@ std::vector<std::string> ReadHistory(const TIniFile &ini, const std::string &sec
     return items;
 }
 
-void WriteHistory(TIniFile &ini, const std::string &section, const std::string &prefix,
+void WriteHistory(TIniFile &ini, const keys::HistoryList &list,
                   const std::vector<std::string> &items)
 {
     for (std::size_t i = 0; i < items.size(); ++i)
-        ini.WriteString(section, prefix + std::to_string(i), items[i]);
+        ini.WriteString(list.Section, list.Prefix + std::to_string(i), items[i]);
+}
+
+std::string Read(const TIniFile &ini, const keys::TextKey &k)
+{
+    return ini.ReadString(k.Section, k.Key, k.Default);
+}
+
+bool Read(const TIniFile &ini, const keys::BoolKey &k)
+{
+    return ini.ReadBool(k.Section, k.Key, k.Default);
 }
 
 } // namespace
@@ -34,30 +44,30 @@ LoginDialogFields ReadConnectionSettings()
 {
     const TIniFile ini(QdmIniPath());
     LoginDialogFields f;
-    f.HostPort = ini.ReadString("Common Definitions", "HostPort", DefaultHostPort);
-    f.HostPortItems = ReadHistory(ini, "HostPort", "HostPort");
-    f.TcpChecked = ini.ReadBool("Connection", "TCP", true);
-    f.BoxChecked = ini.ReadBool("Connection", "BOX", false);
-    f.Dir = ini.ReadString("Common Definitions", "FinBox", "C:\\_REG_");
-    f.DirItems = ReadHistory(ini, "Boxes", "FinBox");
-    f.User = ini.ReadString("Common Definitions", "User", "REG");
-    f.UserItems = ReadHistory(ini, "Users", "User");
+    f.HostPort = Read(ini, keys::HostPort);
+    f.HostPortItems = ReadHistory(ini, keys::HostPortHistory);
+    f.TcpChecked = Read(ini, keys::ConnectionTcp);
+    f.BoxChecked = Read(ini, keys::ConnectionBox);
+    f.Dir = Read(ini, keys::FinBox);
+    f.DirItems = ReadHistory(ini, keys::FinBoxHistory);
+    f.User = Read(ini, keys::User);
+    f.UserItems = ReadHistory(ini, keys::UserHistory);
     return f;
 }
 
 void SaveConnection(const Session &S, const LoginDialogFields &f)
 {
     TIniFile ini(QdmIniPath());
-    ini.WriteBool("Connection", "TCP", f.TcpChecked);
-    ini.WriteBool("Connection", "BOX", f.BoxChecked);
+    ini.WriteBool(keys::ConnectionTcp.Section, keys::ConnectionTcp.Key, f.TcpChecked);
+    ini.WriteBool(keys::ConnectionBox.Section, keys::ConnectionBox.Key, f.BoxChecked);
     if (f.TcpChecked) {
-        ini.WriteString("Common definitions", "HostPort", f.HostPort);
-        WriteHistory(ini, "HostPort", "HostPort", f.HostPortItems);
+        ini.WriteString(keys::HostPort.Section, keys::HostPort.Key, f.HostPort);
+        WriteHistory(ini, keys::HostPortHistory, f.HostPortItems);
     }
-    ini.WriteString("Common definitions", "FinBox", S.BaseExchangeDir);
-    WriteHistory(ini, "Boxes", "FinBox", f.DirItems);
-    ini.WriteString("Common definitions", "User", S.UserName);
-    WriteHistory(ini, "Users", "User", f.UserItems);
+    ini.WriteString(keys::FinBox.Section, keys::FinBox.Key, S.BaseExchangeDir);
+    WriteHistory(ini, keys::FinBoxHistory, f.DirItems);
+    ini.WriteString(keys::User.Section, keys::User.Key, S.UserName);
+    WriteHistory(ini, keys::UserHistory, f.UserItems);
 }
 
 } // namespace qdm

@@ -1,6 +1,8 @@
 // The login dialog's fields and where "qdm.ini" keeps them between runs.
 #pragma once
 
+#include "settings/SettingsKeys.h"
+
 #include <string>
 #include <vector>
 
@@ -26,7 +28,7 @@ struct LoginDialogFields {
 };
 
 // The host:port shown when "qdm.ini" has none.
-inline const std::string DefaultHostPort = "192.168.0.10:3000";
+inline const std::string DefaultHostPort = keys::HostPort.Default;
 
 // The dialog's fields as "qdm.ini" holds them (the dialog's creation), with
 // the defaults for what is missing.

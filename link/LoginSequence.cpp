@@ -13,6 +13,7 @@
 #include "settings/FormFonts.h"
 #include "settings/OptionsHeader.h"
 #include "settings/SessionValues.h"
+#include "settings/SettingsKeys.h"
 #include "settings/UserSettingsFile.h"
 
 #include <QDir>
@@ -401,7 +402,7 @@ void LoginSteps::SaveDialogState()
     if (!Contains(F.UserItems, S.UserName))
         F.UserItems.push_back(S.UserName);
     SaveConnection(S, F);
-    LoadFormFont(S, "JOP~FONT", S.FormFont);
+    LoadFormFont(S, keys::JournalFontSection, S.FormFont);
     H.ApplyFormFont(S.FormFont);
 }
 
@@ -440,8 +441,10 @@ void LoginSteps::FillClientForms()
                 "temp~~~", "Командная строка"_w, {}};
     }
     const TIniFile ini(QdmIniPath());
-    H.ApplyJournalView(ini.ReadBool("Journal View", "Traditional", true),
-                       ini.ReadBool("Journal View", "Table", false));
+    const keys::BoolKey &traditional = keys::JournalTraditional;
+    const keys::BoolKey &table = keys::JournalTable;
+    H.ApplyJournalView(ini.ReadBool(traditional.Section, traditional.Key, traditional.Default),
+                       ini.ReadBool(table.Section, table.Key, table.Default));
 }
 
 // Steps 31-32: the server-forms tree and the start commands.

@@ -3,6 +3,7 @@
 #include "core/ExeDir.h"
 #include "core/Session.h"
 #include "platform/ProfileFile.h"
+#include "settings/SettingsKeys.h"
 
 #include <climits>
 #include <cmath>
@@ -10,8 +11,6 @@
 namespace qdm {
 
 namespace {
-
-const char *const kDefaultSection = "FormDefault";
 
 // Applies a stored pitch code; a code outside 0..2 leaves the pitch.
 void ApplyPitch(FontInfo &f, int code)
@@ -53,11 +52,12 @@ struct DefaultFont {
 
 DefaultFont ReadDefaultFont(const TIniFile &ini, int currentWidth)
 {
-    return {ini.ReadString(kDefaultSection, "FontName", "Courier"),
-            ini.ReadInteger(kDefaultSection, "FontSize", 10),
-            ini.ReadInteger(kDefaultSection, "FontPitch", FontInfo::PitchFixed),
-            ini.ReadInteger(kDefaultSection, "FontStyle", 0),
-            ini.ReadInteger(kDefaultSection, "ScreenWidth", currentWidth)};
+    const char *section = keys::DefaultFontSection;
+    return {ini.ReadString(section, keys::FontName, keys::DefaultFontName),
+            ini.ReadInteger(section, keys::FontSize, keys::DefaultFontSize),
+            ini.ReadInteger(section, keys::FontPitch, keys::DefaultFontPitch),
+            ini.ReadInteger(section, keys::FontStyle, keys::DefaultFontStyle),
+            ini.ReadInteger(section, keys::FontScreenWidth, currentWidth)};
 }
 
 // Size × current width ÷ saved width, half to even, at least 8. A saved
@@ -94,11 +94,11 @@ void LoadFormFont(const Session &S, const std::string &Section, FontInfo &Font)
     int pitch = d.pitch;
     int style = d.style;
     if (!Section.empty()) {
-        width = ini.ReadInteger(Section, "ScreenWidth", d.width);
-        Font.Name = ini.ReadString(Section, "FontName", d.name);
-        Font.Size = ini.ReadInteger(Section, "FontSize", d.size);
-        pitch = ini.ReadInteger(Section, "FontPitch", d.pitch);
-        style = ini.ReadInteger(Section, "FontStyle", d.style);
+        width = ini.ReadInteger(Section, keys::FontScreenWidth, d.width);
+        Font.Name = ini.ReadString(Section, keys::FontName, d.name);
+        Font.Size = ini.ReadInteger(Section, keys::FontSize, d.size);
+        pitch = ini.ReadInteger(Section, keys::FontPitch, d.pitch);
+        style = ini.ReadInteger(Section, keys::FontStyle, d.style);
     }
     Font.Size = ScaledSize(Font.Size, S.CurrentScreenWidth, width);
     ApplyPitch(Font, pitch);
@@ -108,11 +108,11 @@ void LoadFormFont(const Session &S, const std::string &Section, FontInfo &Font)
 bool SaveFormFont(const std::string &Section, const FontInfo &Font, int ScreenWidth)
 {
     TIniFile ini(QdmIniPath());
-    bool ok = ini.WriteString(Section, "FontName", Font.Name);
-    ok = ok && ini.WriteInteger(Section, "FontSize", Font.Size);
-    ok = ok && ini.WriteInteger(Section, "FontPitch", Font.Pitch);
-    ok = ok && ini.WriteInteger(Section, "FontStyle", StyleCode(Font));
-    ok = ok && ini.WriteInteger(Section, "ScreenWidth", ScreenWidth);
+    bool ok = ini.WriteString(Section, keys::FontName, Font.Name);
+    ok = ok && ini.WriteInteger(Section, keys::FontSize, Font.Size);
+    ok = ok && ini.WriteInteger(Section, keys::FontPitch, Font.Pitch);
+    ok = ok && ini.WriteInteger(Section, keys::FontStyle, StyleCode(Font));
+    ok = ok && ini.WriteInteger(Section, keys::FontScreenWidth, ScreenWidth);
     ini.UpdateFile();
     return ok;
 }

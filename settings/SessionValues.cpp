@@ -6,6 +6,7 @@
 #include "platform/ProfileFile.h"
 #include "settings/OptionsHeader.h"
 #include "settings/ReportPeriod.h"
+#include "settings/SettingsKeys.h"
 
 namespace qdm {
 
@@ -26,8 +27,8 @@ void InitSessionValues(Session &S, const QDate &Today)
 
 void LoadClientFormsDir(Session &S, const std::string &Path)
 {
-    S.ClientFormsDir =
-        Path.empty() ? ExeDir : TIniFile(Path).ReadString("Path", "ClientFormsDir", ExeDir);
+    const keys::TextKey &k = keys::ClientFormsDir;
+    S.ClientFormsDir = Path.empty() ? ExeDir : TIniFile(Path).ReadString(k.Section, k.Key, ExeDir);
 }
 
 } // namespace qdm

@@ -3,15 +3,11 @@
 #include "core/ExeDir.h"
 #include "core/Session.h"
 #include "platform/ProfileFile.h"
+#include "settings/SettingsKeys.h"
 
 namespace qdm {
 
 namespace {
-
-std::string PositionSection(const std::string &name)
-{
-    return "Form_" + name + "_Position";
-}
 
 // Keeps [start, start + length) inside [lo, lo + span) with length at least
 // minimum (or the span, when that is smaller).
@@ -41,12 +37,12 @@ void RestoreFormPosition(const std::string &ComponentName, WindowRect &Rect,
                          const WindowRect &Desktop)
 {
     const TIniFile ini(QdmIniPath());
-    const std::string section = PositionSection(ComponentName);
+    const std::string section = keys::FormPositionSection(ComponentName);
     WindowRect r;
-    r.Top = ini.ReadInteger(section, "Top", 0);
-    r.Left = ini.ReadInteger(section, "Left", 0);
-    r.Height = ini.ReadInteger(section, "Height", 600);
-    r.Width = ini.ReadInteger(section, "Width", 800);
+    r.Top = ini.ReadInteger(section, keys::PositionTop, keys::DefaultTop);
+    r.Left = ini.ReadInteger(section, keys::PositionLeft, keys::DefaultLeft);
+    r.Height = ini.ReadInteger(section, keys::PositionHeight, keys::DefaultHeight);
+    r.Width = ini.ReadInteger(section, keys::PositionWidth, keys::DefaultWidth);
     KeepInside(r.Left, r.Width, Desktop.Left, Desktop.Width, MinWindowWidth);
     KeepInside(r.Top, r.Height, Desktop.Top, Desktop.Height, MinWindowHeight);
     Rect = r;
@@ -55,12 +51,12 @@ void RestoreFormPosition(const std::string &ComponentName, WindowRect &Rect,
 bool SaveFormPosition(const Session &S, const std::string &ComponentName, const WindowRect &Rect)
 {
     TIniFile ini(QdmIniPath());
-    const std::string section = PositionSection(ComponentName);
-    bool ok = ini.WriteInteger(section, "ScreenResolution", S.CurrentScreenWidth);
-    ok = ok && ini.WriteInteger(section, "Top", Rect.Top);
-    ok = ok && ini.WriteInteger(section, "Left", Rect.Left);
-    ok = ok && ini.WriteInteger(section, "Height", Rect.Height);
-    ok = ok && ini.WriteInteger(section, "Width", Rect.Width);
+    const std::string section = keys::FormPositionSection(ComponentName);
+    bool ok = ini.WriteInteger(section, keys::PositionScreenResolution, S.CurrentScreenWidth);
+    ok = ok && ini.WriteInteger(section, keys::PositionTop, Rect.Top);
+    ok = ok && ini.WriteInteger(section, keys::PositionLeft, Rect.Left);
+    ok = ok && ini.WriteInteger(section, keys::PositionHeight, Rect.Height);
+    ok = ok && ini.WriteInteger(section, keys::PositionWidth, Rect.Width);
     return ok;
 }
 

@@ -3,6 +3,7 @@
 #include "core/Session.h"
 #include "core/Win1251.h"
 #include "platform/ProfileFile.h"
+#include "settings/SettingsKeys.h"
 #include "settings/UserSettingsFile.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/ControlTag.h"
@@ -23,7 +24,7 @@ std::string JournalPageCaption()
 bool FormIsPinnedInUserFile(const Session &S, const std::string &FormName)
 {
     const std::string path = UserIniPath(S);
-    return !path.empty() && TIniFile(path).ReadBool(FormName, "Pin", false);
+    return !path.empty() && TIniFile(path).ReadBool(FormName, keys::Pin, keys::DefaultPin);
 }
 
 FormPages::FormPages(Session &S, QTabWidget *PageControl1, QAbstractButton *PinButton,

@@ -5,6 +5,7 @@
 #include "link/ServerFormsTree.h"
 #include "mainwindow/ui/AnswerDispatcher.h"
 #include "platform/Qddll.h"
+#include "settings/SettingsKeys.h"
 #include "settings/UserSettingsFile.h"
 #include "settings/WindowPositions.h"
 #include "widgets/ControlSearch.h"
@@ -595,7 +596,7 @@ void TForm1::PageControl2Change(QObject *)
         return;
     if (m_PageControl2->tabText(index) == QStringLiteral("CMD"))
         m_CMDRichEdit->setFocus();
-    WriteUserInteger(m_session, "Layout", "TreeOrCMD", index);
+    WriteUserInteger(m_session, keys::TreeOrCMD.Section, keys::TreeOrCMD.Key, index);
 }
 
 void TForm1::CloseButtonClick()
