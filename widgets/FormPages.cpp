@@ -9,6 +9,7 @@
 #include "widgets/ControlTag.h"
 #include "widgets/OwnedControls.h"
 #include "widgets/TMyTabSheet.h"
+#include "widgets/TPageControl.h"
 
 #include <QAbstractButton>
 #include <QTabWidget>
@@ -49,6 +50,29 @@ void FormPages::Activate(QWidget *Page)
 {
     if (m_pageControl && Page && m_pageControl->indexOf(Page) >= 0)
         m_pageControl->setCurrentWidget(Page);
+}
+
+void FormPages::AddFormPage(TMyTabSheet *Page)
+{
+    if (!m_pageControl || !Page)
+        return;
+    m_pageControl->addTab(Page, WinToQString(Page->Caption()));
+    Page->SyncTab();
+}
+
+void FormPages::SetPageImage(QWidget *Page, int Image)
+{
+    auto *pc = qobject_cast<TPageControl *>(m_pageControl.data());
+    const int index = pc ? pc->indexOf(Page) : -1;
+    if (index >= 0)
+        pc->setTabIcon(index, pc->ImageAt(Image));
+}
+
+std::string FormPages::ActiveCaption() const
+{
+    const QTabWidget *pc = m_pageControl;
+    return pc && pc->currentIndex() >= 0 ? QStringToWin(pc->tabText(pc->currentIndex()))
+                                         : std::string();
 }
 
 QWidget *FormPages::FindPageByCaption(const std::string &Caption)

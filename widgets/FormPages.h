@@ -41,6 +41,14 @@ public:
     bool JournalPageActive() const;
     // Makes Page, one of the pages, the active page.
     void Activate(QWidget *Page);
+    // Puts a new form page into the page control, its tab showing its
+    // caption, image and visibility.
+    void AddFormPage(TMyTabSheet *Page);
+    // The page's tab shows image Image of the page control (any page, the
+    // journal's included).
+    void SetPageImage(QWidget *Page, int Image);
+    // The caption of the active page; '' when there is none.
+    std::string ActiveCaption() const;
 
     // The page of `PageControl1` whose caption equals Caption, trimmed and
     // upper-cased; none when there is none. A page found sets the pin button.

@@ -200,13 +200,12 @@ void AnswerDispatcher::RunFollowUps(const std::vector<FormFollowUp> &FollowUps)
     }
 }
 
-void AnswerDispatcher::RefreshJournalPage(int Index)
+void AnswerDispatcher::RefreshJournalPage(QWidget *Page)
 {
     const std::string query = JournalQuery(m_session);
     const LinkReply reply = m_link.Send({query, query[0], query.substr(0, 1), {}, {}});
     ProcessServerAnswer(reply, 'J', "J", nullptr);
-    TPageControl *pc = m_form.PageControl1();
-    pc->setTabIcon(Index, pc->ImageAt(3));
+    m_form.Pages().SetPageImage(Page, 3);
     m_form.update();
 }
 
@@ -214,10 +213,10 @@ void AnswerDispatcher::RefreshFormSheet(QObject *Sender, QWidget *Page)
 {
     if (!Page)
         return;
-    TPageControl *pc = m_form.PageControl1();
+    const TPageControl *pc = m_form.PageControl1();
     const int index = pc->indexOf(Page);
     if (index >= 0 && QStringToWin(pc->tabText(index)) == JournalPageCaption()) {
-        RefreshJournalPage(index);
+        RefreshJournalPage(Page);
         return;
     }
     auto *sheet = qobject_cast<TMyTabSheet *>(Page);

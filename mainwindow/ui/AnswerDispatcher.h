@@ -96,7 +96,7 @@ private:
     void LoadJournal(const std::string &Answer);
     void ShowUsers(const std::string &Answer);
     void RunFollowUps(const std::vector<FormFollowUp> &FollowUps);
-    void RefreshJournalPage(int Index);
+    void RefreshJournalPage(QWidget *Page);
 
     Session &m_session;
     RequestLink &m_link;

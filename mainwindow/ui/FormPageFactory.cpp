@@ -81,18 +81,16 @@ TMyTabSheet *FormPageFactory::FindOrCreateFormPage(const std::string &Caption,
                                                    const std::string &Name)
 {
     FormPages &pages = m_form.Pages();
-    QTabWidget *pc = pages.PageControl();
     const QDateTime closeTime = QDateTime::currentDateTime().addSecs(60LL * AutoCloseMinutes());
-    const std::string activeCaption =
-        pc->currentIndex() >= 0 ? QStringToWin(pc->tabText(pc->currentIndex())) : std::string();
+    const std::string activeCaption = pages.ActiveCaption();
     QWidget *found = pages.FindPageByCaption(Caption);
-    if (found && pc->indexOf(found) == 0)
+    if (found && pages.PageControl()->indexOf(found) == 0)
         found = nullptr; // the journal page is no form page
     auto *sheet = qobject_cast<TMyTabSheet *>(found);
     if (sheet) {
         sheet->SetTabVisible(true);
         sheet->SetCloseTime(closeTime);
-        if (pc->currentWidget() != sheet)
+        if (pages.ActivePage() != sheet)
             sheet->SetHelpKeyword(activeCaption);
     } else {
         sheet = new TMyTabSheet;
@@ -100,8 +98,7 @@ TMyTabSheet *FormPageFactory::FindOrCreateFormPage(const std::string &Caption,
         sheet->SetFormName(Name);
         pages.RefreshPinButton(sheet);
         sheet->SetHelpKeyword(activeCaption);
-        pc->addTab(sheet, WinToQString(Caption));
-        sheet->SyncTab();
+        pages.AddFormPage(sheet);
         sheet->SetCloseTime(closeTime);
     }
     m_form.SelectServerFormNode(Caption);

@@ -158,10 +158,9 @@ void ServerFormDisplay::CloseOwnPage(TMyTabSheet *page, const ServerFormParse &p
     FormPages &pages = form.Pages();
     m_dispatcher.RunFollowUps(parsed.FollowUps);
     pages.CloseFormPage(page);
-    QTabWidget *pc = pages.PageControl();
-    if (auto *active = qobject_cast<TMyTabSheet *>(pc->currentWidget()))
-        pages.ActivatePageByCaption(pc, active->HelpKeyword());
-    if (auto *active = qobject_cast<TMyTabSheet *>(pc->currentWidget()))
+    if (auto *active = qobject_cast<TMyTabSheet *>(pages.ActivePage()))
+        pages.ActivatePageByCaption(pages.PageControl(), active->HelpKeyword());
+    if (auto *active = qobject_cast<TMyTabSheet *>(pages.ActivePage()))
         active->SetPageStamp("");
     form.EnableBceButtonClickTimer();
 }
