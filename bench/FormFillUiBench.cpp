@@ -22,7 +22,7 @@ namespace {
 class AnsweringLink : public RequestLink {
 public:
     explicit AnsweringLink(Session &S) : m_session(S) {}
-    LinkReply Send(const LinkRequest &Request) override
+    LinkReply SendRequest(const LinkRequest &Request) override
     {
         return MakeReply(m_session, Request, "OK");
     }

@@ -14,7 +14,7 @@
 // separator "·" is the byte 0xB7 (kDot).
 #pragma once
 
-#include "core/SmallArrays.h"
+#include "core/TSmallArrayOfStrings.h"
 
 #include <chrono>
 #include <span>

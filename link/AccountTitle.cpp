@@ -14,7 +14,7 @@ std::string AccountTitle(const Session &S, RequestLink &Link, const std::string 
         if (row.Name == Code)
             break;
     }
-    const LinkReply reply = Link.Send({"E [n2 " + Code + "]", 'E', "E", {}, {}});
+    const LinkReply reply = Link.SendRequest({"E [n2 " + Code + "]", 'E', "E", {}, {}});
     return reply.Answered() ? reply.Answer : Code;
 }
 

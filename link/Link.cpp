@@ -16,7 +16,7 @@ Link::Link(Session &S, QObject *parent) : QObject(parent), m_session(S), m_box(*
 
 Link::~Link() = default;
 
-LinkReply Link::Send(const LinkRequest &Request)
+LinkReply Link::SendRequest(const LinkRequest &Request)
 {
     Session &S = m_session;
     LinkReply reply = MakeReply(S, Request, UnknownErrorAnswer(), LinkOutcome::RequestNotWritten);

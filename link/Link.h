@@ -3,7 +3,7 @@
 // It owns both exchanges (the exchange directory, `BoxExchange`, and the TCP
 // bridge, `TcpBridge`; the session's `TcpMode` chooses), the report cache
 // and the transfer status (`ConnectionIcon`, `RateIcon`, `RateText`,
-// `RateUnitText` of the session). One `Send`:
+// `RateUnitText` of the session). One `SendRequest`:
 //   1. captures the reply's prefix and command from the session;
 //   2. clears `IdleFlag` and asks for `TimeOutTimer` to stop;
 //   3. composes the request text (link/RequestText.h) and warns when it is
@@ -55,7 +55,7 @@ public:
     explicit Link(Session &S, QObject *parent = nullptr);
     ~Link() override;
 
-    LinkReply Send(const LinkRequest &Request) override;
+    LinkReply SendRequest(const LinkRequest &Request) override;
 
     Session &session() const { return m_session; }
     // Not owned; nullptr: real sleeps / no observer.

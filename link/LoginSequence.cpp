@@ -121,7 +121,7 @@ LinkReply LoginSteps::Send(const std::string &request, char kind, const std::str
     r.Kind = kind;
     r.Context = context;
     r.Dir = dir;
-    return m_link.Send(r);
+    return m_link.SendRequest(r);
 }
 
 // A login refused after batch 1 leaves no session behind: not logged in,

@@ -1,4 +1,4 @@
-// The one way a request reaches the server: `RequestLink::Send`.
+// The one way a request reaches the server: `RequestLink::SendRequest`.
 //
 // A caller names the command, its letter, its display context and which
 // header it travels with; the link puts the login data and the header in
@@ -81,7 +81,7 @@ public:
     virtual ~RequestLink() = default;
     // One blocking exchange on the GUI thread. Never throws; a failure is a
     // reply whose outcome says which.
-    virtual LinkReply Send(const LinkRequest &Request) = 0;
+    virtual LinkReply SendRequest(const LinkRequest &Request) = 0;
 };
 
 } // namespace qdm

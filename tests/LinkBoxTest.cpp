@@ -53,7 +53,7 @@ protected:
     {
         S.Credentials = credentials;
         S.OptionsHeader = "HDR12345";
-        return link.Send({request, kind, "", HeaderKind::Options, dir});
+        return link.SendRequest({request, kind, "", HeaderKind::Options, dir});
     }
     std::string Send(const std::string &request, char kind)
     {

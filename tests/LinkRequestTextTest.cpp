@@ -1,4 +1,4 @@
-// The request text that SendRequest composes, the length warning, and what
+// The request text that the link composes, the length warning, and what
 // every exchange does to the idle flag, the timer and the dispatcher.
 #include "core/Session.h"
 #include "core/Win1251.h"
@@ -36,7 +36,7 @@ protected:
     {
         S.Credentials = Cred;
         S.OptionsHeader = Hdr;
-        return link.Send({request, kind, "", HeaderKind::Options, dir});
+        return link.SendRequest({request, kind, "", HeaderKind::Options, dir});
     }
 };
 

@@ -51,7 +51,7 @@ protected:
         S.IdTCPClient1 = {"127.0.0.1", port, ""};
         S.Credentials = "U" + D + "P" + D;
         S.OptionsHeader = "HDR12345";
-        return link.Send({request, kind, "", HeaderKind::Options, dir});
+        return link.SendRequest({request, kind, "", HeaderKind::Options, dir});
     }
     std::string Send(int port, const std::string &request, char kind,
                      const std::string &dir = "C:/BOX/")
@@ -364,7 +364,7 @@ TEST_F(LinkTcp, PingFailureEndsTheRequest)
     S.Regimes.PingBeforeRequest = true;
     S.IdTCPClient1 = {"", 4000, ""};
     S.OptionsHeader = "HDR12345";
-    const LinkReply reply = link.Send({"O X", 'O', "", HeaderKind::Options, "C:/BOX/"});
+    const LinkReply reply = link.SendRequest({"O X", 'O', "", HeaderKind::Options, "C:/BOX/"});
     EXPECT_EQ(reply.Outcome, LinkOutcome::PingFailed);
     EXPECT_EQ(reply.Answer,
               "Error#6Не могу PINGануть сервер \r\n Не известная ошибка.\r\nHost  : Port 4000"_w);

@@ -58,7 +58,7 @@ void AnswerDispatcher::SendAndProcess(const std::string &Request, char Kind,
                                       const std::string &Context, QObject *Sender,
                                       HeaderKind Header)
 {
-    const LinkReply reply = m_link.Send({Request, Kind, Context, Header, {}});
+    const LinkReply reply = m_link.SendRequest({Request, Kind, Context, Header, {}});
     ProcessServerAnswer(reply, Kind, Context, Sender);
 }
 
@@ -161,7 +161,7 @@ void AnswerDispatcher::ReloadJournal(char Letter, const std::string &Context)
 {
     if (!m_form.Pages().JournalPageActive())
         return;
-    const LinkReply reply = m_link.Send({JournalQuery(m_session), Letter, Context, {}, {}});
+    const LinkReply reply = m_link.SendRequest({JournalQuery(m_session), Letter, Context, {}, {}});
     ProcessServerAnswer(reply, 'J', "J", nullptr);
 }
 
@@ -193,7 +193,7 @@ void AnswerDispatcher::RunFollowUps(const std::vector<FormFollowUp> &FollowUps)
         if (f.Letter == 'A')
             SendAndProcess(f.Text, 'A', "AUTO", nullptr);
         else if (f.Letter == 'O')
-            m_link.Send({f.Text, 'O', "J", {}, {}});
+            m_link.SendRequest({f.Text, 'O', "J", {}, {}});
         else if (f.Letter == 'R')
             SendAndProcess(f.Text, 'R', "TabSheet", nullptr);
         --m_followUpDepth;
@@ -203,7 +203,7 @@ void AnswerDispatcher::RunFollowUps(const std::vector<FormFollowUp> &FollowUps)
 void AnswerDispatcher::RefreshJournalPage(QWidget *Page)
 {
     const std::string query = JournalQuery(m_session);
-    const LinkReply reply = m_link.Send({query, query[0], query.substr(0, 1), {}, {}});
+    const LinkReply reply = m_link.SendRequest({query, query[0], query.substr(0, 1), {}, {}});
     ProcessServerAnswer(reply, 'J', "J", nullptr);
     m_form.Pages().SetPageImage(Page, 3);
     m_form.update();
@@ -235,7 +235,8 @@ void AnswerDispatcher::RefreshFormSheet(QObject *Sender, QWidget *Page)
     const bool shown = questions && !questions->isHidden();
     const PageRequest r = PageRefreshRequest(
         HintOf(sheet), shown, shown ? m_questions->BuildQuestionAnswers(sheet) : std::string());
-    const LinkReply reply = m_link.Send({r.Request, r.Letter, r.Context, HeaderKind::Form, {}});
+    const LinkReply reply =
+        m_link.SendRequest({r.Request, r.Letter, r.Context, HeaderKind::Form, {}});
     ProcessServerAnswer(reply.Prefix + r.Request, reply.Answer, r.Letter, "TabSheet", nullptr,
                         reply.Outcome);
 }

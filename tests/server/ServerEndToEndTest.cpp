@@ -1,4 +1,4 @@
-// The client's SendRequest against the real qdm-server over both links: the
+// The client's link against the real qdm-server over both links: the
 // login batches, a form and the data stamp.
 #include "ServerProcess.h"
 #include "ServerTestSupport.h"
@@ -34,7 +34,7 @@ protected:
     {
         m_session.Credentials = credentials;
         m_session.OptionsHeader = StartHeader();
-        return m_link.Send({request, kind, "_", HeaderKind::Options, dir});
+        return m_link.SendRequest({request, kind, "_", HeaderKind::Options, dir});
     }
     std::string Send(const std::string &request, char kind, const std::string &credentials)
     {

@@ -9,7 +9,7 @@ FakeLink::FakeLink(Session &S, Responder r) : respond(std::move(r)), m_session(S
 {
 }
 
-LinkReply FakeLink::Send(const LinkRequest &Request)
+LinkReply FakeLink::SendRequest(const LinkRequest &Request)
 {
     sent.push_back({Request.Request, Request.Kind, Request.Context, m_session.Credentials,
                     RequestHeaderText(m_session, Request.Header), RequestDir(m_session, Request)});

@@ -39,7 +39,7 @@ public:
 
     // Without a responder every request is answered with "OK".
     explicit FakeLink(Session &S, Responder respond = {});
-    LinkReply Send(const LinkRequest &Request) override;
+    LinkReply SendRequest(const LinkRequest &Request) override;
 
     Responder respond;
     std::vector<Sent> sent;

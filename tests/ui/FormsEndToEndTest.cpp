@@ -91,7 +91,7 @@ TEST(FormsEndToEnd, FormOpensRunsItsFollowUpAndIsAskedAgainWhenStale)
 
     // The server's data change: the page is stale and is asked for again.
     test::WriteFileBytes(box / "duvo", "S2");
-    link.Send({"O X", 'O', "J", HeaderKind::Options, {}});
+    link.SendRequest({"O X", 'O', "J", HeaderKind::Options, {}});
     ASSERT_NE(bal->PageStamp(), S.DataStamp);
     form.Pages().RefreshForms();
     EXPECT_EQ(bal->ImageIndex(), 0);

@@ -1,4 +1,4 @@
-// Small fixed-size tables of texts shared by several records.
+// `TSmallArrayOfStrings`: eight texts, shared by several records.
 #pragma once
 
 #include <array>
