@@ -224,6 +224,31 @@ TEST_F(LinkBox, AsksAfter131LooksAndKeepsGrowingTheDelay)
     EXPECT_TRUE(BoxFiles()[0].ends_with(".IN"));
 }
 
+TEST_F(LinkBox, AWaitObserverCanEndTheWait)
+{
+    // A progress window's stop button: the wait ends as if the user had
+    // declined to wait, before the question is ever asked.
+    struct StopAtThird : WaitObserver {
+        std::vector<std::chrono::milliseconds> seen;
+        bool Waiting(std::chrono::milliseconds elapsed) override
+        {
+            seen.push_back(elapsed);
+            return seen.size() < 3;
+        }
+    } observer;
+    link.SetWaitObserver(&observer);
+    hooks.realSleepCapMs = 0;
+    const LinkReply reply = SendTo("O X", 'O', S.ExchangeDir);
+    EXPECT_EQ(reply.Outcome, LinkOutcome::NoReply);
+    EXPECT_EQ(reply.Answer, "E-00: Can not get a reply from server.");
+    EXPECT_EQ(observer.seen.size(), 3u);
+    EXPECT_TRUE(std::is_sorted(observer.seen.begin(), observer.seen.end()));
+    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_EQ(hooks.sleeps.size(), 2u);
+    EXPECT_EQ(hooks.cursors.back(), 0);
+    link.SetWaitObserver(nullptr);
+}
+
 TEST_F(LinkBox, UnopenableAnswerFileGivesUpAfter131Tries)
 {
     std::string answer = "x";

@@ -338,6 +338,32 @@ TEST_F(LinkTcp, SilentBridgeAsksWhetherToWaitLonger)
     EXPECT_EQ(hooks.cursors.back(), 0);
 }
 
+TEST_F(LinkTcp, AWaitObserverCanEndTheWaitForTheAnswer)
+{
+    test::TcpTestPeer peer([&](int fd) {
+        std::string req;
+        test::TcpTestPeer::ReadFrame(fd, req);
+        char c;
+        ::recv(fd, &c, 1, 0); // until the client gives up and closes
+    });
+    struct StopAtOnce : WaitObserver {
+        int calls = 0;
+        bool Waiting(std::chrono::milliseconds) override
+        {
+            ++calls;
+            return false;
+        }
+    } observer;
+    link.SetWaitObserver(&observer);
+    const LinkReply reply = SendReply(peer.port(), "O X", 'O');
+    link.SetWaitObserver(nullptr);
+    EXPECT_EQ(reply.Outcome, LinkOutcome::NoReply);
+    EXPECT_EQ(reply.Answer, ConnectionClosedAnswer());
+    EXPECT_EQ(observer.calls, 1);
+    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_EQ(hooks.cursors.back(), 0);
+}
+
 TEST_F(LinkTcp, FailedRequestWriteBecomesAnAnswer)
 {
     // The peer resets the connection after the first bytes while the client

@@ -257,6 +257,40 @@ TEST_F(Dispatcher, TextPagesCommandLinesAndJournalAnswers)
     EXPECT_EQ(QStringToWin(form.StatusPanels()[1]->text()), "Кол-во операций: 0"_w);
 }
 
+TEST_F(Dispatcher, EveryJournalReloadKeepsTheFilterInForce)
+{
+    // A filtered journal stays filtered when an operation command reloads
+    // it, as when its page is refreshed.
+    S.OperatorFilter = "ALL";
+    S.JournalFilter = " PATH="_w + "·"_w + "Касса"_w + "·"_w;
+    const std::string query = "J O MC=0,0 0,0 ALL" + S.JournalFilter;
+    ASSERT_EQ(form.PageControl1()->currentIndex(), 0);
+    form.Dispatcher().RefreshFormSheet(nullptr, form.TabSheet0()); // the journal page's refresh
+    ProcessServerAnswer(Cmd("O 1"), "registered", 'O', "J", nullptr);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].request, query);
+    EXPECT_EQ(sent[1].request, query);
+    EXPECT_EQ(sent[1].kind, 'O');
+}
+
+TEST_F(Dispatcher, AnAccountAnswerOfAFailedLinkIsNoSuccess)
+{
+    // The failure text holds no "E-": only the outcome tells it from the
+    // server's confirmation.
+    const std::string failure = "Error#7 Соединение по TCP/IP не доступно."_w;
+    form.Dispatcher().ProcessServerAnswer(Cmd("A 41"), failure, 'A', "_", nullptr,
+                                          LinkOutcome::NoConnection);
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].kind, BoxKind::Error);
+    EXPECT_NE(dialogs.shown()[0].text.find(failure), std::string::npos);
+
+    dialogs.clear();
+    ProcessServerAnswer(Cmd("A 41"), "Ok. субсчет 41.1 создан."_w, 'A', "_", nullptr);
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].kind, BoxKind::Information);
+    EXPECT_EQ(S.AccountToSelect, "41.1");
+}
+
 TEST_F(Dispatcher, StalePagesAreRequestedAgainAndConditionalFormsStayStale)
 {
     const std::string conditional = "Фо"_w + "p" + "ма ве"_w + "p" + "на условно"_w;
