@@ -1,14 +1,21 @@
-// The program: the application titled "QDM", its seven windows created in a
-// fixed order (the first becomes the main window), then the message loop.
+// The program: the application titled "QDM", the session and the link, its
+// seven windows created in a fixed order (the first becomes the main
+// window), then the message loop.
 #include "core/ExeDir.h"
-#include "link/ui/MainWindowLoginHooks.h"
-#include "mainwindow/ui/LaterWindows.h"
+#include "core/Session.h"
+#include "link/Link.h"
+#include "link/ui/TRegDlg.h"
 #include "mainwindow/ui/MainWindowLink.h"
+#include "mainwindow/ui/MainWindowLoginHooks.h"
 #include "mainwindow/ui/QtDialogs.h"
 #include "mainwindow/ui/TForm1.h"
+#include "printing/ui/TPreviewForm.h"
+#include "settings/ui/TOptionsForm.h"
+#include "tools/ui/TAboutBox.h"
+#include "tools/ui/TSpeedometerForm.h"
+#include "tools/ui/TSysInfoForm.h"
 
 #include <QApplication>
-
 #include <string>
 
 int main(int argc, char *argv[])
@@ -19,29 +26,32 @@ int main(int argc, char *argv[])
     // The main window's Closed signal ends the loop, whatever else is open.
     QApplication::setQuitOnLastWindowClosed(false);
     qdm::InitExeDir(argc > 0 ? argv[0] : "");
+
+    qdm::Session session;
     qdm::QtDialogs dialogs;
-    qdm::SetDialogs(&dialogs);
+    session.SetDialogs(&dialogs);
     // Settings, the log and the cache live in the home; say so at once when
     // they cannot be written there, rather than losing them silently.
     if (std::string why; !qdm::ExeDirWritable(why))
-        qdm::ShowWarning(why);
+        session.Dialogs().ShowWarning(why);
+    qdm::Link link(session);
 
-    qdm::TForm1 form1;
+    qdm::TForm1 form1(session, link);
+    qdm::ConnectLinkToMainWindow(link, form1);
     qdm::TOptionsForm optionsForm;
-    qdm::TRegDlg loginDialog;
+    qdm::MainWindowLoginHooks loginHooks(form1);
+    qdm::TRegDlg loginDialog(session, link, &loginHooks);
     form1.SetLoginDialog(&loginDialog);
     qdm::TSysInfoForm sysInfoForm;
     qdm::TSpeedometerForm speedometerForm;
     qdm::TPreviewForm previewForm;
     qdm::TAboutBox aboutBox;
     QObject::connect(&form1, &qdm::TForm1::Closed, &app, &QApplication::quit);
-    qdm::ConnectLinkToMainWindow(form1);
-    qdm::MainWindowLoginHooks loginHooks(form1);
-    loginDialog.SetLoginHooks(&loginHooks);
+    QObject::connect(&loginDialog, &qdm::TRegDlg::EndProgram, &app,
+                     [] { QCoreApplication::exit(1); });
 
     form1.show();
     const int rc = app.exec();
-    qdm::DisconnectLink();
-    qdm::SetDialogs(nullptr);
+    session.SetDialogs(nullptr);
     return rc;
 }

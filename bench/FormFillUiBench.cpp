@@ -3,12 +3,11 @@
 // 100 ms). Also reports what a page's command table costs when its form has
 // no command lines (target: under 100 KB beyond its lines).
 #include "core/ExeDir.h"
-#include "core/LoginState.h"
+#include "core/Session.h"
 #include "core/Win1251.h"
-#include "core/ui/ControlHelpers.h"
-#include "core/ui/FormPageHelpers.h"
+#include "link/RequestLink.h"
 #include "mainwindow/ServerFormText.h"
-#include "mainwindow/ui/ServerAnswers.h"
+#include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/TForm1.h"
 
 #include <QApplication>
@@ -18,6 +17,19 @@
 using namespace qdm;
 
 namespace {
+
+// Every request is answered "OK" at once.
+class AnsweringLink : public RequestLink {
+public:
+    explicit AnsweringLink(Session &S) : m_session(S) {}
+    LinkReply SendRequest(const LinkRequest &Request) override
+    {
+        return MakeReply(m_session, Request, "OK");
+    }
+
+private:
+    Session &m_session;
+};
 
 std::string BigForm(bool withCommands)
 {
@@ -55,21 +67,22 @@ BENCHMARK(BM_ParseServerForm)->Unit(benchmark::kMillisecond);
 
 void BM_DispatchFormIntoNewPage(benchmark::State &state)
 {
-    ClearLoginTables();
-    FormsRegistry[3] = {"BIG", "Big form", ""};
-    FormsCount = 4;
-    Credentials = "U"_w + "·"_w + "P" + "·"_w;
-    OptionsHeader = "600A2L@@";
+    Session S;
+    AnsweringLink link(S);
     const std::string answer = BigForm(true);
     int n = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto form = std::make_unique<TForm1>();
-        form->FunctionButtonClickTimer->stop();
-        AnswerHooks().SendRequest = [](auto &&...) { return std::string("OK"); };
+        auto form = std::make_unique<TForm1>(S, link);
+        form->FunctionButtonClickTimer()->stop();
+        S.ClearLoginTables();
+        S.FormsRegistry[3] = {"BIG", "Big form", ""};
+        S.FormsCount = 4;
+        S.Credentials = "U"_w + "·"_w + "P" + "·"_w;
+        S.OptionsHeader = "600A2L@@";
         state.ResumeTiming();
-        ProcessServerAnswer(Credentials + OptionsHeader + "·R BIG"_w, answer, 'R', "TabSheet",
-                            nullptr);
+        form->Dispatcher().ProcessServerAnswer(S.Credentials + S.OptionsHeader + "·R BIG"_w, answer,
+                                               'R', "TabSheet", nullptr);
         state.PauseTiming();
         ++n;
         form.reset();

@@ -1,23 +1,13 @@
 #include "core/AnswerChecks.h"
 
 #include "core/ColorRef.h"
-#include "core/LinkFailure.h"
-#include "core/LoginState.h"
+#include "core/Session.h"
 #include "core/TextHelpers.h"
 #include "core/UserDialogs.h"
 #include "core/Win1251.h"
 
-#include <filesystem>
-#include <system_error>
-
 namespace qdm {
 namespace {
-
-MessageSinks &Sinks()
-{
-    static MessageSinks sinks;
-    return sinks;
-}
 
 char UpperLatin(char c)
 {
@@ -77,52 +67,15 @@ std::string ServerErrorMessage(const std::string &Directive, const std::string &
            crlf + crlf + "Ответ сервера"_w + ": " + crlf + answer + reference;
 }
 
-bool CheckAnswer(const std::string &Directive, const std::string &Answer)
+bool CheckAnswer(const Session &S, const std::string &Directive, const std::string &Answer,
+                 bool LinkFailed)
 {
-    // A link failure is no server answer at all; it must not pass as success.
-    if (!AnswerHasServerError(Answer) && !IsLinkFailure(Answer))
+    // A failed exchange is no server answer at all; it must not pass as
+    // success.
+    if (!LinkFailed && !AnswerHasServerError(Answer))
         return true;
-    ShowErrorBox(ServerErrorMessage(Directive, Answer, Credentials));
+    S.Dialogs().ShowErrorBox(ServerErrorMessage(Directive, Answer, S.Credentials));
     return false;
-}
-
-void SetMainCaption()
-{
-    if (Sinks().caption)
-        Sinks().caption(UserName + ", " + "база"_w + ": ");
-}
-
-bool ShowError(const std::string &Text)
-{
-    ShowErrorBox("Ошибка!"_w + "\r\n" + Text + "\r\n");
-    return true;
-}
-
-void SetMessageSinks(MessageSinks sinks)
-{
-    Sinks() = std::move(sinks);
-}
-
-void ShowStatus(const std::string &Text, int Panel)
-{
-    if (Sinks().status)
-        Sinks().status(Text, Panel);
-}
-
-void StatusMessageBeep(const std::string &Text)
-{
-    ShowStatus(Text, 0);
-    if (Sinks().beep)
-        Sinks().beep();
-}
-
-void PlaySoundFile(const std::string &FileName)
-{
-    std::error_code ec;
-    if (FileName.empty() || !std::filesystem::is_regular_file(WinToUtf8(FileName), ec))
-        return;
-    if (Sinks().playSound)
-        Sinks().playSound(FileName);
 }
 
 std::optional<std::uint32_t> HtmlFontColor(const std::string &Line)

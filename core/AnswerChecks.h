@@ -1,20 +1,17 @@
-// Answer checks and the small messages the program gives outside its own
-// controls: the server-error box, the general error box, the status line,
-// the main caption, sounds, and the colour of a server form line.
-//
-// The status line, the caption, the beep and the sound player belong to the
-// main window; it installs them as `MessageSinks`. Until then those calls do
-// nothing, so logic and tests can run without windows.
+// Answer checks: the server-error box and the colour of a server form line.
+// (The status line, the caption, the beep and sounds are messages of the
+// session, core/Session.h; the general error box is `UserDialogs::ShowError`.)
 //
 // All texts are Windows-1251.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 
 namespace qdm {
+
+class Session;
 
 // True when Answer contains "E-" anywhere.
 bool AnswerHasServerError(const std::string &Answer);
@@ -26,32 +23,12 @@ bool AnswerHasServerError(const std::string &Answer);
 std::string ServerErrorMessage(const std::string &Directive, const std::string &Answer,
                                const std::string &credentials);
 
-// True when Answer is a success: it contains no "E-" and is not one of the
-// link's failure texts. Otherwise shows the server-error box (with
-// `Credentials` removed from Directive) and returns false.
-bool CheckAnswer(const std::string &Directive, const std::string &Answer);
-
-// Modal error box "Ошибка!" CR LF + Text + CR LF; true once it is closed.
-bool ShowError(const std::string &Text);
-
-// The main window's hooks. Any member may be left empty.
-struct MessageSinks {
-    // Text into status panel `panel` (0-based); the panel only grows.
-    std::function<void(const std::string &text, int panel)> status;
-    std::function<void()> beep;
-    std::function<void(const std::string &caption)> caption;
-    // Plays an existing sound file without waiting.
-    std::function<void(const std::string &fileName)> playSound;
-};
-void SetMessageSinks(MessageSinks sinks);
-
-void ShowStatus(const std::string &Text, int Panel);
-// ShowStatus(Text, 0), then the default beep: an action that cannot run.
-void StatusMessageBeep(const std::string &Text);
-// The main caption: `UserName` + ", база: ".
-void SetMainCaption();
-// Plays FileName when the file exists; a missing file is silently skipped.
-void PlaySoundFile(const std::string &FileName);
+// True when Answer is a success: the exchange did not fail (LinkFailed
+// off) and the answer contains no "E-". Otherwise shows the server-error box
+// (with the session's `Credentials` removed from Directive) and returns
+// false.
+bool CheckAnswer(const Session &S, const std::string &Directive, const std::string &Answer,
+                 bool LinkFailed = false);
 
 // The colour (a ColorRef, 0x00BBGGRR: core/ColorRef.h converts it) of a server form line from its
 // FONT tags: the last FONT tag of the line decides, a closing one included (it gives black). Empty

@@ -186,6 +186,20 @@ std::string FirstTwoWords(const std::string &S)
     return S;
 }
 
+std::vector<std::string> SplitCrLfLines(const std::string &Text)
+{
+    std::vector<std::string> lines;
+    std::size_t pos = 0;
+    while (pos < Text.size()) {
+        std::size_t end = Text.find("\r\n", pos);
+        if (end == std::string::npos)
+            end = Text.size();
+        lines.push_back(Text.substr(pos, end - pos));
+        pos = end + 2;
+    }
+    return lines;
+}
+
 void SplitAfterDot(const std::string &S, TSmallArrayOfStrings &Parts)
 {
     const size_t p = S.find(kDot);

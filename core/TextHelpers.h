@@ -14,12 +14,13 @@
 // separator "·" is the byte 0xB7 (kDot).
 #pragma once
 
-#include "core/SmallArrays.h"
+#include "core/TSmallArrayOfStrings.h"
 
 #include <chrono>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qdm {
 
@@ -69,6 +70,10 @@ std::string TextBetween(char Open, const std::string &Close, const std::string &
 // The text before the second blank (the first two words) when there are two
 // blanks and the second is at position 3 or later; otherwise the whole S.
 std::string FirstTwoWords(const std::string &S);
+
+// The lines of a text whose lines end with CR LF; a final CR LF adds no
+// empty line, and '' has no lines.
+std::vector<std::string> SplitCrLfLines(const std::string &Text);
 
 // From the first "·" on (that "·" included), S cut into lines at CR, LF or
 // CR LF (a final line break adds no empty line); the first at most 8 lines go

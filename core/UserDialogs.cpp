@@ -5,54 +5,40 @@
 #include <cstdio>
 
 namespace qdm {
-namespace {
 
-class FallbackDialogs final : public UserDialogs {
-public:
-    BoxAnswer Show(BoxKind, const std::string &caption, const std::string &text, BoxButtons,
-                   BoxAnswer defaultAnswer) override
-    {
-        std::fprintf(stderr, "[%s] %s\n", WinToUtf8(caption).c_str(), WinToUtf8(text).c_str());
-        return defaultAnswer;
-    }
-};
-
-FallbackDialogs g_fallback;
-UserDialogs *g_current = nullptr;
-
-} // namespace
-
-UserDialogs &Dialogs()
+BoxAnswer StderrDialogs::Show(BoxKind, const std::string &caption, const std::string &text,
+                              BoxButtons, BoxAnswer defaultAnswer)
 {
-    return g_current ? *g_current : g_fallback;
+    std::fprintf(stderr, "[%s] %s\n", WinToUtf8(caption).c_str(), WinToUtf8(text).c_str());
+    return defaultAnswer;
 }
 
-UserDialogs *SetDialogs(UserDialogs *d)
+void UserDialogs::ShowInfo(const std::string &text, const std::string &caption)
 {
-    UserDialogs *old = g_current;
-    g_current = d;
-    return old;
+    Show(BoxKind::Information, caption, text, BoxButtons::Ok, BoxAnswer::Ok);
 }
 
-void ShowInfo(const std::string &text, const std::string &caption)
+void UserDialogs::ShowWarning(const std::string &text, const std::string &caption)
 {
-    Dialogs().Show(BoxKind::Information, caption, text, BoxButtons::Ok, BoxAnswer::Ok);
+    Show(BoxKind::Warning, caption, text, BoxButtons::Ok, BoxAnswer::Ok);
 }
 
-void ShowWarning(const std::string &text, const std::string &caption)
+void UserDialogs::ShowErrorBox(const std::string &text, const std::string &caption)
 {
-    Dialogs().Show(BoxKind::Warning, caption, text, BoxButtons::Ok, BoxAnswer::Ok);
+    Show(BoxKind::Error, caption, text, BoxButtons::Ok, BoxAnswer::Ok);
 }
 
-void ShowErrorBox(const std::string &text, const std::string &caption)
+bool UserDialogs::AskYesNo(const std::string &text, const std::string &caption, BoxKind kind,
+                           bool defaultYes)
 {
-    Dialogs().Show(BoxKind::Error, caption, text, BoxButtons::Ok, BoxAnswer::Ok);
+    return Show(kind, caption, text, BoxButtons::YesNo,
+                defaultYes ? BoxAnswer::Yes : BoxAnswer::No) == BoxAnswer::Yes;
 }
 
-bool AskYesNo(const std::string &text, const std::string &caption, BoxKind kind, bool defaultYes)
+bool UserDialogs::ShowError(const std::string &Text)
 {
-    return Dialogs().Show(kind, caption, text, BoxButtons::YesNo,
-                          defaultYes ? BoxAnswer::Yes : BoxAnswer::No) == BoxAnswer::Yes;
+    ShowErrorBox("Ошибка!"_w + "\r\n" + Text + "\r\n");
+    return true;
 }
 
 } // namespace qdm

@@ -8,7 +8,7 @@
 // the grid. Composition and the multi-line record read only this model.
 #pragma once
 
-#include "core/SmallArrays.h"
+#include "core/TSmallArrayOfStrings.h"
 
 #include <cstdint>
 #include <optional>

@@ -12,7 +12,7 @@
 // Texts are Windows-1251.
 #pragma once
 
-#include "core/SmallArrays.h"
+#include "core/TSmallArrayOfStrings.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "journal/OperationTreeLoader.h"
 
 #include "core/CLocaleNumbers.h"
-#include "core/SettingsFiles.h"
+#include "core/DebugLog.h"
 #include "core/TextHelpers.h"
 #include "core/Win1251.h"
 

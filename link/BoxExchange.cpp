@@ -1,15 +1,18 @@
 #include "link/BoxExchange.h"
 
-#include "platform/FileRead.h"
-
-#include "core/LoginState.h"
-#include "core/SettingsFiles.h"
-#include "core/UserDialogs.h"
+#include "core/CodePages.h"
+#include "core/ExeDir.h"
+#include "core/LocalFiles.h"
+#include "core/Session.h"
+#include "core/TextHelpers.h"
 #include "core/Win1251.h"
-#include "link/LinkHooks.h"
-#include "link/LinkState.h"
+#include "link/Link.h"
 #include "link/LinkStatus.h"
+#include "link/LinkTexts.h"
 #include "link/LocalPath.h"
+#include "link/ReportCache.h"
+#include "platform/FileRead.h"
+#include "platform/Qddll.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -28,27 +31,6 @@ constexpr int kNameDraws = 5;
 constexpr int kLooksBeforeQuestion = 131;
 constexpr int kOpenTries = 131;
 constexpr int kOpenRetryMs = 150;
-
-std::mt19937 &Generator()
-{
-    // Seeded once per run: reseeding from the clock for every request would
-    // give two clients starting in the same tick the same names.
-    static std::mt19937 gen{std::random_device{}()};
-    return gen;
-}
-
-std::function<unsigned()> &NameDraw()
-{
-    static std::function<unsigned()> draw;
-    return draw;
-}
-
-unsigned DrawNumber(unsigned below)
-{
-    if (NameDraw())
-        return NameDraw()() % below;
-    return std::uniform_int_distribution<unsigned>(0, below - 1)(Generator());
-}
 
 bool Exists(const std::string &path)
 {
@@ -70,12 +52,6 @@ bool CreateExclusive(const std::string &path)
         return false;
     ::close(fd);
     return true;
-}
-
-void RedrawAndRestartTimer()
-{
-    linkhooks::RedrawStatusBar();
-    linkhooks::StartTimeOutTimer();
 }
 
 void RemoveReservation(const std::string &local, const std::string &name)
@@ -100,22 +76,56 @@ bool WriteAll(int fd, const std::string &bytes)
 
 } // namespace
 
-std::function<unsigned()> SetExchangeNameDraw(std::function<unsigned()> Draw)
+BoxExchange::BoxExchange(Link &L) : m_link(L)
 {
-    auto previous = std::move(NameDraw());
-    NameDraw() = std::move(Draw);
-    return previous;
 }
 
-std::string ReserveExchangeName(const std::string &Dir)
+unsigned BoxExchange::DrawNumber(unsigned below)
 {
+    if (m_draw)
+        return m_draw() % below;
+    return std::uniform_int_distribution<unsigned>(0, below - 1)(m_generator);
+}
+
+void BoxExchange::RedrawAndRestartTimer()
+{
+    emit m_link.StatusBarChanged();
+    emit m_link.TimeOutTimerStart();
+}
+
+LinkOutcome BoxExchange::Exchange(const std::string &Text, char Kind, const std::string &Dir,
+                                  std::string &Answer)
+{
+    RequestRecord record;
+    record.Request = WinToDos(TrimCopy(Text), 255);
+    record.Channel = ReserveExchangeName(Dir);
+    m_link.SetConnectionIcon(5);
+    const LinkOutcome outcome = BoxSendAndWait(record, Dir, Answer);
+    m_link.SetConnectionIcon(3);
+    if (outcome != LinkOutcome::Answered)
+        return outcome; // a text the client made up: shown as it is
+    if (IsReportLetter(Kind, false)) {
+        std::string packed = Answer;
+        if (!Answer.empty() && qddll::compress(packed) && qddll::encrypt(packed, qddll::kKey))
+            StoreReportCache(packed);
+        else
+            RemoveReportCache();
+    }
+    Answer = DosTextToWin(Answer);
+    return outcome;
+}
+
+std::string BoxExchange::ReserveExchangeName(const std::string &Dir)
+{
+    UserDialogs &dialogs = m_link.session().Dialogs();
     const std::string local = LocalDirPath(Dir);
     if (!IsDirectory(local)) {
-        ShowWarning("Директория "_w + Dir +
-                    " не существует или не доступна. Проверьте правильность указанного пути "
-                    "или обратитесь к системному администратору для восстановления сетевого "
-                    "подключения."_w);
-        linkhooks::StartTimeOutTimer();
+        dialogs.ShowWarning(
+            "Директория "_w + Dir +
+            " не существует или не доступна. Проверьте правильность указанного пути "
+            "или обратитесь к системному администратору для восстановления сетевого "
+            "подключения."_w);
+        emit m_link.TimeOutTimerStart();
         return {};
     }
     for (int draw = 0; draw < kNameDraws; ++draw) {
@@ -127,26 +137,27 @@ std::string ReserveExchangeName(const std::string &Dir)
             return name;
         }
         if (errno != EEXIST) {
-            ShowWarning("Can not create " + Dir + name);
+            dialogs.ShowWarning("Can not create " + Dir + name);
             return {};
         }
     }
     return {}; // every draw was taken; the caller's write reports it
 }
 
-bool WriteRequestFile(const RequestRecord &Record, const std::string &Dir)
+bool BoxExchange::WriteRequestFile(const RequestRecord &Record, const std::string &Dir)
 {
+    UserDialogs &dialogs = m_link.session().Dialogs();
     const std::string local = LocalDirPath(Dir);
     const std::string &name = Record.Channel;
     if (Record.Request.empty()) {
         RemoveReservation(local, name);
-        linkhooks::StartTimeOutTimer();
+        emit m_link.TimeOutTimerStart();
         return false;
     }
     const std::string base = local + name;
     if (name.empty() || (!Exists(base) && !CreateExclusive(base))) {
-        ShowErrorBox("Нет доступа к каталогу обмена"_w);
-        SetOnline();
+        dialogs.ShowErrorBox("Нет доступа к каталогу обмена"_w);
+        m_link.SetOnline();
         RedrawAndRestartTimer();
         return false;
     }
@@ -158,9 +169,9 @@ bool WriteRequestFile(const RequestRecord &Record, const std::string &Dir)
     const std::string req = base + ".REQ";
     const int fd = ::open(req.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
-        ShowWarning("Can not create " + Dir + name + ".REQ");
+        dialogs.ShowWarning("Can not create " + Dir + name + ".REQ");
         RemoveReservation(local, name);
-        SetOnline();
+        m_link.SetOnline();
         RedrawAndRestartTimer();
         return false;
     }
@@ -172,62 +183,72 @@ bool WriteRequestFile(const RequestRecord &Record, const std::string &Dir)
     // rename of the complete file.
     ok = ok && std::rename(req.c_str(), (base + ".IN").c_str()) == 0;
     if (!ok) {
-        ShowWarning("Can't rename .REQ to .IN");
+        dialogs.ShowWarning("Can't rename .REQ to .IN");
         ::unlink(req.c_str());
         RemoveReservation(local, name);
-        SetOnline();
+        m_link.SetOnline();
         RedrawAndRestartTimer();
         return false;
     }
-    ShowTransferRate(TransferRate(t0, t1, static_cast<std::int64_t>(Record.Request.size())), 0);
-    linkhooks::StartTimeOutTimer();
+    m_link.ShowTransferRate(TransferRate(t0, t1, static_cast<std::int64_t>(Record.Request.size())),
+                            0);
+    emit m_link.TimeOutTimerStart();
     return true;
 }
 
-bool BoxSendAndWait(const RequestRecord &Record, const std::string &Dir, std::string &Answer)
+LinkOutcome BoxExchange::BoxSendAndWait(const RequestRecord &Record, const std::string &Dir,
+                                        std::string &Answer)
 {
-    CursorKeeper cursor;
-    cursor.Hourglass();
-    if (!WriteRequestFile(Record, Dir)) {
-        cursor.Restore();
-        return false;
-    }
+    Hourglass hourglass(m_link);
+    if (!WriteRequestFile(Record, Dir))
+        return LinkOutcome::RequestNotWritten;
     const std::string local = LocalDirPath(Dir);
-    const std::string out = local + Record.Channel + ".OUT";
-    int polls = 0;
-    int delay = 1; // grows by 100 ms per look and is never reset
-    for (;;) {
-        if (polls >= kLooksBeforeQuestion) {
-            const BoxAnswer a = Dialogs().Show(BoxKind::Information, {}, WaitMoreQuestion(),
-                                               BoxButtons::YesNo, BoxAnswer::No);
-            if (a != BoxAnswer::Yes) {
-                Answer = NoReplyAnswer();
-                // The server may still answer; its files are its own now,
-                // but the reservation of a name we give up is ours.
-                RemoveReservation(local, Record.Channel);
-                cursor.Restore();
-                return false;
-            }
-            polls = 0;
-        }
-        if (Exists(out))
-            break;
-        linkhooks::Sleep(delay);
-        ++polls;
-        delay += 100;
+    if (!WaitForAnswerFile(Record, Dir, Answer)) {
+        Answer = NoReplyAnswer();
+        // The server may still answer; its files are its own now, but the
+        // reservation of a name we give up is ours.
+        RemoveReservation(local, Record.Channel);
+        return LinkOutcome::NoReply;
     }
     const auto t0 = LinkClock::now();
     const bool read = ReadAnswerFile(Record.Channel, Dir, Answer);
     const auto t1 = LinkClock::now();
     if (!read)
         RemoveReservation(local, Record.Channel); // the answer file is left for the server
-    ShowTransferRate(TransferRate(t0, t1, static_cast<std::int64_t>(Answer.size())), 1);
-    SetOnline();
-    cursor.Restore();
-    return read;
+    m_link.ShowTransferRate(TransferRate(t0, t1, static_cast<std::int64_t>(Answer.size())), 1);
+    m_link.SetOnline();
+    return read ? LinkOutcome::Answered : LinkOutcome::AnswerFileError;
 }
 
-bool ReadAnswerFile(const std::string &Name, const std::string &Dir, std::string &Answer)
+// Polls for n.OUT; false when the user (or the wait observer) gave up.
+bool BoxExchange::WaitForAnswerFile(const RequestRecord &Record, const std::string &Dir,
+                                    std::string &Answer)
+{
+    const std::string out = LocalDirPath(Dir) + Record.Channel + ".OUT";
+    const auto start = LinkClock::now();
+    int polls = 0;
+    int delay = 1; // grows by 100 ms per look and is never reset
+    for (;;) {
+        if (polls >= kLooksBeforeQuestion) {
+            const BoxAnswer a = m_link.session().Dialogs().Show(
+                BoxKind::Information, {}, WaitMoreQuestion(), BoxButtons::YesNo, BoxAnswer::No);
+            if (a != BoxAnswer::Yes)
+                return false;
+            polls = 0;
+        }
+        if (Exists(out))
+            return true;
+        if (!m_link.KeepWaiting(
+                std::chrono::duration_cast<std::chrono::milliseconds>(LinkClock::now() - start)))
+            return false;
+        m_link.Sleep(delay);
+        ++polls;
+        delay += 100;
+    }
+}
+
+bool BoxExchange::ReadAnswerFile(const std::string &Name, const std::string &Dir,
+                                 std::string &Answer)
 {
     Answer.clear();
     const std::string local = LocalDirPath(Dir);
@@ -237,7 +258,7 @@ bool ReadAnswerFile(const std::string &Name, const std::string &Dir, std::string
     for (int attempt = 0; attempt < kOpenTries && fd < 0; ++attempt) {
         fd = ::open(out.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0)
-            linkhooks::Sleep(kOpenRetryMs); // the server may still hold the file
+            m_link.Sleep(kOpenRetryMs); // the server may still hold the file
     }
     if (fd < 0) {
         Answer = "Couldn't wait for the server to close " + Dir + Name + ".OUT" + " file.";
@@ -277,18 +298,19 @@ bool ReadAnswerFile(const std::string &Name, const std::string &Dir, std::string
     return read;
 }
 
-void ResetDataStamp()
+void BoxExchange::ResetDataStamp()
 {
-    if (linkhooks::SafeDuvo()) {
-        DataStamp = std::to_string(std::uniform_int_distribution<int>(0, 249)(Generator())) +
-                    "1234567890\r\n1234567890\r\n";
+    Session &S = m_link.session();
+    if (S.Regimes.SafeDuvo) {
+        S.DataStamp = std::to_string(std::uniform_int_distribution<int>(0, 249)(m_generator)) +
+                      "1234567890\r\n1234567890\r\n";
         return;
     }
-    const std::string file = LocalDirPath(ExchangeDir) + "duvo";
+    const std::string file = LocalDirPath(S.ExchangeDir) + "duvo";
     std::string stamp = ReadTextFile(file);
     if (stamp.empty())
         stamp = ReadTextFile(file);
-    DataStamp = stamp.empty() ? std::string("0234567890\r\n0234567890\r\n") : stamp;
+    S.DataStamp = stamp.empty() ? std::string("0234567890\r\n0234567890\r\n") : stamp;
 }
 
 } // namespace qdm

@@ -12,45 +12,77 @@
 // Dir is the directory text as the program holds it (upper case, Windows-
 // 1251); files are found through `LocalDirPath`, so the directory may have
 // any case on disk. Texts in messages and answers show Dir as given.
+//
+// A part of `Link`: it shows its messages through the session's dialogs,
+// sleeps and reports through the link.
 #pragma once
 
+#include "link/RequestLink.h"
+
 #include <functional>
+#include <random>
 #include <string>
 
 namespace qdm {
+
+class Link;
 
 struct RequestRecord {
     std::string Request; // the request text, code page 866
     std::string Channel; // the exchange name
 };
 
-// Draws and reserves an exchange name; '' when none could be reserved (the
-// directory is missing: a warning box says so; the file cannot be made:
-// "Can not create ..."; a few draws all hit taken names: no message).
-std::string ReserveExchangeName(const std::string &Dir);
+class BoxExchange {
+public:
+    explicit BoxExchange(Link &L);
 
-// Writes the request as n.REQ and renames it to n.IN. False on failure,
-// after the message the failure calls for; the reservation and any .REQ
-// are then removed. `TimeOutTimer` is started again in every case.
-bool WriteRequestFile(const RequestRecord &Record, const std::string &Dir);
+    // One exchange of the prefixed request Text (Windows-1251): the answer
+    // in Windows-1251 into Answer, the packed answer of a report-like Kind
+    // into the report cache. `RequestNotWritten` leaves Answer unchanged.
+    LinkOutcome Exchange(const std::string &Text, char Kind, const std::string &Dir,
+                         std::string &Answer);
 
-// Writes the request and polls for the answer, asking "Нет ответа от
-// сервера. Подождать еще?" after every 131 unsuccessful looks. Answer is left
-// unchanged when the request could not be written. True when the answer
-// file was read (Answer is then the server's code page 866 text).
-bool BoxSendAndWait(const RequestRecord &Record, const std::string &Dir, std::string &Answer);
+    // Draws and reserves an exchange name; '' when none could be reserved
+    // (the directory is missing: a warning box says so; the file cannot be
+    // made: "Can not create ..."; a few draws all hit taken names: no
+    // message).
+    std::string ReserveExchangeName(const std::string &Dir);
 
-// Reads n.OUT (lines joined by CR LF, no line break at the end), removes it,
-// the reservation and `ExeDir` n.QRC, then `ResetDataStamp`. True when the
-// file was read; false with one of the failure texts in Answer.
-bool ReadAnswerFile(const std::string &Name, const std::string &Dir, std::string &Answer);
+    // Writes the request as n.REQ and renames it to n.IN. False on failure,
+    // after the message the failure calls for; the reservation and any .REQ
+    // are then removed. `TimeOutTimer` is started again in every case.
+    bool WriteRequestFile(const RequestRecord &Record, const std::string &Dir);
 
-// `DataStamp` from `ExchangeDir` "duvo" (or a random one under the option
-// "Безопасный DUVO").
-void ResetDataStamp();
+    // Writes the request and polls for the answer, asking "Нет ответа от
+    // сервера. Подождать еще?" after every 131 unsuccessful looks. Answered:
+    // Answer is the server's code page 866 text.
+    LinkOutcome BoxSendAndWait(const RequestRecord &Record, const std::string &Dir,
+                               std::string &Answer);
 
-// Replaces the exchange-name draw (tests force names with it); an empty
-// function restores the random draw. Returns the previous one.
-std::function<unsigned()> SetExchangeNameDraw(std::function<unsigned()> Draw);
+    // Reads n.OUT (lines joined by CR LF, no line break at the end), removes
+    // it, the reservation and `ExeDir` n.QRC, then `ResetDataStamp`. True
+    // when the file was read; false with one of the failure texts in Answer.
+    bool ReadAnswerFile(const std::string &Name, const std::string &Dir, std::string &Answer);
+
+    // `DataStamp` from `ExchangeDir` "duvo" (or a random one under the option
+    // "Безопасный DUVO").
+    void ResetDataStamp();
+
+    // Replaces the exchange-name draw (tests force names with it); an empty
+    // function restores the random draw.
+    void SetExchangeNameDraw(std::function<unsigned()> Draw) { m_draw = std::move(Draw); }
+
+private:
+    unsigned DrawNumber(unsigned below);
+    void RedrawAndRestartTimer();
+    bool WaitForAnswerFile(const RequestRecord &Record, const std::string &Dir,
+                           std::string &Answer);
+
+    Link &m_link;
+    // Seeded once per link: reseeding from the clock for every request would
+    // give two clients starting in the same tick the same names.
+    std::mt19937 m_generator{std::random_device{}()};
+    std::function<unsigned()> m_draw;
+};
 
 } // namespace qdm

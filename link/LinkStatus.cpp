@@ -1,20 +1,10 @@
 #include "link/LinkStatus.h"
 
-#include "core/AnswerChecks.h"
-#include "core/LoginState.h"
 #include "core/Win1251.h"
-#include "link/LinkHooks.h"
 
 #include <limits>
-#include <string>
 
 namespace qdm {
-
-void SetConnectionIcon(int Index)
-{
-    ConnectionIcon = Index;
-    linkhooks::RedrawStatusBar();
-}
 
 std::int32_t TransferRate(LinkClock::time_point T0, LinkClock::time_point T1, std::int64_t Bytes)
 {
@@ -28,30 +18,24 @@ std::int32_t TransferRate(LinkClock::time_point T0, LinkClock::time_point T1, st
     return static_cast<std::int32_t>(rate);
 }
 
-void ShowTransferRate(std::int32_t Rate, int Direction)
+bool TransferRateTexts(std::int32_t Rate, std::string &Text, std::string &Unit)
 {
     if (Rate == -1) {
-        RateUnitText = "бит/сек."_w;
-        RateText = "can't calcualte";
+        Unit = "бит/сек."_w;
+        Text = "can't calcualte";
     } else if (Rate >= 0 && Rate <= 999) {
-        RateUnitText = "бит/сек."_w;
-        RateText = std::to_string(Rate);
+        Unit = "бит/сек."_w;
+        Text = std::to_string(Rate);
     } else if (Rate >= 1000 && Rate <= 999999) {
-        RateUnitText = "Кбит/сек."_w;
-        RateText = std::to_string(Rate / 1024);
+        Unit = "Кбит/сек."_w;
+        Text = std::to_string(Rate / 1024);
     } else if (Rate >= 1000000 && Rate <= 999999999) {
-        RateUnitText = "Мбит/сек."_w;
-        RateText = std::to_string(Rate / 1048576);
+        Unit = "Мбит/сек."_w;
+        Text = std::to_string(Rate / 1048576);
     } else {
-        return;
+        return false;
     }
-    RateIcon = Direction;
-    linkhooks::RedrawStatusBar();
-}
-
-void SetOnline()
-{
-    ShowStatus("On-line", 2);
+    return true;
 }
 
 } // namespace qdm

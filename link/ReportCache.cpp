@@ -1,12 +1,17 @@
 #include "link/ReportCache.h"
 
-#include "link/LinkState.h"
+#include "core/ExeDir.h"
 
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace qdm {
+
+std::string ReportCacheFile()
+{
+    return ExeDir + "qdmcache/qdreport.qdh";
+}
 
 bool IsReportLetter(char Kind, bool Tcp)
 {

@@ -6,6 +6,9 @@
 
 namespace qdm {
 
+// `ExeDir` + "qdmcache/qdreport.qdh".
+std::string ReportCacheFile();
+
 // The command letters whose answers are cached: R, G, J, F, L over the TCP
 // bridge; R, J, F, L over the exchange directory.
 bool IsReportLetter(char Kind, bool Tcp);

@@ -1,13 +1,11 @@
 #include "link/TcpBridge.h"
 
-#include "core/AnswerChecks.h"
 #include "core/CodePages.h"
-#include "core/LoginState.h"
-#include "core/UserDialogs.h"
+#include "core/Session.h"
 #include "core/Win1251.h"
-#include "link/LinkHooks.h"
-#include "link/LinkState.h"
+#include "link/Link.h"
 #include "link/LinkStatus.h"
+#include "link/LinkTexts.h"
 #include "link/ReportCache.h"
 #include "link/TcpFrame.h"
 #include "platform/IcmpEcho.h"
@@ -25,8 +23,6 @@
 namespace qdm {
 
 namespace {
-
-constexpr int kPingTimeoutMs = 2000;
 
 class Socket {
 public:
@@ -111,164 +107,225 @@ bool SendAll(int fd, const std::string &bytes, std::string &message)
     return true;
 }
 
+// How a read of the answer frame ended.
+enum class ReadResult { Done, Closed, Declined, BadLength };
+
 // Reads exactly `size` bytes. Each time `AnswerWaitMs` passes without the
-// bytes being complete, the user is asked whether to wait longer.
-bool ReceiveExactly(int fd, char *dst, std::size_t size)
+// bytes being complete, the user is asked whether to wait longer; the wait
+// observer may end the wait too.
+ReadResult ReceiveExactly(Link &link, int fd, char *dst, std::size_t size)
 {
+    Session &S = link.session();
+    const auto start = LinkClock::now();
     std::size_t done = 0;
-    auto deadline = LinkClock::now() + std::chrono::milliseconds(AnswerWaitMs);
+    auto deadline = start + std::chrono::milliseconds(S.AnswerWaitMs);
     while (done < size) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - LinkClock::now())
-                .count();
-        if (left <= 0) {
-            const BoxAnswer a = Dialogs().Show(BoxKind::Information, {}, WaitMoreQuestion(),
-                                               BoxButtons::YesNo, BoxAnswer::No);
+        const auto now = LinkClock::now();
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
+        if (left.count() <= 0) {
+            const BoxAnswer a = S.Dialogs().Show(BoxKind::Information, {}, WaitMoreQuestion(),
+                                                 BoxButtons::YesNo, BoxAnswer::No);
             if (a != BoxAnswer::Yes)
-                return false;
-            deadline = LinkClock::now() + std::chrono::milliseconds(AnswerWaitMs);
+                return ReadResult::Declined;
+            deadline = LinkClock::now() + std::chrono::milliseconds(S.AnswerWaitMs);
             continue;
         }
+        if (!link.KeepWaiting(std::chrono::duration_cast<std::chrono::milliseconds>(now - start)))
+            return ReadResult::Declined;
         pollfd p{fd, POLLIN, 0};
-        const int pr = ::poll(&p, 1, static_cast<int>(std::min<long long>(left, 1000)));
+        const int pr = ::poll(&p, 1, static_cast<int>(std::min<long long>(left.count(), 1000)));
         if (pr < 0 && errno != EINTR)
-            return false;
+            return ReadResult::Closed;
         if (pr <= 0)
             continue;
         const ssize_t n = ::recv(fd, dst + done, size - done, 0);
         if (n < 0 && (errno == EINTR || errno == EAGAIN))
             continue;
         if (n <= 0)
-            return false; // closed by the peer or a socket error
+            return ReadResult::Closed; // closed by the peer or a socket error
         done += static_cast<std::size_t>(n);
     }
-    return true;
+    return ReadResult::Done;
 }
 
-bool ReadFrame(int fd, std::string &payload)
+ReadResult ReadFrame(Link &link, int fd, std::string &payload)
 {
     unsigned char len[4];
-    if (!ReceiveExactly(fd, reinterpret_cast<char *>(len), sizeof len))
-        return false;
+    if (const ReadResult r = ReceiveExactly(link, fd, reinterpret_cast<char *>(len), sizeof len);
+        r != ReadResult::Done)
+        return r;
     const auto n = ParseFrameLength(len);
     if (!n)
-        return false;
+        return ReadResult::BadLength;
     payload.assign(*n, '\0');
-    return ReceiveExactly(fd, payload.data(), payload.size());
+    return ReceiveExactly(link, fd, payload.data(), payload.size());
 }
 
-} // namespace
-
-bool TcpSendRequest(const std::string &RequestText, char Kind, const std::string &Dir,
-                    std::string &Answer)
+LinkOutcome OutcomeOfRead(ReadResult r)
 {
-    const std::string &host = IdTCPClient1.Host;
-    const std::string port = std::to_string(IdTCPClient1.Port);
-    const std::string hostPort = "Host " + host + " : Port " + port;
-
-    ShowStatus("Компрессия..."_w, 1);
-    std::string packed = WinToDos("ZRK" + Dir + ".IN" + "\r\n" + RequestText, 255);
-    if (!PackRequest(packed)) {
-        Answer = CompressionErrorAnswer();
-        linkhooks::StartTimeOutTimer();
-        return false;
+    switch (r) {
+    case ReadResult::Declined:
+        return LinkOutcome::NoReply;
+    case ReadResult::BadLength:
+        return LinkOutcome::FrameError;
+    case ReadResult::Closed:
+    case ReadResult::Done:
+        break;
     }
+    return LinkOutcome::ConnectionClosed;
+}
 
-    CursorKeeper cursor;
-    cursor.Hourglass();
-    Socket sock;
-    auto fail = [&](int icon, std::string answer) {
-        if (icon >= 0)
-            SetConnectionIcon(icon);
-        sock.Close();
-        cursor.Restore();
-        Answer = std::move(answer);
-        linkhooks::StartTimeOutTimer();
-        return false;
-    };
-
-    if (linkhooks::PingBeforeRequest()) {
-        ShowStatus(" Pingigng server " + host, 1);
-        const IcmpEchoResult ping = IcmpEcho(host, kPingTimeoutMs);
-        switch (ping.kind) {
-        case IcmpEchoResult::Reply:
-            ShowStatus("Ping " + host + "..OK", 1);
-            break;
-        case IcmpEchoResult::NoReply:
-            ShowStatus("Не могу PINGануть сервер  "_w + host, 1);
-            return fail(-1, "Error#3 Не могу PINGануть сервер  "_w + host + "\r\n" +
-                                "Соединение по TCP/IP не доступно."_w + " " +
-                                "Обратитесь за помощью к системному администратору."_w);
-        case IcmpEchoResult::SocketError:
-            return fail(0, "Error#5Не могу PINGануть сервер \r\n "_w + ping.Message + "\r\n" +
-                               hostPort);
-        case IcmpEchoResult::OtherFailure:
-            return fail(0, "Error#6Не могу PINGануть сервер \r\n Не известная ошибка.\r\n"_w +
-                               hostPort);
-        }
-    }
-
-    SetConnectionIcon(4);
-    ShowStatus("Connecting to " + host, 1);
+// Connects to the bridge (connection icon 4, then 3).
+LinkOutcome OpenConnection(Link &link, Socket &sock, const std::string &hostPort,
+                           std::string &Answer)
+{
+    Session &S = link.session();
+    const TcpClientSettings &to = S.IdTCPClient1;
+    link.SetConnectionIcon(4);
+    S.ShowStatus("Connecting to " + to.Host, 1);
     std::string message;
-    switch (Connect(sock, host, IdTCPClient1.Port, IdTCPClient1.BoundIP, message)) {
+    switch (Connect(sock, to.Host, to.Port, to.BoundIP, message)) {
     case ConnectResult::Ok:
         break;
     case ConnectResult::SocketError:
-        return fail(0, "Error#7 Соединение по TCP/IP не доступно.\r\n "_w + message + "\r\n" +
-                           hostPort);
+        link.SetConnectionIcon(0);
+        Answer = "Error#7 Соединение по TCP/IP не доступно.\r\n "_w + message + "\r\n" + hostPort;
+        return LinkOutcome::NoConnection;
     case ConnectResult::OtherFailure:
-        ShowStatus("Соединение по TCP/IP не доступно. with "_w + host, 1);
-        return fail(0,
-                    "Error#8Соединение по TCP/IP не доступно.\r\n UNKNOWN ERROR\r\n"_w + hostPort);
+        S.ShowStatus("Соединение по TCP/IP не доступно. with "_w + to.Host, 1);
+        link.SetConnectionIcon(0);
+        Answer = "Error#8Соединение по TCP/IP не доступно.\r\n UNKNOWN ERROR\r\n"_w + hostPort;
+        return LinkOutcome::NoConnection;
     }
-    if (sock.fd < 0)
-        return fail(-1, "Error#9 Unable to connect");
+    if (sock.fd < 0) {
+        Answer = "Error#9 Unable to connect";
+        return LinkOutcome::NoConnection;
+    }
+    link.SetConnectionIcon(3);
+    return LinkOutcome::Answered;
+}
 
-    SetConnectionIcon(3);
+// The request frame out, the answer frame back, unpacked; the report cache
+// and `DataStamp` from a good answer.
+LinkOutcome Transfer(Link &link, Socket &sock, const std::string &packed, char Kind,
+                     const std::string &hostPort, std::string &Answer)
+{
+    Session &S = link.session();
+    const std::string &host = S.IdTCPClient1.Host;
+    std::string message;
     auto t0 = LinkClock::now();
     if (!SendAll(sock.fd, EncodeFrame(packed), message)) {
-        // The request never reached the bridge whole: a link failure like
-        // a refused connection, reported the same way.
-        return fail(0, "Error#7 Соединение по TCP/IP не доступно.\r\n "_w + message + "\r\n" +
-                           hostPort);
+        // The request never reached the bridge whole: a link failure like a
+        // refused connection, reported the same way.
+        link.SetConnectionIcon(0);
+        Answer = "Error#7 Соединение по TCP/IP не доступно.\r\n "_w + message + "\r\n" + hostPort;
+        return LinkOutcome::NoConnection;
     }
     auto t1 = LinkClock::now();
-    ShowTransferRate(TransferRate(t0, t1, static_cast<std::int64_t>(packed.size())), 0);
+    link.ShowTransferRate(TransferRate(t0, t1, static_cast<std::int64_t>(packed.size())), 0);
 
-    SetConnectionIcon(5);
-    ShowStatus("Waiting for reply from " + host, 1);
+    link.SetConnectionIcon(5);
+    S.ShowStatus("Waiting for reply from " + host, 1);
     std::string payload;
     t0 = LinkClock::now();
-    const bool received = ReadFrame(sock.fd, payload);
+    const ReadResult read = ReadFrame(link, sock.fd, payload);
     t1 = LinkClock::now();
-    if (!received) {
-        ShowStatus("Can not wait for answer from " + host, 1);
-        return fail(0, ConnectionClosedAnswer());
+    if (read != ReadResult::Done) {
+        S.ShowStatus("Can not wait for answer from " + host, 1);
+        link.SetConnectionIcon(0);
+        Answer = ConnectionClosedAnswer();
+        return OutcomeOfRead(read);
     }
     sock.Close();
 
-    ShowStatus("Расшифровка..."_w, 1);
+    S.ShowStatus("Расшифровка..."_w, 1);
     std::string text = payload;
-    const bool unpacked = UnpackAnswer(text);
-    ShowTransferRate(TransferRate(t0, t1, static_cast<std::int64_t>(text.size())), 1);
-    if (unpacked) {
+    const LinkOutcome unpacked = UnpackAnswer(text);
+    link.ShowTransferRate(TransferRate(t0, t1, static_cast<std::int64_t>(text.size())), 1);
+    if (unpacked == LinkOutcome::Answered) {
         // Only an answer that unpacks is kept: the export must never find a
         // payload it cannot read, or another request's report.
         if (IsReportLetter(Kind, true))
             StoreReportCache(payload);
         std::size_t bodyPos = 0;
-        SplitDataStamp(text, DataStamp, bodyPos);
+        SplitDataStamp(text, S.DataStamp, bodyPos);
         Answer = DosTextToWin(bodyPos ? std::string_view(text).substr(bodyPos - 1)
                                       : std::string_view(text));
     } else {
         Answer = text; // the library's failure text, as it stands
     }
-    SetConnectionIcon(3);
-    ShowStatus("Выполнено."_w, 1);
-    cursor.Restore();
-    linkhooks::StartTimeOutTimer();
+    link.SetConnectionIcon(3);
+    S.ShowStatus("Выполнено."_w, 1);
     return unpacked;
+}
+
+} // namespace
+
+TcpBridge::TcpBridge(Link &L) : m_link(L)
+{
+}
+
+LinkOutcome TcpBridge::Ping(const std::string &host, const std::string &hostPort,
+                            std::string &Answer)
+{
+    constexpr int kPingTimeoutMs = 2000;
+    Session &S = m_link.session();
+    S.ShowStatus(" Pingigng server " + host, 1);
+    const IcmpEchoResult ping = IcmpEcho(host, kPingTimeoutMs);
+    switch (ping.kind) {
+    case IcmpEchoResult::Reply:
+        S.ShowStatus("Ping " + host + "..OK", 1);
+        return LinkOutcome::Answered;
+    case IcmpEchoResult::NoReply:
+        S.ShowStatus("Не могу PINGануть сервер  "_w + host, 1);
+        Answer = "Error#3 Не могу PINGануть сервер  "_w + host + "\r\n" +
+                 "Соединение по TCP/IP не доступно."_w + " " +
+                 "Обратитесь за помощью к системному администратору."_w;
+        return LinkOutcome::PingFailed;
+    case IcmpEchoResult::SocketError:
+        m_link.SetConnectionIcon(0);
+        Answer = "Error#5Не могу PINGануть сервер \r\n "_w + ping.Message + "\r\n" + hostPort;
+        return LinkOutcome::PingFailed;
+    case IcmpEchoResult::OtherFailure:
+        break;
+    }
+    m_link.SetConnectionIcon(0);
+    Answer = "Error#6Не могу PINGануть сервер \r\n Не известная ошибка.\r\n"_w + hostPort;
+    return LinkOutcome::PingFailed;
+}
+
+LinkOutcome TcpBridge::Exchange(const std::string &RequestText, char Kind, const std::string &Dir,
+                                std::string &Answer)
+{
+    Session &S = m_link.session();
+    const std::string host = S.IdTCPClient1.Host;
+    const std::string hostPort = "Host " + host + " : Port " + std::to_string(S.IdTCPClient1.Port);
+
+    S.ShowStatus("Компрессия..."_w, 1);
+    std::string packed = WinToDos("ZRK" + Dir + ".IN" + "\r\n" + RequestText, 255);
+    if (!PackRequest(S, packed)) {
+        Answer = CompressionErrorAnswer();
+        emit m_link.TimeOutTimerStart();
+        return LinkOutcome::CompressionError;
+    }
+
+    // Every way out of the exchange starts a fresh idle interval, after the
+    // hourglass has gone.
+    struct TimerRestart {
+        Link &link;
+        ~TimerRestart() { emit link.TimeOutTimerStart(); }
+    } restart{m_link};
+    Hourglass hourglass(m_link);
+    Socket sock;
+
+    if (S.Regimes.PingBeforeRequest) {
+        if (const LinkOutcome o = Ping(host, hostPort, Answer); o != LinkOutcome::Answered)
+            return o;
+    }
+    if (const LinkOutcome o = OpenConnection(m_link, sock, hostPort, Answer);
+        o != LinkOutcome::Answered)
+        return o;
+    return Transfer(m_link, sock, packed, Kind, hostPort, Answer);
 }
 
 } // namespace qdm

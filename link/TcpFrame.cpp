@@ -1,8 +1,8 @@
 #include "link/TcpFrame.h"
 
-#include "core/AnswerChecks.h"
+#include "core/Session.h"
 #include "core/Win1251.h"
-#include "link/LinkState.h"
+#include "link/LinkTexts.h"
 #include "platform/Qddll.h"
 
 namespace qdm {
@@ -43,26 +43,26 @@ void SplitDataStamp(const std::string &Text, std::string &Stamp, std::size_t &Bo
     BodyPos = p + 1 + marker.size();
 }
 
-bool PackRequest(std::string &Buffer)
+bool PackRequest(Session &S, std::string &Buffer)
 {
-    ShowStatus("Компрессия..."_w, 3);
+    S.ShowStatus("Компрессия..."_w, 3);
     if (!qddll::compress(Buffer))
         return false;
-    ShowStatus("Шифровка..."_w, 2);
+    S.ShowStatus("Шифровка..."_w, 2);
     return qddll::encrypt(Buffer, qddll::kKey);
 }
 
-bool UnpackAnswer(std::string &Buffer)
+LinkOutcome UnpackAnswer(std::string &Buffer)
 {
     if (!qddll::decrypt(Buffer, qddll::kKey)) {
         Buffer = DecryptFailureText();
-        return false;
+        return LinkOutcome::DecipherFailure;
     }
     if (!qddll::decompress(Buffer)) {
         Buffer = DecompressFailureText();
-        return false;
+        return LinkOutcome::DecompressFailure;
     }
-    return true;
+    return LinkOutcome::Answered;
 }
 
 } // namespace qdm

@@ -5,6 +5,8 @@
 // connection.
 #pragma once
 
+#include "link/RequestLink.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +14,8 @@
 #include <string>
 
 namespace qdm {
+
+class Session;
 
 // The largest answer payload the client accepts (64 MiB); a length read
 // from the network above it, or of 0, is a failed read, never an allocation.
@@ -33,11 +37,12 @@ void SplitDataStamp(const std::string &Text, std::string &Stamp, std::size_t &Bo
 
 // Compresses, then enciphers Buffer in place (status panels 3 and 2 show
 // the steps). False when either step failed.
-bool PackRequest(std::string &Buffer);
+bool PackRequest(Session &S, std::string &Buffer);
 
-// Deciphers, then decompresses Buffer in place. When deciphering fails,
-// Buffer becomes `DecryptFailureText()`; when decompressing fails,
-// `DecompressFailureText()`; the result is then false.
-bool UnpackAnswer(std::string &Buffer);
+// Deciphers, then decompresses Buffer in place: `Answered` when both
+// worked. When deciphering fails, Buffer becomes `DecryptFailureText()`
+// (`DecipherFailure`); when decompressing fails, `DecompressFailureText()`
+// (`DecompressFailure`).
+LinkOutcome UnpackAnswer(std::string &Buffer);
 
 } // namespace qdm

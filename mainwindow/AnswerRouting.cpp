@@ -1,6 +1,5 @@
 #include "mainwindow/AnswerRouting.h"
 
-#include "core/LoginState.h"
 #include "core/TextHelpers.h"
 #include "core/Win1251.h"
 
@@ -121,12 +120,6 @@ std::vector<std::string> ParseUsersList(const std::string &Answer, bool &IsError
         pos = e + 2;
     }
     return names;
-}
-
-std::string JournalReloadQuery()
-{
-    return "J O MC=" + std::to_string(PeriodFromMonth) + "," + std::to_string(PeriodToMonth) + " " +
-           std::to_string(PeriodFromDay) + "," + std::to_string(PeriodToDay) + " " + OperatorFilter;
 }
 
 std::string CommandLinePageCaption()

@@ -1,8 +1,8 @@
 // The logic of the answer dispatcher: reducing the command that was sent,
 // choosing where an answer goes by its command letter and display context,
 // framing server errors, and reading the texts of the account-created and
-// user-list answers. No windows here; mainwindow/ui/ProcessServerAnswer
-// puts the results on the screen.
+// user-list answers. No windows here; the dispatcher
+// (mainwindow/ui/AnswerDispatcher.h) puts the results on the screen.
 //
 // All texts are Windows-1251.
 #pragma once
@@ -55,10 +55,6 @@ std::string AccountFromAnswer(const std::string &Answer);
 // line up to the first empty line. An answer beginning with "E" carries no
 // list (empty result, `IsError` true).
 std::vector<std::string> ParseUsersList(const std::string &Answer, bool &IsError);
-
-// "J O MC=" + months + " " + days + " " + `OperatorFilter`: the journal
-// query a reload sends (without the journal filter).
-std::string JournalReloadQuery();
 
 // Text page captions of the dispatcher.
 std::string CommandLinePageCaption();  // "Командная строка"

@@ -1,7 +1,7 @@
 #include "mainwindow/ServerFormText.h"
 
 #include "core/AnswerChecks.h"
-#include "core/LoginState.h"
+#include "core/Session.h"
 #include "core/TextHelpers.h"
 #include "core/Win1251.h"
 
@@ -66,7 +66,7 @@ std::string CommandField(const std::string &line, std::size_t &textStart)
 
 } // namespace
 
-FormIdentity FormNameAndCaption(const std::string &ReducedCommand, char Letter)
+FormIdentity FormNameAndCaption(const Session &S, const std::string &ReducedCommand, char Letter)
 {
     FormIdentity id;
     std::string s = UpperCaseLatin(ReducedCommand);
@@ -85,7 +85,7 @@ FormIdentity FormNameAndCaption(const std::string &ReducedCommand, char Letter)
                 ? blankDot
                 : lineEnd;
         id.Name = end == std::string::npos ? s : s.substr(0, end);
-        s = FormCaptionByName(id.Name);
+        s = S.FormCaptionByName(id.Name);
         named = true;
     }
     const std::string r = "·R "_w;
@@ -94,7 +94,7 @@ FormIdentity FormNameAndCaption(const std::string &ReducedCommand, char Letter)
         std::string name = TrimCopy(TrimCopy(s).substr(0, 8));
         name = TrimCopy(name.substr(0, name.find('\xB7')));
         id.Name = name;
-        s = FormCaptionByName(id.Name);
+        s = S.FormCaptionByName(id.Name);
         named = true;
     }
     if (!named)
@@ -142,117 +142,176 @@ bool FormIsConditional(const std::string &ListTail)
     return Tail(ListTail, 200).find(phrase) != std::string::npos;
 }
 
-ServerFormParse ParseServerForm(const std::string &Answer, const ServerFormOptions &Options)
-{
-    ServerFormParse out;
-    out.Commands.set(0, 0, "0");
-    std::string account = Options.AccountToSelect;
-    int row = -1;
-    int progress = 0;
+namespace {
 
-    const std::string last200 = Tail(Answer, 200);
+// The state of one reading of a form answer, line by line.
+class FormReader {
+public:
+    FormReader(const std::string &answer, const ServerFormOptions &options)
+        : m_answer(answer), m_options(options), m_account(options.AccountToSelect)
+    {
+        m_out.Commands.set(0, 0, "0");
+    }
+    ServerFormParse Read();
+
+private:
+    void MarkErrorForm();
+    void ReportProgress(std::size_t pos);
+    // False when reading stops at this line ("N:AUTO:#CLOSE").
+    bool ReadLine(std::string line);
+    // A "N:AUTO:" line: true when it was a follow-up (neither shown nor
+    // counted); sets `CloseSelf` for the form's own close order.
+    bool ReadAutoLine(const std::string &line);
+    void StoreCommand(const std::string &line, int slot);
+    void AddShownLine(std::string line);
+
+    const std::string &m_answer;
+    const ServerFormOptions &m_options;
+    ServerFormParse m_out;
+    std::string m_account;
+    int m_row = -1;
+    int m_progress = 0;
+};
+
+ServerFormParse FormReader::Read()
+{
+    MarkErrorForm();
+    std::size_t pos = 0;
+    while (pos < m_answer.size()) {
+        std::size_t end = m_answer.find(kCrLf, pos);
+        if (end == std::string::npos)
+            end = m_answer.size();
+        std::string line = m_answer.substr(pos, end - pos);
+        pos = end + 2;
+        ReportProgress(pos);
+        if (!ReadLine(std::move(line)))
+            break;
+    }
+    if (m_out.Overflow)
+        m_out.Messages.insert(m_out.Messages.begin(), "Слишком много команд N: в форме. Не все "
+                                                      "строки формы будут активными."_w);
+    return std::move(m_out);
+}
+
+// An answer whose end names an error in an operation: row 0, slot 20 asks
+// for that operation.
+void FormReader::MarkErrorForm()
+{
+    const std::string last200 = Tail(m_answer, 200);
     for (const std::string &phrase : ErrorPhrases()) {
         if (last200.find(phrase) == std::string::npos)
             continue;
         std::string key;
-        ExtractOperationKey(Tail(Answer, 16), key);
-        row = 0;
-        out.Commands.set(0, 0, "0");
-        out.Commands.set(0, 20, "J O KEY=" + key);
-        out.ErrorForm = true;
-        break;
+        ExtractOperationKey(Tail(m_answer, 16), key);
+        m_row = 0;
+        m_out.Commands.set(0, 0, "0");
+        m_out.Commands.set(0, 20, "J O KEY=" + key);
+        m_out.ErrorForm = true;
+        return;
     }
+}
 
-    auto storeCommand = [&](const std::string &line, int slot) {
-        if (slot == 0)
-            return; // a slot outside 1..20 is never written anywhere
-        int first = -1;
-        if (row >= 0 && !ReadInteger(out.Commands.at(row, 0), first))
-            first = -1;
-        if (row == -1 || first < out.ShownCount) {
-            ++row;
-            out.Commands.set(row, 0, std::to_string(out.ShownCount));
-        }
-        std::size_t textStart = 0;
-        CommandField(line, textStart);
-        std::string text = TrimCopy(line.substr(std::min(textStart, line.size())));
-        if (text.size() > kMaxCommandText)
-            text.resize(kMaxCommandText);
-        const std::string &old = out.Commands.at(row, slot);
-        out.Commands.set(row, slot, old.empty() ? text : old + kCrLf + text);
-        if (row >= kLastCommandRow)
-            out.Overflow = true;
-    };
-
-    std::size_t pos = 0;
-    while (pos < Answer.size()) {
-        std::size_t end = Answer.find(kCrLf, pos);
-        if (end == std::string::npos)
-            end = Answer.size();
-        std::string line = Answer.substr(pos, end - pos);
-        pos = end + 2;
-        if (Options.Progress) {
-            const int percent =
-                static_cast<int>(static_cast<long long>(std::min(pos, Answer.size())) * 101 /
-                                 static_cast<long long>(Answer.size()));
-            if (percent > progress + 19) {
-                progress = percent;
-                Options.Progress(percent, out.Overflow);
-            }
-        }
-
-        if (out.Overflow) {
-            // The rest is shown without its commands.
-            if (line.find("N:") == std::string::npos || Options.ShowNLines)
-                out.Lines.push_back({line, 0});
-            continue;
-        }
-
-        const bool command = line.compare(0, 2, "N:") == 0;
-        if (command && line.compare(0, 7, "N:AUTO:") == 0 && line.size() > 7) {
-            const char kind = line[7];
-            if (kind == 'A' || kind == 'O' || kind == 'R') {
-                out.FollowUps.push_back({FormFollowUp::Request, kind, line.substr(7)});
-                continue; // neither shown nor counted
-            }
-            if (kind == '#' && line.size() > 8 && line[8] == 'C') {
-                const std::string target = UpperCaseWin(TrimCopy(line.substr(line.rfind(':') + 1)));
-                if (target == "#CLOSE") {
-                    out.CloseSelf = true;
-                    break;
-                }
-                out.FollowUps.push_back({FormFollowUp::ClosePage, 0, target});
-            }
-        }
-        if (command) {
-            storeCommand(line, CommandSlot(line));
-            if (out.Overflow)
-                continue;
-        }
-
-        if (!account.empty() && line.find(account) != std::string::npos) {
-            out.SelectLine = out.ShownCount;
-            account.clear();
-        }
-
-        if (command) {
-            if (Options.ShowNLines)
-                out.Lines.push_back({line, 0});
-            continue;
-        }
-        const std::optional<std::uint32_t> colour = HtmlFontColor(line);
-        if (Options.StripReportTags && !Options.StripReportTags(line, Options.FormSection)) {
-            const std::string bad = "Ошибка обработки HTML разметки."_w;
-            if (std::find(out.Messages.begin(), out.Messages.end(), bad) == out.Messages.end())
-                out.Messages.push_back(bad);
-        }
-        out.Lines.push_back({line, colour.value_or(0)});
-        ++out.ShownCount;
+void FormReader::ReportProgress(std::size_t pos)
+{
+    if (!m_options.Progress)
+        return;
+    const int percent = static_cast<int>(static_cast<long long>(std::min(pos, m_answer.size())) *
+                                         101 / static_cast<long long>(m_answer.size()));
+    if (percent > m_progress + 19) {
+        m_progress = percent;
+        m_options.Progress(percent, m_out.Overflow);
     }
-    if (out.Overflow)
-        out.Messages.insert(out.Messages.begin(), "Слишком много команд N: в форме. Не все "
-                                                  "строки формы будут активными."_w);
-    return out;
+}
+
+bool FormReader::ReadLine(std::string line)
+{
+    if (m_out.Overflow) {
+        // The rest is shown without its commands.
+        if (line.find("N:") == std::string::npos || m_options.ShowNLines)
+            m_out.Lines.push_back({line, 0});
+        return true;
+    }
+    const bool command = line.compare(0, 2, "N:") == 0;
+    if (command && line.compare(0, 7, "N:AUTO:") == 0 && line.size() > 7) {
+        if (ReadAutoLine(line))
+            return true;
+        if (m_out.CloseSelf)
+            return false;
+    }
+    if (command) {
+        StoreCommand(line, CommandSlot(line));
+        if (m_out.Overflow)
+            return true;
+    }
+    if (!m_account.empty() && line.find(m_account) != std::string::npos) {
+        m_out.SelectLine = m_out.ShownCount;
+        m_account.clear();
+    }
+    if (command) {
+        if (m_options.ShowNLines)
+            m_out.Lines.push_back({line, 0});
+        return true;
+    }
+    AddShownLine(std::move(line));
+    return true;
+}
+
+bool FormReader::ReadAutoLine(const std::string &line)
+{
+    const char kind = line[7];
+    if (kind == 'A' || kind == 'O' || kind == 'R') {
+        m_out.FollowUps.push_back({FormFollowUp::Request, kind, line.substr(7)});
+        return true;
+    }
+    if (kind == '#' && line.size() > 8 && line[8] == 'C') {
+        const std::string target = UpperCaseWin(TrimCopy(line.substr(line.rfind(':') + 1)));
+        if (target == "#CLOSE")
+            m_out.CloseSelf = true;
+        else
+            m_out.FollowUps.push_back({FormFollowUp::ClosePage, 0, target});
+    }
+    return false;
+}
+
+void FormReader::StoreCommand(const std::string &line, int slot)
+{
+    if (slot == 0)
+        return; // a slot outside 1..20 is never written anywhere
+    int first = -1;
+    if (m_row >= 0 && !ReadInteger(m_out.Commands.at(m_row, 0), first))
+        first = -1;
+    if (m_row == -1 || first < m_out.ShownCount) {
+        ++m_row;
+        m_out.Commands.set(m_row, 0, std::to_string(m_out.ShownCount));
+    }
+    std::size_t textStart = 0;
+    CommandField(line, textStart);
+    std::string text = TrimCopy(line.substr(std::min(textStart, line.size())));
+    if (text.size() > kMaxCommandText)
+        text.resize(kMaxCommandText);
+    const std::string &old = m_out.Commands.at(m_row, slot);
+    m_out.Commands.set(m_row, slot, old.empty() ? text : old + kCrLf + text);
+    if (m_row >= kLastCommandRow)
+        m_out.Overflow = true;
+}
+
+void FormReader::AddShownLine(std::string line)
+{
+    const std::optional<std::uint32_t> colour = HtmlFontColor(line);
+    if (m_options.Markup && !m_options.Markup->StripReportTags(line, m_options.FormSection)) {
+        const std::string bad = "Ошибка обработки HTML разметки."_w;
+        if (std::find(m_out.Messages.begin(), m_out.Messages.end(), bad) == m_out.Messages.end())
+            m_out.Messages.push_back(bad);
+    }
+    m_out.Lines.push_back({line, colour.value_or(0)});
+    ++m_out.ShownCount;
+}
+
+} // namespace
+
+ServerFormParse ParseServerForm(const std::string &Answer, const ServerFormOptions &Options)
+{
+    return FormReader(Answer, Options).Read();
 }
 
 } // namespace qdm

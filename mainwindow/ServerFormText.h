@@ -16,6 +16,8 @@
 
 namespace qdm {
 
+class Session;
+
 struct FormIdentity {
     std::string Name;
     std::string Caption;
@@ -23,8 +25,9 @@ struct FormIdentity {
     bool PrependEnterCommand = false;
 };
 
-// Name and caption from the reduced command and the letter.
-FormIdentity FormNameAndCaption(const std::string &ReducedCommand, char Letter);
+// Name and caption (from the session's `FormsRegistry`) from the reduced
+// command and the letter.
+FormIdentity FormNameAndCaption(const Session &S, const std::string &ReducedCommand, char Letter);
 
 // The slot (1..20) of a command line that is not "N:AUTO:"; 0 when the
 // field names a number outside 1..20 (such a line is ignored).
@@ -59,13 +62,22 @@ struct ServerFormParse {
     std::vector<std::string> Messages;
 };
 
+// The markup of report text in a form's shown lines. A later part (the
+// report markup) implements it; the default shows lines as they are.
+class ReportMarkupPart {
+public:
+    virtual ~ReportMarkupPart() = default;
+    // `StripReportTags`: removes the markup of Line for the form whose
+    // settings section is Section; false when the markup is bad.
+    virtual bool StripReportTags(std::string &Line, const std::string &Section) { return true; }
+};
+
 struct ServerFormOptions {
     bool ShowNLines = false; // "Показывать команды N: в форме"
     // The account whose line is selected ('' for none).
     std::string AccountToSelect;
-    // Markup removal of a shown line; false when the markup is bad. None:
-    // lines are shown as they are.
-    std::function<bool(std::string &line, const std::string &section)> StripReportTags;
+    // Markup removal of the shown lines; none: lines are shown as they are.
+    ReportMarkupPart *Markup = nullptr;
     std::string FormSection;
     // Progress of a long fill: called with P = position × 101 / length each
     // time P passes the last report by 20 or more (about five times);

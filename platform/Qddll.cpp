@@ -17,7 +17,6 @@
 #include <cstdint>
 #include <cstring>
 #include <gcrypt.h>
-#include <mutex>
 #include <zlib.h>
 
 namespace qdm::qddll {
@@ -33,23 +32,20 @@ constexpr std::size_t kIvSize = 8;
 constexpr std::size_t kTagSize = 32;
 constexpr std::size_t kKeySize = 32;
 
+// The library is set up once per process; the result is fixed for the run.
 bool InitGcrypt()
 {
-    static std::once_flag once;
-    static bool ok = false;
-    std::call_once(once, [] {
+    static const bool ok = [] {
         // Another part of the process may have initialised the library
         // already; then it is used as it stands.
-        if (gcry_control(GCRYCTL_INITIALIZATION_FINISHED_P)) {
-            ok = true;
-            return;
-        }
+        if (gcry_control(GCRYCTL_INITIALIZATION_FINISHED_P))
+            return true;
         if (!gcry_check_version(GCRYPT_VERSION))
-            return;
+            return false;
         gcry_control(GCRYCTL_DISABLE_SECMEM, 0);
         gcry_control(GCRYCTL_INITIALIZATION_FINISHED, 0);
-        ok = true;
-    });
+        return true;
+    }();
     return ok;
 }
 

@@ -1,10 +1,8 @@
 #include "settings/OptionsHeader.h"
 
-#include "core/LoginState.h"
+#include "core/Session.h"
 
 namespace qdm {
-
-HeaderRegimes CurrentHeaderRegimes;
 
 bool HeaderMonthEnd(std::uint16_t Day, std::uint16_t Month)
 {
@@ -33,11 +31,12 @@ std::string BuildOptionsHeader(bool SumsWithCommas, bool SumsWithPoint, bool Use
     return h;
 }
 
-void RebuildOptionsHeader()
+void RebuildOptionsHeader(Session &S)
 {
-    const HeaderRegimes &r = CurrentHeaderRegimes;
-    OptionsHeader = BuildOptionsHeader(r.SumsWithCommas, r.SumsWithPoint, r.UseServerCache,
-                                       PeriodFromMonth, PeriodToMonth, PeriodFromDay, PeriodToDay);
+    const HeaderRegimes &r = S.CurrentHeaderRegimes;
+    S.OptionsHeader =
+        BuildOptionsHeader(r.SumsWithCommas, r.SumsWithPoint, r.UseServerCache, S.PeriodFromMonth,
+                           S.PeriodToMonth, S.PeriodFromDay, S.PeriodToDay);
 }
 
 } // namespace qdm

@@ -1,5 +1,5 @@
 // The options header that every request carries between the credentials and
-// the command, and the regime switches it reads.
+// the command (the switches it reads, `HeaderRegimes`, are in core/Regimes.h).
 //
 // `BuildOptionsHeader` gives 8 characters:
 //   1 "6"; 2 number format "0".."3" (+1 commas, +2 kopecks); 3 "0";
@@ -8,21 +8,14 @@
 //   8 last day ("@" when it ends its month by `HeaderMonthEnd`, else 64 + day).
 #pragma once
 
+#include "core/Regimes.h"
+
 #include <cstdint>
 #include <string>
 
 namespace qdm {
 
-// The three switches of the options window's regimes tab that the header
-// reads, with the window's defaults. The options window keeps them up to date
-// (and the per-user file restores them at login); until it exists they keep
-// these values.
-struct HeaderRegimes {
-    bool SumsWithCommas = false; // "Числа с запятыми"
-    bool SumsWithPoint = true;   // "Числа с копейками"
-    bool UseServerCache = false; // "Использовать кэш сервера"
-};
-extern HeaderRegimes CurrentHeaderRegimes;
+class Session;
 
 // The fixed header of the account and delete commands: January to December,
 // first to last day, "5" in position 5.
@@ -37,8 +30,8 @@ std::string BuildOptionsHeader(bool SumsWithCommas, bool SumsWithPoint, bool Use
                                std::uint16_t FromMonth, std::uint16_t ToMonth,
                                std::uint16_t FromDay, std::uint16_t ToDay);
 
-// `BuildOptionsHeader` from `CurrentHeaderRegimes` and the period variables
-// of the login state, stored in `OptionsHeader`.
-void RebuildOptionsHeader();
+// `BuildOptionsHeader` from the session's `CurrentHeaderRegimes` and
+// period, stored in its `OptionsHeader`.
+void RebuildOptionsHeader(Session &S);
 
 } // namespace qdm

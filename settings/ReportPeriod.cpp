@@ -1,13 +1,10 @@
 #include "settings/ReportPeriod.h"
 
-#include "core/LoginState.h"
-#include "core/UserDialogs.h"
+#include "core/Session.h"
 
 #include <algorithm>
 
 namespace qdm {
-
-TOptionsPeriod OptionsPeriod;
 
 namespace {
 
@@ -41,11 +38,11 @@ PresetRow PresetMonths(PeriodPreset p)
 }
 
 // Selecting a year always moves the three together.
-void SelectYear(std::uint16_t Year, const std::string &Dir)
+void SelectYear(Session &S, std::uint16_t Year, const std::string &Dir)
 {
-    ReportYear = Year;
-    ReportYearText = std::to_string(Year);
-    ExchangeDir = Dir;
+    S.ReportYear = Year;
+    S.ReportYearText = std::to_string(Year);
+    S.ExchangeDir = Dir;
 }
 
 // The calendar date of Y-M-D with D cut to the month's real last day; a null
@@ -94,27 +91,29 @@ int MonthEnd(int Month, int Year)
     }
 }
 
-bool SetOptionsPeriod(int D1, int M1, int Y1, int D2, int M2, int Y2)
+bool SetOptionsPeriod(Session &S, int D1, int M1, int Y1, int D2, int M2, int Y2)
 {
-    TOptionsPeriod &w = OptionsPeriod;
+    TOptionsPeriod &w = S.OptionsPeriod;
     const QDate from = FormDate(D1, M1, Y1);
     if (!from.isValid() || !InRange(w.DateTimePickerFrom, from)) {
-        ShowErrorBox("Error setting date " + (from.isValid() ? ShortDate(from) : "30.12.1899"));
+        S.Dialogs().ShowErrorBox("Error setting date " +
+                                 (from.isValid() ? ShortDate(from) : "30.12.1899"));
         return false;
     }
     w.DateTimePickerFrom.Date = from;
     const QDate to = FormDate(D2, M2, Y2);
     if (!to.isValid() || !InRange(w.DateTimePickerTo, to)) {
-        ShowErrorBox("Error setting date " + ShortDate(to.isValid() ? to : from));
+        S.Dialogs().ShowErrorBox("Error setting date " + ShortDate(to.isValid() ? to : from));
         return false;
     }
     w.DateTimePickerTo.Date = to;
     return true;
 }
 
-void ShowPeriodBars(int FromMonth, int ToMonth, int Year)
+void ShowPeriodBars(Session &S, int FromMonth, int ToMonth, int Year)
 {
-    PeriodColor = Year == SecondYear - 1 ? FirstYearColor : SecondYearColor;
+    const int SecondYear = S.SecondYear;
+    S.PeriodColor = Year == SecondYear - 1 ? FirstYearColor : SecondYearColor;
     auto mark = [&](int groupYear, int month) {
         return groupYear == Year && month >= FromMonth && month <= ToMonth ? '|' : '_';
     };
@@ -125,107 +124,87 @@ void ShowPeriodBars(int FromMonth, int ToMonth, int Year)
     for (int m = 1; m <= 11; ++m)
         caption += mark(SecondYear, m);
     caption += '_';
-    OptionsPeriod.ReportRangeCaption = caption;
-    if (OptionsPeriod.OnReportRange)
-        OptionsPeriod.OnReportRange(caption);
+    S.SetReportRangeCaption(caption);
 }
 
-void TOptionsPeriod::Reset()
+void PresetClick(Session &S, PeriodPreset Preset)
 {
-    DateTimePickerFrom = {};
-    DateTimePickerTo = {};
-    CheckListBox1.fill(false);
-    CheckListBox2.fill(false);
-    SecondYearEnabled = false;
-    ReportRangeCaption.clear();
-}
-
-void TOptionsPeriod::SetPickerRange(const QDate &Min, const QDate &Max)
-{
-    for (PeriodPicker *p : {&DateTimePickerFrom, &DateTimePickerTo}) {
-        p->MinDate = Min;
-        p->MaxDate = Max;
-    }
-}
-
-void TOptionsPeriod::PresetClick(PeriodPreset Preset)
-{
+    TOptionsPeriod &w = S.OptionsPeriod;
     const PresetRow row = PresetMonths(Preset);
     for (int i = 0; i < 12; ++i)
-        CheckListBox1[i] = i + 1 >= row.FromMonth && i + 1 <= row.ToMonth;
-    CheckListBox2.fill(false);
-    PeriodFromMonth = static_cast<std::uint16_t>(row.FromMonth);
-    PeriodToMonth = static_cast<std::uint16_t>(row.ToMonth);
-    PeriodFromDay = 1;
-    PeriodToDay = static_cast<std::uint16_t>(row.LastDay);
-    ReportYear = FirstYear;
-    ReportYearText = std::to_string(FirstYear);
-    SetOptionsPeriod(1, row.FromMonth, FirstYear, row.LastDay, row.ToMonth, FirstYear);
-    ExchangeDir = BaseExchangeDir;
+        w.CheckListBox1[i] = i + 1 >= row.FromMonth && i + 1 <= row.ToMonth;
+    w.CheckListBox2.fill(false);
+    S.PeriodFromMonth = static_cast<std::uint16_t>(row.FromMonth);
+    S.PeriodToMonth = static_cast<std::uint16_t>(row.ToMonth);
+    S.PeriodFromDay = 1;
+    S.PeriodToDay = static_cast<std::uint16_t>(row.LastDay);
+    S.ReportYear = S.FirstYear;
+    S.ReportYearText = std::to_string(S.FirstYear);
+    SetOptionsPeriod(S, 1, row.FromMonth, S.FirstYear, row.LastDay, row.ToMonth, S.FirstYear);
+    S.ExchangeDir = S.BaseExchangeDir;
 }
 
-void TOptionsPeriod::NYButtonClick()
+void NYButtonClick(Session &S)
 {
-    CheckListBox1.fill(false);
-    CheckListBox2.fill(true);
-    SelectYear(SecondYear, NewYearExchangeDir);
-    PeriodFromMonth = 1;
-    PeriodToMonth = 11;
-    PeriodFromDay = 1;
-    PeriodToDay = 30;
-    SetOptionsPeriod(1, 1, ReportYear, 30, 11, ReportYear);
+    S.OptionsPeriod.CheckListBox1.fill(false);
+    S.OptionsPeriod.CheckListBox2.fill(true);
+    SelectYear(S, S.SecondYear, S.NewYearExchangeDir);
+    S.PeriodFromMonth = 1;
+    S.PeriodToMonth = 11;
+    S.PeriodFromDay = 1;
+    S.PeriodToDay = 30;
+    SetOptionsPeriod(S, 1, 1, S.ReportYear, 30, 11, S.ReportYear);
 }
 
-void TOptionsPeriod::CheckListBox1ClickCheck(int Index)
+void CheckListBox1ClickCheck(Session &S, int Index)
 {
     if (Index < 0 || Index >= 12)
         return;
-    for (int i = 0; i < 12; ++i) {
-        CheckListBox1[i] = i == Index;
-        if (i != Index)
-            continue;
-        const int month = i + 1;
-        PeriodFromMonth = PeriodToMonth = static_cast<std::uint16_t>(month);
-        PeriodFromDay = 1;
-        ReportYear = FirstYear;
-        ReportYearText = std::to_string(FirstYear);
-        PeriodToDay = static_cast<std::uint16_t>(MonthEnd(month, ReportYear));
-        SetOptionsPeriod(1, month, ReportYear, PeriodToDay, month, ReportYear);
-    }
-    CheckListBox2.fill(false);
-    ExchangeDir = BaseExchangeDir;
+    TOptionsPeriod &w = S.OptionsPeriod;
+    for (int i = 0; i < 12; ++i)
+        w.CheckListBox1[i] = i == Index;
+    const int month = Index + 1;
+    S.PeriodFromMonth = S.PeriodToMonth = static_cast<std::uint16_t>(month);
+    S.PeriodFromDay = 1;
+    S.ReportYear = S.FirstYear;
+    S.ReportYearText = std::to_string(S.FirstYear);
+    S.PeriodToDay = static_cast<std::uint16_t>(MonthEnd(month, S.ReportYear));
+    SetOptionsPeriod(S, 1, month, S.ReportYear, S.PeriodToDay, month, S.ReportYear);
+    w.CheckListBox2.fill(false);
+    S.ExchangeDir = S.BaseExchangeDir;
 }
 
-void TOptionsPeriod::CheckListBox2ClickCheck(int Index)
+void CheckListBox2ClickCheck(Session &S, int Index)
 {
     if (Index < 0 || Index >= 11)
         return;
-    CheckListBox1.fill(false);
-    ReportYear = SecondYear;
-    ReportYearText = std::to_string(SecondYear);
-    for (int i = 0; i < 11; ++i) {
-        CheckListBox2[i] = i == Index;
-        if (i != Index)
-            continue;
-        const int month = i + 1;
-        PeriodFromMonth = PeriodToMonth = static_cast<std::uint16_t>(month);
-        PeriodFromDay = 1;
-        PeriodToDay = static_cast<std::uint16_t>(MonthEnd(month, ReportYear));
-        SetOptionsPeriod(1, month, ReportYear, PeriodToDay, month, ReportYear);
-    }
-    ExchangeDir = NewYearExchangeDir;
+    TOptionsPeriod &w = S.OptionsPeriod;
+    w.CheckListBox1.fill(false);
+    S.ReportYear = S.SecondYear;
+    S.ReportYearText = std::to_string(S.SecondYear);
+    for (int i = 0; i < 11; ++i)
+        w.CheckListBox2[i] = i == Index;
+    const int month = Index + 1;
+    S.PeriodFromMonth = S.PeriodToMonth = static_cast<std::uint16_t>(month);
+    S.PeriodFromDay = 1;
+    S.PeriodToDay = static_cast<std::uint16_t>(MonthEnd(month, S.ReportYear));
+    SetOptionsPeriod(S, 1, month, S.ReportYear, S.PeriodToDay, month, S.ReportYear);
+    S.ExchangeDir = S.NewYearExchangeDir;
 }
 
-void TOptionsPeriod::TodayOptionsButtonClick(const QDate &Now)
+void TodayOptionsButtonClick(Session &S, const QDate &Now)
 {
-    ReportYear = static_cast<std::uint16_t>(Now.year());
-    DateTimePickerFrom.Date = Now;
-    DateTimePickerTo.Date = Now;
-    SyncPeriodFromPickers(1);
+    S.ReportYear = static_cast<std::uint16_t>(Now.year());
+    S.OptionsPeriod.DateTimePickerFrom.Date = Now;
+    S.OptionsPeriod.DateTimePickerTo.Date = Now;
+    SyncPeriodFromPickers(S, 1);
 }
 
-void TOptionsPeriod::SyncPeriodFromPickers(int Mode)
+void SyncPeriodFromPickers(Session &S, int Mode)
 {
+    TOptionsPeriod &w = S.OptionsPeriod;
+    PeriodPicker &DateTimePickerFrom = w.DateTimePickerFrom;
+    PeriodPicker &DateTimePickerTo = w.DateTimePickerTo;
     if (!DateTimePickerFrom.Date.isValid() || !DateTimePickerTo.Date.isValid())
         return;
     int FY = DateTimePickerFrom.Date.year(), FM = DateTimePickerFrom.Date.month(),
@@ -263,24 +242,24 @@ void TOptionsPeriod::SyncPeriodFromPickers(int Mode)
     DateTimePickerFrom.Date = from;
     DateTimePickerTo.Date = to;
 
-    const bool second = FY == SecondYear;
+    const bool second = FY == S.SecondYear;
     for (int i = 0; i < 11; ++i)
-        CheckListBox2[i] = second && FM <= i + 1 && i + 1 <= TM;
+        w.CheckListBox2[i] = second && FM <= i + 1 && i + 1 <= TM;
     for (int i = 0; i < 12; ++i)
-        CheckListBox1[i] = !second && FM <= i + 1 && i + 1 <= TM;
+        w.CheckListBox1[i] = !second && FM <= i + 1 && i + 1 <= TM;
 
-    PeriodFromDay = static_cast<std::uint16_t>(FD);
-    PeriodToDay = static_cast<std::uint16_t>(TD);
-    PeriodFromMonth = static_cast<std::uint16_t>(FM);
-    PeriodToMonth = static_cast<std::uint16_t>(TM);
+    S.PeriodFromDay = static_cast<std::uint16_t>(FD);
+    S.PeriodToDay = static_cast<std::uint16_t>(TD);
+    S.PeriodFromMonth = static_cast<std::uint16_t>(FM);
+    S.PeriodToMonth = static_cast<std::uint16_t>(TM);
 
     // The year of the dates decides the database: the second year's books
     // lie in the "_NY_" directory.
-    if (FirstYear != 0) {
-        if (FirstYear != SecondYear && FY == SecondYear)
-            SelectYear(SecondYear, NewYearExchangeDir);
-        else if (FY == FirstYear)
-            SelectYear(FirstYear, BaseExchangeDir);
+    if (S.FirstYear != 0) {
+        if (S.FirstYear != S.SecondYear && FY == S.SecondYear)
+            SelectYear(S, S.SecondYear, S.NewYearExchangeDir);
+        else if (FY == S.FirstYear)
+            SelectYear(S, S.FirstYear, S.BaseExchangeDir);
     }
 }
 

@@ -2,11 +2,12 @@
 // window's tab "Отчетный период" (two date pickers, two month lists, the
 // presets, "NY" and "Сегодня") and the period marks of the main menu.
 //
-// The period lives in the login state (`PeriodFromDay` .. `PeriodToMonth`,
+// The period lives in the session (`PeriodFromDay` .. `PeriodToMonth`,
 // `ReportYear`, `ReportYearText`, `ExchangeDir`); the values of the tab's
-// controls live in `OptionsPeriod`, which the options window shows. The
-// header is not rebuilt here: the options window does that when it closes,
-// and the login does it at the start of a session.
+// controls live in `Session::OptionsPeriod` (core/PeriodControls.h), which
+// the options window shows. The header is not rebuilt here: the options
+// window does that when it closes, and the login does it at the start of a
+// session.
 //
 // Year change: `SecondYear` = `FirstYear` + 1 and the second year's books
 // lie in `NewYearExchangeDir`. Whatever control chooses a date, the
@@ -14,25 +15,19 @@
 // a period of one year is never asked of the other year's database.
 #pragma once
 
+#include "core/PeriodControls.h"
+
 #include <QDate>
-#include <array>
-#include <functional>
 #include <string>
 
 namespace qdm {
+
+class Session;
 
 // Background colours (0xRRGGBB): the earlier year of a year change, and any
 // other year.
 constexpr int FirstYearColor = 0xA6CAF0;  // RGB 166, 202, 240
 constexpr int SecondYearColor = 0xC0DCC0; // RGB 192, 220, 192
-
-// One date picker: its date and its selectable range (a null bound is no
-// bound). The date is always a valid calendar date.
-struct PeriodPicker {
-    QDate Date;
-    QDate MinDate;
-    QDate MaxDate;
-};
 
 enum class PeriodPreset {
     Year,       // "Год": January to December
@@ -45,42 +40,29 @@ enum class PeriodPreset {
     NineMonths, // "9": January to September
 };
 
-class TOptionsPeriod {
-public:
-    PeriodPicker DateTimePickerFrom;
-    PeriodPicker DateTimePickerTo;
-    std::array<bool, 12> CheckListBox1{}; // months of `FirstYear`, item i = month i + 1
-    std::array<bool, 11> CheckListBox2{}; // months 1..11 of `SecondYear`
-    bool SecondYearEnabled = false;       // `CheckListBox2` and `NYButton`
-    std::string ReportRangeCaption;       // the main menu item `ReportRange`
+// The handlers of the tab. Each changes the session's period (and, with the
+// year, `ReportYear`, `ReportYearText` and `ExchangeDir`) together with the
+// controls' values in `S.OptionsPeriod`.
 
-    // Receives every new `ReportRangeCaption` (the main window's menu item).
-    std::function<void(const std::string &)> OnReportRange;
-
-    // Back to the start: no dates, no range, nothing checked.
-    void Reset();
-
-    // Both pickers' selectable range (`SetPickerRange` on each).
-    void SetPickerRange(const QDate &Min, const QDate &Max);
-
-    // `Button2Click` .. `Button9Click`: the presets of `FirstYear`.
-    void PresetClick(PeriodPreset Preset);
-    void NYButtonClick();
-    // A click on the check box of item Index (0-based) of a month list.
-    void CheckListBox1ClickCheck(int Index);
-    void CheckListBox2ClickCheck(int Index);
-    // The pickers' change and close-up events.
-    void DateTimePickerFromChange() { SyncPeriodFromPickers(1); }
-    void DateTimePickerToChange() { SyncPeriodFromPickers(2); }
-    // "Сегодня": the period becomes Now's day.
-    void TodayOptionsButtonClick(const QDate &Now);
-
-    // Takes the period from the two pickers; Mode 1 when the From picker
-    // changed, 2 when the To picker changed.
-    void SyncPeriodFromPickers(int Mode);
-};
-
-extern TOptionsPeriod OptionsPeriod;
+// `Button2Click` .. `Button9Click`: the presets of `FirstYear`.
+void PresetClick(Session &S, PeriodPreset Preset);
+void NYButtonClick(Session &S);
+// A click on the check box of item Index (0-based) of a month list.
+void CheckListBox1ClickCheck(Session &S, int Index);
+void CheckListBox2ClickCheck(Session &S, int Index);
+// "Сегодня": the period becomes Now's day.
+void TodayOptionsButtonClick(Session &S, const QDate &Now);
+// The pickers' change and close-up events: the period from the two
+// pickers; Mode 1 when the From picker changed, 2 when the To picker changed.
+void SyncPeriodFromPickers(Session &S, int Mode);
+inline void DateTimePickerFromChange(Session &S)
+{
+    SyncPeriodFromPickers(S, 1);
+}
+inline void DateTimePickerToChange(Session &S)
+{
+    SyncPeriodFromPickers(S, 2);
+}
 
 // The last day of Month in Year as the month lists count it: 29 for February
 // when Year is divisible by 4 (no century rule).
@@ -92,11 +74,12 @@ int MonthEnd(int Month, int Year);
 // picker's range shows "Error setting date " + the last date formed
 // (dd.MM.yyyy; "30.12.1899" when the From date itself could not be formed);
 // the pickers keep what was set before the failure. False on a failure.
-bool SetOptionsPeriod(int D1, int M1, int Y1, int D2, int M2, int Y2);
+bool SetOptionsPeriod(Session &S, int D1, int M1, int Y1, int D2, int M2, int Y2);
 
-// Sets `PeriodColor` and the menu caption: twelve marks of `SecondYear` - 1,
-// " - ", eleven marks of `SecondYear`, "_"; a mark is "|" when its group's
-// year is Year and its month lies in FromMonth..ToMonth.
-void ShowPeriodBars(int FromMonth, int ToMonth, int Year);
+// Sets `PeriodColor` and the menu caption (`Session::SetReportRangeCaption`):
+// twelve marks of `SecondYear` - 1, " - ", eleven marks of `SecondYear`, "_";
+// a mark is "|" when its group's year is Year and its month lies in
+// FromMonth..ToMonth.
+void ShowPeriodBars(Session &S, int FromMonth, int ToMonth, int Year);
 
 } // namespace qdm

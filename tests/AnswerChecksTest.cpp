@@ -1,6 +1,6 @@
 #include "core/AnswerChecks.h"
 
-#include "core/LoginState.h"
+#include "core/Session.h"
 #include "core/Win1251.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
@@ -58,58 +58,62 @@ TEST(ServerErrorMessage, CutsCredentialsAndSplitsTheReference)
 TEST(AnswerChecks, ShowErrorFramesTheText)
 {
     test::ScriptedDialogs dialogs;
-    EXPECT_TRUE(ShowError("Нет связи"_w));
+    EXPECT_TRUE(dialogs.ShowError("Нет связи"_w));
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(dialogs.shown()[0].kind, BoxKind::Error);
     EXPECT_EQ(dialogs.shown()[0].text, "Ошибка!\r\nНет связи\r\n"_w);
 }
 
-TEST(AnswerChecks, MessagesReachTheInstalledSinks)
+TEST(AnswerChecks, MessagesReachTheConnectedWindows)
 {
     std::vector<std::pair<std::string, int>> statuses;
     int beeps = 0;
     std::vector<std::string> sounds;
-    SetMessageSinks({[&](const std::string &t, int p) { statuses.emplace_back(t, p); },
-                     [&] { ++beeps; },
-                     {},
-                     [&](const std::string &f) { sounds.push_back(f); }});
+    Session session;
+    QObject::connect(&session, &Session::StatusText,
+                     [&](const std::string &t, int p) { statuses.emplace_back(t, p); });
+    QObject::connect(&session, &Session::Beep, [&] { ++beeps; });
+    QObject::connect(&session, &Session::PlaySound,
+                     [&](const std::string &f) { sounds.push_back(f); });
 
-    ShowStatus("a", 2);
-    StatusMessageBeep("b");
+    session.ShowStatus("a", 2);
+    session.StatusMessageBeep("b");
     EXPECT_EQ(statuses, (std::vector<std::pair<std::string, int>>{{"a", 2}, {"b", 0}}));
     EXPECT_EQ(beeps, 1);
 
     test::TempHome home;
     const std::string wav = home.writeFile("ok.wav", "RIFF");
-    PlaySoundFile(wav);
-    PlaySoundFile(home.dir() + "missing.wav");
-    PlaySoundFile("");
+    session.PlaySoundFile(wav);
+    session.PlaySoundFile(home.dir() + "missing.wav");
+    session.PlaySoundFile("");
     EXPECT_EQ(sounds, std::vector<std::string>{wav});
 
-    SetMessageSinks({});
-    ShowStatus("nobody listens", 0); // no sink: nothing happens
+    Session alone;
+    alone.ShowStatus("nobody listens", 0); // nothing connected: nothing happens
 }
 
 TEST(CheckAnswer, ErrorsAndLinkFailuresShowTheBoxWithoutThePassword)
 {
-    test::ScriptedDialogs dialogs;
-    const std::string saved = Credentials;
-    Credentials = "IVAN"_w + "·"_w + "secret" + "·"_w;
-    const std::string directive = Credentials + "X 1\r\n" + Credentials + "X 2";
+    Session session;
+    test::ScriptedDialogs dialogs(session);
+    session.Credentials = "IVAN"_w + "·"_w + "secret" + "·"_w;
+    const std::string directive = session.Credentials + "X 1\r\n" + session.Credentials + "X 2";
     struct Case {
         std::string answer;
+        bool linkFailed;
         bool ok;
     };
     const Case cases[] = {
-        {"Операция записана"_w, true},
-        {"Ошибка"_w, true}, // no "E-": a success
-        {"OK E-25: вне года"_w, false},
-        {"Error#5", false}, // the link failed: never a success
-        {"E-00", false},
+        {"Операция записана"_w, false, true},
+        {"Ошибка"_w, false, true}, // no "E-": a success
+        {"OK E-25: вне года"_w, false, false},
+        {"Error#5", true, false}, // the link failed: never a success
+        {"E-00", true, false},
     };
     for (const auto &c : cases) {
         dialogs.clear();
-        EXPECT_EQ(CheckAnswer(directive, c.answer), c.ok) << WinToUtf8(c.answer);
+        EXPECT_EQ(CheckAnswer(session, directive, c.answer, c.linkFailed), c.ok)
+            << WinToUtf8(c.answer);
         ASSERT_EQ(dialogs.shown().size(), c.ok ? 0u : 1u);
         if (!c.ok) {
             EXPECT_EQ(dialogs.shown()[0].kind, BoxKind::Error);
@@ -117,17 +121,14 @@ TEST(CheckAnswer, ErrorsAndLinkFailuresShowTheBoxWithoutThePassword)
             EXPECT_NE(dialogs.shown()[0].text.find(c.answer), std::string::npos);
         }
     }
-    Credentials = saved;
 }
 
 TEST(AnswerChecks, MainCaptionNamesTheUser)
 {
     std::string caption;
-    SetMessageSinks({{}, {}, [&](const std::string &c) { caption = c; }, {}});
-    const std::string saved = UserName;
-    UserName = "IVAN";
-    SetMainCaption();
+    Session session;
+    QObject::connect(&session, &Session::MainCaption, [&](const std::string &c) { caption = c; });
+    session.UserName = "IVAN";
+    session.SetMainCaption();
     EXPECT_EQ(caption, "IVAN, база: "_w);
-    UserName = saved;
-    SetMessageSinks({});
 }

@@ -1,7 +1,8 @@
 #include "mainwindow/AnswerRouting.h"
 
-#include "core/LoginState.h"
+#include "core/Session.h"
 #include "core/Win1251.h"
+#include "mainwindow/PageRequests.h"
 
 #include <gtest/gtest.h>
 
@@ -82,14 +83,50 @@ TEST(AnswerRouting, AccountAndUsersAnswers)
     EXPECT_EQ(ParseUsersList("H\r\nIVAN", error), std::vector<std::string>{"IVAN"});
 }
 
-TEST(AnswerRouting, JournalReloadQueryHasNoJournalFilter)
+TEST(AnswerRouting, TheJournalQueryKeepsTheFilterInForce)
 {
-    PeriodFromMonth = 1;
-    PeriodToMonth = 12;
-    PeriodFromDay = 1;
-    PeriodToDay = 31;
-    OperatorFilter = "ALL";
-    JournalFilter = " X=1";
-    EXPECT_EQ(JournalReloadQuery(), "J O MC=1,12 1,31 ALL");
-    ResetLoginState();
+    // One journal query for every reload: a filter stays until it is cleared.
+    Session session;
+    session.PeriodFromMonth = 1;
+    session.PeriodToMonth = 12;
+    session.PeriodFromDay = 1;
+    session.PeriodToDay = 31;
+    session.OperatorFilter = "ALL";
+    session.JournalFilter = " X=1";
+    EXPECT_EQ(JournalQuery(session), "J O MC=1,12 1,31 ALL X=1");
+    session.JournalFilter.clear();
+    session.OperatorFilter = "USER=IVAN,PETR";
+    session.PeriodFromMonth = session.PeriodToMonth = 3;
+    EXPECT_EQ(JournalQuery(session), "J O MC=3,3 1,31 USER=IVAN,PETR");
+}
+
+TEST(PageRequests, RefreshRequestOfAPage)
+{
+    const std::string D = "·"_w;
+    struct Case {
+        const char *what;
+        std::string hint;
+        bool questionsShown;
+        std::string answers;
+        std::string request;
+        char letter;
+        std::string context;
+    } cases[] = {
+        {"the page's request", D + "R BAL", false, "", D + "R BAL", 'R', "_" + D + "R BAL"},
+        {"the question answers", D + "R BAL", true, D + "R BAL" + D + "1", D + "R BAL" + D + "1",
+         'R', "_" + D + "R BAL"},
+        {"a client form", D + "G CF\r\nline", false, "", D + "G CF " + D + "\r\nline", 'G',
+         "_" + D + "G CF\r\nline"},
+        {"a client form of one line", D + "G CF", false, "", D + "G CF " + D, 'G',
+         "_" + D + "G CF"},
+        {"no hint", "", false, "", "", '_', "_"},
+        {"no dot: the first letter", "X 1", false, "", "X 1", 'X', "_X 1"},
+        {"a dot at the end", "R" + D, false, "", "R" + D, '_', "_R" + D},
+    };
+    for (const Case &c : cases) {
+        const PageRequest r = PageRefreshRequest(c.hint, c.questionsShown, c.answers);
+        EXPECT_EQ(r.Request, c.request) << c.what;
+        EXPECT_EQ(r.Letter, c.letter) << c.what;
+        EXPECT_EQ(r.Context, c.context) << c.what;
+    }
 }

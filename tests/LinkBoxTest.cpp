@@ -1,14 +1,14 @@
 // The exchange-directory link against a stand-in server on a temporary
 // directory, with the link's sleeps recorded instead of slept.
 #include "core/CodePages.h"
-#include "support/FileBytes.h"
-#include "core/LoginState.h"
+#include "core/Session.h"
 #include "core/Win1251.h"
 #include "link/BoxExchange.h"
-#include "link/LinkState.h"
+#include "link/Link.h"
 #include "link/LocalPath.h"
-#include "link/SendRequest.h"
+#include "link/ReportCache.h"
 #include "platform/Qddll.h"
+#include "support/FileBytes.h"
 #include "support/LinkTestPeers.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
@@ -41,24 +41,23 @@ class LinkBox : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ResetLoginState();
-        TcpMode = false;
+        S.TcpMode = false;
         fs::create_directories(home.path() / "qdmcache");
         box = tmp.path() / "Box";
         fs::create_directories(box);
-        ExchangeDir = Upper(box.string()) + "/";
+        S.ExchangeDir = Upper(box.string()) + "/";
         hooks.realSleepCapMs = 3;
     }
-    void TearDown() override
+    LinkReply SendTo(const std::string &request, char kind, const std::string &dir,
+                     const std::string &credentials = "U" + D + "P" + D)
     {
-        SetExchangeNameDraw(nullptr);
-        ResetLoginState();
+        S.Credentials = credentials;
+        S.OptionsHeader = "HDR12345";
+        return link.SendRequest({request, kind, "", HeaderKind::Options, dir});
     }
     std::string Send(const std::string &request, char kind)
     {
-        std::string answer;
-        SendRequest(request, kind, "", "U" + D + "P" + D, "HDR12345", ExchangeDir, answer);
-        return answer;
+        return SendTo(request, kind, S.ExchangeDir).Answer;
     }
     std::vector<std::string> BoxFiles() const
     {
@@ -72,8 +71,11 @@ protected:
     test::TempHome home;
     test::TempDir tmp;
     fs::path box;
-    test::ScriptedDialogs dialogs;
-    test::RecordingLinkHooks hooks;
+    Session S;
+    Link link{S};
+    BoxExchange &Box = link.Box();
+    test::ScriptedDialogs dialogs{S};
+    test::LinkRecorder hooks{link};
 };
 
 } // namespace
@@ -105,11 +107,11 @@ TEST_F(LinkBox, ExchangesThroughTheDirectory)
     EXPECT_EQ(answer, "line 1\r\nline 2\r\nline 3");
     ASSERT_EQ(server.requests().size(), 1u);
     EXPECT_EQ(server.requests()[0], WinToDos("U" + D + "P" + D + "HDR12345" + D + "O X", 255));
-    EXPECT_EQ(DataStamp, "STAMP1\r\nSTAMP2\r\n");
+    EXPECT_EQ(S.DataStamp, "STAMP1\r\nSTAMP2\r\n");
     // The reservation and the answer are gone; only the stamp file stays.
     EXPECT_EQ(BoxFiles(), std::vector<std::string>{"duvo"});
-    EXPECT_EQ(ConnectionIcon, 3);
-    EXPECT_EQ(hooks.cursors.front(), HourglassCursor);
+    EXPECT_EQ(S.ConnectionIcon, 3);
+    EXPECT_EQ(hooks.cursors.front(), test::HourglassCursor);
     EXPECT_EQ(hooks.cursors.back(), 0);
     EXPECT_EQ(hooks.timerEvents.back(), "start");
     EXPECT_TRUE(dialogs.shown().empty());
@@ -119,18 +121,18 @@ TEST_F(LinkBox, EmptyAnswerAndMissingStamp)
 {
     test::BoxTestServer server(box, [](const std::string &) { return std::string(); });
     EXPECT_EQ(Send("O X", 'O'), "");
-    EXPECT_EQ(DataStamp, "0234567890\r\n0234567890\r\n");
+    EXPECT_EQ(S.DataStamp, "0234567890\r\n0234567890\r\n");
 }
 
 TEST_F(LinkBox, SafeStampChangesFromExchangeToExchange)
 {
-    hooks.safeDuvo = true;
+    S.Regimes.SafeDuvo = true;
     test::BoxTestServer server(box, [](const std::string &) { return std::string("ok"); });
     std::set<std::string> stamps;
     for (int i = 0; i < 5; ++i) {
         Send("O X", 'O');
-        EXPECT_TRUE(DataStamp.ends_with("1234567890\r\n1234567890\r\n"));
-        stamps.insert(DataStamp);
+        EXPECT_TRUE(S.DataStamp.ends_with("1234567890\r\n1234567890\r\n"));
+        stamps.insert(S.DataStamp);
     }
     EXPECT_GT(stamps.size(), 1u);
 }
@@ -153,9 +155,9 @@ TEST_F(LinkBox, ReportCacheHoldsThePackedServerAnswer)
 TEST_F(LinkBox, MissingDirectoryIsReportedTwice)
 {
     test::WriteFileBytes(ReportCacheFile(), "earlier report");
-    std::string answer;
-    SendRequest("R PLAN", 'R', "", "", "HDR12345", "/NO/SUCH/DIR/", answer);
-    EXPECT_EQ(answer, "Error#0 - Unknown error.");
+    const LinkReply reply = SendTo("R PLAN", 'R', "/NO/SUCH/DIR/", "");
+    EXPECT_EQ(reply.Answer, "Error#0 - Unknown error.");
+    EXPECT_EQ(reply.Outcome, LinkOutcome::RequestNotWritten);
     const auto texts = dialogs.shownTextsUtf8();
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts[0].rfind("Директория /NO/SUCH/DIR/ не существует или не доступна.", 0), 0u);
@@ -168,7 +170,7 @@ TEST_F(LinkBox, StrayInOrOutStopsTheRequestSilently)
 {
     for (const char *stray : {"777.IN", "777.OUT"}) {
         test::WriteFileBytes(box / stray, "left over");
-        SetExchangeNameDraw([] { return 777u; });
+        Box.SetExchangeNameDraw([] { return 777u; });
         EXPECT_EQ(Send("O X", 'O'), "Error#0 - Unknown error.") << stray;
         EXPECT_TRUE(dialogs.shown().empty()) << stray;
         // Neither the reservation nor a request file is left behind.
@@ -182,17 +184,17 @@ TEST_F(LinkBox, NameReservationIsExclusiveAndRedraws)
     test::WriteFileBytes(box / "5", "");
     std::vector<unsigned> draws = {5, 5, 6};
     std::size_t next = 0;
-    SetExchangeNameDraw([&] { return draws[next++]; });
-    EXPECT_EQ(ReserveExchangeName(ExchangeDir), "6");
+    Box.SetExchangeNameDraw([&] { return draws[next++]; });
+    EXPECT_EQ(Box.ReserveExchangeName(S.ExchangeDir), "6");
     EXPECT_TRUE(fs::exists(box / "6"));
 
-    SetExchangeNameDraw([] { return 5u; });
-    EXPECT_EQ(ReserveExchangeName(ExchangeDir), ""); // every draw taken
+    Box.SetExchangeNameDraw([] { return 5u; });
+    EXPECT_EQ(Box.ReserveExchangeName(S.ExchangeDir), ""); // every draw taken
     EXPECT_TRUE(dialogs.shown().empty());
 
-    SetExchangeNameDraw(nullptr);
+    Box.SetExchangeNameDraw(nullptr);
     for (int i = 0; i < 50; ++i) {
-        const std::string n = ReserveExchangeName(ExchangeDir);
+        const std::string n = Box.ReserveExchangeName(S.ExchangeDir);
         ASSERT_FALSE(n.empty());
         EXPECT_LT(std::stoul(n), 65000u);
         EXPECT_EQ(n, std::to_string(std::stoul(n))); // no leading zeros
@@ -204,7 +206,9 @@ TEST_F(LinkBox, AsksAfter131LooksAndKeepsGrowingTheDelay)
     hooks.realSleepCapMs = 0;
     dialogs.setNextAnswer(BoxAnswer::Yes);
     dialogs.setNextAnswer(BoxAnswer::No);
-    EXPECT_EQ(Send("O X", 'O'), "E-00: Can not get a reply from server.");
+    const LinkReply reply = SendTo("O X", 'O', S.ExchangeDir);
+    EXPECT_EQ(reply.Answer, "E-00: Can not get a reply from server.");
+    EXPECT_EQ(reply.Outcome, LinkOutcome::NoReply);
     const auto texts = dialogs.shownTextsUtf8();
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts[0], "Нет ответа от сервера. Подождать еще?");
@@ -220,15 +224,40 @@ TEST_F(LinkBox, AsksAfter131LooksAndKeepsGrowingTheDelay)
     EXPECT_TRUE(BoxFiles()[0].ends_with(".IN"));
 }
 
+TEST_F(LinkBox, AWaitObserverCanEndTheWait)
+{
+    // A progress window's stop button: the wait ends as if the user had
+    // declined to wait, before the question is ever asked.
+    struct StopAtThird : WaitObserver {
+        std::vector<std::chrono::milliseconds> seen;
+        bool Waiting(std::chrono::milliseconds elapsed) override
+        {
+            seen.push_back(elapsed);
+            return seen.size() < 3;
+        }
+    } observer;
+    link.SetWaitObserver(&observer);
+    hooks.realSleepCapMs = 0;
+    const LinkReply reply = SendTo("O X", 'O', S.ExchangeDir);
+    EXPECT_EQ(reply.Outcome, LinkOutcome::NoReply);
+    EXPECT_EQ(reply.Answer, "E-00: Can not get a reply from server.");
+    EXPECT_EQ(observer.seen.size(), 3u);
+    EXPECT_TRUE(std::is_sorted(observer.seen.begin(), observer.seen.end()));
+    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_EQ(hooks.sleeps.size(), 2u);
+    EXPECT_EQ(hooks.cursors.back(), 0);
+    link.SetWaitObserver(nullptr);
+}
+
 TEST_F(LinkBox, UnopenableAnswerFileGivesUpAfter131Tries)
 {
     std::string answer = "x";
-    EXPECT_FALSE(ReadAnswerFile("123", ExchangeDir, answer));
-    EXPECT_EQ(answer, "Couldn't wait for the server to close " + ExchangeDir + "123.OUT file.");
+    EXPECT_FALSE(Box.ReadAnswerFile("123", S.ExchangeDir, answer));
+    EXPECT_EQ(answer, "Couldn't wait for the server to close " + S.ExchangeDir + "123.OUT file.");
     EXPECT_EQ(hooks.sleeps.size(), 131u);
     EXPECT_TRUE(
         std::all_of(hooks.sleeps.begin(), hooks.sleeps.end(), [](int ms) { return ms == 150; }));
-    EXPECT_EQ(DataStamp, "0234567890\r\n0234567890\r\n");
+    EXPECT_EQ(S.DataStamp, "0234567890\r\n0234567890\r\n");
 }
 
 TEST_F(LinkBox, AnswerFileIsReadAndEverythingOfTheExchangeRemoved)
@@ -237,7 +266,7 @@ TEST_F(LinkBox, AnswerFileIsReadAndEverythingOfTheExchangeRemoved)
     test::WriteFileBytes(box / "42.OUT", "a\r\n\r\nc");
     test::WriteFileBytes(home.path() / "42.QRC", "q");
     std::string answer;
-    EXPECT_TRUE(ReadAnswerFile("42", ExchangeDir, answer));
+    EXPECT_TRUE(Box.ReadAnswerFile("42", S.ExchangeDir, answer));
     EXPECT_EQ(answer, "a\r\n\r\nc");
     EXPECT_TRUE(BoxFiles().empty());
     EXPECT_FALSE(fs::exists(home.path() / "42.QRC"));
@@ -260,17 +289,17 @@ TEST_F(LinkBox, ClientMadeTextsKeepTheDirectoryReadable)
     const fs::path cyr = tmp.path() / "Обмен";
     fs::create_directories(cyr);
     const std::string dir = Utf8ToWin(cyr.string()) + "/";
-    SetExchangeNameDraw([] { return 9u; });
+    Box.SetExchangeNameDraw([] { return 9u; });
     std::atomic<bool> stop{false};
     std::thread server([&] {
         while (!stop && !fs::exists(cyr / "9.IN"))
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         fs::create_directory(cyr / "9.OUT");
     });
-    std::string answer;
-    SendRequest("R PLAN", 'R', "", "", "HDR12345", dir, answer);
+    const LinkReply reply = SendTo("R PLAN", 'R', dir, "");
     stop = true;
     server.join();
-    EXPECT_EQ(answer, "Failure to read " + dir + "9.OUT file.");
+    EXPECT_EQ(reply.Answer, "Failure to read " + dir + "9.OUT file.");
+    EXPECT_EQ(reply.Outcome, LinkOutcome::AnswerFileError);
     EXPECT_FALSE(fs::exists(ReportCacheFile()));
 }

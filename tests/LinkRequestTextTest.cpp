@@ -1,9 +1,10 @@
-// The request text that SendRequest composes, the length warning, and what
+// The request text that the link composes, the length warning, and what
 // every exchange does to the idle flag, the timer and the dispatcher.
-#include "core/LoginState.h"
+#include "core/Session.h"
 #include "core/Win1251.h"
-#include "link/LinkState.h"
-#include "link/SendRequest.h"
+#include "link/AccountTitle.h"
+#include "link/Link.h"
+#include "link/RequestText.h"
 #include "support/LinkTestPeers.h"
 #include "support/ScriptedDialogs.h"
 
@@ -28,8 +29,15 @@ struct Case {
 
 class LinkRequestText : public ::testing::Test {
 protected:
-    void SetUp() override { ResetLoginState(); }
-    void TearDown() override { ResetLoginState(); }
+    Session S;
+    Link link{S};
+    // One request through the link with the given login data and header.
+    LinkReply Send(const std::string &request, char kind, const std::string &dir)
+    {
+        S.Credentials = Cred;
+        S.OptionsHeader = Hdr;
+        return link.SendRequest({request, kind, "", HeaderKind::Options, dir});
+    }
 };
 
 } // namespace
@@ -54,18 +62,19 @@ TEST_F(LinkRequestText, ComposesTheTableOfCases)
          Hdr + D + "E A\r\n" + Hdr + D + "E B"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(ComposeRequestText(c.request, c.kind, c.credentials, Hdr), c.expected) << c.what;
+        EXPECT_EQ(ComposeRequestText(S, c.request, c.kind, c.credentials, Hdr), c.expected)
+            << c.what;
 }
 
 TEST_F(LinkRequestText, UsesTheUsersDefinitions)
 {
-    Aliases[0] = {"F", "F ALT"};
-    Aliases[1] = {"PLAN", "PLAN2 Q"};
-    EXPECT_EQ(ComposeRequestText(D + "T ABC", 'T', Cred, Hdr), P + D + "T F ALT");
-    EXPECT_EQ(ComposeRequestText(D + "R plan " + D + "X", 'R', Cred, Hdr),
+    S.Aliases[0] = {"F", "F ALT"};
+    S.Aliases[1] = {"PLAN", "PLAN2 Q"};
+    EXPECT_EQ(ComposeRequestText(S, D + "T ABC", 'T', Cred, Hdr), P + D + "T F ALT");
+    EXPECT_EQ(ComposeRequestText(S, D + "R plan " + D + "X", 'R', Cred, Hdr),
               P + D + "R  PLAN2 Q " + D + "X");
     // Other letters are sent as they are.
-    EXPECT_EQ(ComposeRequestText("PLAN", 'O', Cred, Hdr), P + D + "PLAN");
+    EXPECT_EQ(ComposeRequestText(S, "PLAN", 'O', Cred, Hdr), P + D + "PLAN");
 }
 
 TEST_F(LinkRequestText, LengthBoundaryIs255)
@@ -94,19 +103,17 @@ TEST_F(LinkRequestText, LengthBoundaryIs255)
 
 TEST_F(LinkRequestText, LongRequestWarnsAndIsSentAllTheSame)
 {
-    test::ScriptedDialogs dialogs;
-    test::RecordingLinkHooks hooks;
+    test::ScriptedDialogs dialogs(S);
+    test::LinkRecorder hooks(link);
     std::string received;
     test::TcpTestPeer peer([&](int fd) {
         std::string payload;
         test::TcpTestPeer::ReadFrame(fd, payload);
         received = payload;
     });
-    TcpMode = true;
-    IdTCPClient1 = {"127.0.0.1", peer.port(), ""};
-    std::string answer;
-    SendRequest(std::string(300, 'x'), 'O', "", Cred, Hdr, "DIR/", answer);
-    TcpMode = false;
+    S.TcpMode = true;
+    S.IdTCPClient1 = {"127.0.0.1", peer.port(), ""};
+    Send(std::string(300, 'x'), 'O', "DIR/");
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_NE(dialogs.shown()[0].text.find("Length is 319"), std::string::npos);
     EXPECT_FALSE(received.empty()); // the frame went out
@@ -114,58 +121,91 @@ TEST_F(LinkRequestText, LongRequestWarnsAndIsSentAllTheSame)
 
 TEST_F(LinkRequestText, EveryExchangeClearsIdleAndRestartsTheTimer)
 {
-    test::ScriptedDialogs dialogs;
-    test::RecordingLinkHooks hooks;
+    test::ScriptedDialogs dialogs(S);
+    test::LinkRecorder hooks(link);
     for (bool tcp : {true, false}) {
         hooks.timerEvents.clear();
-        IdleFlag = true;
-        TcpMode = tcp;
-        IdTCPClient1 = {"127.0.0.1", 1, ""}; // nothing listens on port 1
-        std::string answer;
-        SendRequest("X", 'X', "", Cred, Hdr, "/no/such/exchange/dir/", answer);
-        EXPECT_FALSE(IdleFlag);
+        S.IdleFlag = true;
+        S.TcpMode = tcp;
+        S.IdTCPClient1 = {"127.0.0.1", 1, ""}; // nothing listens on port 1
+        const LinkReply reply = Send("X", 'X', "/no/such/exchange/dir/");
+        EXPECT_FALSE(S.IdleFlag);
         ASSERT_FALSE(hooks.timerEvents.empty());
         EXPECT_EQ(hooks.timerEvents.front(), "stop");
         EXPECT_EQ(hooks.timerEvents.back(), "start") << (tcp ? "tcp" : "box");
+        EXPECT_EQ(reply.Outcome, tcp ? LinkOutcome::NoConnection : LinkOutcome::RequestNotWritten);
     }
-    TcpMode = false;
 }
 
-TEST_F(LinkRequestText, SendAndProcessHandsTheCommandWithOneMoreDot)
+TEST_F(LinkRequestText, TheReplyNamesTheCommandWithOneMoreDot)
 {
-    test::ScriptedDialogs dialogs;
-    test::RecordingLinkHooks hooks;
-    std::string command, answer;
-    char kind = 0;
-    auto previous = SetAnswerProcessor(
-        [&](const std::string &c, const std::string &a, char k, const std::string &, QObject *) {
-            command = c;
-            answer = a;
-            kind = k;
-        });
-    TcpMode = true;
-    IdTCPClient1 = {"127.0.0.1", 1, ""};
-    SendAndProcess(D + "R PLAN" + D, 'R', "TabSheet", nullptr, Cred, Hdr, "DIR/");
-    TcpMode = false;
-    SetAnswerProcessor(std::move(previous));
-    EXPECT_EQ(command, Cred + Hdr + D + D + "R PLAN" + D);
-    EXPECT_EQ(answer.rfind("Error#7", 0), 0u);
-    EXPECT_EQ(kind, 'R');
+    // The command handed on to the dispatcher: the prefix as it was when the
+    // request went out, "·", the request (a second "·" before one that
+    // begins with it); a page refresh takes the prefix alone.
+    test::ScriptedDialogs dialogs(S);
+    test::LinkRecorder hooks(link);
+    S.TcpMode = true;
+    S.IdTCPClient1 = {"127.0.0.1", 1, ""};
+    const LinkReply reply = Send(D + "R PLAN" + D, 'R', "DIR/");
+    EXPECT_EQ(reply.Command, Cred + Hdr + D + D + "R PLAN" + D);
+    EXPECT_EQ(reply.Prefix, Cred + Hdr);
+    EXPECT_EQ(reply.Answer.rfind("Error#7", 0), 0u);
+    EXPECT_EQ(reply.Outcome, LinkOutcome::NoConnection);
+    EXPECT_EQ(Send("R PLAN", 'R', "DIR/").Command, Cred + Hdr + D + "R PLAN");
 }
 
-TEST_F(LinkRequestText, InstalledLinkAnswersTheLoginStateSender)
+TEST_F(LinkRequestText, HeadersAndDirectoryOfARequest)
 {
-    test::ScriptedDialogs dialogs;
-    test::RecordingLinkHooks hooks;
+    S.OptionsHeader = "600A2L@@";
+    S.ModeKey = std::string(24, 'M');
+    S.FormArgs = "ARGS";
+    S.ExchangeDir = "C:\\BOX\\";
+    EXPECT_EQ(RequestHeaderText(S, HeaderKind::Options), "600A2L@@");
+    EXPECT_EQ(RequestHeaderText(S, HeaderKind::Form), "600A2L@@" + std::string(24, 'M') + "ARGS");
+    EXPECT_EQ(RequestHeaderText(S, HeaderKind::AccountCommands), "600A5L@@");
+    EXPECT_EQ(RequestDir(S, {"X", 'X', "", HeaderKind::Options, ""}), "C:\\BOX\\");
+    EXPECT_EQ(RequestDir(S, {"nil", ' ', "", HeaderKind::Options, "VERSION"}), "VERSION");
+}
+
+TEST(LinkOutcome, ServerAnswersAreNeverLinkFailures)
+{
+    // What the server answered is its answer, whatever it says; only the
+    // link's own outcomes are failures.
+    struct Case {
+        std::string answer;
+        LinkOutcome outcome;
+    } cases[] = {
+        {"E-04: непpавильная команда"_w, LinkOutcome::ServerError},
+        {"E-25:", LinkOutcome::ServerError},
+        {"E-00: from the server", LinkOutcome::ServerError},
+        {"Касса"_w, LinkOutcome::Answered},
+        {"", LinkOutcome::Answered},
+        {" Error#1", LinkOutcome::Answered},
+        {"Error#3 Не могу PINGануть сервер"_w, LinkOutcome::Answered},
+        {"e-25: lower case", LinkOutcome::Answered},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(OutcomeOfAnswer(c.answer), c.outcome) << c.answer;
+        EXPECT_FALSE(IsLinkFailure(OutcomeOfAnswer(c.answer))) << c.answer;
+    }
+    for (LinkOutcome o :
+         {LinkOutcome::RequestNotWritten, LinkOutcome::PingFailed, LinkOutcome::NoConnection,
+          LinkOutcome::NoReply, LinkOutcome::ConnectionClosed, LinkOutcome::FrameError,
+          LinkOutcome::CompressionError, LinkOutcome::DecipherFailure,
+          LinkOutcome::DecompressFailure, LinkOutcome::AnswerFileError})
+        EXPECT_TRUE(IsLinkFailure(o)) << static_cast<int>(o);
+}
+
+TEST_F(LinkRequestText, AccountTitleAsksThroughTheLink)
+{
+    test::ScriptedDialogs dialogs(S);
+    test::LinkRecorder hooks(link);
     std::vector<std::string> requests;
     test::TcpTestPeer peer(test::TcpTestPeer::Bridge(
         [](const std::string &) { return std::string("S1DUVO*ENDCASH DESK"); }, &requests));
-    InstallLink();
-    TcpMode = true;
-    IdTCPClient1 = {"127.0.0.1", peer.port(), ""};
-    EXPECT_EQ(AccountTitle("9999"), "CASH DESK");
-    TcpMode = false;
-    SetRequestSender(nullptr);
+    S.TcpMode = true;
+    S.IdTCPClient1 = {"127.0.0.1", peer.port(), ""};
+    EXPECT_EQ(AccountTitle(S, link, "9999"), "CASH DESK");
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_NE(requests[0].find("E [n2 9999]"), std::string::npos);
 }

@@ -1,18 +1,16 @@
 // The TCP bridge link: frames, stamps, the report cache, and whole
 // exchanges against a peer on 127.0.0.1.
-#include "core/AnswerChecks.h"
-#include "support/FileBytes.h"
 #include "core/CodePages.h"
-#include "core/LinkFailure.h"
-#include "core/LoginState.h"
+#include "core/Session.h"
 #include "core/Win1251.h"
-#include "link/LinkState.h"
+#include "link/Link.h"
 #include "link/LinkStatus.h"
+#include "link/LinkTexts.h"
 #include "link/ReportCache.h"
-#include "link/SendRequest.h"
 #include "link/TcpFrame.h"
 #include "platform/IcmpEcho.h"
 #include "platform/Qddll.h"
+#include "support/FileBytes.h"
 #include "support/LinkTestPeers.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
@@ -44,24 +42,21 @@ class LinkTcp : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ResetLoginState();
         fs::create_directories(home.path() / "qdmcache");
-        TcpMode = true;
-        savedWait = AnswerWaitMs;
+        S.TcpMode = true;
     }
-    void TearDown() override
+    LinkReply SendReply(int port, const std::string &request, char kind,
+                        const std::string &dir = "C:/BOX/")
     {
-        TcpMode = false;
-        AnswerWaitMs = savedWait;
-        ResetLoginState();
+        S.IdTCPClient1 = {"127.0.0.1", port, ""};
+        S.Credentials = "U" + D + "P" + D;
+        S.OptionsHeader = "HDR12345";
+        return link.SendRequest({request, kind, "", HeaderKind::Options, dir});
     }
     std::string Send(int port, const std::string &request, char kind,
                      const std::string &dir = "C:/BOX/")
     {
-        IdTCPClient1 = {"127.0.0.1", port, ""};
-        std::string answer;
-        SendRequest(request, kind, "", "U" + D + "P" + D, "HDR12345", dir, answer);
-        return answer;
+        return SendReply(port, request, kind, dir).Answer;
     }
     void PutCache(const std::string &bytes)
     {
@@ -69,9 +64,10 @@ protected:
     }
 
     test::TempHome home;
-    test::ScriptedDialogs dialogs;
-    test::RecordingLinkHooks hooks;
-    int savedWait = 0;
+    Session S;
+    Link link{S};
+    test::ScriptedDialogs dialogs{S};
+    test::LinkRecorder hooks{link};
 };
 
 } // namespace
@@ -119,19 +115,15 @@ TEST(LinkFrame, SplitsTheDataStamp)
 TEST(LinkFrame, UnpackFailuresBecomeTheLibraryTexts)
 {
     std::string garbage = "not a packed answer";
-    EXPECT_FALSE(UnpackAnswer(garbage));
+    EXPECT_EQ(UnpackAnswer(garbage), LinkOutcome::DecipherFailure);
     EXPECT_EQ(garbage, DecryptFailureText());
     EXPECT_EQ(garbage.size(), 49u);
 
     std::string notCompressed = "plain";
     ASSERT_TRUE(qddll::encrypt(notCompressed, qddll::kKey));
-    EXPECT_FALSE(UnpackAnswer(notCompressed));
+    EXPECT_EQ(UnpackAnswer(notCompressed), LinkOutcome::DecompressFailure);
     EXPECT_EQ(notCompressed, DecompressFailureText());
     EXPECT_EQ(notCompressed.size(), 49u);
-
-    for (const auto &t : {DecryptFailureText(), DecompressFailureText(), CompressionErrorAnswer(),
-                          ConnectionClosedAnswer(), NoReplyAnswer(), UnknownErrorAnswer()})
-        EXPECT_TRUE(IsLinkFailure(t)) << WinToUtf8(t);
 }
 
 TEST(LinkFrame, CachedLettersPerLink)
@@ -145,6 +137,8 @@ TEST(LinkFrame, CachedLettersPerLink)
 
 TEST(LinkStatus, TransferRateAndItsDisplay)
 {
+    Session S;
+    Link link(S);
     using namespace std::chrono;
     const LinkClock::time_point t0{};
     EXPECT_EQ(TransferRate(t0, t0 + seconds(1), 1000), 8000);
@@ -161,15 +155,15 @@ TEST(LinkStatus, TransferRateAndItsDisplay)
     };
     for (const Case c : {Case{-1, "can't calcualte", "бит/сек."}, Case{800, "800", "бит/сек."},
                          Case{8000, "7", "Кбит/сек."}, Case{8000000, "7", "Мбит/сек."}}) {
-        RateIcon = 9;
-        ShowTransferRate(c.rate, 1);
-        EXPECT_EQ(RateText, c.text);
-        EXPECT_EQ(WinToUtf8(RateUnitText), c.unitUtf8);
-        EXPECT_EQ(RateIcon, 1);
+        S.RateIcon = 9;
+        link.ShowTransferRate(c.rate, 1);
+        EXPECT_EQ(S.RateText, c.text);
+        EXPECT_EQ(WinToUtf8(S.RateUnitText), c.unitUtf8);
+        EXPECT_EQ(S.RateIcon, 1);
     }
-    RateIcon = 9;
-    ShowTransferRate(1000000000, 0); // out of range: nothing changes
-    EXPECT_EQ(RateIcon, 9);
+    S.RateIcon = 9;
+    link.ShowTransferRate(1000000000, 0); // out of range: nothing changes
+    EXPECT_EQ(S.RateIcon, 9);
 }
 
 TEST(IcmpEcho, AnswersWithOneOfItsResults)
@@ -190,28 +184,27 @@ TEST_F(LinkTcp, ExchangesARequestWithTheBridge)
     test::TcpTestPeer peer(test::TcpTestPeer::Bridge(
         [](const std::string &) { return std::string("12ABDUVO*ENDline 1\r\nline 2"); },
         &requests));
-    DataStamp = "before";
+    S.DataStamp = "before";
     std::vector<std::string> panel1;
-    MessageSinks sinks;
-    sinks.status = [&](const std::string &text, int panel) {
+    QObject::connect(&S, &Session::StatusText, [&](const std::string &text, int panel) {
         if (panel == 1)
             panel1.push_back(WinToUtf8(text));
-    };
-    SetMessageSinks(sinks);
-    const std::string answer = Send(peer.port(), "O X", 'O');
-    SetMessageSinks({});
+    });
+    const LinkReply reply = SendReply(peer.port(), "O X", 'O');
+    const std::string &answer = reply.Answer;
+    EXPECT_EQ(reply.Outcome, LinkOutcome::Answered);
     EXPECT_EQ(panel1, (std::vector<std::string>{"Компрессия...", "Connecting to 127.0.0.1",
                                                 "Waiting for reply from 127.0.0.1",
                                                 "Расшифровка...", "Выполнено."}));
     EXPECT_EQ(answer, "line 1\r\nline 2");
-    EXPECT_EQ(DataStamp, "12AB");
+    EXPECT_EQ(S.DataStamp, "12AB");
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0],
               WinToDos("ZRKC:/BOX/.IN\r\nU" + D + "P" + D + "HDR12345" + D + "O X", 255));
-    EXPECT_EQ(ConnectionIcon, 3);
+    EXPECT_EQ(S.ConnectionIcon, 3);
     // The cursor went to the hourglass and back; the timer was restarted.
     ASSERT_GE(hooks.cursors.size(), 2u);
-    EXPECT_EQ(hooks.cursors.front(), HourglassCursor);
+    EXPECT_EQ(hooks.cursors.front(), test::HourglassCursor);
     EXPECT_EQ(hooks.cursors.back(), 0);
     EXPECT_EQ(hooks.timerEvents.back(), "start");
     EXPECT_TRUE(dialogs.shown().empty());
@@ -223,9 +216,9 @@ TEST_F(LinkTcp, VersionProbeAndAnswerWithoutStamp)
     test::TcpTestPeer peer(test::TcpTestPeer::Bridge(
         [](const std::string &) { return std::string("ZRK-IP Bridge v.1.9U, DLL: v. 1.8 Crypt"); },
         &requests));
-    DataStamp = "kept";
+    S.DataStamp = "kept";
     EXPECT_EQ(Send(peer.port(), "V", 'V', "VERSION"), "ZRK-IP Bridge v.1.9U, DLL: v. 1.8 Crypt");
-    EXPECT_EQ(DataStamp, "kept");
+    EXPECT_EQ(S.DataStamp, "kept");
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].rfind("ZRKVERSION.IN\r\n", 0), 0u);
 }
@@ -257,11 +250,13 @@ TEST_F(LinkTcp, RefusedPortGivesError7)
         port = probe.port();
     }
     PutCache("earlier report");
-    const std::string answer = Send(port, "R PLAN", 'R');
+    const LinkReply reply = SendReply(port, "R PLAN", 'R');
+    const std::string &answer = reply.Answer;
+    EXPECT_EQ(reply.Outcome, LinkOutcome::NoConnection);
     EXPECT_EQ(answer.rfind("Error#7 "_w + "Соединение по TCP/IP не доступно.\r\n "_w, 0), 0u)
         << WinToUtf8(answer);
     EXPECT_NE(answer.find("\r\nHost 127.0.0.1 : Port " + std::to_string(port)), std::string::npos);
-    EXPECT_EQ(ConnectionIcon, 0);
+    EXPECT_EQ(S.ConnectionIcon, 0);
     EXPECT_EQ(hooks.cursors.back(), 0);
     EXPECT_EQ(hooks.timerEvents.back(), "start");
     // A failed report request leaves no cache of an earlier report.
@@ -273,15 +268,20 @@ TEST_F(LinkTcp, BadAnswerFramesGiveE00)
     struct Case {
         const char *what;
         std::function<void(int)> reply;
+        LinkOutcome outcome;
     };
     const std::vector<Case> cases = {
-        {"peer closes before answering", [](int) {}},
-        {"zero length", [](int fd) { test::TcpTestPeer::WriteAll(fd, Frame(0)); }},
+        {"peer closes before answering", [](int) {}, LinkOutcome::ConnectionClosed},
+        {"zero length", [](int fd) { test::TcpTestPeer::WriteAll(fd, Frame(0)); },
+         LinkOutcome::FrameError},
         {"oversized length",
-         [](int fd) { test::TcpTestPeer::WriteAll(fd, std::string("\xFF\xFF\xFF\xFF", 4)); }},
+         [](int fd) { test::TcpTestPeer::WriteAll(fd, std::string("\xFF\xFF\xFF\xFF", 4)); },
+         LinkOutcome::FrameError},
         {"just above 64 MiB",
-         [](int fd) { test::TcpTestPeer::WriteAll(fd, Frame(MaxFramePayload + 1)); }},
-        {"payload cut short", [](int fd) { test::TcpTestPeer::WriteAll(fd, Frame(100) + "abc"); }},
+         [](int fd) { test::TcpTestPeer::WriteAll(fd, Frame(MaxFramePayload + 1)); },
+         LinkOutcome::FrameError},
+        {"payload cut short", [](int fd) { test::TcpTestPeer::WriteAll(fd, Frame(100) + "abc"); },
+         LinkOutcome::ConnectionClosed},
     };
     for (const auto &c : cases) {
         test::TcpTestPeer peer([&](int fd) {
@@ -290,9 +290,10 @@ TEST_F(LinkTcp, BadAnswerFramesGiveE00)
             c.reply(fd);
         });
         PutCache("earlier report");
-        const std::string answer = Send(peer.port(), "R PLAN", 'R');
-        EXPECT_EQ(answer, ConnectionClosedAnswer()) << c.what;
-        EXPECT_EQ(ConnectionIcon, 0) << c.what;
+        const LinkReply reply = SendReply(peer.port(), "R PLAN", 'R');
+        EXPECT_EQ(reply.Answer, ConnectionClosedAnswer()) << c.what;
+        EXPECT_EQ(reply.Outcome, c.outcome) << c.what;
+        EXPECT_EQ(S.ConnectionIcon, 0) << c.what;
         EXPECT_EQ(hooks.timerEvents.back(), "start") << c.what;
         EXPECT_FALSE(fs::exists(ReportCacheFile())) << c.what;
     }
@@ -309,13 +310,15 @@ TEST_F(LinkTcp, DamagedAnswerGivesTheLibraryTextAndNoCache)
         test::TcpTestPeer::WriteAll(fd, EncodeFrame(packed));
     });
     PutCache("earlier report");
-    EXPECT_EQ(Send(peer.port(), "R PLAN", 'R'), DecryptFailureText());
+    const LinkReply reply = SendReply(peer.port(), "R PLAN", 'R');
+    EXPECT_EQ(reply.Answer, DecryptFailureText());
+    EXPECT_EQ(reply.Outcome, LinkOutcome::DecipherFailure);
     EXPECT_FALSE(fs::exists(ReportCacheFile()));
 }
 
 TEST_F(LinkTcp, SilentBridgeAsksWhetherToWaitLonger)
 {
-    AnswerWaitMs = 30;
+    S.AnswerWaitMs = 30;
     std::atomic<bool> done{false};
     test::TcpTestPeer peer([&](int fd) {
         std::string req;
@@ -326,10 +329,38 @@ TEST_F(LinkTcp, SilentBridgeAsksWhetherToWaitLonger)
     });
     dialogs.setNextAnswer(BoxAnswer::Yes);
     dialogs.setNextAnswer(BoxAnswer::No);
-    EXPECT_EQ(Send(peer.port(), "O X", 'O'), ConnectionClosedAnswer());
+    const LinkReply reply = SendReply(peer.port(), "O X", 'O');
+    EXPECT_EQ(reply.Answer, ConnectionClosedAnswer());
+    EXPECT_EQ(reply.Outcome, LinkOutcome::NoReply);
     ASSERT_EQ(dialogs.shown().size(), 2u);
     EXPECT_EQ(dialogs.shown()[0].text, WaitMoreQuestion());
     EXPECT_EQ(dialogs.shown()[0].buttons, BoxButtons::YesNo);
+    EXPECT_EQ(hooks.cursors.back(), 0);
+}
+
+TEST_F(LinkTcp, AWaitObserverCanEndTheWaitForTheAnswer)
+{
+    test::TcpTestPeer peer([&](int fd) {
+        std::string req;
+        test::TcpTestPeer::ReadFrame(fd, req);
+        char c;
+        ::recv(fd, &c, 1, 0); // until the client gives up and closes
+    });
+    struct StopAtOnce : WaitObserver {
+        int calls = 0;
+        bool Waiting(std::chrono::milliseconds) override
+        {
+            ++calls;
+            return false;
+        }
+    } observer;
+    link.SetWaitObserver(&observer);
+    const LinkReply reply = SendReply(peer.port(), "O X", 'O');
+    link.SetWaitObserver(nullptr);
+    EXPECT_EQ(reply.Outcome, LinkOutcome::NoReply);
+    EXPECT_EQ(reply.Answer, ConnectionClosedAnswer());
+    EXPECT_EQ(observer.calls, 1);
+    EXPECT_TRUE(dialogs.shown().empty());
     EXPECT_EQ(hooks.cursors.back(), 0);
 }
 
@@ -349,20 +380,21 @@ TEST_F(LinkTcp, FailedRequestWriteBecomesAnAnswer)
         ch = static_cast<char>(gen());
     const std::string answer = Send(peer.port(), big, 'O');
     EXPECT_EQ(answer.rfind("Error#", 0), 0u) << WinToUtf8(answer.substr(0, 80));
-    EXPECT_EQ(ConnectionIcon, 0);
+    EXPECT_EQ(S.ConnectionIcon, 0);
     EXPECT_EQ(hooks.cursors.back(), 0);
     EXPECT_EQ(hooks.timerEvents.back(), "start");
 }
 
 TEST_F(LinkTcp, PingFailureEndsTheRequest)
 {
-    hooks.ping = true;
-    IdTCPClient1 = {"", 4000, ""};
-    std::string answer;
-    SendRequest("O X", 'O', "", "", "HDR12345", "C:/BOX/", answer);
-    EXPECT_EQ(answer,
+    S.Regimes.PingBeforeRequest = true;
+    S.IdTCPClient1 = {"", 4000, ""};
+    S.OptionsHeader = "HDR12345";
+    const LinkReply reply = link.SendRequest({"O X", 'O', "", HeaderKind::Options, "C:/BOX/"});
+    EXPECT_EQ(reply.Outcome, LinkOutcome::PingFailed);
+    EXPECT_EQ(reply.Answer,
               "Error#6Не могу PINGануть сервер \r\n Не известная ошибка.\r\nHost  : Port 4000"_w);
-    EXPECT_EQ(ConnectionIcon, 0);
+    EXPECT_EQ(S.ConnectionIcon, 0);
     EXPECT_EQ(hooks.timerEvents.back(), "start");
 }
 
@@ -370,7 +402,7 @@ TEST_F(LinkTcp, PingBeforeConnectingThenExchange)
 {
     test::TcpTestPeer peer(
         test::TcpTestPeer::Bridge([](const std::string &) { return std::string("pong"); }));
-    hooks.ping = true;
+    S.Regimes.PingBeforeRequest = true;
     const std::string answer = Send(peer.port(), "O X", 'O');
     // Without the right to open an ICMP socket the ping fails with the
     // system's reason; otherwise the loopback answers and the request goes.

@@ -2,12 +2,10 @@
 // exchange directory and a stand-in bridge on 127.0.0.1, answering in code
 // page 866 as the server does.
 #include "core/CodePages.h"
-#include "core/LoginState.h"
+#include "core/Session.h"
 #include "core/Win1251.h"
-#include "link/LinkState.h"
+#include "link/Link.h"
 #include "link/LoginSequence.h"
-#include "link/SendRequest.h"
-#include "settings/ReportPeriod.h"
 #include "support/LinkTestPeers.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
@@ -49,39 +47,30 @@ class LoginOverLink : public ::testing::Test {
 protected:
     test::TempHome home;
     test::TempDir tmp;
-    test::ScriptedDialogs dialogs;
-    test::RecordingLinkHooks link;
+    Session S;
+    Link link{S};
+    test::ScriptedDialogs dialogs{S};
+    test::LinkRecorder recorder{link};
     LoginHooks hooks;
     LoginDialogFields fields;
 
     void SetUp() override
     {
-        ResetLoginState();
-        ClearLoginTables();
-        OptionsPeriod.Reset();
-        InstallLink();
-        link.realSleepCapMs = 3;
+        S.ClearLoginTables();
+        recorder.realSleepCapMs = 3;
         fs::create_directories(tmp.path() / "Box");
         fields.Dir = Utf8ToWin((tmp.path() / "Box").string());
         fields.User = "ivanov";
         fields.Password = "pw";
     }
-    void TearDown() override
-    {
-        SetRequestSender(nullptr);
-        TcpMode = false;
-        ResetLoginState();
-        OptionsPeriod.Reset();
-    }
-
     void ExpectLoggedIn(const LoginResult &r)
     {
         ASSERT_EQ(r.Outcome, LoginOutcome::LoggedIn)
             << ::testing::PrintToString(dialogs.shownTextsUtf8());
-        EXPECT_EQ(ReportYear, 2006);
+        EXPECT_EQ(S.ReportYear, 2006);
         EXPECT_EQ(r.StartCommands, std::vector<std::string>{"R PLAN"});
-        EXPECT_EQ(FormCaptionByName("PLAN"), "План счетов"_w);
-        EXPECT_EQ(FormCaptionByName("01"), "Основные средства"_w);
+        EXPECT_EQ(S.FormCaptionByName("PLAN"), "План счетов"_w);
+        EXPECT_EQ(S.FormCaptionByName("01"), "Основные средства"_w);
         ASSERT_EQ(r.ServerForms.Children.size(), 1u);
         EXPECT_EQ(r.ServerForms.Children[0].Children.size(), 2u);
         EXPECT_TRUE(dialogs.shown().empty());
@@ -95,7 +84,7 @@ TEST_F(LoginOverLink, ExchangeDirectory)
     fields.TcpChecked = false;
     fields.BoxChecked = true;
     test::BoxTestServer server(tmp.path() / "Box", ServerAnswer);
-    ExpectLoggedIn(RunLoginSequence(fields, hooks));
+    ExpectLoggedIn(RunLoginSequence(S, link, fields, hooks));
     // batch 1, batch 2, the forms list, one start command
     EXPECT_EQ(server.requests().size(), 4u);
 }
@@ -113,7 +102,7 @@ TEST_F(LoginOverLink, Bridge)
     fields.TcpChecked = true;
     fields.BoxChecked = false;
     fields.HostPort = "127.0.0.1:" + std::to_string(peer.port());
-    ExpectLoggedIn(RunLoginSequence(fields, hooks));
+    ExpectLoggedIn(RunLoginSequence(S, link, fields, hooks));
     ASSERT_EQ(requests.size(), 5u);
     EXPECT_EQ(requests[0].rfind("ZRKVERSION.IN", 0), 0u);
 }

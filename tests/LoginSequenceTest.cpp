@@ -1,13 +1,15 @@
 #include "link/LoginSequence.h"
 
-#include "core/LoginState.h"
+#include "core/ExeDir.h"
+#include "core/Session.h"
 #include "core/Win1251.h"
-#include "link/LinkState.h"
+#include "link/LinkTexts.h"
 #include "link/LocalPath.h"
+#include "link/RequestText.h"
 #include "platform/ProfileFile.h"
 #include "settings/OptionsHeader.h"
 #include "settings/ReportPeriod.h"
-#include "support/LinkTestPeers.h"
+#include "support/FakeLink.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
 
@@ -62,9 +64,8 @@ public:
         {"R PLAN", "План счетов\r\n"_w},
         {"R BAL", "Баланс\r\n"_w},
     };
-    // Replaces a whole answer when set.
-    std::string batch1Override, batch2Override, probeOverride;
-    bool useProbeOverride = false;
+    // Replaces a whole answer when set (a server's text, or a link failure).
+    std::optional<test::FakeReply> batch1Override, batch2Override, probeOverride;
 
     std::vector<Sent> sent;
 
@@ -78,16 +79,17 @@ public:
         return tree + Break + journal + Break + users + Break + formsList + chart;
     }
 
-    std::string Answer(const std::string &r, char k, const std::string &c, const std::string &cr,
-                       const std::string &h, const std::string &d)
+    test::FakeReply Answer(const Session &S, const LinkRequest &q)
     {
-        sent.push_back({r, k, c, cr, h, d});
-        if (d == "VERSION")
-            return useProbeOverride ? probeOverride : version;
+        const std::string &r = q.Request;
+        sent.push_back({r, q.Kind, q.Context, S.Credentials, RequestHeaderText(S, q.Header),
+                        RequestDir(S, q)});
+        if (q.Dir == "VERSION")
+            return probeOverride ? *probeOverride : version;
         if (r == LoginBatch1())
-            return batch1Override.empty() ? Batch1() : batch1Override;
+            return batch1Override ? *batch1Override : Batch1();
         if (r.find("\r\nU:\r\nE\r\nF\r\nG TEMP") != std::string::npos)
-            return batch2Override.empty() ? Batch2() : batch2Override;
+            return batch2Override ? *batch2Override : Batch2();
         const auto it = answers.find(r);
         return it == answers.end() ? "E-04: непpавильная команда\r\n"_w : it->second;
     }
@@ -104,7 +106,10 @@ public:
 // Records what the login asks of the windows, in order.
 class RecordingHooks : public LoginHooks {
 public:
+    explicit RecordingHooks(Session &S) : S(&S) {}
+    Session *S;
     std::vector<std::string> calls;
+    std::vector<std::string> timerEvents; // "stop" / "start"
     bool treeEnabled = false;
     ServerFormsNode shownForms;
     std::vector<std::tuple<std::string, std::string, char, std::string>> processed;
@@ -115,6 +120,8 @@ public:
     void HideDialog() override { calls.push_back("HideDialog"); }
     void HideActivePage() override { calls.push_back("HideActivePage"); }
     void ShowActivePage() override { calls.push_back("ShowActivePage"); }
+    void StopTimeOutTimer() override { timerEvents.push_back("stop"); }
+    void StartTimeOutTimer() override { timerEvents.push_back("start"); }
     void SetMainCaption(const std::string &) override { calls.push_back("SetMainCaption"); }
     void ApplyFormFont(const FontInfo &) override { calls.push_back("ApplyFormFont"); }
     void ShowOperationTree(bool e) override
@@ -130,22 +137,21 @@ public:
         calls.push_back("ShowServerForms");
         shownForms = r;
     }
-    void ProcessServerAnswer(const std::string &c, const std::string &a, char k,
-                             const std::string &x) override
+    void ProcessServerAnswer(const LinkReply &r, char k, const std::string &x) override
     {
         calls.push_back("ProcessServerAnswer");
-        processed.emplace_back(c, a, k, x);
+        processed.emplace_back(r.Command, r.Answer, k, x);
     }
     void LoadRegimes(const std::string &) override
     {
         calls.push_back("LoadRegimes");
         if (loadsRegimes)
-            CurrentHeaderRegimes = regimesToLoad;
+            S->CurrentHeaderRegimes = regimesToLoad;
     }
     void RestoreOpenForms(const std::string &) override
     {
         calls.push_back("RestoreOpenForms");
-        headerAtRestore = OptionsHeader;
+        headerAtRestore = S->OptionsHeader;
     }
     void LoadSounds(const std::string &) override { calls.push_back("LoadSounds"); }
 
@@ -159,22 +165,24 @@ class LoginSequenceTest : public ::testing::Test {
 public:
     test::TempHome home;
     test::TempDir box;
-    test::ScriptedDialogs dialogs;
-    test::RecordingLinkHooks link;
+    Session S;
+    test::ScriptedDialogs dialogs{S};
     FakeServer server;
-    RecordingHooks hooks;
+    test::FakeLink link{S, [this](const LinkRequest &q) { return server.Answer(S, q); }};
+    RecordingHooks hooks{S};
     LoginDialogFields fields;
     QDate today{2006, 3, 15};
 
+    // The session as a fresh one starts (the cases of one test run again).
     void SetUp() override
     {
-        ResetLoginState();
-        ClearLoginTables();
-        OptionsPeriod.Reset();
-        CurrentHeaderRegimes = {};
-        SetRequestSender([this](const std::string &r, char k, const std::string &c,
-                                const std::string &cr, const std::string &h,
-                                const std::string &d) { return server.Answer(r, k, c, cr, h, d); });
+        S.ResetLoginState();
+        S.ClearLoginTables();
+        S.OptionsPeriod.Reset();
+        S.CurrentHeaderRegimes = {};
+        S.TcpMode = false;
+        S.IdleFlag = false;
+        S.IdTCPClient1 = {};
         fields.TcpChecked = false;
         fields.BoxChecked = true;
         fields.Dir = box.dir(); // mixed case: the login upper-cases it
@@ -182,15 +190,7 @@ public:
         fields.Password = "secret";
         fields.HostPort = "127.0.0.5:3000";
     }
-    void TearDown() override
-    {
-        SetRequestSender(nullptr);
-        ResetLoginState();
-        OptionsPeriod.Reset();
-        CurrentHeaderRegimes = {};
-    }
-
-    LoginResult Login() { return RunLoginSequence(fields, hooks, today); }
+    LoginResult Login() { return RunLoginSequence(S, link, fields, hooks, today); }
 
     std::string BoxDir() const { return Utf8ToWin(box.path().string()); }
     std::string UpperBoxDir() const
@@ -213,12 +213,12 @@ TEST_F(LoginSequenceTest, ExchangeDirectoryLoginFillsTheSession)
         << ::testing::PrintToString(dialogs.shownTextsUtf8());
     EXPECT_TRUE(dialogs.shown().empty());
 
-    // Credentials: both parts upper-cased; the password field emptied.
-    EXPECT_EQ(UserName, "IVANOV");
-    EXPECT_EQ(Credentials, "IVANOV" + Dot + "SECRET" + Dot);
+    // S.Credentials: both parts upper-cased; the password field emptied.
+    EXPECT_EQ(S.UserName, "IVANOV");
+    EXPECT_EQ(S.Credentials, "IVANOV" + Dot + "SECRET" + Dot);
     EXPECT_EQ(fields.User, "IVANOV");
     EXPECT_TRUE(fields.Password.empty());
-    EXPECT_TRUE(LoggedIn);
+    EXPECT_TRUE(S.LoggedIn);
 
     // No version probe over the exchange directory; batches go to the box.
     EXPECT_EQ(server.Find("nil"), nullptr);
@@ -228,37 +228,37 @@ TEST_F(LoginSequenceTest, ExchangeDirectoryLoginFillsTheSession)
     EXPECT_EQ(server.Find(LoginBatch1())->dir, UpperBoxDir());
 
     // Years and directories of normal operation.
-    EXPECT_EQ(ExchangeDir, UpperBoxDir());
-    EXPECT_EQ(BaseExchangeDir, UpperBoxDir());
+    EXPECT_EQ(S.ExchangeDir, UpperBoxDir());
+    EXPECT_EQ(S.BaseExchangeDir, UpperBoxDir());
     EXPECT_EQ(fields.Dir, UpperBoxDir());
-    EXPECT_EQ(FirstYear, 2006);
-    EXPECT_EQ(SecondYear, 2006);
-    EXPECT_EQ(ReportYear, 2006);
-    EXPECT_EQ(ReportYearText, "2006");
-    EXPECT_FALSE(OptionsPeriod.SecondYearEnabled);
-    EXPECT_EQ(OptionsPeriod.DateTimePickerFrom.MinDate, QDate(2006, 1, 1));
-    EXPECT_EQ(OptionsPeriod.DateTimePickerTo.MaxDate, QDate(2006, 12, 31));
-    EXPECT_TRUE(TreeEnabled);
+    EXPECT_EQ(S.FirstYear, 2006);
+    EXPECT_EQ(S.SecondYear, 2006);
+    EXPECT_EQ(S.ReportYear, 2006);
+    EXPECT_EQ(S.ReportYearText, "2006");
+    EXPECT_FALSE(S.OptionsPeriod.SecondYearEnabled);
+    EXPECT_EQ(S.OptionsPeriod.DateTimePickerFrom.MinDate, QDate(2006, 1, 1));
+    EXPECT_EQ(S.OptionsPeriod.DateTimePickerTo.MaxDate, QDate(2006, 12, 31));
+    EXPECT_TRUE(S.TreeEnabled);
     EXPECT_EQ(r.MainCaption, "IVANOV, база: год: 2006, директоря обмена: "_w + UpperBoxDir());
 
     // The session: today is the period, default regimes in the header.
-    EXPECT_EQ(PeriodFromDay, 15);
-    EXPECT_EQ(PeriodToMonth, 3);
-    EXPECT_EQ(DayText, "15");
-    EXPECT_EQ(MonthText, "3");
-    EXPECT_EQ(OptionsHeader, "620C0COO");
-    EXPECT_EQ(ModeKey, std::string(24, ' '));
-    EXPECT_EQ(OptionsPeriod.DateTimePickerFrom.Date, QDate(2006, 3, 15));
-    EXPECT_EQ(OptionsPeriod.ReportRangeCaption, "____________ - __|_________");
+    EXPECT_EQ(S.PeriodFromDay, 15);
+    EXPECT_EQ(S.PeriodToMonth, 3);
+    EXPECT_EQ(S.DayText, "15");
+    EXPECT_EQ(S.MonthText, "3");
+    EXPECT_EQ(S.OptionsHeader, "620C0COO");
+    EXPECT_EQ(S.ModeKey, std::string(24, ' '));
+    EXPECT_EQ(S.OptionsPeriod.DateTimePickerFrom.Date, QDate(2006, 3, 15));
+    EXPECT_EQ(S.OptionsPeriod.ReportRangeCaption, "____________ - __|_________");
 
     // Definitions and start commands.
-    EXPECT_EQ(LookupAlias("T"), "T ALT");
-    EXPECT_EQ(LookupAlias("f"), "F MAIN");
-    EXPECT_EQ(LookupAlias("JOURNAL"), "J1");
+    EXPECT_EQ(S.LookupAlias("T"), "T ALT");
+    EXPECT_EQ(S.LookupAlias("f"), "F MAIN");
+    EXPECT_EQ(S.LookupAlias("JOURNAL"), "J1");
     EXPECT_EQ(r.StartCommands, (std::vector<std::string>{"R PLAN", "R BAL"}));
 
     // Batch 2 carries the period and the user, after the definitions.
-    const auto *b2 = server.Find(LoginBatch2());
+    const auto *b2 = server.Find(LoginBatch2(S));
     ASSERT_NE(b2, nullptr);
     EXPECT_NE(b2->request.find("J O MC=3,3 15,15 USER=IVANOV\r\nE\r\n"), std::string::npos);
     EXPECT_EQ(b2->header, "620C0COO");
@@ -267,26 +267,26 @@ TEST_F(LoginSequenceTest, ExchangeDirectoryLoginFillsTheSession)
     // the start commands.
     EXPECT_TRUE(hooks.treeEnabled);
     ASSERT_EQ(hooks.processed.size(), 4u);
-    EXPECT_EQ(hooks.processed[0], std::make_tuple(Credentials + OptionsHeader + Dot + "T",
+    EXPECT_EQ(hooks.processed[0], std::make_tuple(S.Credentials + S.OptionsHeader + Dot + "T",
                                                   server.tree, 'T', std::string("T")));
-    EXPECT_EQ(hooks.processed[1], std::make_tuple(Credentials + OptionsHeader + Dot + "U:",
+    EXPECT_EQ(hooks.processed[1], std::make_tuple(S.Credentials + S.OptionsHeader + Dot + "U:",
                                                   server.users, 'U', std::string("U:")));
 
     // The registry: built-ins, the forms after the two passed lines, the
     // chart's names, then the client part.
-    EXPECT_EQ(FormsRegistry[3].Name, "PLAN2");
-    EXPECT_EQ(FormsRegistry[3].Caption, "План 2"_w);
-    EXPECT_EQ(FormsRegistry[4].Name, "BAL");
-    EXPECT_EQ(FormsRegistry[4].Caption, "Баланс"_w);
-    EXPECT_EQ(FormsRegistry[5].Name, "01");
-    EXPECT_EQ(FormsRegistry[5].Caption, "Основные средства"_w);
-    EXPECT_EQ(FormsRegistry[6].Name, " ");
-    EXPECT_EQ(FormsRegistry[6].Caption, "На клиенте"_w);
-    EXPECT_EQ(FormsCount, 8);
-    EXPECT_EQ(FormsRegistry[8].Name, "temp~~~");
-    EXPECT_EQ(FormsRegistry[8].Caption, "Командная строка"_w);
-    EXPECT_EQ(FormCaptionByName("BAL"), "Баланс"_w);
-    EXPECT_EQ(ClientFormsDir, ExeDir);
+    EXPECT_EQ(S.FormsRegistry[3].Name, "PLAN2");
+    EXPECT_EQ(S.FormsRegistry[3].Caption, "План 2"_w);
+    EXPECT_EQ(S.FormsRegistry[4].Name, "BAL");
+    EXPECT_EQ(S.FormsRegistry[4].Caption, "Баланс"_w);
+    EXPECT_EQ(S.FormsRegistry[5].Name, "01");
+    EXPECT_EQ(S.FormsRegistry[5].Caption, "Основные средства"_w);
+    EXPECT_EQ(S.FormsRegistry[6].Name, " ");
+    EXPECT_EQ(S.FormsRegistry[6].Caption, "На клиенте"_w);
+    EXPECT_EQ(S.FormsCount, 8);
+    EXPECT_EQ(S.FormsRegistry[8].Name, "temp~~~");
+    EXPECT_EQ(S.FormsRegistry[8].Caption, "Командная строка"_w);
+    EXPECT_EQ(S.FormCaptionByName("BAL"), "Баланс"_w);
+    EXPECT_EQ(S.ClientFormsDir, ExeDir);
 
     // The server-forms tree from the alias of "F".
     const auto *f = server.Find("F MAIN");
@@ -303,7 +303,7 @@ TEST_F(LoginSequenceTest, ExchangeDirectoryLoginFillsTheSession)
     EXPECT_EQ(hooks.shownForms.Children.size(), 2u);
 
     // The start commands, sent and dispatched.
-    EXPECT_EQ(std::get<0>(hooks.processed[2]), Credentials + OptionsHeader + Dot + "R PLAN");
+    EXPECT_EQ(std::get<0>(hooks.processed[2]), S.Credentials + S.OptionsHeader + Dot + "R PLAN");
     EXPECT_EQ(std::get<1>(hooks.processed[2]), "План счетов\r\n"_w);
     EXPECT_EQ(std::get<2>(hooks.processed[2]), 'R');
     EXPECT_EQ(std::get<3>(hooks.processed[2]), "TabSheet");
@@ -331,8 +331,8 @@ TEST_F(LoginSequenceTest, ExchangeDirectoryLoginFillsTheSession)
         "RestoreOpenForms", "LoadSounds"};
     EXPECT_EQ(hooks.calls, order);
     // The idle timer: stopped around batch 1, running after a good answer.
-    EXPECT_EQ(link.timerEvents, (std::vector<std::string>{"stop", "start"}));
-    EXPECT_FALSE(IdleFlag);
+    EXPECT_EQ(hooks.timerEvents, (std::vector<std::string>{"stop", "start"}));
+    EXPECT_FALSE(S.IdleFlag);
     EXPECT_TRUE(std::filesystem::is_directory(home.path() / "qdmcache"));
 }
 
@@ -346,10 +346,10 @@ TEST_F(LoginSequenceTest, BridgeLoginProbesTheVersionFirst)
     fields.HostPortItems = {"127.0.0.5:3000", "127.0.0.6:3000"};
     const LoginResult r = Login();
     ASSERT_EQ(r.Outcome, LoginOutcome::LoggedIn);
-    EXPECT_TRUE(TcpMode);
-    EXPECT_EQ(IdTCPClient1.Host, "127.0.0.5");
-    EXPECT_EQ(IdTCPClient1.Port, 3000);
-    EXPECT_EQ(IdTCPClient1.BoundIP, "127.0.0.9");
+    EXPECT_TRUE(S.TcpMode);
+    EXPECT_EQ(S.IdTCPClient1.Host, "127.0.0.5");
+    EXPECT_EQ(S.IdTCPClient1.Port, 3000);
+    EXPECT_EQ(S.IdTCPClient1.BoundIP, "127.0.0.9");
     ASSERT_FALSE(server.sent.empty());
     // The probe goes first, with the start header and no credentials.
     EXPECT_EQ(server.sent[0].request, "nil");
@@ -358,7 +358,7 @@ TEST_F(LoginSequenceTest, BridgeLoginProbesTheVersionFirst)
     EXPECT_EQ(server.sent[0].credentials, "");
     EXPECT_EQ(server.sent[0].header, StartOptionsHeader());
     EXPECT_EQ(server.sent[0].dir, "VERSION");
-    EXPECT_EQ(ExchangeDir, "C:\\BOOKS\\");
+    EXPECT_EQ(S.ExchangeDir, "C:\\BOOKS\\");
 
     const TIniFile ini(QdmIniPath());
     EXPECT_TRUE(ini.ReadBool("Connection", "TCP", false));
@@ -380,7 +380,9 @@ TEST_F(LoginSequenceTest, FailureRowsShowTheirMessageAndSendTheUserOn)
         "Ошибка определения года на сервере\r\nПродолжение работы не возможно.";
     const std::vector<Case> cases = {
         {"wrong password",
-         [](LoginSequenceTest &t) { t.server.batch1Override = "E-11: неверный пароль\r\n"_w; },
+         [](LoginSequenceTest &t) {
+             t.server.batch1Override = test::FakeReply("E-11: неверный пароль\r\n"_w);
+         },
          LoginOutcome::DialogAgain, DialogField::User, "Ошибка\rE-11: неверный пароль\r\n",
          BoxKind::Error},
         {"access denied", [](LoginSequenceTest &t) { t.server.accessLine = "no"; },
@@ -420,38 +422,50 @@ TEST_F(LoginSequenceTest, FailureRowsShowTheirMessageAndSendTheUserOn)
         {"empty probe answer",
          [](LoginSequenceTest &t) {
              t.fields.TcpChecked = true;
-             t.server.useProbeOverride = true;
+             t.server.probeOverride = test::FakeReply("");
          },
          LoginOutcome::DialogAgain, DialogField::HostPort, "", BoxKind::Error},
         {"probe reports a link failure",
          [](LoginSequenceTest &t) {
              t.fields.TcpChecked = true;
-             t.server.useProbeOverride = true;
-             t.server.probeOverride = "Error#9 Unable to connect";
+             t.server.probeOverride =
+                 test::FakeReply("Error#9 Unable to connect", LinkOutcome::NoConnection);
          },
          LoginOutcome::DialogAgain, DialogField::HostPort,
          "Ошибка!\r\nError#9 Unable to connect\r\n", BoxKind::Error},
+        {"no answer to the probe is no version conflict",
+         [](LoginSequenceTest &t) {
+             t.fields.TcpChecked = true;
+             t.server.probeOverride = test::FakeReply(NoReplyAnswer(), LinkOutcome::NoReply);
+         },
+         LoginOutcome::DialogAgain, DialogField::HostPort,
+         "Ошибка!\r\nE-00: Can not get a reply from server.\r\n", BoxKind::Error},
         {"link failure at batch 1 is no year error",
-         [](LoginSequenceTest &t) { t.server.batch1Override = "Error#0 - Unknown error."; },
+         [](LoginSequenceTest &t) {
+             t.server.batch1Override =
+                 test::FakeReply("Error#0 - Unknown error.", LinkOutcome::RequestNotWritten);
+         },
          LoginOutcome::DialogAgain, DialogField::Directory,
          "Ошибка!\r\nError#0 - Unknown error.\r\n", BoxKind::Error},
         {"link failure at batch 2",
          [](LoginSequenceTest &t) {
-             t.server.batch2Override = "Failure to read C:\\X\\1.OUT file.";
+             t.server.batch2Override = test::FakeReply("Failure to read C:\\X\\1.OUT file.",
+                                                       LinkOutcome::AnswerFileError);
          },
          LoginOutcome::DialogAgain, DialogField::Directory,
          "Ошибка!\r\nFailure to read C:\\X\\1.OUT file.\r\n", BoxKind::Error},
         {"server error at batch 2",
-         [](LoginSequenceTest &t) { t.server.batch2Override = "E-25: нет базы\r\n"_w; },
+         [](LoginSequenceTest &t) {
+             t.server.batch2Override = test::FakeReply("E-25: нет базы\r\n"_w);
+         },
          LoginOutcome::EndedHidden, DialogField::None, "Ошибка\rE-25: нет базы\r\n",
          BoxKind::Error},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        TearDown();
         dialogs.clear();
         server = FakeServer{};
-        hooks = RecordingHooks{};
+        hooks = RecordingHooks{S};
         fields = LoginDialogFields{};
         SetUp();
         c.arrange(*this);
@@ -459,9 +473,9 @@ TEST_F(LoginSequenceTest, FailureRowsShowTheirMessageAndSendTheUserOn)
         EXPECT_EQ(r.Outcome, c.outcome);
         EXPECT_EQ(r.Focus, c.focus);
         // Only a complete login leaves the user logged in, or the idle timer on.
-        EXPECT_FALSE(LoggedIn);
-        if (!link.timerEvents.empty()) {
-            EXPECT_EQ(link.timerEvents.back(), "stop");
+        EXPECT_FALSE(S.LoggedIn);
+        if (!hooks.timerEvents.empty()) {
+            EXPECT_EQ(hooks.timerEvents.back(), "stop");
         }
         if (c.message.empty() && c.kind != BoxKind::Warning) {
             EXPECT_TRUE(dialogs.shown().empty());
@@ -521,8 +535,8 @@ TEST_F(LoginSequenceTest, WorkingYearSources)
         server.yearLine3 = c.line3;
         today = QDate(c.year, 5, 5);
         ASSERT_EQ(Login().Outcome, LoginOutcome::LoggedIn);
-        EXPECT_EQ(ReportYear, c.year);
-        EXPECT_EQ(ReportYearText, std::to_string(c.year));
+        EXPECT_EQ(S.ReportYear, c.year);
+        EXPECT_EQ(S.ReportYearText, std::to_string(c.year));
     }
 }
 
@@ -530,7 +544,7 @@ TEST_F(LoginSequenceTest, TreeNotOfferedIsHiddenAndNotLoaded)
 {
     server.treeLine = "t"; // only "T" exactly offers the tree
     ASSERT_EQ(Login().Outcome, LoginOutcome::LoggedIn);
-    EXPECT_FALSE(TreeEnabled);
+    EXPECT_FALSE(S.TreeEnabled);
     EXPECT_EQ(hooks.Count("ShowOperationTree"), 1);
     EXPECT_FALSE(hooks.treeEnabled);
     for (const auto &p : hooks.processed)
@@ -543,29 +557,29 @@ TEST_F(LoginSequenceTest, OldYearMarkOpensTheYearChange)
     today = QDate(2007, 1, 20);
     const LoginResult r = Login();
     ASSERT_EQ(r.Outcome, LoginOutcome::LoggedIn);
-    EXPECT_EQ(FirstYear, 2006);
-    EXPECT_EQ(SecondYear, 2007);
-    EXPECT_EQ(ReportYear, 2007);
-    EXPECT_EQ(ReportYearText, "2007");
-    EXPECT_EQ(ExchangeDir, UpperBoxDir() + "_NY_\\");
-    EXPECT_EQ(NewYearExchangeDir, ExchangeDir);
-    EXPECT_EQ(BaseExchangeDir, UpperBoxDir());
-    EXPECT_TRUE(OptionsPeriod.SecondYearEnabled);
-    EXPECT_EQ(OptionsPeriod.DateTimePickerFrom.MinDate, QDate(2006, 1, 1));
-    EXPECT_EQ(OptionsPeriod.DateTimePickerTo.MaxDate, QDate(2007, 11, 30));
-    EXPECT_EQ(OptionsPeriod.DateTimePickerFrom.Date, QDate(2007, 1, 20));
-    EXPECT_EQ(PeriodColor, SecondYearColor);
+    EXPECT_EQ(S.FirstYear, 2006);
+    EXPECT_EQ(S.SecondYear, 2007);
+    EXPECT_EQ(S.ReportYear, 2007);
+    EXPECT_EQ(S.ReportYearText, "2007");
+    EXPECT_EQ(S.ExchangeDir, UpperBoxDir() + "_NY_\\");
+    EXPECT_EQ(S.NewYearExchangeDir, S.ExchangeDir);
+    EXPECT_EQ(S.BaseExchangeDir, UpperBoxDir());
+    EXPECT_TRUE(S.OptionsPeriod.SecondYearEnabled);
+    EXPECT_EQ(S.OptionsPeriod.DateTimePickerFrom.MinDate, QDate(2006, 1, 1));
+    EXPECT_EQ(S.OptionsPeriod.DateTimePickerTo.MaxDate, QDate(2007, 11, 30));
+    EXPECT_EQ(S.OptionsPeriod.DateTimePickerFrom.Date, QDate(2007, 1, 20));
+    EXPECT_EQ(S.PeriodColor, SecondYearColor);
     // Batch 2 and everything after it go to the second year's books.
-    EXPECT_EQ(server.Find(LoginBatch2())->dir, UpperBoxDir() + "_NY_\\");
+    EXPECT_EQ(server.Find(LoginBatch2(S))->dir, UpperBoxDir() + "_NY_\\");
     EXPECT_NE(r.MainCaption.find("2007, "), std::string::npos);
 
     // The same mark on a computer in the server's year: normal operation.
     today = QDate(2006, 12, 20);
     ASSERT_EQ(Login().Outcome, LoginOutcome::LoggedIn);
-    EXPECT_EQ(FirstYear, 2006);
-    EXPECT_EQ(SecondYear, 2006);
-    EXPECT_EQ(ExchangeDir, UpperBoxDir());
-    EXPECT_FALSE(OptionsPeriod.SecondYearEnabled);
+    EXPECT_EQ(S.FirstYear, 2006);
+    EXPECT_EQ(S.SecondYear, 2006);
+    EXPECT_EQ(S.ExchangeDir, UpperBoxDir());
+    EXPECT_FALSE(S.OptionsPeriod.SecondYearEnabled);
 }
 
 TEST_F(LoginSequenceTest, DefinitionLinesAndStartCommands)
@@ -587,10 +601,10 @@ TEST_F(LoginSequenceTest, DefinitionLinesAndStartCommands)
         const LoginResult r = Login();
         ASSERT_EQ(r.Outcome, LoginOutcome::LoggedIn);
         for (std::size_t i = 0; i < c.aliases.size(); ++i) {
-            EXPECT_EQ(Aliases[i].Key, c.aliases[i].first);
-            EXPECT_EQ(Aliases[i].Value, c.aliases[i].second);
+            EXPECT_EQ(S.Aliases[i].Key, c.aliases[i].first);
+            EXPECT_EQ(S.Aliases[i].Value, c.aliases[i].second);
         }
-        EXPECT_EQ(Aliases[c.aliases.size()].Value, ""); // nothing left from the last login
+        EXPECT_EQ(S.Aliases[c.aliases.size()].Value, ""); // nothing left from the last login
         EXPECT_EQ(r.StartCommands, c.commands);
     }
 }
@@ -605,7 +619,7 @@ TEST_F(LoginSequenceTest, StartCommandsStopAtTheTable)
     ASSERT_EQ(r.Outcome, LoginOutcome::LoggedIn);
     EXPECT_EQ(r.StartCommands.size(), 100u);
     EXPECT_EQ(r.StartCommands.back(), "R F99");
-    EXPECT_EQ(LookupAlias("K119"), "V");
+    EXPECT_EQ(S.LookupAlias("K119"), "V");
 }
 
 TEST_F(LoginSequenceTest, FormsListIntoTheRegistry)
@@ -626,10 +640,10 @@ TEST_F(LoginSequenceTest, FormsListIntoTheRegistry)
         server.chart.clear();
         ASSERT_EQ(Login().Outcome, LoginOutcome::LoggedIn);
         for (std::size_t i = 0; i < c.rows.size(); ++i) {
-            EXPECT_EQ(FormsRegistry[3 + i].Name, c.rows[i].first);
-            EXPECT_EQ(FormsRegistry[3 + i].Caption, c.rows[i].second);
+            EXPECT_EQ(S.FormsRegistry[3 + i].Name, c.rows[i].first);
+            EXPECT_EQ(S.FormsRegistry[3 + i].Caption, c.rows[i].second);
         }
-        EXPECT_EQ(FormsRegistry[3 + c.rows.size()].Caption, "На клиенте"_w);
+        EXPECT_EQ(S.FormsRegistry[3 + c.rows.size()].Caption, "На клиенте"_w);
     }
 }
 
@@ -641,11 +655,11 @@ TEST_F(LoginSequenceTest, FullRegistryStopsFillingButTheLoginGoesOn)
     server.formsList = list;
     const LoginResult r = Login();
     ASSERT_EQ(r.Outcome, LoginOutcome::LoggedIn);
-    EXPECT_EQ(FormsCount, RegistryRows);
-    EXPECT_EQ(FormsRegistry[RegistryRows - 1].Name, "F997");
+    EXPECT_EQ(S.FormsCount, RegistryRows);
+    EXPECT_EQ(S.FormsRegistry[RegistryRows - 1].Name, "F997");
     EXPECT_EQ(hooks.processed.size(), 4u); // the start commands still ran
     EXPECT_EQ(hooks.Count("LoadSounds"), 1);
-    EXPECT_FALSE(AppendFormsRegistryRow("X", "Y"));
+    EXPECT_FALSE(S.AppendFormsRegistryRow("X", "Y"));
 }
 
 TEST_F(LoginSequenceTest, HeaderIsRebuiltAfterTheUsersRegimes)
@@ -656,21 +670,21 @@ TEST_F(LoginSequenceTest, HeaderIsRebuiltAfterTheUsersRegimes)
     hooks.regimesToLoad = {true, true, true};
     ASSERT_EQ(Login().Outcome, LoginOutcome::LoggedIn);
     EXPECT_EQ(hooks.headerAtRestore, "630C1COO");
-    EXPECT_EQ(OptionsHeader, "630C1COO");
+    EXPECT_EQ(S.OptionsHeader, "630C1COO");
 }
 
 TEST_F(LoginSequenceTest, SecondLoginStartsFromEmptyTables)
 {
     ASSERT_EQ(Login().Outcome, LoginOutcome::LoggedIn);
-    EXPECT_EQ(LookupAlias("JOURNAL"), "J1");
+    EXPECT_EQ(S.LookupAlias("JOURNAL"), "J1");
     server.definitions = "T=T ALT\r\n";
     server.formsList = "root\r\nsecond\r\nONE First\r\n";
     server.chart.clear();
     fields.Password = "secret";
     ASSERT_EQ(Login().Outcome, LoginOutcome::LoggedIn);
-    EXPECT_EQ(LookupAlias("JOURNAL"), "JOURNAL");
-    EXPECT_EQ(FormCaptionByName("BAL"), "TEMP~~~");
-    EXPECT_EQ(FormCaptionByName("ONE"), "First");
+    EXPECT_EQ(S.LookupAlias("JOURNAL"), "JOURNAL");
+    EXPECT_EQ(S.FormCaptionByName("BAL"), "TEMP~~~");
+    EXPECT_EQ(S.FormCaptionByName("ONE"), "First");
 }
 
 TEST_F(LoginSequenceTest, ConnectionSettingsDefaultsAndHistory)
@@ -689,23 +703,22 @@ TEST_F(LoginSequenceTest, ConnectionSettingsDefaultsAndHistory)
 
 TEST(LoginBatches, TextsAsSent)
 {
-    ResetLoginState();
-    ClearLoginTables();
-    UserName = "IVANOV";
-    PeriodFromMonth = 3, PeriodToMonth = 4, PeriodFromDay = 5, PeriodToDay = 15;
+    Session S;
+    S.ClearLoginTables();
+    S.UserName = "IVANOV";
+    S.PeriodFromMonth = 3, S.PeriodToMonth = 4, S.PeriodFromDay = 5, S.PeriodToDay = 15;
     EXPECT_EQ(LoginBatch1(), "E YC\r\nE\r\nI\r\nE\r\nR USERS");
-    EXPECT_EQ(LoginBatch2(), "T\r\nE\r\nJ O MC=3,4 5,15 USER=IVANOV\r\nE\r\nU:\r\nE\r\nF\r\n"
-                             "G TEMP\n#План\n! [as #] < 1 goto SKIP\nna=[cp [na #],1,25]\n"_w +
-                                 std::string(9, '^') + "na" + std::string(38, '^') + "\n:SKIP\n#");
-    ResetLoginState();
+    EXPECT_EQ(LoginBatch2(S), "T\r\nE\r\nJ O MC=3,4 5,15 USER=IVANOV\r\nE\r\nU:\r\nE\r\nF\r\n"
+                              "G TEMP\n#План\n! [as #] < 1 goto SKIP\nna=[cp [na #],1,25]\n"_w +
+                                  std::string(9, '^') + "na" + std::string(38, '^') + "\n:SKIP\n#");
 }
 
 TEST(LoginBatches, LibraryVersionCheck)
 {
     test::ScriptedDialogs dialogs;
-    EXPECT_TRUE(CheckLibraryVersion("v. 1.8 Crypt"));
+    EXPECT_TRUE(CheckLibraryVersion(dialogs, "v. 1.8 Crypt"));
     EXPECT_TRUE(dialogs.shown().empty());
-    EXPECT_FALSE(CheckLibraryVersion("v. 1.7"));
+    EXPECT_FALSE(CheckLibraryVersion(dialogs, "v. 1.7"));
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(dialogs.shownTextsUtf8()[0],
               "Ошибка!\r\nQDDLL.DLL не подходящей версии.\r\nтребуется v. 1.8 Crypt\r\n");

@@ -1,6 +1,6 @@
 #include "settings/OptionsHeader.h"
 
-#include "core/LoginState.h"
+#include "core/Session.h"
 #include "core/Win1251.h"
 #include "settings/ReportPeriod.h"
 #include "support/ScriptedDialogs.h"
@@ -13,48 +13,37 @@ namespace {
 
 class PeriodTest : public ::testing::Test {
 protected:
-    test::ScriptedDialogs dialogs;
-
-    void SetUp() override
-    {
-        ResetLoginState();
-        OptionsPeriod.Reset();
-        CurrentHeaderRegimes = {};
-    }
-    void TearDown() override
-    {
-        ResetLoginState();
-        OptionsPeriod.Reset();
-    }
+    Session S;
+    test::ScriptedDialogs dialogs{S};
 
     // The state the login leaves: normal operation in Year, or the year change
     // from Year to Year + 1.
-    static void NormalYear(int Year)
+    void NormalYear(int Year)
     {
-        FirstYear = SecondYear = ReportYear = static_cast<std::uint16_t>(Year);
-        ReportYearText = std::to_string(Year);
-        BaseExchangeDir = NewYearExchangeDir = ExchangeDir = "C:\\BOOKS\\";
-        OptionsPeriod.SetPickerRange(QDate(Year, 1, 1), QDate(Year, 12, 31));
+        S.FirstYear = S.SecondYear = S.ReportYear = static_cast<std::uint16_t>(Year);
+        S.ReportYearText = std::to_string(Year);
+        S.BaseExchangeDir = S.NewYearExchangeDir = S.ExchangeDir = "C:\\BOOKS\\";
+        S.OptionsPeriod.SetPickerRange(QDate(Year, 1, 1), QDate(Year, 12, 31));
     }
-    static void YearChange(int Year)
+    void YearChange(int Year)
     {
-        FirstYear = static_cast<std::uint16_t>(Year);
-        SecondYear = ReportYear = static_cast<std::uint16_t>(Year + 1);
-        ReportYearText = std::to_string(Year + 1);
-        BaseExchangeDir = "C:\\BOOKS\\";
-        NewYearExchangeDir = ExchangeDir = "C:\\BOOKS\\_NY_\\";
-        OptionsPeriod.SecondYearEnabled = true;
-        OptionsPeriod.SetPickerRange(QDate(Year, 1, 1), QDate(Year + 1, 11, 30));
+        S.FirstYear = static_cast<std::uint16_t>(Year);
+        S.SecondYear = S.ReportYear = static_cast<std::uint16_t>(Year + 1);
+        S.ReportYearText = std::to_string(Year + 1);
+        S.BaseExchangeDir = "C:\\BOOKS\\";
+        S.NewYearExchangeDir = S.ExchangeDir = "C:\\BOOKS\\_NY_\\";
+        S.OptionsPeriod.SecondYearEnabled = true;
+        S.OptionsPeriod.SetPickerRange(QDate(Year, 1, 1), QDate(Year + 1, 11, 30));
     }
-    static void Pickers(const QDate &From, const QDate &To)
+    void Pickers(const QDate &From, const QDate &To)
     {
-        OptionsPeriod.DateTimePickerFrom.Date = From;
-        OptionsPeriod.DateTimePickerTo.Date = To;
+        S.OptionsPeriod.DateTimePickerFrom.Date = From;
+        S.OptionsPeriod.DateTimePickerTo.Date = To;
     }
-    static std::string Period()
+    std::string Period()
     {
-        return std::to_string(PeriodFromDay) + "." + std::to_string(PeriodFromMonth) + "-" +
-               std::to_string(PeriodToDay) + "." + std::to_string(PeriodToMonth);
+        return std::to_string(S.PeriodFromDay) + "." + std::to_string(S.PeriodFromMonth) + "-" +
+               std::to_string(S.PeriodToDay) + "." + std::to_string(S.PeriodToMonth);
     }
 };
 
@@ -90,13 +79,11 @@ TEST(OptionsHeader, EncodesFlagsAndPeriod)
 
 TEST(OptionsHeader, RebuildReadsRegimesAndPeriod)
 {
-    ResetLoginState();
-    CurrentHeaderRegimes = {true, false, true};
-    PeriodFromMonth = 3, PeriodToMonth = 3, PeriodFromDay = 1, PeriodToDay = 31;
-    RebuildOptionsHeader();
-    EXPECT_EQ(OptionsHeader, "610C1C@@");
-    CurrentHeaderRegimes = {};
-    ResetLoginState();
+    Session S;
+    S.CurrentHeaderRegimes = {true, false, true};
+    S.PeriodFromMonth = 3, S.PeriodToMonth = 3, S.PeriodFromDay = 1, S.PeriodToDay = 31;
+    RebuildOptionsHeader(S);
+    EXPECT_EQ(S.OptionsHeader, "610C1C@@");
 }
 
 TEST(OptionsHeader, MonthEndOfTheMonthLists)
@@ -128,93 +115,92 @@ TEST_F(PeriodTest, PresetsChooseTheFirstYear)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.period);
         YearChange(2006);
-        OptionsPeriod.CheckListBox2.fill(true);
-        OptionsPeriod.PresetClick(c.preset);
+        S.OptionsPeriod.CheckListBox2.fill(true);
+        PresetClick(S, c.preset);
         EXPECT_EQ(Period(), c.period);
-        EXPECT_EQ(ReportYear, 2006);
-        EXPECT_EQ(ReportYearText, "2006");
-        EXPECT_EQ(ExchangeDir, "C:\\BOOKS\\");
+        EXPECT_EQ(S.ReportYear, 2006);
+        EXPECT_EQ(S.ReportYearText, "2006");
+        EXPECT_EQ(S.ExchangeDir, "C:\\BOOKS\\");
         for (int m = 1; m <= 12; ++m)
-            EXPECT_EQ(OptionsPeriod.CheckListBox1[m - 1],
+            EXPECT_EQ(S.OptionsPeriod.CheckListBox1[m - 1],
                       m >= c.firstChecked && m <= c.lastChecked);
-        for (bool b : OptionsPeriod.CheckListBox2)
+        for (bool b : S.OptionsPeriod.CheckListBox2)
             EXPECT_FALSE(b);
-        EXPECT_EQ(OptionsPeriod.DateTimePickerFrom.Date, QDate(2006, c.firstChecked, 1));
-        EXPECT_EQ(OptionsPeriod.DateTimePickerTo.Date.month(), c.lastChecked);
-        EXPECT_EQ(OptionsPeriod.DateTimePickerTo.Date.year(), 2006);
+        EXPECT_EQ(S.OptionsPeriod.DateTimePickerFrom.Date, QDate(2006, c.firstChecked, 1));
+        EXPECT_EQ(S.OptionsPeriod.DateTimePickerTo.Date.month(), c.lastChecked);
+        EXPECT_EQ(S.OptionsPeriod.DateTimePickerTo.Date.year(), 2006);
     }
 }
 
 TEST_F(PeriodTest, NYButtonChoosesTheSecondYearAndItsDirectory)
 {
     YearChange(2006);
-    OptionsPeriod.PresetClick(PeriodPreset::Year);
-    OptionsPeriod.NYButtonClick();
+    PresetClick(S, PeriodPreset::Year);
+    NYButtonClick(S);
     EXPECT_EQ(Period(), "1.1-30.11");
-    EXPECT_EQ(ReportYear, 2007);
-    EXPECT_EQ(ReportYearText, "2007");
-    EXPECT_EQ(ExchangeDir, "C:\\BOOKS\\_NY_\\");
-    EXPECT_EQ(OptionsPeriod.DateTimePickerFrom.Date, QDate(2007, 1, 1));
-    EXPECT_EQ(OptionsPeriod.DateTimePickerTo.Date, QDate(2007, 11, 30));
-    for (bool b : OptionsPeriod.CheckListBox1)
+    EXPECT_EQ(S.ReportYear, 2007);
+    EXPECT_EQ(S.ReportYearText, "2007");
+    EXPECT_EQ(S.ExchangeDir, "C:\\BOOKS\\_NY_\\");
+    EXPECT_EQ(S.OptionsPeriod.DateTimePickerFrom.Date, QDate(2007, 1, 1));
+    EXPECT_EQ(S.OptionsPeriod.DateTimePickerTo.Date, QDate(2007, 11, 30));
+    for (bool b : S.OptionsPeriod.CheckListBox1)
         EXPECT_FALSE(b);
-    for (bool b : OptionsPeriod.CheckListBox2)
+    for (bool b : S.OptionsPeriod.CheckListBox2)
         EXPECT_TRUE(b);
 }
 
 TEST_F(PeriodTest, MonthListsMakeOneMonthThePeriod)
 {
     NormalYear(2004);
-    OptionsPeriod.CheckListBox1ClickCheck(1);
+    CheckListBox1ClickCheck(S, 1);
     EXPECT_EQ(Period(), "1.2-29.2");
-    EXPECT_EQ(OptionsPeriod.DateTimePickerTo.Date, QDate(2004, 2, 29));
+    EXPECT_EQ(S.OptionsPeriod.DateTimePickerTo.Date, QDate(2004, 2, 29));
     for (int i = 0; i < 12; ++i)
-        EXPECT_EQ(OptionsPeriod.CheckListBox1[i], i == 1);
+        EXPECT_EQ(S.OptionsPeriod.CheckListBox1[i], i == 1);
 
     NormalYear(2005);
-    OptionsPeriod.CheckListBox1ClickCheck(1);
+    CheckListBox1ClickCheck(S, 1);
     EXPECT_EQ(Period(), "1.2-28.2");
 
     // The second list: the month of the second year, in its database.
     YearChange(2004);
-    OptionsPeriod.PresetClick(PeriodPreset::Year);
-    OptionsPeriod.CheckListBox2ClickCheck(1);
+    PresetClick(S, PeriodPreset::Year);
+    CheckListBox2ClickCheck(S, 1);
     EXPECT_EQ(Period(), "1.2-28.2");
-    EXPECT_EQ(ReportYear, 2005);
-    EXPECT_EQ(ExchangeDir, "C:\\BOOKS\\_NY_\\");
-    for (bool b : OptionsPeriod.CheckListBox1)
+    EXPECT_EQ(S.ReportYear, 2005);
+    EXPECT_EQ(S.ExchangeDir, "C:\\BOOKS\\_NY_\\");
+    for (bool b : S.OptionsPeriod.CheckListBox1)
         EXPECT_FALSE(b);
-    EXPECT_TRUE(OptionsPeriod.CheckListBox2[1]);
+    EXPECT_TRUE(S.OptionsPeriod.CheckListBox2[1]);
 
     // And back to the first year.
-    OptionsPeriod.CheckListBox1ClickCheck(3);
+    CheckListBox1ClickCheck(S, 3);
     EXPECT_EQ(Period(), "1.4-30.4");
-    EXPECT_EQ(ReportYear, 2004);
-    EXPECT_EQ(ExchangeDir, "C:\\BOOKS\\");
-    for (bool b : OptionsPeriod.CheckListBox2)
+    EXPECT_EQ(S.ReportYear, 2004);
+    EXPECT_EQ(S.ExchangeDir, "C:\\BOOKS\\");
+    for (bool b : S.OptionsPeriod.CheckListBox2)
         EXPECT_FALSE(b);
 }
 
 TEST_F(PeriodTest, PeriodBarsAndPageColour)
 {
     NormalYear(2006);
-    ShowPeriodBars(3, 5, 2006);
-    EXPECT_EQ(OptionsPeriod.ReportRangeCaption, "____________ - __|||_______");
-    EXPECT_EQ(PeriodColor, SecondYearColor);
-    ShowPeriodBars(1, 12, 2006); // the preset "Год" in normal operation
-    EXPECT_EQ(OptionsPeriod.ReportRangeCaption, "____________ - |||||||||||_");
+    ShowPeriodBars(S, 3, 5, 2006);
+    EXPECT_EQ(S.OptionsPeriod.ReportRangeCaption, "____________ - __|||_______");
+    EXPECT_EQ(S.PeriodColor, SecondYearColor);
+    ShowPeriodBars(S, 1, 12, 2006); // the preset "Год" in normal operation
+    EXPECT_EQ(S.OptionsPeriod.ReportRangeCaption, "____________ - |||||||||||_");
 
     YearChange(2006);
     std::string shown;
-    OptionsPeriod.OnReportRange = [&](const std::string &c) { shown = c; };
-    ShowPeriodBars(2, 3, 2006);
+    QObject::connect(&S, &Session::ReportRangeChanged, [&](const std::string &c) { shown = c; });
+    ShowPeriodBars(S, 2, 3, 2006);
     EXPECT_EQ(shown, "_||_________ - ____________");
     EXPECT_EQ(shown.size(), 27u);
-    EXPECT_EQ(PeriodColor, FirstYearColor);
-    ShowPeriodBars(5, 4, 2007); // an empty range marks nothing
+    EXPECT_EQ(S.PeriodColor, FirstYearColor);
+    ShowPeriodBars(S, 5, 4, 2007); // an empty range marks nothing
     EXPECT_EQ(shown, "____________ - ____________");
-    EXPECT_EQ(PeriodColor, SecondYearColor);
-    OptionsPeriod.OnReportRange = nullptr;
+    EXPECT_EQ(S.PeriodColor, SecondYearColor);
 }
 
 TEST_F(PeriodTest, PickersKeepTheDatesInOrder)
@@ -239,18 +225,18 @@ TEST_F(PeriodTest, PickersKeepTheDatesInOrder)
         SCOPED_TRACE(c.why);
         NormalYear(2006);
         Pickers(c.from, c.to);
-        OptionsPeriod.SyncPeriodFromPickers(c.mode);
-        EXPECT_EQ(OptionsPeriod.DateTimePickerFrom.Date, c.wantFrom);
-        EXPECT_EQ(OptionsPeriod.DateTimePickerTo.Date, c.wantTo);
-        EXPECT_EQ(PeriodFromDay, c.wantFrom.day());
-        EXPECT_EQ(PeriodFromMonth, c.wantFrom.month());
-        EXPECT_EQ(PeriodToDay, c.wantTo.day());
-        EXPECT_EQ(PeriodToMonth, c.wantTo.month());
+        SyncPeriodFromPickers(S, c.mode);
+        EXPECT_EQ(S.OptionsPeriod.DateTimePickerFrom.Date, c.wantFrom);
+        EXPECT_EQ(S.OptionsPeriod.DateTimePickerTo.Date, c.wantTo);
+        EXPECT_EQ(S.PeriodFromDay, c.wantFrom.day());
+        EXPECT_EQ(S.PeriodFromMonth, c.wantFrom.month());
+        EXPECT_EQ(S.PeriodToDay, c.wantTo.day());
+        EXPECT_EQ(S.PeriodToMonth, c.wantTo.month());
         // Normal operation: the marks go to the (disabled) second list.
         for (int i = 0; i < 11; ++i)
-            EXPECT_EQ(OptionsPeriod.CheckListBox2[i],
+            EXPECT_EQ(S.OptionsPeriod.CheckListBox2[i],
                       i + 1 >= c.wantFrom.month() && i + 1 <= c.wantTo.month());
-        for (bool b : OptionsPeriod.CheckListBox1)
+        for (bool b : S.OptionsPeriod.CheckListBox1)
             EXPECT_FALSE(b);
     }
 }
@@ -260,79 +246,79 @@ TEST_F(PeriodTest, PickersMoveYearAndDatabaseTogether)
     // Moving the From picker into the second year takes the To date along and
     // switches the requests to the second year's database.
     YearChange(2007);
-    OptionsPeriod.PresetClick(PeriodPreset::Year);
+    PresetClick(S, PeriodPreset::Year);
     Pickers(QDate(2008, 2, 10), QDate(2007, 12, 31));
-    OptionsPeriod.SyncPeriodFromPickers(1);
-    EXPECT_EQ(OptionsPeriod.DateTimePickerTo.Date, QDate(2008, 11, 30)); // the range's end
-    EXPECT_EQ(ReportYear, 2008);
-    EXPECT_EQ(ReportYearText, "2008");
-    EXPECT_EQ(ExchangeDir, "C:\\BOOKS\\_NY_\\");
-    EXPECT_TRUE(OptionsPeriod.CheckListBox2[1]);
-    EXPECT_FALSE(OptionsPeriod.CheckListBox1[1]);
+    SyncPeriodFromPickers(S, 1);
+    EXPECT_EQ(S.OptionsPeriod.DateTimePickerTo.Date, QDate(2008, 11, 30)); // the range's end
+    EXPECT_EQ(S.ReportYear, 2008);
+    EXPECT_EQ(S.ReportYearText, "2008");
+    EXPECT_EQ(S.ExchangeDir, "C:\\BOOKS\\_NY_\\");
+    EXPECT_TRUE(S.OptionsPeriod.CheckListBox2[1]);
+    EXPECT_FALSE(S.OptionsPeriod.CheckListBox1[1]);
 
     // 29 February 2008 carried into 2007 by the To picker: 28 February.
     Pickers(QDate(2008, 2, 29), QDate(2007, 3, 10));
-    OptionsPeriod.SyncPeriodFromPickers(2);
-    EXPECT_EQ(OptionsPeriod.DateTimePickerFrom.Date, QDate(2007, 2, 28));
+    SyncPeriodFromPickers(S, 2);
+    EXPECT_EQ(S.OptionsPeriod.DateTimePickerFrom.Date, QDate(2007, 2, 28));
     EXPECT_EQ(Period(), "28.2-10.3");
-    EXPECT_EQ(ReportYear, 2007);
-    EXPECT_EQ(ReportYearText, "2007");
-    EXPECT_EQ(ExchangeDir, "C:\\BOOKS\\");
-    EXPECT_TRUE(OptionsPeriod.CheckListBox1[1]);
-    EXPECT_TRUE(OptionsPeriod.CheckListBox1[2]);
-    for (bool b : OptionsPeriod.CheckListBox2)
+    EXPECT_EQ(S.ReportYear, 2007);
+    EXPECT_EQ(S.ReportYearText, "2007");
+    EXPECT_EQ(S.ExchangeDir, "C:\\BOOKS\\");
+    EXPECT_TRUE(S.OptionsPeriod.CheckListBox1[1]);
+    EXPECT_TRUE(S.OptionsPeriod.CheckListBox1[2]);
+    for (bool b : S.OptionsPeriod.CheckListBox2)
         EXPECT_FALSE(b);
 
     // A date past the range is pulled back to the range's end.
     Pickers(QDate(2008, 12, 20), QDate(2008, 12, 25));
-    OptionsPeriod.SyncPeriodFromPickers(1);
-    EXPECT_EQ(OptionsPeriod.DateTimePickerFrom.Date, QDate(2008, 11, 30));
-    EXPECT_EQ(OptionsPeriod.DateTimePickerTo.Date, QDate(2008, 11, 30));
-    EXPECT_EQ(ExchangeDir, "C:\\BOOKS\\_NY_\\");
+    SyncPeriodFromPickers(S, 1);
+    EXPECT_EQ(S.OptionsPeriod.DateTimePickerFrom.Date, QDate(2008, 11, 30));
+    EXPECT_EQ(S.OptionsPeriod.DateTimePickerTo.Date, QDate(2008, 11, 30));
+    EXPECT_EQ(S.ExchangeDir, "C:\\BOOKS\\_NY_\\");
 }
 
 TEST_F(PeriodTest, TodayFollowsTheYearOfTheDate)
 {
     // During the year change "today" lies in the second year: its database.
     YearChange(2006);
-    OptionsPeriod.PresetClick(PeriodPreset::Year);
-    OptionsPeriod.TodayOptionsButtonClick(QDate(2007, 1, 15));
+    PresetClick(S, PeriodPreset::Year);
+    TodayOptionsButtonClick(S, QDate(2007, 1, 15));
     EXPECT_EQ(Period(), "15.1-15.1");
-    EXPECT_EQ(ReportYear, 2007);
-    EXPECT_EQ(ReportYearText, "2007");
-    EXPECT_EQ(ExchangeDir, "C:\\BOOKS\\_NY_\\");
+    EXPECT_EQ(S.ReportYear, 2007);
+    EXPECT_EQ(S.ReportYearText, "2007");
+    EXPECT_EQ(S.ExchangeDir, "C:\\BOOKS\\_NY_\\");
 
     // Normal operation in 2006 on a computer already in 2008: the date is
     // kept within the working year, and so is the reporting year.
     NormalYear(2006);
-    OptionsPeriod.TodayOptionsButtonClick(QDate(2008, 3, 5));
-    EXPECT_EQ(OptionsPeriod.DateTimePickerFrom.Date, QDate(2006, 12, 31));
-    EXPECT_EQ(ReportYear, 2006);
-    EXPECT_EQ(ExchangeDir, "C:\\BOOKS\\");
+    TodayOptionsButtonClick(S, QDate(2008, 3, 5));
+    EXPECT_EQ(S.OptionsPeriod.DateTimePickerFrom.Date, QDate(2006, 12, 31));
+    EXPECT_EQ(S.ReportYear, 2006);
+    EXPECT_EQ(S.ExchangeDir, "C:\\BOOKS\\");
 
     // Before any login there is no range and no database to follow.
-    ResetLoginState();
-    OptionsPeriod.Reset();
-    OptionsPeriod.TodayOptionsButtonClick(QDate(2009, 6, 7));
-    EXPECT_EQ(ReportYear, 2009);
+    S.ResetLoginState();
+    S.OptionsPeriod.Reset();
+    TodayOptionsButtonClick(S, QDate(2009, 6, 7));
+    EXPECT_EQ(S.ReportYear, 2009);
     EXPECT_EQ(Period(), "7.6-7.6");
 }
 
 TEST_F(PeriodTest, SetOptionsPeriodRefusesDatesOutsideTheRange)
 {
     NormalYear(2006);
-    EXPECT_TRUE(SetOptionsPeriod(1, 3, 2006, 31, 4, 2006));
-    EXPECT_EQ(OptionsPeriod.DateTimePickerTo.Date, QDate(2006, 4, 30)); // clamped, no box
+    EXPECT_TRUE(SetOptionsPeriod(S, 1, 3, 2006, 31, 4, 2006));
+    EXPECT_EQ(S.OptionsPeriod.DateTimePickerTo.Date, QDate(2006, 4, 30)); // clamped, no box
     EXPECT_TRUE(dialogs.shown().empty());
 
-    EXPECT_FALSE(SetOptionsPeriod(1, 5, 2006, 1, 1, 2007));
+    EXPECT_FALSE(SetOptionsPeriod(S, 1, 5, 2006, 1, 1, 2007));
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(dialogs.shown()[0].kind, BoxKind::Error);
     EXPECT_EQ(dialogs.shown()[0].text, "Error setting date 01.01.2007");
-    EXPECT_EQ(OptionsPeriod.DateTimePickerFrom.Date, QDate(2006, 5, 1));
-    EXPECT_EQ(OptionsPeriod.DateTimePickerTo.Date, QDate(2006, 4, 30));
+    EXPECT_EQ(S.OptionsPeriod.DateTimePickerFrom.Date, QDate(2006, 5, 1));
+    EXPECT_EQ(S.OptionsPeriod.DateTimePickerTo.Date, QDate(2006, 4, 30));
 
-    EXPECT_FALSE(SetOptionsPeriod(1, 13, 2006, 1, 1, 2006));
+    EXPECT_FALSE(SetOptionsPeriod(S, 1, 13, 2006, 1, 1, 2006));
     EXPECT_EQ(dialogs.shown().back().text, "Error setting date 30.12.1899");
-    EXPECT_EQ(OptionsPeriod.DateTimePickerFrom.Date, QDate(2006, 5, 1));
+    EXPECT_EQ(S.OptionsPeriod.DateTimePickerFrom.Date, QDate(2006, 5, 1));
 }

@@ -1,6 +1,6 @@
 #include "mainwindow/ServerFormText.h"
 
-#include "core/LoginState.h"
+#include "core/Session.h"
 #include "core/Win1251.h"
 
 #include <algorithm>
@@ -131,9 +131,10 @@ TEST(ServerFormText, OperationKeys)
 
 TEST(ServerFormText, NameAndCaption)
 {
-    ClearLoginTables();
-    FormsRegistry[3] = {"BAL", "Баланс"_w, ""};
-    FormsCount = 4;
+    Session S;
+    S.ClearLoginTables();
+    S.FormsRegistry[3] = {"BAL", "Баланс"_w, ""};
+    S.FormsCount = 4;
     struct Case {
         std::string reduced;
         char letter;
@@ -148,12 +149,11 @@ TEST(ServerFormText, NameAndCaption)
         {"·anything"_w, 'F', "F", "Формы на сервере"_w},
     };
     for (const auto &c : cases) {
-        const FormIdentity id = FormNameAndCaption(c.reduced, c.letter);
+        const FormIdentity id = FormNameAndCaption(S, c.reduced, c.letter);
         EXPECT_EQ(id.Name, c.name) << WinToUtf8(c.reduced);
         EXPECT_EQ(id.Caption, c.caption) << WinToUtf8(c.reduced);
         EXPECT_EQ(id.PrependEnterCommand, c.letter == 'F');
     }
-    ResetLoginState();
 }
 
 TEST(ServerFormText, OverflowKeepsTheRestWithoutCommandsAndTellsOnce)
@@ -178,10 +178,14 @@ TEST(ServerFormText, ConditionalFormsAndMarkupMessages)
     EXPECT_FALSE(
         FormIsConditional("Фо"_w + "p" + "ма ве"_w + "p" + "на условно"_w + std::string(200, 'x')));
 
+    struct BadMarkup : ReportMarkupPart {
+        bool StripReportTags(std::string &line, const std::string &) override
+        {
+            return line.find("<BAD") == std::string::npos;
+        }
+    } markup;
     ServerFormOptions strip;
-    strip.StripReportTags = [](std::string &line, const std::string &) {
-        return line.find("<BAD") == std::string::npos;
-    };
+    strip.Markup = &markup;
     const auto p = ParseServerForm("<BAD\r\n<BAD\r\nok", strip);
     EXPECT_EQ(p.Lines.size(), 3u);
     EXPECT_EQ(p.Messages, std::vector<std::string>{"Ошибка обработки HTML разметки."_w});

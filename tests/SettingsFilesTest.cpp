@@ -1,8 +1,11 @@
-#include "core/SettingsFiles.h"
-
+#include "core/DebugLog.h"
 #include "core/ExeDir.h"
-#include "core/LoginState.h"
+#include "core/LocalFiles.h"
+#include "core/Session.h"
 #include "core/Win1251.h"
+#include "settings/FormFonts.h"
+#include "settings/UserSettingsFile.h"
+#include "settings/WindowPositions.h"
 #include "support/TempHome.h"
 
 #include <cstdlib>
@@ -19,18 +22,7 @@ namespace {
 class SettingsFilesTest : public ::testing::Test {
 protected:
     test::TempHome home;
-    int savedWidth = CurrentScreenWidth;
-
-    void SetUp() override
-    {
-        UserName.clear();
-        CurrentScreenWidth = 1024;
-    }
-    void TearDown() override
-    {
-        CurrentScreenWidth = savedWidth;
-        UserName.clear();
-    }
+    Session S;
     void Ini(const std::string &text) { home.writeFile("qdm.ini", text); }
 };
 
@@ -41,8 +33,8 @@ TEST_F(SettingsFilesTest, DefaultFontWithoutSettingsFile)
     FontInfo f;
     f.Bold = true;
     int width = 0;
-    CurrentScreenWidth = 1280;
-    LoadDefaultFont(f, width);
+    S.CurrentScreenWidth = 1280;
+    LoadDefaultFont(S, f, width);
     FontInfo want;
     want.Name = "Courier";
     want.Size = 10;
@@ -66,9 +58,9 @@ TEST_F(SettingsFilesTest, FormFontIsScaledToTheCurrentScreen)
     for (const auto &c : cases) {
         Ini("[BALANS]\r\nFontName=Arial\r\nFontSize=" + std::to_string(c.size) +
             "\r\nScreenWidth=" + std::to_string(c.savedWidth) + "\r\n");
-        CurrentScreenWidth = c.screen;
+        S.CurrentScreenWidth = c.screen;
         FontInfo f;
-        LoadFormFont("balans", f);
+        LoadFormFont(S, "balans", f);
         EXPECT_EQ(f.Name, "Arial");
         EXPECT_EQ(f.Size, c.want) << c.size << " at " << c.savedWidth << " on " << c.screen;
     }
@@ -81,7 +73,7 @@ TEST_F(SettingsFilesTest, FormFontFallsBackOnFormDefault)
         "[ODD]\r\nFontStyle=7\r\nFontPitch=9\r\n"
         "[FormDefault2]\r\n");
     FontInfo f;
-    LoadFormFont("NOSUCH", f);
+    LoadFormFont(S, "NOSUCH", f);
     EXPECT_EQ(f.Name, "Lucida");
     EXPECT_EQ(f.Size, 10); // 20 at 2048 on 1024
     EXPECT_EQ(f.Pitch, FontInfo::PitchVariable);
@@ -91,7 +83,7 @@ TEST_F(SettingsFilesTest, FormFontFallsBackOnFormDefault)
     FontInfo g;
     g.Underline = true;
     g.Pitch = FontInfo::PitchFixed;
-    LoadFormFont("ODD", g);
+    LoadFormFont(S, "ODD", g);
     EXPECT_TRUE(g.Underline);
     EXPECT_FALSE(g.Bold);
     EXPECT_EQ(g.Pitch, FontInfo::PitchFixed);
@@ -100,7 +92,7 @@ TEST_F(SettingsFilesTest, FormFontFallsBackOnFormDefault)
     FontInfo h;
     h.Name = "Mine";
     h.Size = 16;
-    LoadFormFont("", h);
+    LoadFormFont(S, "", h);
     EXPECT_EQ(h.Name, "Mine");
     EXPECT_EQ(h.Size, 8);
     EXPECT_EQ(h.Pitch, FontInfo::PitchVariable);
@@ -177,8 +169,8 @@ TEST_F(SettingsFilesTest, RestoreFormPositionKeepsTheWindowOnTheDesktop)
 
 TEST_F(SettingsFilesTest, SaveFormPositionRoundTrip)
 {
-    CurrentScreenWidth = 1600;
-    ASSERT_TRUE(SaveFormPosition("Form1", {10, 20, 900, 700}));
+    S.CurrentScreenWidth = 1600;
+    ASSERT_TRUE(SaveFormPosition(S, "Form1", {10, 20, 900, 700}));
     EXPECT_EQ(home.readFile("qdm.ini"), "[Form_Form1_Position]\r\nScreenResolution=1600\r\n"
                                         "Top=20\r\nLeft=10\r\nHeight=700\r\nWidth=900\r\n");
     WindowRect r;
@@ -199,13 +191,13 @@ TEST_F(SettingsFilesTest, UserFileNameMustNotLeaveTheHome)
     };
     for (const auto &c : cases) {
         EXPECT_EQ(ValidUserFileName(c.name), c.valid) << c.name;
-        UserName = c.name;
-        WriteUserInteger("Regimes", "TimeoutValue", 5);
+        S.UserName = c.name;
+        WriteUserInteger(S, "Regimes", "TimeoutValue", 5);
         if (c.valid) {
-            EXPECT_EQ(ReadUserInteger("Regimes", "TimeoutValue", 0), 5) << c.name;
+            EXPECT_EQ(ReadUserInteger(S, "Regimes", "TimeoutValue", 0), 5) << c.name;
         } else {
-            EXPECT_EQ(UserIniPath(), "");
-            EXPECT_EQ(ReadUserInteger("Regimes", "TimeoutValue", 0), -1) << c.name;
+            EXPECT_EQ(UserIniPath(S), "");
+            EXPECT_EQ(ReadUserInteger(S, "Regimes", "TimeoutValue", 0), -1) << c.name;
         }
     }
     // Nothing was written outside the home, nor under a bad name inside it.
@@ -218,17 +210,17 @@ TEST_F(SettingsFilesTest, UserFileNameMustNotLeaveTheHome)
 
 TEST_F(SettingsFilesTest, ReadUserIntegerDefaultsAndFailures)
 {
-    UserName = "IVANOV";
-    EXPECT_EQ(ReadUserInteger("Regimes", "X", 7), 7); // no file
+    S.UserName = "IVANOV";
+    EXPECT_EQ(ReadUserInteger(S, "Regimes", "X", 7), 7); // no file
     home.writeFile("IVANOV.ini", "[Regimes]\r\nBad=abc\r\nHex=0x10\r\n");
-    EXPECT_EQ(ReadUserInteger("regimes", "bad", 7), 7);
-    EXPECT_EQ(ReadUserInteger("Regimes", "Hex", 7), 16);
-    EXPECT_EQ(ReadUserInteger("Regimes", "Missing", 7), 7);
+    EXPECT_EQ(ReadUserInteger(S, "regimes", "bad", 7), 7);
+    EXPECT_EQ(ReadUserInteger(S, "Regimes", "Hex", 7), 16);
+    EXPECT_EQ(ReadUserInteger(S, "Regimes", "Missing", 7), 7);
 
-    UserName = "BROKEN";
+    S.UserName = "BROKEN";
     fs::create_directory(home.path() / "BROKEN.ini"); // cannot be read as a file
-    EXPECT_EQ(ReadUserInteger("Regimes", "X", 7), -1);
-    WriteUserInteger("Regimes", "X", 1); // ignored
+    EXPECT_EQ(ReadUserInteger(S, "Regimes", "X", 7), -1);
+    WriteUserInteger(S, "Regimes", "X", 1); // ignored
     EXPECT_TRUE(fs::is_directory(home.path() / "BROKEN.ini"));
 }
 

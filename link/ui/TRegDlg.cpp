@@ -1,11 +1,8 @@
 #include "link/ui/TRegDlg.h"
 
-#include "core/LoginState.h"
-#include "core/SettingsFiles.h"
-#include "core/UserDialogs.h"
+#include "core/Session.h"
 #include "core/Win1251.h"
-#include "link/LinkState.h"
-#include "platform/NetworkState.h"
+#include "settings/FormFonts.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -83,6 +80,8 @@ public:
     bool DirectoryExists(const std::string &d) override { return m_to.DirectoryExists(d); }
     void HideActivePage() override { m_to.HideActivePage(); }
     void ShowActivePage() override { m_to.ShowActivePage(); }
+    void StopTimeOutTimer() override { m_to.StopTimeOutTimer(); }
+    void StartTimeOutTimer() override { m_to.StartTimeOutTimer(); }
     void SetMainCaption(const std::string &c) override { m_to.SetMainCaption(c); }
     void ApplyFormFont(const FontInfo &f) override { m_to.ApplyFormFont(f); }
     void ShowOperationTree(bool e) override { m_to.ShowOperationTree(e); }
@@ -90,10 +89,9 @@ public:
     void ScanClientForms(const std::string &d) override { m_to.ScanClientForms(d); }
     void ApplyJournalView(bool t, bool g) override { m_to.ApplyJournalView(t, g); }
     void ShowServerForms(const ServerFormsNode &r) override { m_to.ShowServerForms(r); }
-    void ProcessServerAnswer(const std::string &c, const std::string &a, char k,
-                             const std::string &x) override
+    void ProcessServerAnswer(const LinkReply &r, char k, const std::string &x) override
     {
-        m_to.ProcessServerAnswer(c, a, k, x);
+        m_to.ProcessServerAnswer(r, k, x);
     }
     void LoadRegimes(const std::string &p) override { m_to.LoadRegimes(p); }
     void RestoreOpenForms(const std::string &p) override { m_to.RestoreOpenForms(p); }
@@ -104,20 +102,34 @@ private:
     LoginHooks &m_to;
 };
 
-std::function<bool()> &TRegDlg::OfflineCheck()
-{
-    static std::function<bool()> check = MachineIsOffline;
-    return check;
-}
-
-TRegDlg::TRegDlg(QWidget *parent) : QWidget(parent, Qt::Dialog)
+TRegDlg::TRegDlg(Session &S, RequestLink &Link, LoginHooks *Hooks, OfflineCheck Offline,
+                 QWidget *parent)
+    : QWidget(parent, Qt::Dialog), m_session(S), m_link(Link), m_hooks(Hooks),
+      m_offline(std::move(Offline))
 {
     setObjectName(QStringLiteral("RegDlg"));
     setWindowTitle(WinToQString("Регистрация"_w));
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setFixedSize(529, 290);
-    EndProgram = [] { QCoreApplication::exit(1); };
+    BuildStartLook();
+    BuildLinkGroup();
+    BuildUserGroup();
+    Button1 = new QPushButton(WinToQString("Регистрация"_w), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setGeometry(400, 258, 121, 26);
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(10);
+    GroupBox1->hide();
+    GroupBox2->hide();
+    Button1->hide();
+    ConnectControls();
+    FormCreate();
+}
 
+// The picture and the four labels the main window fills at its first show.
+void TRegDlg::BuildStartLook()
+{
     Image134 = new QLabel(this);
     Image134->setObjectName(QStringLiteral("Image134"));
     Image134->setGeometry(8, 16, 209, 257);
@@ -136,7 +148,12 @@ TRegDlg::TRegDlg(QWidget *parent) : QWidget(parent, Qt::Dialog)
         (*label)->setGeometry(232, top, 289, 22);
         top += 32;
     }
+}
 
+// "Связь с сервером": the protocol, the bridge's address, the exchange
+// directory and the local adapter.
+void TRegDlg::BuildLinkGroup()
+{
     GroupBox1 = new QGroupBox(WinToQString("Связь с сервером"_w), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     GroupBox1->setGeometry(225, 4, 296, 150);
@@ -168,7 +185,11 @@ TRegDlg::TRegDlg(QWidget *parent) : QWidget(parent, Qt::Dialog)
     BoundIPEdit->setGeometry(168, 96, 120, 24);
     BoundIPEdit->setEnabled(false);
     BoundIPEdit->hide();
+}
 
+// "Идентификация пользователя": the user and the password.
+void TRegDlg::BuildUserGroup()
+{
     GroupBox2 = new QGroupBox(WinToQString("Идентификация пользователя"_w), this);
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
     GroupBox2->setGeometry(225, 160, 296, 92);
@@ -187,19 +208,10 @@ TRegDlg::TRegDlg(QWidget *parent) : QWidget(parent, Qt::Dialog)
     style->setParent(PassWordEdit);
     PassWordEdit->setStyle(style);
     PassWordEdit->setEchoMode(QLineEdit::Password);
+}
 
-    Button1 = new QPushButton(WinToQString("Регистрация"_w), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(400, 258, 121, 26);
-
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(10);
-
-    GroupBox1->hide();
-    GroupBox2->hide();
-    Button1->hide();
-
+void TRegDlg::ConnectControls()
+{
     connect(TCPRadioButton, &QRadioButton::clicked, this, [this] { TCPRadioButtonClick(); });
     connect(BOXRadioButton, &QRadioButton::clicked, this, [this] { BOXRadioButtonClick(); });
     connect(BoundIPCheckBox, &QCheckBox::clicked, this, [this] { BoundIPCheckBoxClick(); });
@@ -211,8 +223,6 @@ TRegDlg::TRegDlg(QWidget *parent) : QWidget(parent, Qt::Dialog)
          {static_cast<QWidget *>(DirComboBox->lineEdit()),
           static_cast<QWidget *>(UserComboBox->lineEdit()), static_cast<QWidget *>(PassWordEdit)})
         w->installEventFilter(this);
-
-    FormCreate();
 }
 
 TRegDlg::~TRegDlg() = default;
@@ -220,8 +230,8 @@ TRegDlg::~TRegDlg() = default;
 void TRegDlg::FormCreate()
 {
     int screenWidth = 0;
-    FormFont = FontInfo{};
-    LoadDefaultFont(FormFont, screenWidth);
+    m_session.FormFont = FontInfo{};
+    LoadDefaultFont(m_session, m_session.FormFont, screenWidth);
 
     const LoginDialogFields f = ReadConnectionSettings();
     SetItems(HostPortComboBox, f.HostPortItems, f.HostPort);
@@ -256,32 +266,32 @@ void TRegDlg::Timer1Timer()
     activateWindow();
     PassWordEdit->setFocus();
     LoginHooks &hooks = m_hooks ? *m_hooks : m_noHooks;
-    if (!CheckLibraryVersion(hooks.LibraryVersion()))
-        EndProgram();
+    if (!CheckLibraryVersion(m_session.Dialogs(), hooks.LibraryVersion()))
+        emit EndProgram();
 }
 
 void TRegDlg::TCPRadioButtonClick()
 {
-    if (OfflineCheck() && OfflineCheck()()) {
+    if (m_offline && m_offline()) {
         const std::string text =
             "Кажется, вы не подключены к Интернет. Это не имеет значения, если вы предполагаете "
             "работать по TCP/IP в локальной сети. Данное сообщение может быть вызвано режимом "_w +
             Q("Работать автономно"_w) + " установленным в обозревателе Интернет. Нажмите "_w +
             Q("Yes") + " для продолжения или "_w + Q("No") + " для отмены."_w;
-        if (!AskYesNo(text, {}, BoxKind::Warning, true)) {
+        if (!m_session.Dialogs().AskYesNo(text, {}, BoxKind::Warning, true)) {
             TCPRadioButton->setChecked(false);
             BOXRadioButton->setChecked(true);
             BOXRadioButtonClick();
             return;
         }
     }
-    TcpMode = true;
+    m_session.TcpMode = true;
     HostPortComboBox->show();
 }
 
 void TRegDlg::BOXRadioButtonClick()
 {
-    TcpMode = false;
+    m_session.TcpMode = false;
     HostPortComboBox->hide();
 }
 
@@ -292,7 +302,7 @@ void TRegDlg::BoundIPCheckBoxClick()
     BoundIPEdit->setVisible(on);
     Label3->setVisible(!on);
     if (!on)
-        IdTCPClient1.BoundIP.clear(); // the system chooses the adapter
+        m_session.IdTCPClient1.BoundIP.clear(); // the system chooses the adapter
 }
 
 void TRegDlg::DirComboBoxChange()
@@ -355,7 +365,7 @@ void TRegDlg::Button1Click()
 {
     LoginDialogFields fields = CollectFields();
     Forwarder hooks(this, m_hooks ? *m_hooks : m_noHooks);
-    m_last = RunLoginSequence(fields, hooks);
+    m_last = RunLoginSequence(m_session, m_link, fields, hooks);
     ShowFields(fields);
     switch (m_last.Outcome) {
     case LoginOutcome::DialogAgain:
@@ -365,7 +375,7 @@ void TRegDlg::Button1Click()
         FocusField(m_last.Focus);
         break;
     case LoginOutcome::ProgramEnds:
-        EndProgram();
+        emit EndProgram();
         break;
     case LoginOutcome::LoggedIn:
     case LoginOutcome::EndedHidden:

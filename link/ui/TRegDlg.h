@@ -4,11 +4,13 @@
 // It reads the last connection from "qdm.ini" when it is created, switches
 // from its start look (four labels the main window fills) to the login
 // controls on the first tick of `Timer1`, and checks the compression
-// library's version there. The login itself is `RunLoginSequence`; what it
-// asks of the main window goes to the `LoginHooks` given by `SetLoginHooks`.
+// library's version there. The login itself is `RunLoginSequence` over the
+// session and the link the dialog is given; what it asks of the main window
+// goes to the `LoginHooks` given (mainwindow/ui/MainWindowLoginHooks.h).
 #pragma once
 
 #include "link/LoginSequence.h"
+#include "platform/NetworkState.h"
 
 #include <QWidget>
 #include <functional>
@@ -24,14 +26,18 @@ class QTimer;
 
 namespace qdm {
 
+class Session;
+
 class TRegDlg : public QWidget {
     Q_OBJECT
 public:
-    // Whether the machine is off line; the TCP/IP button warns then. Tests
-    // replace it before they create a dialog.
-    static std::function<bool()> &OfflineCheck();
+    // Whether the machine is off line; the TCP/IP button warns then.
+    using OfflineCheck = std::function<bool()>;
 
-    explicit TRegDlg(QWidget *parent = nullptr);
+    // Hooks: the main window's side of the login (not owned); none: nothing
+    // shown. Offline: the machine's state (tests give their own).
+    TRegDlg(Session &S, RequestLink &Link, LoginHooks *Hooks = nullptr,
+            OfflineCheck Offline = MachineIsOffline, QWidget *parent = nullptr);
     ~TRegDlg() override;
 
     QLabel *Image134 = nullptr;
@@ -59,9 +65,6 @@ public:
 
     // The main window's side of the login (not owned); none: nothing shown.
     void SetLoginHooks(LoginHooks *Hooks) { m_hooks = Hooks; }
-    // Runs when the login or the start check ends the program. By default
-    // the event loop ends at once with code 1; nothing is saved on the way.
-    std::function<void()> EndProgram;
 
     // What the last login came to.
     const LoginResult &LastResult() const { return m_last; }
@@ -76,6 +79,12 @@ public:
     // Centres the dialog on the main window's frame.
     void CentreOn(const QRect &MainWindow);
 
+signals:
+    // The login or the start check ends the program. The program connects it
+    // to ending the event loop at once with code 1; nothing is saved on the
+    // way.
+    void EndProgram();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     // `FormShow`: centred on the main window when there is one.
@@ -83,12 +92,19 @@ protected:
 
 private:
     class Forwarder;
+    void BuildStartLook();
+    void BuildLinkGroup();
+    void BuildUserGroup();
+    void ConnectControls();
     LoginDialogFields CollectFields() const;
     void ShowFields(const LoginDialogFields &Fields);
     void FocusField(DialogField Field);
 
+    Session &m_session;
+    RequestLink &m_link;
     LoginHooks m_noHooks;
     LoginHooks *m_hooks = nullptr;
+    OfflineCheck m_offline;
     LoginResult m_last;
 };
 

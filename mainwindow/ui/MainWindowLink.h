@@ -1,15 +1,12 @@
-// Joins the server link and the main window: the link's cursor, timer and
-// status-bar hooks act on the window, the dispatcher sends through
-// `SendRequest`, and `SendAndProcess` hands its answers to
-// `ProcessServerAnswer`.
+// Joins the server link and the main window: the hourglass, `TimeOutTimer`
+// and the status bar follow the link's signals.
 #pragma once
 
 namespace qdm {
 
+class Link;
 class TForm1;
 
-// Installs the joins for `form`; `DisconnectLink` removes them again.
-void ConnectLinkToMainWindow(TForm1 &form);
-void DisconnectLink();
+void ConnectLinkToMainWindow(Link &link, TForm1 &form);
 
 } // namespace qdm

@@ -1,13 +1,15 @@
 #include "mainwindow/ui/ServerFormsCatalogue.h"
 
-#include "core/LoginState.h"
+#include "core/Session.h"
 #include "core/TextHelpers.h"
 #include "core/Win1251.h"
-#include "core/ui/ControlHelpers.h"
-#include "core/ui/MyComponents.h"
-#include "link/SendRequest.h"
-#include "mainwindow/ui/ServerAnswers.h"
+#include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/TForm1.h"
+#include "widgets/ControlSearch.h"
+#include "widgets/ControlTag.h"
+#include "widgets/OwnedControls.h"
+#include "widgets/TMyTabSheet.h"
+#include "widgets/TPageControl.h"
 
 #include <QTabBar>
 #include <QTabWidget>
@@ -76,16 +78,16 @@ void TForm1::ServerFormsTreeViewDblClick(QObject *Sender)
 {
     auto *tree = qobject_cast<QTreeWidget *>(Sender);
     if (!tree)
-        tree = ServerFormsTreeView;
+        tree = m_ServerFormsTreeView;
     std::string name = ServerFormNameOfNode(tree->currentItem());
     if (name.empty())
         return;
 
     // A form that is open already is asked for with its page's request, and
     // its questions are laid out anew from the answer.
-    const std::string caption = FormCaptionByName(name);
-    for (int i = 0; i < PageControl1->count(); ++i) {
-        auto *page = qobject_cast<TMyTabSheet *>(PageControl1->widget(i));
+    const std::string caption = m_session.FormCaptionByName(name);
+    for (int i = 0; i < m_PageControl1->count(); ++i) {
+        auto *page = qobject_cast<TMyTabSheet *>(m_PageControl1->widget(i));
         if (!page || !page->TabVisible() || page->Caption() != caption)
             continue;
         name = ServerFormNameFromPageHint(HintOf(page), name);
@@ -94,19 +96,15 @@ void TForm1::ServerFormsTreeViewDblClick(QObject *Sender)
         break;
     }
 
-    const std::string request = "R " + name;
-    std::string answer;
-    SendRequest(request, 'R', "TabSheet", Credentials, OptionsHeader, ExchangeDir, answer);
-    ProcessServerAnswer(Credentials + OptionsHeader + "·"_w + request, answer, 'R', "TabSheet",
-                        Sender);
+    m_dispatcher->SendAndProcess("R " + name, 'R', "TabSheet", Sender);
 }
 
 void TForm1::ServerFormsTreeViewChange(QObject *, QTreeWidgetItem *Node)
 {
     // With no node chosen no tab is marked.
     const std::string caption =
-        Node ? FormCaptionByName(TrimCopy(NodeText(Node).substr(0, 8))) : std::string();
-    HighlightPagesWithCaption(PageControl1, caption);
+        Node ? m_session.FormCaptionByName(TrimCopy(NodeText(Node).substr(0, 8))) : std::string();
+    HighlightPagesWithCaption(m_PageControl1, caption);
 }
 
 } // namespace qdm

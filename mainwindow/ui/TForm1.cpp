@@ -1,18 +1,27 @@
 #include "mainwindow/ui/TForm1.h"
 
-#include "core/AnswerChecks.h"
-#include "core/LoginState.h"
-#include "core/SettingsFiles.h"
-#include "core/UserDialogs.h"
+#include "core/Session.h"
 #include "core/Win1251.h"
-#include "core/ui/ControlHelpers.h"
-#include "core/ui/FormPageHelpers.h"
-#include "mainwindow/ui/ServerAnswers.h"
+#include "link/ServerFormsTree.h"
+#include "mainwindow/ui/AnswerDispatcher.h"
 #include "platform/Qddll.h"
+#include "settings/SettingsKeys.h"
+#include "settings/UserSettingsFile.h"
+#include "settings/WindowPositions.h"
+#include "widgets/ControlSearch.h"
+#include "widgets/ControlTag.h"
+#include "widgets/FormPages.h"
+#include "widgets/OwnedControls.h"
+#include "widgets/ScreenFonts.h"
+#include "widgets/TMyTabSheet.h"
+#include "widgets/TPageControl.h"
+#include "widgets/TreeNodePath.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -22,6 +31,7 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTableWidget>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
@@ -83,6 +93,34 @@ WindowRect DesktopRect()
     return {g.left(), g.top(), g.width(), g.height()};
 }
 
+void AddChildren(QTreeWidgetItem *parent, const ServerFormsNode &node, QList<int> &formWidths,
+                 const QFontMetrics &metrics)
+{
+    for (const ServerFormsNode &child : node.Children) {
+        auto *item = new QTreeWidgetItem(parent, QStringList(WinToQString(child.Text)));
+        if (child.IsForm)
+            formWidths.append(metrics.horizontalAdvance(item->text(0)));
+        AddChildren(item, child, formWidths, metrics);
+    }
+}
+
+QWidget *NamedPage(const char *name)
+{
+    auto *p = Named(new QWidget, name);
+    auto *l = new QVBoxLayout(p);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    return p;
+}
+
+QTreeWidget *PageTree(QWidget *page, const char *name)
+{
+    auto *tree = Named(new QTreeWidget(page), name);
+    tree->setHeaderHidden(true);
+    page->layout()->addWidget(tree);
+    return tree;
+}
+
 } // namespace
 
 void EnableTimer(QTimer *timer)
@@ -103,25 +141,32 @@ TForm1::QuietGuard::~QuietGuard()
         --m_form->m_quietPageChanges;
 }
 
-TForm1::TForm1(QWidget *loginDialog) : QMainWindow(nullptr), m_loginDialog(loginDialog)
+TForm1::TForm1(Session &S, RequestLink &Link, QWidget *loginDialog)
+    : QMainWindow(nullptr), m_session(S), m_link(Link), m_loginDialog(loginDialog)
 {
     setObjectName(QString::fromLatin1(kFormName));
     resize(1120, 740);
     BuildLayout();
     BuildTimers();
+    m_pages = new FormPages(S, m_PageControl1, m_PinButton, this);
+    m_dispatcher = new AnswerDispatcher(S, Link, *this, this);
+    connect(m_pages, &FormPages::RefreshFormSheetRequested, m_dispatcher,
+            &AnswerDispatcher::RefreshFormSheet);
+    ConnectSession();
     qApp->installEventFilter(this);
-    Hooks.RefreshFormSheet = [](QObject *sender, QWidget *page) { RefreshFormSheet(sender, page); };
-    SetDispatcherWindow(this);
     FormCreate();
 }
 
 TForm1::~TForm1()
 {
     qApp->removeEventFilter(this);
-    SetDispatcherWindow(nullptr);
-    if (MainParts().MainForm == this)
-        MainParts() = MainWindowParts{};
-    SetMessageSinks({});
+}
+
+void TForm1::ConnectSession()
+{
+    connect(&m_session, &Session::StatusText, this, &TForm1::StatusText);
+    connect(&m_session, &Session::Beep, this, [] { QApplication::beep(); });
+    connect(&m_session, &Session::MainCaption, this, &TForm1::SetMainCaption);
 }
 
 void TForm1::BuildLayout()
@@ -131,125 +176,136 @@ void TForm1::BuildLayout()
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);
     setCentralWidget(central);
-
-    // Top: the main tool bar and, on the right, the close button.
-    Panel3 = Named(new QWidget(central), "Panel3");
-    Panel3->setFixedHeight(35);
-    auto *top = new QHBoxLayout(Panel3);
-    top->setContentsMargins(0, 0, 0, 0);
-    ToolBar2 = Named(new QToolBar(Panel3), "ToolBar2");
-    ToolBar2->setIconSize(QSize(32, 32));
-    ToolBar3 = Named(new QToolBar(Panel3), "ToolBar3");
-    ToolBar3->setFixedWidth(33);
-    top->addWidget(ToolBar2, 1);
-    top->addWidget(ToolBar3);
-    Button1 = ToolButton(ToolBar2, "Button1", "eMail");
-    NewButton = ToolButton(ToolBar2, "NewButton", "N");
-    ReplaceButton = ToolButton(ToolBar2, "ReplaceButton", "R");
-    DeleteButton = ToolButton(ToolBar2, "DeleteButton", "D");
-    PinButton = ToolButton(ToolBar2, "PinButton", "P");
-    PinButton->setCheckable(true);
-    SpeedButton7 = ToolButton(ToolBar2, "SpeedButton7", "F9");
-    SpeedButton7->setToolTip(WinToQString("Поиск (F9)"_w));
-    connect(SpeedButton7, &QToolButton::clicked, this, [this] { SearchButtonClick(); });
-    CloseButton = ToolButton(ToolBar3, "CloseButton", "X");
-    CloseButton->setToolTip(WinToQString("Закрыть"_w));
-    connect(CloseButton, &QToolButton::clicked, this, [this] { CloseButtonClick(); });
-    rows->addWidget(Panel3);
+    BuildToolBars(central);
+    rows->addWidget(m_Panel3);
 
     // Left pane and document area, split by Splitter1.
-    Splitter1 = Named(new QSplitter(Qt::Horizontal, central), "Splitter1");
-    Splitter1->setHandleWidth(3);
-    Splitter1->setChildrenCollapsible(false);
-    rows->addWidget(Splitter1, 1);
+    m_Splitter1 = Named(new QSplitter(Qt::Horizontal, central), "Splitter1");
+    m_Splitter1->setHandleWidth(3);
+    m_Splitter1->setChildrenCollapsible(false);
+    rows->addWidget(m_Splitter1, 1);
+    BuildLeftPane();
+    BuildDocumentArea();
+    m_Splitter1->setSizes({185, 1120 - 185 - 3});
+    BuildStatusBar();
+    ConnectControls();
+}
 
-    Panel2 = Named(new QWidget(Splitter1), "Panel2");
-    Panel2->setMinimumWidth(31);
-    Panel2->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    auto *left = new QVBoxLayout(Panel2);
+// Top: the main tool bar and, on the right, the close button.
+void TForm1::BuildToolBars(QWidget *central)
+{
+    m_Panel3 = Named(new QWidget(central), "Panel3");
+    m_Panel3->setFixedHeight(35);
+    auto *top = new QHBoxLayout(m_Panel3);
+    top->setContentsMargins(0, 0, 0, 0);
+    m_ToolBar2 = Named(new QToolBar(m_Panel3), "ToolBar2");
+    m_ToolBar2->setIconSize(QSize(32, 32));
+    m_ToolBar3 = Named(new QToolBar(m_Panel3), "ToolBar3");
+    m_ToolBar3->setFixedWidth(33);
+    top->addWidget(m_ToolBar2, 1);
+    top->addWidget(m_ToolBar3);
+    m_Button1 = ToolButton(m_ToolBar2, "Button1", "eMail");
+    m_NewButton = ToolButton(m_ToolBar2, "NewButton", "N");
+    m_ReplaceButton = ToolButton(m_ToolBar2, "ReplaceButton", "R");
+    m_DeleteButton = ToolButton(m_ToolBar2, "DeleteButton", "D");
+    m_PinButton = ToolButton(m_ToolBar2, "PinButton", "P");
+    m_PinButton->setCheckable(true);
+    m_SpeedButton7 = ToolButton(m_ToolBar2, "SpeedButton7", "F9");
+    m_SpeedButton7->setToolTip(WinToQString("Поиск (F9)"_w));
+    m_CloseButton = ToolButton(m_ToolBar3, "CloseButton", "X");
+    m_CloseButton->setToolTip(WinToQString("Закрыть"_w));
+}
+
+// The left pane: the tree of operation kinds, the two form catalogues and
+// the command console.
+void TForm1::BuildLeftPane()
+{
+    m_Panel2 = Named(new QWidget(m_Splitter1), "Panel2");
+    m_Panel2->setMinimumWidth(31);
+    m_Panel2->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto *left = new QVBoxLayout(m_Panel2);
     left->setContentsMargins(0, 0, 0, 0);
     left->setSpacing(0);
-    ToolBar1 = Named(new QToolBar(Panel2), "ToolBar1");
-    PageControl2 = Named(new TPageControl(Panel2), "PageControl2");
-    PageControl2->setUsesScrollButtons(false);
-    left->addWidget(ToolBar1);
-    left->addWidget(PageControl2, 1);
+    m_ToolBar1 = Named(new QToolBar(m_Panel2), "ToolBar1");
+    m_PageControl2 = Named(new TPageControl(m_Panel2), "PageControl2");
+    m_PageControl2->setUsesScrollButtons(false);
+    left->addWidget(m_ToolBar1);
+    left->addWidget(m_PageControl2, 1);
 
-    auto page = [](const char *name) {
-        auto *p = Named(new QWidget, name);
-        auto *l = new QVBoxLayout(p);
-        l->setContentsMargins(0, 0, 0, 0);
-        l->setSpacing(0);
-        return p;
-    };
-    TabSheet2 = page("TabSheet2");
-    TreeView1 = Named(new QTreeWidget(TabSheet2), "TreeView1");
-    TreeView1->setHeaderHidden(true);
-    TabSheet2->layout()->addWidget(TreeView1);
-    TabSheet3 = page("TabSheet3");
-    ServerFormsTreeView = Named(new QTreeWidget(TabSheet3), "ServerFormsTreeView");
-    ServerFormsTreeView->setHeaderHidden(true);
-    TabSheet3->layout()->addWidget(ServerFormsTreeView);
-    TabSheet4 = page("TabSheet4");
-    ClientFormsTreeView = Named(new QTreeWidget(TabSheet4), "ClientFormsTreeView");
-    ClientFormsTreeView->setHeaderHidden(true);
-    ClientFormsTreeView->setSortingEnabled(true);
-    ClientFormsTreeView->sortByColumn(0, Qt::AscendingOrder);
-    TabSheet4->layout()->addWidget(ClientFormsTreeView);
-    Cmd = page("Cmd");
-    CMDPanel = Named(new QWidget(Cmd), "CMDPanel");
-    CMDPanel->setFixedHeight(33);
-    CMDRichEdit = Named(new QTextEdit(Cmd), "CMDRichEdit");
-    Cmd->layout()->addWidget(CMDPanel);
-    Cmd->layout()->addWidget(CMDRichEdit);
-    PageControl2->addTab(TabSheet2, WinToQString("Дерево"_w));
-    PageControl2->addTab(TabSheet3, WinToQString("ФнС"_w));
-    PageControl2->addTab(TabSheet4, WinToQString("ФнК"_w));
-    PageControl2->addTab(Cmd, QStringLiteral("CMD"));
-    PageControl2->setCurrentWidget(Cmd);
+    m_TabSheet2 = NamedPage("TabSheet2");
+    m_TreeView1 = PageTree(m_TabSheet2, "TreeView1");
+    m_TabSheet3 = NamedPage("TabSheet3");
+    m_ServerFormsTreeView = PageTree(m_TabSheet3, "ServerFormsTreeView");
+    m_TabSheet4 = NamedPage("TabSheet4");
+    m_ClientFormsTreeView = PageTree(m_TabSheet4, "ClientFormsTreeView");
+    m_ClientFormsTreeView->setSortingEnabled(true);
+    m_ClientFormsTreeView->sortByColumn(0, Qt::AscendingOrder);
+    m_Cmd = NamedPage("Cmd");
+    m_CMDPanel = Named(new QWidget(m_Cmd), "CMDPanel");
+    m_CMDPanel->setFixedHeight(33);
+    m_CMDRichEdit = Named(new QTextEdit(m_Cmd), "CMDRichEdit");
+    m_Cmd->layout()->addWidget(m_CMDPanel);
+    m_Cmd->layout()->addWidget(m_CMDRichEdit);
+    m_PageControl2->addTab(m_TabSheet2, WinToQString("Дерево"_w));
+    m_PageControl2->addTab(m_TabSheet3, WinToQString("ФнС"_w));
+    m_PageControl2->addTab(m_TabSheet4, WinToQString("ФнК"_w));
+    m_PageControl2->addTab(m_Cmd, QStringLiteral("CMD"));
+    m_PageControl2->setCurrentWidget(m_Cmd);
+}
 
-    Panel1 = Named(new QWidget(Splitter1), "Panel1");
-    auto *doc = new QVBoxLayout(Panel1);
+// The document area: the operation editor panel over the page control
+// whose page 0 is the journal.
+void TForm1::BuildDocumentArea()
+{
+    m_Panel1 = Named(new QWidget(m_Splitter1), "Panel1");
+    auto *doc = new QVBoxLayout(m_Panel1);
     doc->setContentsMargins(0, 0, 0, 0);
     doc->setSpacing(0);
-    DocPanel = Named(new QWidget(Panel1), "DocPanel");
-    DocPanel->setFixedHeight(1);
-    doc->addWidget(DocPanel);
-    OperSplitter = Named(new QSplitter(Qt::Vertical, Panel1), "OperSplitter");
-    OperSplitter->setHandleWidth(5);
-    doc->addWidget(OperSplitter, 1);
-    PanelMultiline = Named(new QWidget(OperSplitter), "PanelMultiline");
-    PanelMultiline->resize(PanelMultiline->width(), 135);
-    PageControl1 = Named(new TPageControl(OperSplitter), "PageControl1");
-    PageControl1->setUsesScrollButtons(false);
-    PageControl1->Images = PageStateIcons();
-    OperSplitter->setSizes({135, 560});
-    TabSheet0 = page("TabSheet0");
-    StringGrid1 = Named(new QTableWidget(TabSheet0), "StringGrid1");
-    TabSheet0->layout()->addWidget(StringGrid1);
-    PageControl1->addTab(TabSheet0, QString());
-    Splitter1->setSizes({185, 1120 - 185 - 3});
+    m_DocPanel = Named(new QWidget(m_Panel1), "DocPanel");
+    m_DocPanel->setFixedHeight(1);
+    doc->addWidget(m_DocPanel);
+    m_OperSplitter = Named(new QSplitter(Qt::Vertical, m_Panel1), "OperSplitter");
+    m_OperSplitter->setHandleWidth(5);
+    doc->addWidget(m_OperSplitter, 1);
+    m_PanelMultiline = Named(new QWidget(m_OperSplitter), "PanelMultiline");
+    m_PanelMultiline->resize(m_PanelMultiline->width(), 135);
+    m_PageControl1 = Named(new TPageControl(m_OperSplitter), "PageControl1");
+    m_PageControl1->setUsesScrollButtons(false);
+    m_PageControl1->Images = PageStateIcons();
+    m_OperSplitter->setSizes({135, 560});
+    m_TabSheet0 = NamedPage("TabSheet0");
+    m_StringGrid1 = Named(new QTableWidget(m_TabSheet0), "StringGrid1");
+    m_TabSheet0->layout()->addWidget(m_StringGrid1);
+    m_PageControl1->addTab(m_TabSheet0, QString());
+}
 
-    StatusBar1 = Named(new QStatusBar(this), "StatusBar1");
-    StatusBar1->setFixedHeight(22);
+void TForm1::BuildStatusBar()
+{
+    m_StatusBar1 = Named(new QStatusBar(this), "StatusBar1");
+    m_StatusBar1->setFixedHeight(22);
     for (int i = 0; i < 4; ++i) {
-        auto *panel = new QLabel(StatusBar1);
+        auto *panel = new QLabel(m_StatusBar1);
         panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-        StatusBar1->addWidget(panel);
-        StatusPanels.push_back(panel);
+        m_StatusBar1->addWidget(panel);
+        m_StatusPanels.push_back(panel);
     }
-    setStatusBar(StatusBar1);
+    setStatusBar(m_StatusBar1);
+}
 
-    connect(PageControl1, &QTabWidget::currentChanged, this,
-            [this](int) { PageControl1Change(PageControl1); });
-    connect(PageControl2, &QTabWidget::currentChanged, this,
-            [this](int) { PageControl2Change(PageControl2); });
-    connect(Splitter1, &QSplitter::splitterMoved, this, [this](int, int) { Splitter1Moved(); });
-    connect(ServerFormsTreeView, &QTreeWidget::itemDoubleClicked, this,
-            [this](QTreeWidgetItem *, int) { ServerFormsTreeViewDblClick(ServerFormsTreeView); });
-    connect(ServerFormsTreeView, &QTreeWidget::currentItemChanged, this,
+void TForm1::ConnectControls()
+{
+    connect(m_SpeedButton7, &QToolButton::clicked, this, [this] { SearchButtonClick(); });
+    connect(m_CloseButton, &QToolButton::clicked, this, [this] { CloseButtonClick(); });
+    connect(m_PageControl1, &QTabWidget::currentChanged, this,
+            [this](int) { PageControl1Change(m_PageControl1); });
+    connect(m_PageControl2, &QTabWidget::currentChanged, this,
+            [this](int) { PageControl2Change(m_PageControl2); });
+    connect(m_Splitter1, &QSplitter::splitterMoved, this, [this](int, int) { Splitter1Moved(); });
+    connect(m_ServerFormsTreeView, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem *, int) { ServerFormsTreeViewDblClick(m_ServerFormsTreeView); });
+    connect(m_ServerFormsTreeView, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem *node, QTreeWidgetItem *) {
-                ServerFormsTreeViewChange(ServerFormsTreeView, node);
+                ServerFormsTreeViewChange(m_ServerFormsTreeView, node);
             });
 }
 
@@ -263,76 +319,160 @@ void TForm1::BuildTimers()
             t->start();
         return t;
     };
-    AutotrackDelayTimer = timer("AutotrackDelayTimer", 500, false, [this] {
-        AutotrackDelayTimer->stop();
-        if (Hooks.AutotrackDelayTimerTimer)
-            Hooks.AutotrackDelayTimerTimer();
+    m_AutotrackDelayTimer = timer("AutotrackDelayTimer", 500, false, [this] {
+        m_AutotrackDelayTimer->stop();
+        emit AutotrackDelayTimerTimer();
     });
-    BceButtonClickTimer = timer("BceButtonClickTimer", 1000, false, [this] {
-        BceButtonClickTimer->stop();
-        RefreshForms();
+    m_BceButtonClickTimer = timer("BceButtonClickTimer", 1000, false, [this] {
+        m_BceButtonClickTimer->stop();
+        m_pages->RefreshForms();
     });
-    FunctionButtonClickTimer = timer("FunctionButtonClickTimer", 1, true, [this] {
-        FunctionButtonClickTimer->stop();
-        if (Hooks.FormKeyDown)
-            Hooks.FormKeyDown(DeferredKey, Qt::NoModifier);
+    m_FunctionButtonClickTimer = timer("FunctionButtonClickTimer", 1, true, [this] {
+        m_FunctionButtonClickTimer->stop();
+        emit FormKeyDown(m_deferredKey, Qt::NoModifier);
     });
-    TimeOutTimer = timer("TimeOutTimer", 1000, true, [this] {
-        if (Hooks.TimeOutTimerTimer)
-            Hooks.TimeOutTimerTimer();
-    });
-    TimerToCloseInactive = timer("TimerToCloseInactive", 5000, true, [this] {
-        if (Hooks.TimerToCloseInactiveTimer)
-            Hooks.TimerToCloseInactiveTimer();
-    });
+    m_TimeOutTimer = timer("TimeOutTimer", 1000, true, [this] { emit TimeOutTimerTimer(); });
+    m_TimerToCloseInactive =
+        timer("TimerToCloseInactive", 5000, true, [this] { emit TimerToCloseInactiveTimer(); });
 }
 
 void TForm1::FormCreate()
 {
-    for (QAction *a : ToolBar2->actions())
+    for (QAction *a : m_ToolBar2->actions())
         if (a->objectName() == QLatin1String("Button1"))
             a->setVisible(false);
-    ResetLoginState();
-    AutotrackRow = 1;
-    CurrentOperationKey.clear();
-    AccountToSelect.clear();
-    OptionsHeader = StartOptionsHeader();
-    SetTag(StringGrid1, -1);
-    PageControl1->setTabText(0, WinToQString(JournalPageCaption()));
-    if (Hooks.SetJournalHeadings)
-        Hooks.SetJournalHeadings();
+    m_session.ResetLoginState();
+    m_session.AutotrackRow = 1;
+    m_session.CurrentOperationKey.clear();
+    m_session.AccountToSelect.clear();
+    m_session.OptionsHeader = StartOptionsHeader();
+    SetTag(m_StringGrid1, -1);
+    m_PageControl1->setTabText(0, WinToQString(JournalPageCaption()));
     if (const QScreen *screen = QGuiApplication::primaryScreen())
-        CurrentScreenWidth = screen->geometry().width();
-
-    MainWindowParts &parts = MainParts();
-    parts = MainWindowParts{};
-    parts.MainForm = this;
-    parts.PageControl1 = PageControl1;
-    parts.PinButton = PinButton;
-    parts.TreeView1 = TreeView1;
-    parts.RefreshFormSheet = [this](QWidget *page) {
-        if (Hooks.RefreshFormSheet)
-            Hooks.RefreshFormSheet(nullptr, page);
-    };
-    MessageSinks sinks;
-    sinks.status = [this](const std::string &text, int panel) { StatusText(text, panel); };
-    sinks.beep = [] { QApplication::beep(); };
-    sinks.caption = [this](const std::string &c) { setWindowTitle(WinToQString(c)); };
-    SetMessageSinks(std::move(sinks));
+        m_session.CurrentScreenWidth = screen->geometry().width();
     m_created = true;
 }
 
 void TForm1::StatusText(const std::string &text, int panel)
 {
-    if (panel < 0 || panel >= static_cast<int>(StatusPanels.size()))
+    if (panel < 0 || panel >= static_cast<int>(m_StatusPanels.size()))
         return;
-    QLabel *label = StatusPanels[static_cast<std::size_t>(panel)];
+    QLabel *label = m_StatusPanels[static_cast<std::size_t>(panel)];
     label->setText(WinToQString(text));
     // A panel grows to fit a longer text and never shrinks.
-    const int width = TextWidthForFont(StatusBar1->font(), text);
+    const int width = TextWidthForFont(m_StatusBar1->font(), text);
     if (width > label->minimumWidth())
         label->setMinimumWidth(width);
-    StatusBar1->repaint();
+    m_StatusBar1->repaint();
+}
+
+void TForm1::RepaintStatusBar()
+{
+    m_StatusBar1->repaint();
+}
+
+void TForm1::SetMainCaption(const std::string &caption)
+{
+    setWindowTitle(WinToQString(caption));
+}
+
+void TForm1::ShowBusy(bool on)
+{
+    if (on) {
+        QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    } else {
+        while (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+    }
+}
+
+void TForm1::StopTimeOutTimer()
+{
+    m_TimeOutTimer->stop();
+}
+
+void TForm1::StartTimeOutTimer()
+{
+    m_TimeOutTimer->start(); // a fresh interval after every exchange
+}
+
+void TForm1::EnableBceButtonClickTimer()
+{
+    EnableTimer(m_BceButtonClickTimer);
+}
+
+void TForm1::StopBceButtonClickTimer()
+{
+    m_BceButtonClickTimer->stop();
+}
+
+void TForm1::HideActivePage()
+{
+    m_hiddenPage = m_PageControl1->currentWidget();
+    if (m_hiddenPage)
+        m_hiddenPage->hide();
+}
+
+void TForm1::ShowActivePage()
+{
+    if (m_hiddenPage)
+        m_hiddenPage->show();
+    m_hiddenPage = nullptr;
+}
+
+void TForm1::ApplyFormFont(const FontInfo &Font)
+{
+    const QFont font = ToQFont(Font, this->font());
+    for (QWidget *w :
+         {static_cast<QWidget *>(m_PageControl1), static_cast<QWidget *>(m_PageControl2),
+          static_cast<QWidget *>(m_StringGrid1), static_cast<QWidget *>(m_TreeView1),
+          static_cast<QWidget *>(m_ClientFormsTreeView),
+          static_cast<QWidget *>(m_ServerFormsTreeView), static_cast<QWidget *>(m_CMDRichEdit)})
+        w->setFont(font);
+}
+
+void TForm1::ShowOperationTree(bool Enabled)
+{
+    m_TreeView1->setEnabled(Enabled);
+    m_TreeView1->setVisible(Enabled);
+    m_Splitter1->setEnabled(Enabled);
+}
+
+void TForm1::ResetClientForms()
+{
+    m_ClientFormsTreeView->clear();
+    auto *root =
+        new QTreeWidgetItem(m_ClientFormsTreeView, QStringList(WinToQString("Формы на клиенте"_w)));
+    root->setExpanded(true);
+}
+
+void TForm1::ShowServerForms(const ServerFormsNode &Root)
+{
+    QTreeWidget *tree = m_ServerFormsTreeView;
+    tree->clear();
+    if (Root.Text.empty() && Root.Children.empty())
+        return;
+    auto *root = new QTreeWidgetItem(tree, QStringList(WinToQString(Root.Text)));
+    QList<int> widths;
+    AddChildren(root, Root, widths, QFontMetrics(tree->font()));
+    // The first two nodes open.
+    root->setExpanded(true);
+    if (root->childCount() > 0)
+        root->child(0)->setExpanded(true);
+    // The left panel widens to the forms' average text width + 120.
+    if (!widths.isEmpty()) {
+        long long sum = 0;
+        for (int w : widths)
+            sum += w;
+        const int wanted = static_cast<int>(sum / widths.size()) + 120;
+        if (wanted > m_Panel2->width())
+            m_Panel2->resize(wanted, m_Panel2->height());
+    }
+}
+
+void TForm1::SelectServerFormNode(const std::string &Caption)
+{
+    SelectNodeContaining(m_ServerFormsTreeView, Caption);
 }
 
 void TForm1::FormShow()
@@ -362,8 +502,8 @@ void TForm1::FormActivate()
     WindowRect rect = RectOf(this);
     RestoreFormPosition(kFormName, rect, DesktopRect());
     setGeometry(rect.Left, rect.Top, rect.Width, rect.Height);
-    if (!StatusPanels.empty())
-        StatusPanels[0]->setMinimumWidth(TreeView1->width() + 6);
+    if (!m_StatusPanels.empty())
+        m_StatusPanels[0]->setMinimumWidth(m_TreeView1->width() + 6);
 }
 
 void TForm1::FormCloseQuery(QObject *, bool &CanClose)
@@ -372,16 +512,14 @@ void TForm1::FormCloseQuery(QObject *, bool &CanClose)
         CanClose = true;
         return;
     }
-    CanClose = AskYesNo("Вы уверены, что хотите завершить работу?"_w);
+    CanClose = m_session.Dialogs().AskYesNo("Вы уверены, что хотите завершить работу?"_w);
 }
 
 void TForm1::FormClose(QObject *)
 {
-    SaveFormPosition(kFormName, RectOf(this));
-    if (Hooks.SaveOpenForms)
-        Hooks.SaveOpenForms();
-    if (Hooks.ClearCacheDirectory)
-        Hooks.ClearCacheDirectory();
+    SaveFormPosition(m_session, kFormName, RectOf(this));
+    emit SaveOpenForms();
+    emit ClearCacheDirectory();
 }
 
 void TForm1::FormResize()
@@ -393,19 +531,17 @@ void TForm1::RelayoutMainWindow()
 {
     if (!m_created)
         return;
-    if (Hooks.LoadMultilineColumnWidths)
-        Hooks.LoadMultilineColumnWidths();
-    FlowLayout(PanelMultiline, true, 5);
+    emit LoadMultilineColumnWidths();
+    FlowLayout(m_PanelMultiline, true, 5);
     FitMultilineRichEdit();
-    if (Hooks.FitJournalColumns)
-        Hooks.FitJournalColumns();
+    emit FitJournalColumns();
 }
 
 void TForm1::FitMultilineRichEdit()
 {
-    for (QWidget *w : ChildWidgets(PanelMultiline)) {
+    for (QWidget *w : ChildWidgets(m_PanelMultiline)) {
         if (auto *edit = qobject_cast<QTextEdit *>(w)) {
-            edit->resize(PanelMultiline->width() - 20, edit->height());
+            edit->resize(m_PanelMultiline->width() - 20, edit->height());
             return;
         }
     }
@@ -420,62 +556,61 @@ void TForm1::Splitter1CanResize(QObject *, int &NewSize, bool &Accept)
 
 void TForm1::Splitter1Moved()
 {
-    QList<int> sizes = Splitter1->sizes();
+    QList<int> sizes = m_Splitter1->sizes();
     if (sizes.size() == 2 && sizes[0] < 30) {
         sizes[1] += sizes[0] - 30;
         sizes[0] = 30;
-        Splitter1->setSizes(sizes);
+        m_Splitter1->setSizes(sizes);
     }
     RelayoutMainWindow();
 }
 
 void TForm1::PageControl1Change(QObject *Sender)
 {
-    QWidget *page = PageControl1->currentWidget();
+    QWidget *page = m_PageControl1->currentWidget();
     if (!page)
         return;
-    const bool journal =
-        PageControl1->currentIndex() == 0 ||
-        QStringToWin(PageControl1->tabText(PageControl1->currentIndex())) == JournalPageCaption();
+    const bool journal = m_PageControl1->currentIndex() == 0 || m_pages->JournalPageActive();
     if (journal) {
-        NewButton->setEnabled(true);
-        NewButton->setToolTip(WinToQString("Новая операция (F7)"_w));
-        ReplaceButton->setEnabled(true);
-        ReplaceButton->setToolTip(WinToQString("Заменить операцию (Shift-F7)"_w));
-        DeleteButton->setEnabled(true);
-        DeleteButton->setToolTip(WinToQString(SelectedAccount + "\r\n" + SelectedStamp));
-        PinButton->setChecked(false);
+        m_NewButton->setEnabled(true);
+        m_NewButton->setToolTip(WinToQString("Новая операция (F7)"_w));
+        m_ReplaceButton->setEnabled(true);
+        m_ReplaceButton->setToolTip(WinToQString("Заменить операцию (Shift-F7)"_w));
+        m_DeleteButton->setEnabled(true);
+        m_DeleteButton->setToolTip(
+            WinToQString(m_session.SelectedAccount + "\r\n" + m_session.SelectedStamp));
+        m_PinButton->setChecked(false);
     } else if (auto *sheet = qobject_cast<TMyTabSheet *>(page);
                sheet && !sheet->FormName().empty()) {
-        PinButton->setChecked(FormIsPinnedInUserFile(sheet->FormName()));
+        m_PinButton->setChecked(FormIsPinnedInUserFile(m_session, sheet->FormName()));
     }
     // A change the dispatcher makes shows a page it has just filled.
-    if (m_quietPageChanges == 0 && Hooks.RefreshFormSheet)
-        Hooks.RefreshFormSheet(Sender, page);
+    if (m_quietPageChanges == 0)
+        emit m_pages->RefreshFormSheetRequested(Sender, page);
 }
 
 void TForm1::PageControl2Change(QObject *)
 {
-    const int index = PageControl2->currentIndex();
+    const int index = m_PageControl2->currentIndex();
     if (index < 0)
         return;
-    if (PageControl2->tabText(index) == QStringLiteral("CMD"))
-        CMDRichEdit->setFocus();
-    WriteUserInteger("Layout", "TreeOrCMD", index);
+    if (m_PageControl2->tabText(index) == QStringLiteral("CMD"))
+        m_CMDRichEdit->setFocus();
+    WriteUserInteger(m_session, keys::TreeOrCMD.Section, keys::TreeOrCMD.Key, index);
 }
 
 void TForm1::CloseButtonClick()
 {
-    DeferredKey = 27;
-    if (Hooks.FormKeyDown)
-        Hooks.FormKeyDown(27, Qt::NoModifier);
+    m_deferredKey = 27;
+    emit FormKeyDown(27, Qt::NoModifier);
 }
 
 void TForm1::SearchButtonClick()
 {
-    ShowInfo("Фильтр работает по-новому.\r\n\r\nАктивизируйте поле формы кликнув по ней мышкой. "
-             "Далее набирайте на клавиатуре текст поисковой строки. Строки формы, содержащие "
-             "набираемый текст будут подсвечиваться."_w);
+    m_session.Dialogs().ShowInfo(
+        "Фильтр работает по-новому.\r\n\r\nАктивизируйте поле формы кликнув по ней мышкой. "
+        "Далее набирайте на клавиатуре текст поисковой строки. Строки формы, содержащие "
+        "набираемый текст будут подсвечиваться."_w);
 }
 
 void TForm1::showEvent(QShowEvent *e)
@@ -519,13 +654,13 @@ bool TForm1::eventFilter(QObject *watched, QEvent *e)
     // before the focused control, and never takes it away from it. A key
     // that a child ignores travels on to its parents; only its first
     // receiver counts.
-    if (e->type() != QEvent::KeyPress || !Hooks.FormKeyDown || !watched->isWidgetType())
+    if (e->type() != QEvent::KeyPress || !watched->isWidgetType())
         return false;
     auto *target = static_cast<QWidget *>(watched);
     QWidget *first = QApplication::focusWidget() ? QApplication::focusWidget() : this;
     if (target == first && target->window() == this) {
         const auto *key = static_cast<QKeyEvent *>(e);
-        Hooks.FormKeyDown(VirtualKeyOf(key->key()), key->modifiers());
+        emit FormKeyDown(VirtualKeyOf(key->key()), key->modifiers());
     }
     return false;
 }

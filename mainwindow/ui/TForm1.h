@@ -1,9 +1,16 @@
 // The main window: its fixed layout, its timers, its life cycle (create,
 // first show, activation, close) and the two page-change handlers.
 //
-// Work that belongs to later parts of the program (the key map, the journal,
-// the entry grid, open-form saving, the idle timers) is reached through
-// `Hooks`; an empty hook does nothing.
+// It is made with the session and the link and owns the form pages of
+// `PageControl1` (`Pages()`, widgets/FormPages.h) and the answer dispatcher
+// (`Dispatcher()`, mainwindow/ui/AnswerDispatcher.h). It shows the session's
+// messages (status panels, caption, beep).
+//
+// Other windows read its controls through the const accessors below and
+// change them through its slots; none of them assigns or re-lays out a
+// control of the main window directly. Work that belongs to later parts of
+// the program (the key map, the journal, open-form saving, the idle timers)
+// is announced by the signals below; an unconnected signal does nothing.
 //
 // Qt differences handled here:
 // * `currentChanged` of a page control also fires on changes the program
@@ -14,18 +21,18 @@
 // * Enabling a timer that already runs leaves it running (`EnableTimer`).
 #pragma once
 
-#include "core/ui/MyComponents.h"
+#include "core/FontInfo.h"
 
 #include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
-#include <functional>
 #include <string>
 #include <vector>
 
 class QLabel;
 class QSplitter;
 class QStatusBar;
+class QTableWidget;
 class QTextEdit;
 class QToolBar;
 class QToolButton;
@@ -33,6 +40,13 @@ class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace qdm {
+
+class AnswerDispatcher;
+class FormPages;
+class RequestLink;
+class Session;
+class TPageControl;
+struct ServerFormsNode;
 
 // Starts a stopped timer; a running one keeps its phase.
 void EnableTimer(QTimer *timer);
@@ -44,67 +58,59 @@ int VirtualKeyOf(int qtKey);
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
-    struct HookSet {
-        std::function<void(int key, Qt::KeyboardModifiers shift)> FormKeyDown; // key map
-        std::function<void()> SetJournalHeadings;
-        std::function<void()> SaveOpenForms;
-        std::function<void()> ClearCacheDirectory;
-        std::function<void()> LoadMultilineColumnWidths;
-        std::function<void()> FitJournalColumns;
-        std::function<void(QObject *sender, QWidget *page)> RefreshFormSheet;
-        std::function<void()> TimeOutTimerTimer;
-        std::function<void()> TimerToCloseInactiveTimer;
-        std::function<void()> AutotrackDelayTimerTimer;
-    };
-    HookSet Hooks;
-
     // `loginDialog` is the window shown modeless at the first show; the main
     // window closes without asking while it is visible.
-    explicit TForm1(QWidget *loginDialog = nullptr);
+    TForm1(Session &S, RequestLink &Link, QWidget *loginDialog = nullptr);
     ~TForm1() override;
 
-    // Components, by their component names.
-    QWidget *Panel3 = nullptr;
-    QToolBar *ToolBar2 = nullptr;
-    QToolBar *ToolBar3 = nullptr;
-    QToolButton *CloseButton = nullptr;
-    QToolButton *Button1 = nullptr;
-    QToolButton *NewButton = nullptr;
-    QToolButton *ReplaceButton = nullptr;
-    QToolButton *DeleteButton = nullptr;
-    QToolButton *PinButton = nullptr;
-    QToolButton *SpeedButton7 = nullptr; // search
-    QWidget *Panel2 = nullptr;
-    QToolBar *ToolBar1 = nullptr;
-    TPageControl *PageControl2 = nullptr;
-    QWidget *TabSheet2 = nullptr;
-    QTreeWidget *TreeView1 = nullptr;
-    QWidget *TabSheet3 = nullptr;
-    QTreeWidget *ServerFormsTreeView = nullptr;
-    QWidget *TabSheet4 = nullptr;
-    QTreeWidget *ClientFormsTreeView = nullptr;
-    QWidget *Cmd = nullptr;
-    QWidget *CMDPanel = nullptr;
-    QTextEdit *CMDRichEdit = nullptr;
-    QSplitter *Splitter1 = nullptr;
-    QWidget *Panel1 = nullptr;
-    QWidget *DocPanel = nullptr;
-    QWidget *PanelMultiline = nullptr;
-    QSplitter *OperSplitter = nullptr;
-    TPageControl *PageControl1 = nullptr;
-    QWidget *TabSheet0 = nullptr;
-    QTableWidget *StringGrid1 = nullptr;
-    QStatusBar *StatusBar1 = nullptr;
-    std::vector<QLabel *> StatusPanels; // four panels
+    Session &session() const { return m_session; }
+    RequestLink &link() const { return m_link; }
+    FormPages &Pages() const { return *m_pages; }
+    AnswerDispatcher &Dispatcher() const { return *m_dispatcher; }
 
-    QTimer *AutotrackDelayTimer = nullptr;
-    QTimer *BceButtonClickTimer = nullptr;
-    QTimer *FunctionButtonClickTimer = nullptr;
-    QTimer *TimeOutTimer = nullptr;
-    QTimer *TimerToCloseInactive = nullptr;
+    // Components, by their component names (read access).
+    QWidget *Panel3() const { return m_Panel3; }
+    QToolBar *ToolBar2() const { return m_ToolBar2; }
+    QToolBar *ToolBar3() const { return m_ToolBar3; }
+    QToolButton *CloseButton() const { return m_CloseButton; }
+    QToolButton *Button1() const { return m_Button1; }
+    QToolButton *NewButton() const { return m_NewButton; }
+    QToolButton *ReplaceButton() const { return m_ReplaceButton; }
+    QToolButton *DeleteButton() const { return m_DeleteButton; }
+    QToolButton *PinButton() const { return m_PinButton; }
+    QToolButton *SpeedButton7() const { return m_SpeedButton7; } // search
+    QWidget *Panel2() const { return m_Panel2; }
+    QToolBar *ToolBar1() const { return m_ToolBar1; }
+    TPageControl *PageControl2() const { return m_PageControl2; }
+    QWidget *TabSheet2() const { return m_TabSheet2; }
+    QTreeWidget *TreeView1() const { return m_TreeView1; }
+    QWidget *TabSheet3() const { return m_TabSheet3; }
+    QTreeWidget *ServerFormsTreeView() const { return m_ServerFormsTreeView; }
+    QWidget *TabSheet4() const { return m_TabSheet4; }
+    QTreeWidget *ClientFormsTreeView() const { return m_ClientFormsTreeView; }
+    QWidget *Cmd() const { return m_Cmd; }
+    QWidget *CMDPanel() const { return m_CMDPanel; }
+    QTextEdit *CMDRichEdit() const { return m_CMDRichEdit; }
+    QSplitter *Splitter1() const { return m_Splitter1; }
+    QWidget *Panel1() const { return m_Panel1; }
+    QWidget *DocPanel() const { return m_DocPanel; }
+    QWidget *PanelMultiline() const { return m_PanelMultiline; }
+    QSplitter *OperSplitter() const { return m_OperSplitter; }
+    TPageControl *PageControl1() const { return m_PageControl1; }
+    QWidget *TabSheet0() const { return m_TabSheet0; }
+    QTableWidget *StringGrid1() const { return m_StringGrid1; }
+    QStatusBar *StatusBar1() const { return m_StatusBar1; }
+    const std::vector<QLabel *> &StatusPanels() const { return m_StatusPanels; } // four
+
+    QTimer *AutotrackDelayTimer() const { return m_AutotrackDelayTimer; }
+    QTimer *BceButtonClickTimer() const { return m_BceButtonClickTimer; }
+    QTimer *FunctionButtonClickTimer() const { return m_FunctionButtonClickTimer; }
+    QTimer *TimeOutTimer() const { return m_TimeOutTimer; }
+    QTimer *TimerToCloseInactive() const { return m_TimerToCloseInactive; }
 
     // The key the function-button timer hands to the key map.
-    int DeferredKey = 0;
+    int DeferredKey() const { return m_deferredKey; }
+    void SetDeferredKey(int key) { m_deferredKey = key; }
 
     QWidget *LoginDialog() const { return m_loginDialog; }
     // The login dialog is created after the main window.
@@ -141,11 +147,52 @@ public:
     // The server-forms catalogue (ServerFormsCatalogue.cpp).
     void ServerFormsTreeViewDblClick(QObject *Sender);
     void ServerFormsTreeViewChange(QObject *Sender, QTreeWidgetItem *Node);
+
+public slots:
+    // Text into status panel `panel`; the panel only grows.
     void StatusText(const std::string &text, int panel);
+    void RepaintStatusBar();
+    void SetMainCaption(const std::string &caption);
+    // The hourglass over the whole program while the link waits.
+    void ShowBusy(bool on);
+    void StopTimeOutTimer();
+    // A fresh interval.
+    void StartTimeOutTimer();
+    // The deferred refresh of stale form pages (`RefreshForms`).
+    void EnableBceButtonClickTimer();
+    void StopBceButtonClickTimer();
+    // Around the login's first batch the active page is hidden, then shown.
+    void HideActivePage();
+    void ShowActivePage();
+    // The form font on the window's canvas and its main controls.
+    void ApplyFormFont(const FontInfo &Font);
+    // `TreeView1` with its splitter shown and enabled, or hidden.
+    void ShowOperationTree(bool Enabled);
+    // The client-forms tree emptied, with its root "Формы на клиенте".
+    void ResetClientForms();
+    // The server-forms tree built from Root; the left pane widens to fit.
+    void ShowServerForms(const ServerFormsNode &Root);
+    // Selects the first node of the server-forms tree whose text holds
+    // Caption (`SelectNodeContaining`).
+    void SelectServerFormNode(const std::string &Caption);
 
 signals:
     // The window has closed: the program ends its message loop.
     void Closed();
+    // Hooks of later parts (see the README, "Where later windows attach").
+    // Every key pressed in the window, before the focused control sees it,
+    // and the deferred key of a function button: the key map.
+    void FormKeyDown(int Key, Qt::KeyboardModifiers Shift);
+    // At close, after the position is saved: the open pages, then the cache.
+    void SaveOpenForms();
+    void ClearCacheDirectory();
+    // On every relayout: the entry grid's column widths, the journal's.
+    void LoadMultilineColumnWidths();
+    void FitJournalColumns();
+    // The ticks of the idle time-out, the page auto-close and autotrack.
+    void TimeOutTimerTimer();
+    void TimerToCloseInactiveTimer();
+    void AutotrackDelayTimerTimer();
 
 protected:
     void showEvent(QShowEvent *e) override;
@@ -156,9 +203,61 @@ protected:
 
 private:
     void BuildLayout();
+    void BuildToolBars(QWidget *central);
+    void BuildLeftPane();
+    void BuildDocumentArea();
+    void BuildStatusBar();
+    void ConnectControls();
     void BuildTimers();
+    void ConnectSession();
 
+    Session &m_session;
+    RequestLink &m_link;
+    FormPages *m_pages = nullptr;
+    AnswerDispatcher *m_dispatcher = nullptr;
+
+    QWidget *m_Panel3 = nullptr;
+    QToolBar *m_ToolBar2 = nullptr;
+    QToolBar *m_ToolBar3 = nullptr;
+    QToolButton *m_CloseButton = nullptr;
+    QToolButton *m_Button1 = nullptr;
+    QToolButton *m_NewButton = nullptr;
+    QToolButton *m_ReplaceButton = nullptr;
+    QToolButton *m_DeleteButton = nullptr;
+    QToolButton *m_PinButton = nullptr;
+    QToolButton *m_SpeedButton7 = nullptr;
+    QWidget *m_Panel2 = nullptr;
+    QToolBar *m_ToolBar1 = nullptr;
+    TPageControl *m_PageControl2 = nullptr;
+    QWidget *m_TabSheet2 = nullptr;
+    QTreeWidget *m_TreeView1 = nullptr;
+    QWidget *m_TabSheet3 = nullptr;
+    QTreeWidget *m_ServerFormsTreeView = nullptr;
+    QWidget *m_TabSheet4 = nullptr;
+    QTreeWidget *m_ClientFormsTreeView = nullptr;
+    QWidget *m_Cmd = nullptr;
+    QWidget *m_CMDPanel = nullptr;
+    QTextEdit *m_CMDRichEdit = nullptr;
+    QSplitter *m_Splitter1 = nullptr;
+    QWidget *m_Panel1 = nullptr;
+    QWidget *m_DocPanel = nullptr;
+    QWidget *m_PanelMultiline = nullptr;
+    QSplitter *m_OperSplitter = nullptr;
+    TPageControl *m_PageControl1 = nullptr;
+    QWidget *m_TabSheet0 = nullptr;
+    QTableWidget *m_StringGrid1 = nullptr;
+    QStatusBar *m_StatusBar1 = nullptr;
+    std::vector<QLabel *> m_StatusPanels;
+
+    QTimer *m_AutotrackDelayTimer = nullptr;
+    QTimer *m_BceButtonClickTimer = nullptr;
+    QTimer *m_FunctionButtonClickTimer = nullptr;
+    QTimer *m_TimeOutTimer = nullptr;
+    QTimer *m_TimerToCloseInactive = nullptr;
+
+    int m_deferredKey = 0;
     QPointer<QWidget> m_loginDialog;
+    QPointer<QWidget> m_hiddenPage;
     bool m_created = false;
     bool m_shownOnce = false;
     int m_quietPageChanges = 0;

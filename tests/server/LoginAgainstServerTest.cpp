@@ -2,12 +2,10 @@
 // its demo books: what the dialog's button does, from the fields to the
 // filled session.
 #include "ServerProcess.h"
-#include "core/LoginState.h"
+#include "core/Session.h"
 #include "core/Win1251.h"
-#include "link/LinkState.h"
+#include "link/Link.h"
 #include "link/LoginSequence.h"
-#include "link/SendRequest.h"
-#include "settings/ReportPeriod.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
 
@@ -23,10 +21,7 @@ class LoginAgainstServer : public ::testing::Test {
 protected:
     void Start(bool yearChange = false)
     {
-        ResetLoginState();
-        ClearLoginTables();
-        OptionsPeriod.Reset();
-        InstallLink();
+        S.ClearLoginTables();
         fs::create_directories(work.path() / "Box");
         if (yearChange)
             fs::create_directories(work.path() / "Box" / "_NY_");
@@ -35,13 +30,6 @@ protected:
                                      "--books", (work.path() / "books.sqlite").string()});
         port = server->Port();
         ASSERT_NE(port, 0) << server->Output();
-    }
-    void TearDown() override
-    {
-        SetRequestSender(nullptr);
-        TcpMode = false;
-        ResetLoginState();
-        OptionsPeriod.Reset();
     }
     LoginDialogFields Fields(bool tcp, const std::string &user, const std::string &password)
     {
@@ -57,7 +45,9 @@ protected:
 
     qdm::test::TempHome home;
     qdm::test::TempDir work;
-    qdm::test::ScriptedDialogs dialogs;
+    Session S;
+    Link link{S};
+    qdm::test::ScriptedDialogs dialogs{S};
     std::unique_ptr<ServerProcess> server;
     std::uint16_t port = 0;
     LoginHooks hooks;
@@ -71,16 +61,16 @@ TEST_F(LoginAgainstServer, DemoUserLogsInOverBothLinks)
     for (const bool tcp : {true, false}) {
         SCOPED_TRACE(tcp ? "TCP/IP" : "BOX");
         LoginDialogFields f = Fields(tcp, "reg", "1");
-        const LoginResult r = RunLoginSequence(f, hooks);
+        const LoginResult r = RunLoginSequence(S, link, f, hooks);
         ASSERT_EQ(r.Outcome, LoginOutcome::LoggedIn)
             << ::testing::PrintToString(dialogs.shownTextsUtf8()) << server->Output();
         EXPECT_TRUE(dialogs.shown().empty()) << ::testing::PrintToString(dialogs.shownTextsUtf8());
-        EXPECT_EQ(UserName, "REG");
-        EXPECT_NE(ReportYear, 0);
-        EXPECT_EQ(FirstYear, SecondYear);
+        EXPECT_EQ(S.UserName, "REG");
+        EXPECT_NE(S.ReportYear, 0);
+        EXPECT_EQ(S.FirstYear, S.SecondYear);
         EXPECT_EQ(r.StartCommands, std::vector<std::string>{"R PLAN"});
-        EXPECT_NE(FormCaptionByName("PLAN"), "TEMP~~~");
-        EXPECT_NE(FormCaptionByName("KASSA"), "TEMP~~~");
+        EXPECT_NE(S.FormCaptionByName("PLAN"), "TEMP~~~");
+        EXPECT_NE(S.FormCaptionByName("KASSA"), "TEMP~~~");
         int forms = 0;
         for (const ServerFormsNode &g : r.ServerForms.Children)
             for (const ServerFormsNode &n : g.Children)
@@ -96,17 +86,17 @@ TEST_F(LoginAgainstServer, RefusedUsers)
 {
     Start();
     LoginDialogFields guest = Fields(false, "GUEST", "3");
-    EXPECT_EQ(RunLoginSequence(guest, hooks).Outcome, LoginOutcome::DialogAgain);
+    EXPECT_EQ(RunLoginSequence(S, link, guest, hooks).Outcome, LoginOutcome::DialogAgain);
     EXPECT_EQ(dialogs.shownTextsUtf8(), std::vector<std::string>{"Доступ запрещен"});
 
     dialogs.clear();
     LoginDialogFields wrong = Fields(true, "REG", "wrong");
-    const LoginResult r = RunLoginSequence(wrong, hooks);
+    const LoginResult r = RunLoginSequence(S, link, wrong, hooks);
     EXPECT_EQ(r.Outcome, LoginOutcome::DialogAgain);
     EXPECT_EQ(r.Focus, DialogField::User);
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(dialogs.shownTextsUtf8()[0].rfind("Ошибка\rE-", 0), 0u);
-    EXPECT_FALSE(LoggedIn);
+    EXPECT_FALSE(S.LoggedIn);
 }
 
 TEST_F(LoginAgainstServer, YearChangeWhenTheComputerIsInTheNewYear)
@@ -114,20 +104,20 @@ TEST_F(LoginAgainstServer, YearChangeWhenTheComputerIsInTheNewYear)
     Start(true);
     LoginDialogFields f = Fields(false, "REG", "1");
     // A computer already in the year after the server's working year.
-    ResetLoginState();
-    const LoginResult probe = RunLoginSequence(f, hooks);
+    S.ResetLoginState();
+    const LoginResult probe = RunLoginSequence(S, link, f, hooks);
     ASSERT_EQ(probe.Outcome, LoginOutcome::LoggedIn)
         << ::testing::PrintToString(dialogs.shownTextsUtf8());
-    const int year = FirstYear;
+    const int year = S.FirstYear;
     f = Fields(false, "REG", "1");
-    const LoginResult r = RunLoginSequence(f, hooks, QDate(year + 1, 1, 10));
+    const LoginResult r = RunLoginSequence(S, link, f, hooks, QDate(year + 1, 1, 10));
     ASSERT_EQ(r.Outcome, LoginOutcome::LoggedIn)
         << ::testing::PrintToString(dialogs.shownTextsUtf8());
-    EXPECT_EQ(FirstYear, year);
-    EXPECT_EQ(SecondYear, year + 1);
-    EXPECT_EQ(ReportYear, year + 1);
-    EXPECT_TRUE(ExchangeDir.ends_with("_NY_\\"));
-    EXPECT_TRUE(OptionsPeriod.SecondYearEnabled);
+    EXPECT_EQ(S.FirstYear, year);
+    EXPECT_EQ(S.SecondYear, year + 1);
+    EXPECT_EQ(S.ReportYear, year + 1);
+    EXPECT_TRUE(S.ExchangeDir.ends_with("_NY_\\"));
+    EXPECT_TRUE(S.OptionsPeriod.SecondYearEnabled);
 }
 
 } // namespace qdm::server::test

@@ -1,10 +1,9 @@
-// The client's SendRequest against the real qdm-server over both links: the
+// The client's link against the real qdm-server over both links: the
 // login batches, a form and the data stamp.
 #include "ServerProcess.h"
 #include "ServerTestSupport.h"
-#include "core/LoginState.h"
-#include "link/LinkState.h"
-#include "link/SendRequest.h"
+#include "core/Session.h"
+#include "link/Link.h"
 #include "platform/Qddll.h"
 #include "support/ScriptedDialogs.h"
 
@@ -18,7 +17,6 @@ class ServerEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ResetLoginState();
         fs::create_directories(m_home.path() / "qdmcache");
         fs::create_directories(m_work.path() / "box");
         m_server = std::make_unique<ServerProcess>(
@@ -26,23 +24,29 @@ protected:
                                      "--books", (m_work.path() / "books.sqlite").string()});
         m_port = m_server->Port();
         ASSERT_NE(m_port, 0) << m_server->Output();
-        IdTCPClient1.Host = "127.0.0.1";
-        IdTCPClient1.Port = m_port;
-        IdTCPClient1.BoundIP.clear();
+        m_session.IdTCPClient1.Host = "127.0.0.1";
+        m_session.IdTCPClient1.Port = m_port;
+        m_session.IdTCPClient1.BoundIP.clear();
     }
-    void TearDown() override { TcpMode = false; }
 
+    LinkReply SendWith(const std::string &request, char kind, const std::string &credentials,
+                       const std::string &dir)
+    {
+        m_session.Credentials = credentials;
+        m_session.OptionsHeader = StartHeader();
+        return m_link.SendRequest({request, kind, "_", HeaderKind::Options, dir});
+    }
     std::string Send(const std::string &request, char kind, const std::string &credentials)
     {
-        std::string answer;
-        SendRequest(request, kind, "_", credentials, StartHeader(), Dir(), answer);
-        return answer;
+        return SendWith(request, kind, credentials, Dir()).Answer;
     }
     std::string Dir() const { return (m_work.path() / "box").string() + "/"; }
 
     qdm::test::TempHome m_home;
     qdm::test::TempDir m_work;
-    qdm::test::ScriptedDialogs m_dialogs;
+    Session m_session;
+    Link m_link{m_session};
+    qdm::test::ScriptedDialogs m_dialogs{m_session};
     std::unique_ptr<ServerProcess> m_server;
     std::uint16_t m_port = 0;
 };
@@ -53,19 +57,18 @@ TEST_F(ServerEndToEnd, LoginAndFormsOverBothLinks)
                                     "1\xB7";
     for (const bool tcp : {true, false}) {
         SCOPED_TRACE(tcp ? "TCP/IP" : "BOX");
-        TcpMode = tcp;
+        m_session.TcpMode = tcp;
         if (tcp) {
-            std::string banner;
-            SendRequest("nil", ' ', "", "", StartHeader(), "VERSION", banner);
+            const std::string banner = SendWith("nil", ' ', "", "VERSION").Answer;
             EXPECT_EQ(banner, std::string("ZRK-IP Bridge v.1.9U, DLL: ") + qddll::qddllver());
         }
         const auto batch1 = Sections(Send("E YC\r\nE\r\nI\r\nE\r\nR USERS", '_', credentials));
         ASSERT_EQ(batch1.size(), 3u);
         EXPECT_EQ(Lines(batch1[1]).at(9), "T");
-        DataStamp.clear();
+        m_session.DataStamp.clear();
         const std::string plan = Send("R PLAN", 'R', credentials);
         EXPECT_EQ(Lines(plan).at(0), "План счетов"_w) << WinToUtf8(plan);
-        EXPECT_FALSE(DataStamp.empty());
+        EXPECT_FALSE(m_session.DataStamp.empty());
         const std::string balance = Send("R BALANS", 'R', credentials);
         EXPECT_NE(balance.find("Итого"_w), std::string::npos);
         EXPECT_EQ(Send("I", 'I',

@@ -15,30 +15,30 @@
 
 namespace qdm::test {
 
-RecordingLinkHooks::RecordingLinkHooks()
+LinkRecorder::LinkRecorder(Link &L) : m_link(L)
 {
-    LinkHooks h;
-    h.currentCursor = [this] { return cursorInUse; };
-    h.setCursor = [this](int c) {
-        cursors.push_back(c);
-        cursorInUse = c;
+    m_link.SetSleeper(this);
+    m_connections = {
+        QObject::connect(&L, &Link::Busy,
+                         [this](bool on) { cursors.push_back(on ? HourglassCursor : 0); }),
+        QObject::connect(&L, &Link::TimeOutTimerStop, [this] { timerEvents.push_back("stop"); }),
+        QObject::connect(&L, &Link::TimeOutTimerStart, [this] { timerEvents.push_back("start"); }),
     };
-    h.stopTimeOutTimer = [this] { timerEvents.push_back("stop"); };
-    h.startTimeOutTimer = [this] { timerEvents.push_back("start"); };
-    h.sleep = [this](int ms) {
-        sleeps.push_back(ms);
-        const int real = std::min(ms, realSleepCapMs);
-        if (real > 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(real));
-    };
-    h.pingBeforeRequest = [this] { return ping; };
-    h.safeDuvo = [this] { return safeDuvo; };
-    m_previous = SetLinkHooks(std::move(h));
 }
 
-RecordingLinkHooks::~RecordingLinkHooks()
+LinkRecorder::~LinkRecorder()
 {
-    SetLinkHooks(std::move(m_previous));
+    for (const auto &c : m_connections)
+        QObject::disconnect(c);
+    m_link.SetSleeper(nullptr);
+}
+
+void LinkRecorder::Sleep(int ms)
+{
+    sleeps.push_back(ms);
+    const int real = std::min(ms, realSleepCapMs);
+    if (real > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(real));
 }
 
 TcpTestPeer::TcpTestPeer(Handler handler)

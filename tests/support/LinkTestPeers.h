@@ -1,9 +1,9 @@
-// Fixtures for the server link's tests: hooks that record what the link did
-// to the main window, a TCP peer on 127.0.0.1 and an exchange-directory
-// server, both running in a thread of their own.
+// Fixtures for the server link's tests: a recorder of what the link told the
+// main window (and of its sleeps), a TCP peer on 127.0.0.1 and an
+// exchange-directory server, both running in a thread of their own.
 #pragma once
 
-#include "link/LinkHooks.h"
+#include "link/Link.h"
 
 #include <atomic>
 #include <filesystem>
@@ -15,26 +15,30 @@
 
 namespace qdm::test {
 
-// Installs recording hooks for its lifetime. Sleeps are recorded and, by
-// default, not slept (`realSleepCapMs` lets a test sleep up to that much of
-// each, for a peer in another thread to act).
-class RecordingLinkHooks {
+// The cursor ids the recorder notes: the hourglass while the link is busy,
+// 0 (the arrow) when it is not.
+inline constexpr int HourglassCursor = 3;
+
+// Records the link's signals and is its sleeper while it lives. Sleeps are
+// recorded and, by default, not slept (`realSleepCapMs` lets a test sleep up
+// to that much of each, for a peer in another thread to act).
+class LinkRecorder : public LinkSleeper {
 public:
-    RecordingLinkHooks();
-    ~RecordingLinkHooks();
-    RecordingLinkHooks(const RecordingLinkHooks &) = delete;
-    RecordingLinkHooks &operator=(const RecordingLinkHooks &) = delete;
+    explicit LinkRecorder(Link &L);
+    ~LinkRecorder() override;
+    LinkRecorder(const LinkRecorder &) = delete;
+    LinkRecorder &operator=(const LinkRecorder &) = delete;
+
+    void Sleep(int ms) override;
 
     std::vector<std::string> timerEvents; // "stop" / "start"
     std::vector<int> cursors;             // every cursor set
     std::vector<int> sleeps;              // every sleep asked for, ms
-    int cursorInUse = 0;                  // what `currentCursor` reports
     int realSleepCapMs = 0;
-    bool ping = false;
-    bool safeDuvo = false;
 
 private:
-    LinkHooks m_previous;
+    Link &m_link;
+    std::vector<QMetaObject::Connection> m_connections;
 };
 
 // One TCP listener on 127.0.0.1 (an ephemeral port). Every accepted

@@ -1,14 +1,18 @@
 #include "ScriptedDialogs.h"
 
+#include "core/Session.h"
 #include "core/Win1251.h"
 
 namespace qdm::test {
 
-ScriptedDialogs::ScriptedDialogs() : m_previous(SetDialogs(this)) {}
+ScriptedDialogs::ScriptedDialogs(Session &S) : m_session(&S), m_previous(S.SetDialogs(this))
+{
+}
 
 ScriptedDialogs::~ScriptedDialogs()
 {
-    SetDialogs(m_previous);
+    if (m_session)
+        m_session->SetDialogs(m_previous);
 }
 
 std::vector<std::string> ScriptedDialogs::shownTextsUtf8() const

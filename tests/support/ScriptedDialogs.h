@@ -1,7 +1,7 @@
 // Test stand-in for message boxes: records every box and answers from a
-// queue (`setNextAnswer`), falling back to each box's default answer.
-// Installs itself on construction and restores the previous dialogs on
-// destruction.
+// queue (`setNextAnswer`), falling back to each box's default answer. Made
+// with a session, it installs itself there and puts the session's previous
+// dialogs back when it goes (declare it after the session).
 #pragma once
 
 #include "core/UserDialogs.h"
@@ -9,6 +9,10 @@
 #include <deque>
 #include <string>
 #include <vector>
+
+namespace qdm {
+class Session;
+}
 
 namespace qdm::test {
 
@@ -22,7 +26,8 @@ struct ShownBox {
 
 class ScriptedDialogs final : public UserDialogs {
 public:
-    ScriptedDialogs();
+    ScriptedDialogs() = default;
+    explicit ScriptedDialogs(Session &S);
     ~ScriptedDialogs() override;
     ScriptedDialogs(const ScriptedDialogs &) = delete;
     ScriptedDialogs &operator=(const ScriptedDialogs &) = delete;
@@ -39,6 +44,7 @@ public:
 private:
     std::deque<BoxAnswer> m_answers;
     std::vector<ShownBox> m_shown;
+    Session *m_session = nullptr;
     UserDialogs *m_previous = nullptr;
 };
 

@@ -1,7 +1,14 @@
-#include "core/ui/ControlHelpers.h"
-
 #include "core/Win1251.h"
-#include "core/ui/MyComponents.h"
+#include "widgets/ControlSearch.h"
+#include "widgets/ControlSetters.h"
+#include "widgets/ControlTag.h"
+#include "widgets/OwnedControls.h"
+#include "widgets/ScreenFonts.h"
+#include "widgets/TMultiline.h"
+#include "widgets/TMyListBox.h"
+#include "widgets/TMyTabSheet.h"
+#include "widgets/TPageControl.h"
+#include "widgets/TreeNodePath.h"
 
 #include <QApplication>
 #include <QCheckBox>

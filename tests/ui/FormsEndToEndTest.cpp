@@ -1,19 +1,22 @@
 // A server form end to end: the main window sends through the real link to
 // a stand-in server on an exchange directory and shows the answers.
 #include "core/CodePages.h"
-#include "support/FileBytes.h"
-#include "core/LoginState.h"
+#include "core/ExeDir.h"
+#include "core/Session.h"
 #include "core/Win1251.h"
-#include "core/ui/ControlHelpers.h"
-#include "core/ui/FormPageHelpers.h"
-#include "link/LinkState.h"
-#include "link/SendRequest.h"
+#include "link/Link.h"
+#include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/MainWindowLink.h"
-#include "mainwindow/ui/ServerAnswers.h"
 #include "mainwindow/ui/TForm1.h"
+#include "support/FileBytes.h"
 #include "support/LinkTestPeers.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
+#include "widgets/ControlSearch.h"
+#include "widgets/FormPages.h"
+#include "widgets/TMyListBox.h"
+#include "widgets/TMyTabSheet.h"
+#include "widgets/TPageControl.h"
 
 #include <QPushButton>
 #include <algorithm>
@@ -39,24 +42,26 @@ TEST(FormsEndToEnd, FormOpensRunsItsFollowUpAndIsAskedAgainWhenStale)
 {
     test::TempHome home;
     test::TempDir tmp;
-    test::ScriptedDialogs dialogs;
+    Session S;
+    Link link(S);
+    test::ScriptedDialogs dialogs(S);
     InitExeDir();
     fs::create_directories(home.path() / "qdmcache");
     const fs::path box = tmp.path() / "Box";
     fs::create_directories(box);
     test::WriteFileBytes(box / "duvo", "S1");
 
-    TForm1 form;
-    form.FunctionButtonClickTimer->stop();
-    ConnectLinkToMainWindow(form);
-    TcpMode = false;
-    ExchangeDir = Upper(box.string()) + "/";
-    Credentials = "IVAN"_w + "·"_w + "pw" + "·"_w;
-    OptionsHeader = "600A2L@@";
-    LoggedIn = true;
-    FormsRegistry[3] = {"BAL", "Баланс"_w, ""};
-    FormsRegistry[4] = {"OTHER", "Другая"_w, ""};
-    FormsCount = 5;
+    TForm1 form(S, link);
+    form.FunctionButtonClickTimer()->stop();
+    ConnectLinkToMainWindow(link, form);
+    S.TcpMode = false;
+    S.ExchangeDir = Upper(box.string()) + "/";
+    S.Credentials = "IVAN"_w + "·"_w + "pw" + "·"_w;
+    S.OptionsHeader = "600A2L@@";
+    S.LoggedIn = true;
+    S.FormsRegistry[3] = {"BAL", "Баланс"_w, ""};
+    S.FormsRegistry[4] = {"OTHER", "Другая"_w, ""};
+    S.FormsCount = 5;
 
     test::BoxTestServer server(box, [](const std::string &request) {
         const std::string text = DosToWin(request);
@@ -68,39 +73,35 @@ TEST(FormsEndToEnd, FormOpensRunsItsFollowUpAndIsAskedAgainWhenStale)
     });
 
     QPushButton sender;
-    SendAndProcess("R BAL", 'R', "TabSheet", &sender, Credentials, OptionsHeader, ExchangeDir);
+    form.Dispatcher().SendAndProcess("R BAL", 'R', "TabSheet", &sender);
 
-    auto *bal = qobject_cast<TMyTabSheet *>(FindPageByCaption(form.PageControl1, "Баланс"_w));
+    auto *bal = qobject_cast<TMyTabSheet *>(FindPageByCaption(form.PageControl1(), "Баланс"_w));
     ASSERT_NE(bal, nullptr);
     auto *list = FindControlByClassAndName<TMyListBox>(bal, "MyListBox");
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->count(), 1);
     EXPECT_EQ(QStringToWin(list->item(0)->text()), "строка баланса"_w);
     EXPECT_EQ(list->Commands().at(0, 5), "R DETAIL");
-    EXPECT_EQ(form.PageControl1->currentWidget(), bal);
-    auto *other = qobject_cast<TMyTabSheet *>(FindPageByCaption(form.PageControl1, "Другая"_w));
+    EXPECT_EQ(form.PageControl1()->currentWidget(), bal);
+    auto *other = qobject_cast<TMyTabSheet *>(FindPageByCaption(form.PageControl1(), "Другая"_w));
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(server.requests().size(), 2u);
-    EXPECT_EQ(bal->PageStamp(), DataStamp);
+    EXPECT_EQ(bal->PageStamp(), S.DataStamp);
     EXPECT_EQ(bal->ImageIndex(), 3);
 
     // The server's data change: the page is stale and is asked for again.
     test::WriteFileBytes(box / "duvo", "S2");
-    std::string answer;
-    SendRequest("O X", 'O', "J", Credentials, OptionsHeader, ExchangeDir, answer);
-    ASSERT_NE(bal->PageStamp(), DataStamp);
-    RefreshForms();
+    link.SendRequest({"O X", 'O', "J", HeaderKind::Options, {}});
+    ASSERT_NE(bal->PageStamp(), S.DataStamp);
+    form.Pages().RefreshForms();
     EXPECT_EQ(bal->ImageIndex(), 0);
     const std::size_t before = server.requests().size();
-    RefreshFormSheet(nullptr, bal);
+    form.Dispatcher().RefreshFormSheet(nullptr, bal);
     EXPECT_GT(server.requests().size(), before);
     // The link spells the form's name with blanks around it ("·R  BAL ").
     EXPECT_NE(DosToWin(server.requests()[before]).find("·R  BAL"_w), std::string::npos)
         << WinToUtf8(DosToWin(server.requests()[before]));
-    EXPECT_EQ(bal->PageStamp(), DataStamp);
+    EXPECT_EQ(bal->PageStamp(), S.DataStamp);
     EXPECT_EQ(bal->ImageIndex(), 3);
     EXPECT_TRUE(dialogs.shown().empty());
-
-    DisconnectLink();
-    ResetLoginState();
 }

@@ -1,11 +1,18 @@
-#include "core/LoginState.h"
+#include "core/ExeDir.h"
+#include "core/Session.h"
 #include "core/Win1251.h"
-#include "core/ui/ControlHelpers.h"
-#include "core/ui/FormPageHelpers.h"
-#include "mainwindow/ui/ServerAnswers.h"
+#include "link/RequestText.h"
+#include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/TForm1.h"
+#include "support/FakeLink.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
+#include "widgets/ControlSearch.h"
+#include "widgets/ControlTag.h"
+#include "widgets/FormPages.h"
+#include "widgets/TMyListBox.h"
+#include "widgets/TMyTabSheet.h"
+#include "widgets/TPageControl.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -20,50 +27,34 @@ using namespace qdm;
 
 namespace {
 
-struct SentRequest {
-    std::string request;
-    char letter;
-    std::string context;
-    std::string header;
-};
-
 // A main window with a recording fake server: answers by request text.
 class Dispatcher : public ::testing::Test {
 protected:
     Dispatcher()
     {
         InitExeDir();
-        Credentials = "IVAN"_w + "·"_w + "pw" + "·"_w;
-        OptionsHeader = "600A2L@@";
-        DataStamp = "ST1";
-        LoggedIn = true;
-        ClearLoginTables();
-        FormsRegistry[3] = {"BAL", "Баланс"_w, ""};
-        FormsRegistry[4] = {"OTHER", "Другая"_w, ""};
-        FormsCount = 5;
-        AnswerHooks() = AnswerHookSet{};
-        AnswerHooks().SendRequest = [this](const std::string &r, char l, const std::string &c,
-                                           const std::string &, const std::string &h,
-                                           const std::string &) {
-            sent.push_back({r, l, c, h});
-            auto it = answers.find(r);
-            return it == answers.end() ? std::string("OK") : it->second;
-        };
-        form.Hooks.FormKeyDown = {};
-        form.FunctionButtonClickTimer->stop();
-    }
-    ~Dispatcher() override
-    {
-        AnswerHooks() = AnswerHookSet{};
-        ResetLoginState();
+        S.Credentials = "IVAN"_w + "·"_w + "pw" + "·"_w;
+        S.OptionsHeader = "600A2L@@";
+        S.DataStamp = "ST1";
+        S.LoggedIn = true;
+        S.ClearLoginTables();
+        S.FormsRegistry[3] = {"BAL", "Баланс"_w, ""};
+        S.FormsRegistry[4] = {"OTHER", "Другая"_w, ""};
+        S.FormsCount = 5;
+        form.FunctionButtonClickTimer()->stop();
     }
     std::string Cmd(const std::string &command) const
     {
-        return Credentials + OptionsHeader + "·"_w + command;
+        return S.Credentials + S.OptionsHeader + "·"_w + command;
     }
     TMyTabSheet *Page(const std::string &caption) const
     {
-        return qobject_cast<TMyTabSheet *>(FindPageByCaption(form.PageControl1, caption));
+        return qobject_cast<TMyTabSheet *>(FindPageByCaption(form.PageControl1(), caption));
+    }
+    void ProcessServerAnswer(const std::string &Cmd, const std::string &Answer, char Letter,
+                             const std::string &Context, QObject *Sender)
+    {
+        form.Dispatcher().ProcessServerAnswer(Cmd, Answer, Letter, Context, Sender);
     }
     static TMyListBox *List(QWidget *page)
     {
@@ -78,10 +69,15 @@ protected:
     }
 
     test::TempHome home;
-    test::ScriptedDialogs dialogs;
-    TForm1 form;
+    Session S;
+    test::ScriptedDialogs dialogs{S};
     std::map<std::string, std::string> answers;
-    std::vector<SentRequest> sent;
+    test::FakeLink link{S, [this](const LinkRequest &r) -> test::FakeReply {
+                            auto it = answers.find(r.Request);
+                            return it == answers.end() ? std::string("OK") : it->second;
+                        }};
+    std::vector<test::FakeLink::Sent> &sent = link.sent;
+    TForm1 form{S, link};
 };
 
 } // namespace
@@ -100,7 +96,7 @@ TEST_F(Dispatcher, AFormOpensOnItsPageWithCommandsColoursAndFollowUps)
     EXPECT_EQ(HintOf(page), "·R BAL"_w);
     EXPECT_EQ(page->PageStamp(), "ST1");
     EXPECT_EQ(page->ImageIndex(), 3);
-    EXPECT_FALSE(form.PageControl1->tabIcon(page->PageIndex()).isNull());
+    EXPECT_FALSE(form.PageControl1()->tabIcon(page->PageIndex()).isNull());
     TMyListBox *list = List(page);
     EXPECT_EQ(Lines(list), (std::vector<std::string>{"<FONT COLOR=#FF0000>total", "second"}));
     EXPECT_EQ(list->item(0)->foreground().color(), QColor(255, 0, 0));
@@ -117,15 +113,16 @@ TEST_F(Dispatcher, AFormOpensOnItsPageWithCommandsColoursAndFollowUps)
     EXPECT_EQ(sent[1].request, "R OTHER");
     EXPECT_EQ(sent[1].context, "TabSheet");
     EXPECT_EQ(Lines(List(Page("Другая"_w))), std::vector<std::string>{"other line"});
-    EXPECT_EQ(form.PageControl1->currentIndex(), 0);
+    EXPECT_EQ(form.PageControl1()->currentIndex(), 0);
     EXPECT_TRUE(dialogs.shown().empty());
 
     // A sender brings the page to the front without starting a page refresh.
     int refreshes = 0;
-    form.Hooks.RefreshFormSheet = [&](QObject *, QWidget *) { ++refreshes; };
+    QObject::connect(&form.Pages(), &FormPages::RefreshFormSheetRequested,
+                     [&](QObject *, QWidget *) { ++refreshes; });
     QPushButton sender;
     ProcessServerAnswer(Cmd("R BAL"), "again", 'r', "TabSheet", &sender);
-    EXPECT_EQ(form.PageControl1->currentWidget(), page);
+    EXPECT_EQ(form.PageControl1()->currentWidget(), page);
     EXPECT_EQ(refreshes, 0);
     EXPECT_EQ(Lines(list), std::vector<std::string>{"again"});
     EXPECT_EQ(list->Commands().allocatedRows(), 1); // the old table is gone
@@ -138,7 +135,7 @@ TEST_F(Dispatcher, EmptyAnswersAndServerErrors)
     EXPECT_EQ(dialogs.shown()[0].text, "Ошибка!\r\nОтвет сервера пуст!"_w);
     EXPECT_EQ(Page("Баланс"_w), nullptr);
 
-    LoggedIn = false;
+    S.LoggedIn = false;
     ProcessServerAnswer(Cmd("R BAL"), "E-25: вне года"_w, 'R', "TabSheet", nullptr);
     const auto lines = Lines(List(Page("Баланс"_w)));
     ASSERT_FALSE(lines.empty());
@@ -148,11 +145,12 @@ TEST_F(Dispatcher, EmptyAnswersAndServerErrors)
     // The user list is not framed: only the own user, marked.
     std::vector<std::string> names;
     std::vector<bool> marks;
-    AnswerHooks().FillUsersList = [&](const auto &n, const auto &m) {
-        names = n;
-        marks = m;
-    };
-    UserName = "IVAN";
+    QObject::connect(&form.Dispatcher(), &AnswerDispatcher::UsersList,
+                     [&](const auto &n, const auto &m) {
+                         names = n;
+                         marks = m;
+                     });
+    S.UserName = "IVAN";
     ProcessServerAnswer(Cmd("U"), "E-04", 'U', "U:", nullptr);
     EXPECT_EQ(names, std::vector<std::string>{"IVAN"});
     EXPECT_EQ(marks, std::vector<bool>{true});
@@ -178,7 +176,7 @@ TEST_F(Dispatcher, CloseOrdersHideTheirPages)
     QPushButton sender;
     ProcessServerAnswer(Cmd("R BAL"), "bal", 'R', "TabSheet", &sender);
     TMyTabSheet *bal = Page("Баланс"_w);
-    ASSERT_EQ(form.PageControl1->currentWidget(), bal);
+    ASSERT_EQ(form.PageControl1()->currentWidget(), bal);
 
     // Closing another page by caption, then closing itself.
     ProcessServerAnswer(Cmd("R BAL"), "a\r\nN:AUTO:#C:Другая\r\nb\r\nN:AUTO:#C:#close\r\nc"_w, 'R',
@@ -186,8 +184,8 @@ TEST_F(Dispatcher, CloseOrdersHideTheirPages)
     EXPECT_FALSE(Page("Другая"_w)->TabVisible());
     EXPECT_FALSE(bal->TabVisible());
     EXPECT_EQ(bal->Request(), "·R BAL·"_w);
-    EXPECT_EQ(form.PageControl1->currentIndex(), 0);
-    EXPECT_TRUE(form.BceButtonClickTimer->isActive());
+    EXPECT_EQ(form.PageControl1()->currentIndex(), 0);
+    EXPECT_TRUE(form.BceButtonClickTimer()->isActive());
 
     // Reopening shows the hidden page again.
     ProcessServerAnswer(Cmd("R BAL"), "back", 'R', "TabSheet", nullptr);
@@ -227,7 +225,7 @@ TEST_F(Dispatcher, TextPagesCommandLinesAndJournalAnswers)
     ASSERT_NE(cmd, nullptr);
     EXPECT_EQ(cmd->FormName(), "temp~~~");
     EXPECT_EQ(Lines(List(cmd)), (std::vector<std::string>{"one", "two"}));
-    EXPECT_EQ(form.PageControl1->currentWidget(), cmd);
+    EXPECT_EQ(form.PageControl1()->currentWidget(), cmd);
 
     ProcessServerAnswer(Cmd("Q 1"), "what", 'Q', "Q", nullptr);
     TMyTabSheet *other = Page("Запрос еще не обрабатывается"_w);
@@ -244,18 +242,53 @@ TEST_F(Dispatcher, TextPagesCommandLinesAndJournalAnswers)
 
     // On the journal page "удалено" reloads the journal.
     std::string loaded;
-    AnswerHooks().LoadJournal = [&](const std::string &a) { loaded = a; };
+    QObject::connect(&form.Dispatcher(), &AnswerDispatcher::JournalAnswer,
+                     [&](const std::string &a) { loaded = a; });
     answers["J O MC=0,0 0,0 "] = "journal text";
-    form.PageControl1->setCurrentIndex(0); // switching to the journal refreshes it
+    form.PageControl1()->setCurrentIndex(0); // switching to the journal refreshes it
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(loaded, "journal text");
     sent.clear();
     loaded.clear();
     ProcessServerAnswer(Cmd("D 1"), "удалено"_w, 'D', "J", nullptr);
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].letter, 'D');
+    EXPECT_EQ(sent[0].kind, 'D');
     EXPECT_EQ(loaded, "journal text");
-    EXPECT_EQ(QStringToWin(form.StatusPanels[1]->text()), "Кол-во операций: 0"_w);
+    EXPECT_EQ(QStringToWin(form.StatusPanels()[1]->text()), "Кол-во операций: 0"_w);
+}
+
+TEST_F(Dispatcher, EveryJournalReloadKeepsTheFilterInForce)
+{
+    // A filtered journal stays filtered when an operation command reloads
+    // it, as when its page is refreshed.
+    S.OperatorFilter = "ALL";
+    S.JournalFilter = " PATH="_w + "·"_w + "Касса"_w + "·"_w;
+    const std::string query = "J O MC=0,0 0,0 ALL" + S.JournalFilter;
+    ASSERT_EQ(form.PageControl1()->currentIndex(), 0);
+    form.Dispatcher().RefreshFormSheet(nullptr, form.TabSheet0()); // the journal page's refresh
+    ProcessServerAnswer(Cmd("O 1"), "registered", 'O', "J", nullptr);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].request, query);
+    EXPECT_EQ(sent[1].request, query);
+    EXPECT_EQ(sent[1].kind, 'O');
+}
+
+TEST_F(Dispatcher, AnAccountAnswerOfAFailedLinkIsNoSuccess)
+{
+    // The failure text holds no "E-": only the outcome tells it from the
+    // server's confirmation.
+    const std::string failure = "Error#7 Соединение по TCP/IP не доступно."_w;
+    form.Dispatcher().ProcessServerAnswer(Cmd("A 41"), failure, 'A', "_", nullptr,
+                                          LinkOutcome::NoConnection);
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].kind, BoxKind::Error);
+    EXPECT_NE(dialogs.shown()[0].text.find(failure), std::string::npos);
+
+    dialogs.clear();
+    ProcessServerAnswer(Cmd("A 41"), "Ok. субсчет 41.1 создан."_w, 'A', "_", nullptr);
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].kind, BoxKind::Information);
+    EXPECT_EQ(S.AccountToSelect, "41.1");
 }
 
 TEST_F(Dispatcher, StalePagesAreRequestedAgainAndConditionalFormsStayStale)
@@ -265,20 +298,20 @@ TEST_F(Dispatcher, StalePagesAreRequestedAgainAndConditionalFormsStayStale)
     TMyTabSheet *page = Page("Баланс"_w);
     EXPECT_EQ(page->PageStamp(), "");
     EXPECT_EQ(page->ImageIndex(), 5);
-    EXPECT_TRUE(form.BceButtonClickTimer->isActive());
+    EXPECT_TRUE(form.BceButtonClickTimer()->isActive());
 
     answers["·R BAL"_w] = "fresh";
-    RefreshFormSheet(nullptr, page);
+    form.Dispatcher().RefreshFormSheet(nullptr, page);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].request, "·R BAL"_w);
-    EXPECT_EQ(sent[0].letter, 'R');
+    EXPECT_EQ(sent[0].kind, 'R');
     EXPECT_EQ(sent[0].context, "_·R BAL"_w);
-    EXPECT_EQ(sent[0].header, FormRequestHeader());
+    EXPECT_EQ(sent[0].header, FormRequestHeader(S));
     EXPECT_EQ(Lines(List(page)), std::vector<std::string>{"fresh"});
     EXPECT_EQ(page->PageStamp(), "ST1");
     EXPECT_EQ(page->ImageIndex(), 3);
 
-    RefreshFormSheet(nullptr, page); // current: not requested again
+    form.Dispatcher().RefreshFormSheet(nullptr, page); // current: not requested again
     EXPECT_EQ(sent.size(), 1u);
 }
 
@@ -305,10 +338,10 @@ TEST_F(Dispatcher, FormListsDrawSelectedLinesWhiteAndEndEditingOnEntry)
     ProcessServerAnswer(Cmd("R BAL"), "a\r\nb", 'R', "TabSheet", nullptr);
     TMyListBox *list = List(Page("Баланс"_w));
     EXPECT_EQ(list->palette().color(QPalette::HighlightedText), QColor(Qt::white));
-    EditorEntered = true;
+    S.EditorEntered = true;
     QFocusEvent in(QEvent::FocusIn);
     QApplication::sendEvent(list, &in);
-    EXPECT_FALSE(EditorEntered);
+    EXPECT_FALSE(S.EditorEntered);
 }
 
 TEST_F(Dispatcher, RefreshSendsQuestionAnswersOrTheClientFormText)
@@ -316,37 +349,41 @@ TEST_F(Dispatcher, RefreshSendsQuestionAnswersOrTheClientFormText)
     ProcessServerAnswer(Cmd("R BAL"), "line", 'R', "TabSheet", nullptr);
     TMyTabSheet *page = Page("Баланс"_w);
     ASSERT_NE(page, nullptr);
-    int modeKeys = 0;
-    AnswerHooks().BuildModeKey = [&](TMyTabSheet *) { ++modeKeys; };
-    AnswerHooks().BuildQuestionAnswers = [](TMyTabSheet *) { return "·R BAL·1·2"_w; };
+    struct Questions : QuestionsPanelPart {
+        int modeKeys = 0;
+        void BuildModeKey(TMyTabSheet *) override { ++modeKeys; }
+        std::string BuildQuestionAnswers(TMyTabSheet *) override { return "·R BAL·1·2"_w; }
+    } questions;
+    form.Dispatcher().SetQuestionsPanel(&questions);
+    const int &modeKeys = questions.modeKeys;
 
     page->SetPageStamp("0");
-    RefreshFormSheet(nullptr, page); // questions hidden: the page's hint
+    form.Dispatcher().RefreshFormSheet(nullptr, page); // questions hidden: the page's hint
     FindChildByName(page, "QuestionsPanel")->show();
     page->SetPageStamp("0");
-    RefreshFormSheet(nullptr, page); // questions shown: their answers
+    form.Dispatcher().RefreshFormSheet(nullptr, page); // questions shown: their answers
     SetHint(page, "·G CF\r\nline 1\r\nline 2"_w);
     FindChildByName(page, "QuestionsPanel")->hide();
     page->SetPageStamp("0");
-    RefreshFormSheet(nullptr, page); // a client form: " ·" after its name
+    form.Dispatcher().RefreshFormSheet(nullptr, page); // a client form: " ·" after its name
     SetHint(page, "");
     page->SetPageStamp("0");
-    RefreshFormSheet(nullptr, page); // no hint: the empty request, letter "_"
+    form.Dispatcher().RefreshFormSheet(nullptr, page); // no hint: the empty request, letter "_"
 
     ASSERT_EQ(sent.size(), 4u);
     EXPECT_EQ(sent[0].request, "·R BAL"_w);
     EXPECT_EQ(sent[1].request, "·R BAL·1·2"_w);
     EXPECT_EQ(sent[2].request, "·G CF ·\r\nline 1\r\nline 2"_w);
-    EXPECT_EQ(sent[2].letter, 'G');
+    EXPECT_EQ(sent[2].kind, 'G');
     EXPECT_EQ(sent[3].request, "");
-    EXPECT_EQ(sent[3].letter, '_');
+    EXPECT_EQ(sent[3].kind, '_');
     EXPECT_EQ(sent[3].context, "_");
     EXPECT_EQ(modeKeys, 4);
 
-    ModeKey = std::string(24, 'M');
-    FormArgs = "ARGS";
-    OptionsHeader = std::string(32, 'H');
-    EXPECT_EQ(FormRequestHeader(), std::string(32, 'H') + std::string(24, 'M') + "ARGS");
-    OptionsHeader = std::string(40, 'H');
-    EXPECT_EQ(FormRequestHeader(), std::string(40, 'H') + std::string(16, 'M') + "ARGS");
+    S.ModeKey = std::string(24, 'M');
+    S.FormArgs = "ARGS";
+    S.OptionsHeader = std::string(32, 'H');
+    EXPECT_EQ(FormRequestHeader(S), std::string(32, 'H') + std::string(24, 'M') + "ARGS");
+    S.OptionsHeader = std::string(40, 'H');
+    EXPECT_EQ(FormRequestHeader(S), std::string(40, 'H') + std::string(16, 'M') + "ARGS");
 }

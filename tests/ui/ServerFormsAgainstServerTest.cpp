@@ -3,21 +3,22 @@
 // its own with the form's lines, and none answers with an error.
 #ifdef QDM_SERVER_BIN
 
-#include "core/LoginState.h"
+#include "core/ExeDir.h"
+#include "core/Session.h"
 #include "core/Win1251.h"
-#include "core/ui/ControlHelpers.h"
-#include "core/ui/FormPageHelpers.h"
-#include "link/LinkState.h"
+#include "link/Link.h"
 #include "link/LoginSequence.h"
-#include "link/SendRequest.h"
-#include "link/ui/MainWindowLoginHooks.h"
 #include "mainwindow/ui/MainWindowLink.h"
+#include "mainwindow/ui/MainWindowLoginHooks.h"
 #include "mainwindow/ui/ServerFormsCatalogue.h"
 #include "mainwindow/ui/TForm1.h"
 #include "server/ServerProcess.h"
-#include "settings/ReportPeriod.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
+#include "widgets/ControlSearch.h"
+#include "widgets/TMyListBox.h"
+#include "widgets/TMyTabSheet.h"
+#include "widgets/TPageControl.h"
 
 #include <QTreeWidget>
 #include <filesystem>
@@ -42,11 +43,11 @@ TEST(ServerFormsAgainstServer, EveryDemoFormOpensFromTheCatalogueAfterTheLogin)
 {
     test::TempHome home;
     test::TempDir work;
-    test::ScriptedDialogs dialogs;
+    Session S;
+    Link link(S);
+    test::ScriptedDialogs dialogs(S);
     InitExeDir();
-    ResetLoginState();
-    ClearLoginTables();
-    OptionsPeriod.Reset();
+    S.ClearLoginTables();
     const fs::path box = work.path() / "Box";
     fs::create_directories(box);
     server::test::ServerProcess server(
@@ -54,9 +55,9 @@ TEST(ServerFormsAgainstServer, EveryDemoFormOpensFromTheCatalogueAfterTheLogin)
     const std::uint16_t port = server.Port();
     ASSERT_NE(port, 0) << server.Output();
 
-    TForm1 form;
-    form.FunctionButtonClickTimer->stop();
-    ConnectLinkToMainWindow(form);
+    TForm1 form(S, link);
+    form.FunctionButtonClickTimer()->stop();
+    ConnectLinkToMainWindow(link, form);
     MainWindowLoginHooks hooks(form);
     LoginDialogFields fields;
     fields.TcpChecked = true;
@@ -65,10 +66,10 @@ TEST(ServerFormsAgainstServer, EveryDemoFormOpensFromTheCatalogueAfterTheLogin)
     fields.Dir = Utf8ToWin(box.string());
     fields.User = "REG";
     fields.Password = "1";
-    ASSERT_EQ(RunLoginSequence(fields, hooks).Outcome, LoginOutcome::LoggedIn)
+    ASSERT_EQ(RunLoginSequence(S, link, fields, hooks).Outcome, LoginOutcome::LoggedIn)
         << ::testing::PrintToString(dialogs.shownTextsUtf8()) << server.Output();
 
-    QTreeWidget *tree = form.ServerFormsTreeView;
+    QTreeWidget *tree = form.ServerFormsTreeView();
     std::vector<QTreeWidgetItem *> formNodes;
     for (QTreeWidgetItemIterator it(tree); *it; ++it)
         if (!ServerFormNameOfNode(*it).empty())
@@ -82,9 +83,9 @@ TEST(ServerFormsAgainstServer, EveryDemoFormOpensFromTheCatalogueAfterTheLogin)
         tree->setCurrentItem(node);
         form.ServerFormsTreeViewDblClick(tree);
         auto *page = qobject_cast<TMyTabSheet *>(
-            FindPageByCaption(form.PageControl1, FormCaptionByName(name)));
+            FindPageByCaption(form.PageControl1(), S.FormCaptionByName(name)));
         ASSERT_NE(page, nullptr);
-        EXPECT_EQ(form.PageControl1->currentWidget(), page);
+        EXPECT_EQ(form.PageControl1()->currentWidget(), page);
         auto *list = FindControlByClassAndName<TMyListBox>(page, "MyListBox");
         ASSERT_NE(list, nullptr);
         ASSERT_GE(list->count(), 1);
@@ -96,23 +97,16 @@ TEST(ServerFormsAgainstServer, EveryDemoFormOpensFromTheCatalogueAfterTheLogin)
         }
         ++formsWithLines;
         EXPECT_GE(list->count(), 2) << ListText(list);
-        EXPECT_EQ(page->PageStamp(), DataStamp);
+        EXPECT_EQ(page->PageStamp(), S.DataStamp);
     }
     EXPECT_GE(formsWithLines, 7);
     // The turnover sheet keeps its box-drawn frame as plain characters.
     auto *balans = qobject_cast<TMyTabSheet *>(
-        FindPageByCaption(form.PageControl1, FormCaptionByName("BALANS")));
+        FindPageByCaption(form.PageControl1(), S.FormCaptionByName("BALANS")));
     ASSERT_NE(balans, nullptr);
     const std::string sheet = ListText(FindControlByClassAndName<TMyListBox>(balans, "MyListBox"));
     EXPECT_NE(sheet.find("+--"), std::string::npos) << sheet;
     EXPECT_TRUE(dialogs.shown().empty()) << ::testing::PrintToString(dialogs.shownTextsUtf8());
-
-    DisconnectLink();
-    SetRequestSender(nullptr);
-    TcpMode = false;
-    ResetLoginState();
-    ClearLoginTables();
-    OptionsPeriod.Reset();
 }
 
 #endif

@@ -5,19 +5,23 @@
 #include "mainwindow/ui/ServerFormsCatalogue.h"
 
 #include "core/CodePages.h"
-#include "core/LoginState.h"
+#include "core/ExeDir.h"
+#include "core/Session.h"
 #include "core/Win1251.h"
-#include "core/ui/ControlHelpers.h"
-#include "core/ui/FormPageHelpers.h"
-#include "link/LinkState.h"
+#include "link/Link.h"
 #include "link/LoginSequence.h"
-#include "link/ui/MainWindowLoginHooks.h"
 #include "mainwindow/ui/MainWindowLink.h"
-#include "mainwindow/ui/ServerAnswers.h"
+#include "mainwindow/ui/MainWindowLoginHooks.h"
 #include "mainwindow/ui/TForm1.h"
 #include "support/LinkTestPeers.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
+#include "widgets/ControlSearch.h"
+#include "widgets/ControlTag.h"
+#include "widgets/FormPages.h"
+#include "widgets/TMyListBox.h"
+#include "widgets/TMyTabSheet.h"
+#include "widgets/TPageControl.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -96,20 +100,20 @@ protected:
         fs::create_directories(box);
         std::ofstream(box / "duvo", std::ios::binary) << "S1";
 
-        form = std::make_unique<TForm1>();
-        form->FunctionButtonClickTimer->stop();
+        form = std::make_unique<TForm1>(S, link);
+        form->FunctionButtonClickTimer()->stop();
         form->resize(1000, 700);
         form->show();
-        ConnectLinkToMainWindow(*form);
-        TcpMode = false;
-        ExchangeDir = box.string() + "/";
-        Credentials = "REG"_w + "·"_w + "1" + "·"_w;
-        OptionsHeader = "600A2L@@";
-        LoggedIn = true;
-        ClearLoginTables();
-        FormsRegistry[3] = {"BALANS", "Баланс"_w, ""};
-        FormsRegistry[4] = {"KASSA", "Касса"_w, ""};
-        FormsCount = 5;
+        ConnectLinkToMainWindow(link, *form);
+        S.TcpMode = false;
+        S.ExchangeDir = box.string() + "/";
+        S.Credentials = "REG"_w + "·"_w + "1" + "·"_w;
+        S.OptionsHeader = "600A2L@@";
+        S.LoggedIn = true;
+        S.ClearLoginTables();
+        S.FormsRegistry[3] = {"BALANS", "Баланс"_w, ""};
+        S.FormsRegistry[4] = {"KASSA", "Касса"_w, ""};
+        S.FormsCount = 5;
 
         server = std::make_unique<test::BoxTestServer>(box, [](const std::string &request) {
             const std::string command = CommandOf(request);
@@ -122,15 +126,12 @@ protected:
 
         MainWindowLoginHooks hooks(*form);
         hooks.ShowServerForms(BuildServerFormsTree(FormsListAnswer()));
-        tree = form->ServerFormsTreeView;
+        tree = form->ServerFormsTreeView();
     }
     void TearDown() override
     {
         server.reset();
-        DisconnectLink();
         form.reset();
-        ResetLoginState();
-        ClearLoginTables();
     }
 
     std::vector<std::string> Commands() const
@@ -142,12 +143,14 @@ protected:
     }
     TMyTabSheet *Page(const std::string &caption) const
     {
-        return qobject_cast<TMyTabSheet *>(FindPageByCaption(form->PageControl1, caption));
+        return qobject_cast<TMyTabSheet *>(FindPageByCaption(form->PageControl1(), caption));
     }
 
     test::TempHome home;
     test::TempDir tmp;
-    test::ScriptedDialogs dialogs;
+    Session S;
+    Link link{S};
+    test::ScriptedDialogs dialogs{S};
     fs::path box;
     std::unique_ptr<TForm1> form;
     std::unique_ptr<test::BoxTestServer> server;
@@ -211,12 +214,12 @@ TEST_F(ServerFormsCatalogue, DoubleClickOnAFormOpensItsPage)
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->FormName(), "BALANS");
     EXPECT_EQ(HintOf(page), "·R BALANS"_w);
-    EXPECT_EQ(form->PageControl1->currentWidget(), page);
+    EXPECT_EQ(form->PageControl1()->currentWidget(), page);
     auto *list = FindControlByClassAndName<TMyListBox>(page, "MyListBox");
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->count(), 2);
     EXPECT_EQ(QStringToWin(list->item(1)->text()), "строка баланса"_w);
-    EXPECT_EQ(page->PageStamp(), DataStamp);
+    EXPECT_EQ(page->PageStamp(), S.DataStamp);
     EXPECT_EQ(tree->currentItem(), NodeStartingWith(tree, "BALANS"));
     EXPECT_TRUE(dialogs.shown().empty()) << ::testing::PrintToString(dialogs.shownTextsUtf8());
 }
@@ -231,7 +234,7 @@ TEST_F(ServerFormsCatalogue, DoubleClickOnNodesThatAreNoFormsSendsNothing)
         form->ServerFormsTreeViewDblClick(tree);
     }
     EXPECT_TRUE(server->requests().empty());
-    EXPECT_EQ(form->PageControl1->count(), 1); // the journal page only
+    EXPECT_EQ(form->PageControl1()->count(), 1); // the journal page only
 }
 
 TEST_F(ServerFormsCatalogue, AnOpenFormIsAskedForWithItsPageRequest)
@@ -254,7 +257,7 @@ TEST_F(ServerFormsCatalogue, AnOpenFormIsAskedForWithItsPageRequest)
     EXPECT_EQ(Page("Баланс"_w), page); // the same page, filled again
 
     // A closed page no longer counts: the form is asked for afresh.
-    CloseFormPage(page);
+    form->Pages().CloseFormPage(page);
     SetHint(page, "·R BALANS·01.12.2026·"_w);
     form->ServerFormsTreeViewDblClick(tree);
     EXPECT_EQ(Commands().back(), "R BALANS");
@@ -267,7 +270,7 @@ TEST_F(ServerFormsCatalogue, ChoosingAFormMarksTheTabsWithItsCaption)
         tree->setCurrentItem(NodeStartingWith(tree, name));
         form->ServerFormsTreeViewDblClick(tree);
     }
-    QTabWidget *pc = form->PageControl1;
+    QTabWidget *pc = form->PageControl1();
     const int balans = pc->indexOf(Page("Баланс"_w));
     const int kassa = pc->indexOf(Page("Касса"_w));
     ASSERT_GT(balans, 0);

@@ -3,18 +3,20 @@
 // another page, and a stale page is asked for again.
 #ifdef QDM_SERVER_BIN
 
-#include "core/LoginState.h"
+#include "core/ExeDir.h"
+#include "core/Session.h"
 #include "core/Win1251.h"
-#include "core/ui/ControlHelpers.h"
-#include "core/ui/FormPageHelpers.h"
-#include "link/LinkState.h"
-#include "link/SendRequest.h"
+#include "link/Link.h"
+#include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/MainWindowLink.h"
-#include "mainwindow/ui/ServerAnswers.h"
 #include "mainwindow/ui/TForm1.h"
 #include "server/ServerProcess.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
+#include "widgets/ControlSearch.h"
+#include "widgets/TMyListBox.h"
+#include "widgets/TMyTabSheet.h"
+#include "widgets/TPageControl.h"
 
 #include <QPushButton>
 #include <filesystem>
@@ -27,7 +29,9 @@ TEST(ServerFormsEndToEnd, FormFollowUpAndStaleRefreshAgainstTheServer)
 {
     test::TempHome home;
     test::TempDir work;
-    test::ScriptedDialogs dialogs;
+    Session S;
+    Link link(S);
+    test::ScriptedDialogs dialogs(S);
     InitExeDir();
     fs::create_directories(home.path() / "qdmcache");
     const fs::path box = work.path() / "box";
@@ -36,24 +40,24 @@ TEST(ServerFormsEndToEnd, FormFollowUpAndStaleRefreshAgainstTheServer)
         {"--dir", box.string(), "--books", (work.path() / "books.sqlite").string()});
     ASSERT_TRUE(server.WaitFor("watching")) << server.Output();
 
-    TForm1 form;
-    form.FunctionButtonClickTimer->stop();
-    ConnectLinkToMainWindow(form);
-    TcpMode = false;
-    ExchangeDir = box.string() + "/";
-    Credentials = "REG"_w + "·"_w + "1" + "·"_w;
-    LoggedIn = true;
-    ClearLoginTables();
-    FormsRegistry[3] = {"SVOD", "Сводка"_w, ""};
-    FormsRegistry[4] = {"BALANS", "Оборотно-сальдовая ведомость"_w, ""};
-    FormsCount = 5;
+    TForm1 form(S, link);
+    form.FunctionButtonClickTimer()->stop();
+    ConnectLinkToMainWindow(link, form);
+    S.TcpMode = false;
+    S.ExchangeDir = box.string() + "/";
+    S.Credentials = "REG"_w + "·"_w + "1" + "·"_w;
+    S.LoggedIn = true;
+    S.ClearLoginTables();
+    S.FormsRegistry[3] = {"SVOD", "Сводка"_w, ""};
+    S.FormsRegistry[4] = {"BALANS", "Оборотно-сальдовая ведомость"_w, ""};
+    S.FormsCount = 5;
 
     QPushButton sender;
-    SendAndProcess("R SVOD", 'R', "TabSheet", &sender, Credentials, OptionsHeader, ExchangeDir);
+    form.Dispatcher().SendAndProcess("R SVOD", 'R', "TabSheet", &sender);
 
-    auto *svod = qobject_cast<TMyTabSheet *>(FindPageByCaption(form.PageControl1, "Сводка"_w));
+    auto *svod = qobject_cast<TMyTabSheet *>(FindPageByCaption(form.PageControl1(), "Сводка"_w));
     ASSERT_NE(svod, nullptr);
-    EXPECT_EQ(form.PageControl1->currentWidget(), svod);
+    EXPECT_EQ(form.PageControl1()->currentWidget(), svod);
     auto *list = FindControlByClassAndName<TMyListBox>(svod, "MyListBox");
     ASSERT_NE(list, nullptr);
     ASSERT_GE(list->count(), 3);
@@ -61,26 +65,23 @@ TEST(ServerFormsEndToEnd, FormFollowUpAndStaleRefreshAgainstTheServer)
     // The F2 command stands before the third shown line.
     EXPECT_EQ(list->Commands().at(0, 0), "2");
     EXPECT_EQ(list->Commands().at(0, 2), "R PLAN");
-    EXPECT_EQ(svod->PageStamp(), DataStamp);
+    EXPECT_EQ(svod->PageStamp(), S.DataStamp);
     EXPECT_EQ(svod->ImageIndex(), 3);
 
     // The follow-up filled the turnover sheet on a page of its own.
     auto *balans = qobject_cast<TMyTabSheet *>(
-        FindPageByCaption(form.PageControl1, "Оборотно-сальдовая ведомость"_w));
+        FindPageByCaption(form.PageControl1(), "Оборотно-сальдовая ведомость"_w));
     ASSERT_NE(balans, nullptr);
     EXPECT_GT(FindControlByClassAndName<TMyListBox>(balans, "MyListBox")->count(), 3);
 
     // A stale page is asked for again and comes back current.
     svod->SetPageStamp("0");
     list->clear();
-    RefreshFormSheet(nullptr, svod);
+    form.Dispatcher().RefreshFormSheet(nullptr, svod);
     EXPECT_GE(list->count(), 3);
-    EXPECT_EQ(svod->PageStamp(), DataStamp);
+    EXPECT_EQ(svod->PageStamp(), S.DataStamp);
     EXPECT_EQ(svod->ImageIndex(), 3);
     EXPECT_TRUE(dialogs.shown().empty());
-
-    DisconnectLink();
-    ResetLoginState();
 }
 
 #endif

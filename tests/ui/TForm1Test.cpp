@@ -1,14 +1,19 @@
 #include "mainwindow/ui/TForm1.h"
 
-#include "core/AnswerChecks.h"
-#include "core/LoginState.h"
-#include "core/SettingsFiles.h"
+#include "core/ExeDir.h"
+#include "core/Session.h"
 #include "core/Win1251.h"
-#include "core/ui/FormPageHelpers.h"
-#include "mainwindow/ui/LaterWindows.h"
+#include "link/ui/TRegDlg.h"
 #include "platform/ProfileFile.h"
+#include "settings/UserSettingsFile.h"
+#include "settings/WindowPositions.h"
+#include "support/FakeLink.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
+#include "widgets/ControlTag.h"
+#include "widgets/FormPages.h"
+#include "widgets/TMyTabSheet.h"
+#include "widgets/TPageControl.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -16,6 +21,7 @@
 #include <QLabel>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTableWidget>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
@@ -34,17 +40,25 @@ protected:
     {
         InitExeDir();
         form.SetLoginDialog(&login);
-        form.Hooks.SaveOpenForms = [this] { calls.push_back("SaveOpenForms"); };
-        form.Hooks.ClearCacheDirectory = [this] { calls.push_back("ClearCacheDirectory"); };
-        form.Hooks.RefreshFormSheet = [this](QObject *, QWidget *p) { refreshed.push_back(p); };
-        form.Hooks.FormKeyDown = [this](int key, Qt::KeyboardModifiers) { keys.push_back(key); };
+        QObject::connect(&form, &TForm1::SaveOpenForms,
+                         [this] { calls.push_back("SaveOpenForms"); });
+        QObject::connect(&form, &TForm1::ClearCacheDirectory,
+                         [this] { calls.push_back("ClearCacheDirectory"); });
+        // The page refresh is observed in place of the dispatcher's.
+        QObject::disconnect(&form.Pages(), &FormPages::RefreshFormSheetRequested, nullptr, nullptr);
+        QObject::connect(&form.Pages(), &FormPages::RefreshFormSheetRequested,
+                         [this](QObject *, QWidget *p) { refreshed.push_back(p); });
+        QObject::connect(&form, &TForm1::FormKeyDown,
+                         [this](int key, Qt::KeyboardModifiers) { keys.push_back(key); });
     }
     std::string QdmIni() const { return home.readFile("qdm.ini"); }
 
     test::TempHome home;
-    test::ScriptedDialogs dialogs;
-    TRegDlg login;
-    TForm1 form;
+    Session S;
+    test::ScriptedDialogs dialogs{S};
+    test::FakeLink link{S};
+    TRegDlg login{S, link, nullptr, [] { return false; }};
+    TForm1 form{S, link};
     std::vector<std::string> calls;
     std::vector<QWidget *> refreshed;
     std::vector<int> keys;
@@ -75,33 +89,33 @@ TEST_F(MainWindow, CreationLaysOutTheWindowAndResetsTheLoginState)
                              "StringGrid1",
                              "StatusBar1"})
         EXPECT_NE(form.findChild<QWidget *>(QString::fromLatin1(name)), nullptr) << name;
-    EXPECT_EQ(form.PageControl1->tabText(0), QString::fromUtf8("* Журнал операций *"));
+    EXPECT_EQ(form.PageControl1()->tabText(0), QString::fromUtf8("* Журнал операций *"));
     QStringList left;
-    for (int i = 0; i < form.PageControl2->count(); ++i)
-        left << form.PageControl2->tabText(i);
+    for (int i = 0; i < form.PageControl2()->count(); ++i)
+        left << form.PageControl2()->tabText(i);
     EXPECT_EQ(left, QString::fromUtf8("Дерево,ФнС,ФнК,CMD").split(','));
-    EXPECT_EQ(form.PageControl2->currentWidget(), form.Cmd);
+    EXPECT_EQ(form.PageControl2()->currentWidget(), form.Cmd());
     form.show();
-    EXPECT_FALSE(form.Button1->isVisible()); // "eMail" stays hidden once shown
-    EXPECT_TRUE(form.NewButton->isVisible());
-    EXPECT_EQ(Tag(form.StringGrid1), -1);
-    EXPECT_EQ(OptionsHeader, "600A2L@@" + std::string(24, ' '));
-    EXPECT_EQ(AutotrackRow, 1);
+    EXPECT_FALSE(form.Button1()->isVisible()); // "eMail" stays hidden once shown
+    EXPECT_TRUE(form.NewButton()->isVisible());
+    EXPECT_EQ(Tag(form.StringGrid1()), -1);
+    EXPECT_EQ(S.OptionsHeader, "600A2L@@" + std::string(24, ' '));
+    EXPECT_EQ(S.AutotrackRow, 1);
 
     struct TimerCase {
         QTimer *timer;
         int interval;
         bool active;
     };
-    for (const auto &t : {TimerCase{form.AutotrackDelayTimer, 500, false},
-                          TimerCase{form.BceButtonClickTimer, 1000, false},
-                          TimerCase{form.FunctionButtonClickTimer, 1, true},
-                          TimerCase{form.TimeOutTimer, 1000, true},
-                          TimerCase{form.TimerToCloseInactive, 5000, true}}) {
+    for (const auto &t : {TimerCase{form.AutotrackDelayTimer(), 500, false},
+                          TimerCase{form.BceButtonClickTimer(), 1000, false},
+                          TimerCase{form.FunctionButtonClickTimer(), 1, true},
+                          TimerCase{form.TimeOutTimer(), 1000, true},
+                          TimerCase{form.TimerToCloseInactive(), 5000, true}}) {
         EXPECT_EQ(t.timer->interval(), t.interval) << t.timer->objectName().toStdString();
         EXPECT_EQ(t.timer->isActive(), t.active) << t.timer->objectName().toStdString();
     }
-    EXPECT_EQ(MainParts().PageControl1, form.PageControl1);
+    EXPECT_EQ(form.Pages().PageControl(), form.PageControl1());
 }
 
 TEST_F(MainWindow, FirstShowFillsAndShowsTheLoginDialog)
@@ -145,59 +159,58 @@ TEST_F(MainWindow, ClosingAsksUnlessTheLoginDialogIsOpenAndSavesInOrder)
 
 TEST_F(MainWindow, ActivationPutsTheWindowBackAtItsSavedPlace)
 {
-    ASSERT_TRUE(SaveFormPosition("Form1", WindowRect{40, 30, 700, 500}));
+    ASSERT_TRUE(SaveFormPosition(S, "Form1", WindowRect{40, 30, 700, 500}));
     form.setGeometry(300, 200, 800, 600);
     form.FormActivate();
     EXPECT_EQ(form.geometry(), QRect(40, 30, 700, 500));
-    EXPECT_EQ(form.StatusPanels[0]->minimumWidth(), form.TreeView1->width() + 6);
+    EXPECT_EQ(form.StatusPanels()[0]->minimumWidth(), form.TreeView1()->width() + 6);
 }
 
 TEST_F(MainWindow, PageChangesSetTheButtonsAndRefreshUnlessQuiet)
 {
-    UserName = "IVAN";
-    TIniFile(UserIniPath()).WriteBool("BAL", "Pin", true);
+    S.UserName = "IVAN";
+    TIniFile(UserIniPath(S)).WriteBool("BAL", "Pin", true);
     auto *sheet = new TMyTabSheet;
     sheet->SetFormName("BAL");
     {
         auto quiet = form.QuietPageChanges();
-        form.PageControl1->addTab(sheet, "Balance");
-        form.PageControl1->setCurrentWidget(sheet);
+        form.PageControl1()->addTab(sheet, "Balance");
+        form.PageControl1()->setCurrentWidget(sheet);
     }
-    EXPECT_TRUE(refreshed.empty());           // programmatic changes inside the guard
-    EXPECT_TRUE(form.PinButton->isChecked()); // the buttons still follow the page
+    EXPECT_TRUE(refreshed.empty());             // programmatic changes inside the guard
+    EXPECT_TRUE(form.PinButton()->isChecked()); // the buttons still follow the page
 
-    form.PinButton->setChecked(false);
-    form.PageControl1Change(form.PageControl1);
-    EXPECT_TRUE(form.PinButton->isChecked());
+    form.PinButton()->setChecked(false);
+    form.PageControl1Change(form.PageControl1());
+    EXPECT_TRUE(form.PinButton()->isChecked());
     EXPECT_EQ(refreshed, std::vector<QWidget *>{sheet});
 
-    form.NewButton->setEnabled(false);
-    form.PageControl1->setCurrentIndex(0);
-    EXPECT_FALSE(form.PinButton->isChecked()); // the journal cannot be pinned
-    EXPECT_TRUE(form.NewButton->isEnabled());
-    EXPECT_EQ(form.NewButton->toolTip(), QString::fromUtf8("Новая операция (F7)"));
-    EXPECT_EQ(form.ReplaceButton->toolTip(), QString::fromUtf8("Заменить операцию (Shift-F7)"));
+    form.NewButton()->setEnabled(false);
+    form.PageControl1()->setCurrentIndex(0);
+    EXPECT_FALSE(form.PinButton()->isChecked()); // the journal cannot be pinned
+    EXPECT_TRUE(form.NewButton()->isEnabled());
+    EXPECT_EQ(form.NewButton()->toolTip(), QString::fromUtf8("Новая операция (F7)"));
+    EXPECT_EQ(form.ReplaceButton()->toolTip(), QString::fromUtf8("Заменить операцию (Shift-F7)"));
     EXPECT_EQ(refreshed.size(), 2u);
 
-    form.PageControl2->setCurrentIndex(0);
-    form.PageControl2->setCurrentIndex(3);
-    EXPECT_EQ(ReadUserInteger("Layout", "TreeOrCMD", -5), 3);
-    UserName.clear();
+    form.PageControl2()->setCurrentIndex(0);
+    form.PageControl2()->setCurrentIndex(3);
+    EXPECT_EQ(ReadUserInteger(S, "Layout", "TreeOrCMD", -5), 3);
 }
 
 TEST_F(MainWindow, KeysArePreviewedWithoutBeingTaken)
 {
     form.show();
     form.activateWindow();
-    form.CMDRichEdit->setFocus();
+    form.CMDRichEdit()->setFocus();
     QApplication::processEvents();
-    if (QApplication::focusWidget() != form.CMDRichEdit)
+    if (QApplication::focusWidget() != form.CMDRichEdit())
         GTEST_SKIP() << "the platform gives no focus";
     keys.clear(); // the function-button timer's first tick hands over key 0
     QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
-    QApplication::sendEvent(form.CMDRichEdit, &press);
+    QApplication::sendEvent(form.CMDRichEdit(), &press);
     EXPECT_EQ(keys, std::vector<int>{'A'});
-    EXPECT_EQ(form.CMDRichEdit->toPlainText(), "a"); // the control still got it
+    EXPECT_EQ(form.CMDRichEdit()->toPlainText(), "a"); // the control still got it
 
     keys.clear();
     form.SearchButtonClick();
@@ -206,7 +219,7 @@ TEST_F(MainWindow, KeysArePreviewedWithoutBeingTaken)
     EXPECT_EQ(dialogs.shown()[0].text.find("Фильтр работает по-новому.\r\n\r\n"_w), 0u);
     form.CloseButtonClick();
     EXPECT_EQ(keys, std::vector<int>{27});
-    EXPECT_EQ(form.DeferredKey, 27);
+    EXPECT_EQ(form.DeferredKey(), 27);
 }
 
 TEST_F(MainWindow, TimersSplitterAndStatusLine)
@@ -228,18 +241,18 @@ TEST_F(MainWindow, TimersSplitterAndStatusLine)
     EXPECT_EQ(size, 31);
     EXPECT_TRUE(accept);
     form.show();
-    form.Splitter1->setSizes({0, 1000});
+    form.Splitter1()->setSizes({0, 1000});
     form.Splitter1Moved();
     // The pane stays a narrow strip (the splitter adds its handle's 3 px).
-    EXPECT_GE(form.Splitter1->sizes()[0], 30);
-    EXPECT_LE(form.Splitter1->sizes()[0], 34);
+    EXPECT_GE(form.Splitter1()->sizes()[0], 30);
+    EXPECT_LE(form.Splitter1()->sizes()[0], 34);
 
-    ShowStatus("a rather long status text", 1);
-    const int wide = form.StatusPanels[1]->minimumWidth();
-    ShowStatus("short", 1);
-    EXPECT_EQ(form.StatusPanels[1]->minimumWidth(), wide);
-    EXPECT_EQ(form.StatusPanels[1]->text(), "short");
-    SetMainCaption();
+    S.ShowStatus("a rather long status text", 1);
+    const int wide = form.StatusPanels()[1]->minimumWidth();
+    S.ShowStatus("short", 1);
+    EXPECT_EQ(form.StatusPanels()[1]->minimumWidth(), wide);
+    EXPECT_EQ(form.StatusPanels()[1]->text(), "short");
+    S.SetMainCaption();
     EXPECT_EQ(QStringToWin(form.windowTitle()), ", база: "_w);
 }
 
@@ -252,21 +265,20 @@ TEST_F(MainWindow, DeferredKeysAndRefreshesRunOnceOnTheirTimers)
     };
     runFor(20); // the start tick hands over key 0
     keys.clear();
-    form.DeferredKey = 119;
-    EnableTimer(form.FunctionButtonClickTimer);
+    form.SetDeferredKey(119);
+    EnableTimer(form.FunctionButtonClickTimer());
     runFor(200);
     EXPECT_EQ(keys, std::vector<int>{119});
-    EXPECT_FALSE(form.FunctionButtonClickTimer->isActive());
+    EXPECT_FALSE(form.FunctionButtonClickTimer()->isActive());
 
     auto *sheet = new TMyTabSheet;
-    form.PageControl1->addTab(sheet, "F");
+    form.PageControl1()->addTab(sheet, "F");
     sheet->SetPageStamp("old");
     sheet->SetImageIndex(3);
-    DataStamp = "new";
-    form.BceButtonClickTimer->setInterval(1);
-    EnableTimer(form.BceButtonClickTimer);
+    S.DataStamp = "new";
+    form.BceButtonClickTimer()->setInterval(1);
+    EnableTimer(form.BceButtonClickTimer());
     runFor(200);
-    EXPECT_FALSE(form.BceButtonClickTimer->isActive());
+    EXPECT_FALSE(form.BceButtonClickTimer()->isActive());
     EXPECT_EQ(sheet->ImageIndex(), 0); // marked stale
-    DataStamp.clear();
 }

@@ -1,12 +1,12 @@
 #include "link/ui/TRegDlg.h"
 
-#include "core/LoginState.h"
+#include "core/ExeDir.h"
+#include "core/Session.h"
 #include "core/Win1251.h"
-#include "link/LinkState.h"
-#include "link/ui/MainWindowLoginHooks.h"
+#include "mainwindow/ui/MainWindowLoginHooks.h"
 #include "mainwindow/ui/TForm1.h"
 #include "platform/ProfileFile.h"
-#include "settings/ReportPeriod.h"
+#include "support/FakeLink.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
 
@@ -34,41 +34,30 @@ class TRegDlgTest : public ::testing::Test {
 protected:
     test::TempHome home;
     test::TempDir box;
-    test::ScriptedDialogs dialogs;
+    Session S;
+    test::ScriptedDialogs dialogs{S};
     bool offline = false;
     int ended = 0;
     std::string access = "OK";
     std::vector<std::string> requests;
+    test::FakeLink link{S, [this](const LinkRequest &q) -> test::FakeReply {
+                            const std::string &r = q.Request;
+                            requests.push_back(r);
+                            if (r == LoginBatch1())
+                                return "2006\r\n" + Break + access + "\r\nmark\r\n2006\r\n" +
+                                       Break + "T=T\r\n";
+                            if (r.find("G TEMP") != std::string::npos)
+                                return "tree\r\n" + Break + "j\r\n" + Break + "U1\r\n" + Break +
+                                       "root\r\n     G\r\nPLAN  План\r\n"_w;
+                            return std::string("root\r\n     G\r\nPLAN  План\r\n"_w);
+                        }};
 
-    void SetUp() override
-    {
-        ResetLoginState();
-        ClearLoginTables();
-        OptionsPeriod.Reset();
-        TRegDlg::OfflineCheck() = [this] { return offline; };
-        SetRequestSender([this](const std::string &r, char, const std::string &,
-                                const std::string &, const std::string &, const std::string &) {
-            requests.push_back(r);
-            if (r == LoginBatch1())
-                return "2006\r\n" + Break + access + "\r\nmark\r\n2006\r\n" + Break + "T=T\r\n";
-            if (r.find("G TEMP") != std::string::npos)
-                return "tree\r\n" + Break + "j\r\n" + Break + "U1\r\n" + Break +
-                       "root\r\n     G\r\nPLAN  План\r\n"_w;
-            return std::string("root\r\n     G\r\nPLAN  План\r\n"_w);
-        });
-    }
-    void TearDown() override
-    {
-        SetRequestSender(nullptr);
-        TRegDlg::OfflineCheck() = nullptr;
-        ResetLoginState();
-        OptionsPeriod.Reset();
-    }
+    void SetUp() override { S.ClearLoginTables(); }
 
     std::unique_ptr<TRegDlg> MakeDialog()
     {
-        auto dlg = std::make_unique<TRegDlg>();
-        dlg->EndProgram = [this] { ++ended; };
+        auto dlg = std::make_unique<TRegDlg>(S, link, nullptr, [this] { return offline; });
+        QObject::connect(dlg.get(), &TRegDlg::EndProgram, [this] { ++ended; });
         return dlg;
     }
 
@@ -86,7 +75,7 @@ TEST_F(TRegDlgTest, StartsFromDefaultsAndSwitchesToTheLoginLook)
     auto dlg = MakeDialog();
     EXPECT_TRUE(dlg->TCPRadioButton->isChecked());
     EXPECT_FALSE(dlg->BOXRadioButton->isChecked());
-    EXPECT_TRUE(TcpMode);
+    EXPECT_TRUE(S.TcpMode);
     EXPECT_EQ(QStringToWin(dlg->DirComboBox->currentText()), "C:\\_REG_");
     EXPECT_EQ(QStringToWin(dlg->UserComboBox->currentText()), "REG");
     EXPECT_EQ(dlg->DirComboBox->count(), 0);
@@ -114,7 +103,7 @@ TEST_F(TRegDlgTest, FieldsBehaveAsTyped)
                               "FinBox1=B\r\nFinBox3=D\r\n");
     auto dlg = MakeDialog();
     EXPECT_TRUE(dlg->BOXRadioButton->isChecked());
-    EXPECT_FALSE(TcpMode);
+    EXPECT_FALSE(S.TcpMode);
     EXPECT_EQ(dlg->DirComboBox->count(), 2);
 
     dlg->DirComboBox->lineEdit()->setText(QStringLiteral("c:\\reg"));
@@ -133,7 +122,7 @@ TEST_F(TRegDlgTest, FieldsBehaveAsTyped)
     dlg->show();
     dlg->TCPRadioButton->click();
     EXPECT_TRUE(dlg->BOXRadioButton->isChecked());
-    EXPECT_FALSE(TcpMode);
+    EXPECT_FALSE(S.TcpMode);
     EXPECT_FALSE(dlg->HostPortComboBox->isVisible());
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(dialogs.shown()[0].kind, BoxKind::Warning);
@@ -156,7 +145,7 @@ TEST_F(TRegDlgTest, EnterWalksToTheLoginAndLogsIn)
     ASSERT_EQ(dlg->LastResult().Outcome, LoginOutcome::LoggedIn)
         << ::testing::PrintToString(dialogs.shownTextsUtf8());
     EXPECT_FALSE(dlg->isVisible());
-    EXPECT_TRUE(LoggedIn);
+    EXPECT_TRUE(S.LoggedIn);
     EXPECT_EQ(dlg->UserComboBox->currentText(), QStringLiteral("IVANOV"));
     EXPECT_EQ(dlg->UserComboBox->count(), 1);
     EXPECT_TRUE(dlg->PassWordEdit->text().isEmpty());
@@ -209,7 +198,7 @@ TEST_F(TRegDlgTest, CentredOnTheMainWindow)
 
 TEST_F(TRegDlgTest, LoginFillsTheMainWindow)
 {
-    TForm1 form;
+    TForm1 form(S, link);
     MainWindowLoginHooks hooks(form);
     auto dlg = MakeDialog();
     dlg->SetLoginHooks(&hooks);
@@ -221,7 +210,7 @@ TEST_F(TRegDlgTest, LoginFillsTheMainWindow)
         << ::testing::PrintToString(dialogs.shownTextsUtf8());
 
     EXPECT_TRUE(form.windowTitle().startsWith(QString::fromUtf8("IVANOV, база: год: 2006, ")));
-    QTreeWidget *tree = form.ServerFormsTreeView;
+    QTreeWidget *tree = form.ServerFormsTreeView();
     ASSERT_EQ(tree->topLevelItemCount(), 1);
     QTreeWidgetItem *root = tree->topLevelItem(0);
     EXPECT_EQ(root->text(0), QStringLiteral("root"));
@@ -234,7 +223,7 @@ TEST_F(TRegDlgTest, LoginFillsTheMainWindow)
 
 TEST_F(TRegDlgTest, ShownCentredOnTheMainWindow)
 {
-    TForm1 form;
+    TForm1 form(S, link);
     form.setGeometry(40, 60, 900, 700);
     form.show();
     auto dlg = MakeDialog();

@@ -1,0 +1,67 @@
+#include "core/LocalFiles.h"
+
+#include "platform/FileRead.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace qdm {
+
+std::string ReadTextFile(const std::string &FileName)
+{
+    const int fd = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    std::string data;
+    const bool whole = ReadAllFromFd(fd, data);
+    ::close(fd);
+    if (!whole) // a partial text would pass for the whole file
+        return {};
+
+    std::string text;
+    text.reserve(data.size() + data.size() / 16 + 2);
+    std::size_t pos = 0;
+    while (pos < data.size()) {
+        auto lf = data.find('\n', pos);
+        const bool last = lf == std::string::npos;
+        if (last)
+            lf = data.size();
+        std::size_t end = lf;
+        if (!last && end > pos && data[end - 1] == '\r')
+            --end;
+        text.append(data, pos, end - pos);
+        text += "\r\n";
+        pos = lf + 1;
+    }
+    return text;
+}
+
+bool ForceDirectoryPath(const std::string &Path)
+{
+    if (Path.empty())
+        return false;
+    std::string path = Path;
+    if (path.back() != '/')
+        path += '/';
+    struct stat st {};
+    const std::string root = path[0] == '/' ? "/" : ".";
+    if (::stat(root.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    for (std::size_t i = path[0] == '/' ? 1 : 0; i < path.size(); ++i) {
+        if (path[i] != '/' || path[i - (i ? 1 : 0)] == '/')
+            continue; // not a separator, or an empty level ("//")
+        const std::string prefix = path.substr(0, i + 1);
+        if (::stat(prefix.c_str(), &st) == 0) {
+            if (!S_ISDIR(st.st_mode))
+                return false;
+            continue;
+        }
+        if (::mkdir(prefix.c_str(), 0777) != 0 && errno != EEXIST)
+            return false;
+    }
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+} // namespace qdm

@@ -1,0 +1,94 @@
+#include "link/Link.h"
+
+#include "core/Session.h"
+#include "link/LinkStatus.h"
+#include "link/LinkTexts.h"
+#include "link/ReportCache.h"
+#include "link/RequestText.h"
+
+#include <thread>
+
+namespace qdm {
+
+Link::Link(Session &S, QObject *parent) : QObject(parent), m_session(S), m_box(*this), m_tcp(*this)
+{
+}
+
+Link::~Link() = default;
+
+LinkReply Link::SendRequest(const LinkRequest &Request)
+{
+    Session &S = m_session;
+    LinkReply reply = MakeReply(S, Request, UnknownErrorAnswer(), LinkOutcome::RequestNotWritten);
+    S.IdleFlag = false;
+    emit TimeOutTimerStop();
+
+    const std::string text = ComposeRequestText(S, Request.Request, Request.Kind, S.Credentials,
+                                                RequestHeaderText(S, Request.Header));
+    if (RequestTooLong(text))
+        S.Dialogs().ShowError(RequestTooLongMessage(text)); // sent all the same
+
+    const std::string dir = RequestDir(S, Request);
+    const bool tcp = S.TcpMode;
+    reply.Outcome = tcp ? m_tcp.Exchange(text, Request.Kind, dir, reply.Answer)
+                        : m_box.Exchange(text, Request.Kind, dir, reply.Answer);
+    if (reply.Outcome == LinkOutcome::Answered)
+        reply.Outcome = OutcomeOfAnswer(reply.Answer);
+    // A report-like request that failed leaves no cache behind: the export
+    // would otherwise show the report of an earlier request.
+    if (reply.LinkFailed() && IsReportLetter(Request.Kind, tcp))
+        RemoveReportCache();
+    return reply;
+}
+
+void Link::Sleep(int Ms)
+{
+    if (m_sleeper)
+        m_sleeper->Sleep(Ms);
+    else if (Ms > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(Ms));
+}
+
+bool Link::KeepWaiting(std::chrono::milliseconds Elapsed)
+{
+    return !m_observer || m_observer->Waiting(Elapsed);
+}
+
+void Link::SetConnectionIcon(int Index)
+{
+    m_session.ConnectionIcon = Index;
+    emit StatusBarChanged();
+}
+
+void Link::ShowTransferRate(std::int32_t Rate, int Direction)
+{
+    if (!TransferRateTexts(Rate, m_session.RateText, m_session.RateUnitText))
+        return;
+    m_session.RateIcon = Direction;
+    emit StatusBarChanged();
+}
+
+void Link::SetOnline()
+{
+    m_session.ShowStatus("On-line", 2);
+}
+
+Hourglass::Hourglass(Link &L) : m_link(L)
+{
+    emit m_link.Busy(true);
+}
+
+Hourglass::~Hourglass()
+{
+    Restore();
+}
+
+void Hourglass::Restore()
+{
+    if (m_restored)
+        return;
+    m_restored = true;
+    emit m_link.Busy(false);
+}
+
+} // namespace qdm

@@ -1,0 +1,112 @@
+// `Link`: the program's `RequestLink`, the only way a request is sent.
+//
+// It owns both exchanges (the exchange directory, `BoxExchange`, and the TCP
+// bridge, `TcpBridge`; the session's `TcpMode` chooses), the report cache
+// and the transfer status (`ConnectionIcon`, `RateIcon`, `RateText`,
+// `RateUnitText` of the session). One `SendRequest`:
+//   1. captures the reply's prefix and command from the session;
+//   2. clears `IdleFlag` and asks for `TimeOutTimer` to stop;
+//   3. composes the request text (link/RequestText.h) and warns when it is
+//      too long for the server (it is sent all the same);
+//   4. exchanges it and classifies the outcome; a failed report-like request
+//      removes the report cache, so an export never shows another request's
+//      report.
+//
+// What the link needs from the windows goes out as signals; the main window
+// connects them (mainwindow/ui/MainWindowLink.h). Unconnected, they do
+// nothing. Its sleeps go through a `LinkSleeper` (tests record them and skip
+// them); a `WaitObserver` may watch and end long waits.
+#pragma once
+
+#include "link/BoxExchange.h"
+#include "link/RequestLink.h"
+#include "link/TcpBridge.h"
+
+#include <QObject>
+#include <chrono>
+#include <cstdint>
+
+namespace qdm {
+
+class Session;
+
+// The link's sleeps (polling the exchange directory, waiting for the answer
+// file to be released). Without one installed the link really sleeps.
+class LinkSleeper {
+public:
+    virtual ~LinkSleeper() = default;
+    virtual void Sleep(int Ms) = 0;
+};
+
+// Watches a long wait for the server's answer. The link calls `Waiting`
+// while it waits (at every look for the answer file; on the bridge at least
+// once a second) with the time waited so far; false ends the wait as if the
+// user had declined to wait longer (outcome `NoReply`). A progress window
+// with a stop button attaches here.
+class WaitObserver {
+public:
+    virtual ~WaitObserver() = default;
+    virtual bool Waiting(std::chrono::milliseconds Elapsed) = 0;
+};
+
+class Link : public QObject, public RequestLink {
+    Q_OBJECT
+public:
+    explicit Link(Session &S, QObject *parent = nullptr);
+    ~Link() override;
+
+    LinkReply SendRequest(const LinkRequest &Request) override;
+
+    Session &session() const { return m_session; }
+    // Not owned; nullptr: real sleeps / no observer.
+    void SetSleeper(LinkSleeper *Sleeper) { m_sleeper = Sleeper; }
+    void SetWaitObserver(WaitObserver *Observer) { m_observer = Observer; }
+    // The exchange-directory part (tests reach its steps).
+    BoxExchange &Box() { return m_box; }
+
+    // --- For the exchanges -------------------------------------------------
+    void Sleep(int Ms);
+    bool KeepWaiting(std::chrono::milliseconds Elapsed);
+    // Connection icons: 0 failed, 4 connecting, 5 waiting for the answer,
+    // 3 connected or done.
+    void SetConnectionIcon(int Index);
+    // Direction 0 sent, 1 received. Rates of -1 and 0..999999999 are shown;
+    // any other changes nothing.
+    void ShowTransferRate(std::int32_t Rate, int Direction);
+    // "On-line" into status panel 2.
+    void SetOnline();
+
+signals:
+    // The hourglass: on while the link connects and waits, off afterwards.
+    void Busy(bool On);
+    // `TimeOutTimer` stops at the start of every exchange and starts again
+    // (a fresh interval) on every way out.
+    void TimeOutTimerStop();
+    void TimeOutTimerStart();
+    // The status bar must be repainted now (icons, rate, "On-line").
+    void StatusBarChanged();
+
+private:
+    Session &m_session;
+    LinkSleeper *m_sleeper = nullptr;
+    WaitObserver *m_observer = nullptr;
+    BoxExchange m_box;
+    TcpBridge m_tcp;
+};
+
+// The hourglass for one stretch of an exchange: `Busy(true)` when made,
+// `Busy(false)` at `Restore` or when it goes (once).
+class Hourglass {
+public:
+    explicit Hourglass(Link &L);
+    ~Hourglass();
+    Hourglass(const Hourglass &) = delete;
+    Hourglass &operator=(const Hourglass &) = delete;
+    void Restore();
+
+private:
+    Link &m_link;
+    bool m_restored = false;
+};
+
+} // namespace qdm

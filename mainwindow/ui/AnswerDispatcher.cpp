@@ -1,0 +1,244 @@
+#include "mainwindow/ui/AnswerDispatcher.h"
+
+#include "core/AnswerChecks.h"
+#include "core/DebugLog.h"
+#include "core/Session.h"
+#include "core/Win1251.h"
+#include "mainwindow/AnswerRouting.h"
+#include "mainwindow/PageRequests.h"
+#include "mainwindow/ui/TForm1.h"
+#include "widgets/ControlSearch.h"
+#include "widgets/ControlTag.h"
+#include "widgets/FormPages.h"
+#include "widgets/TMyTabSheet.h"
+#include "widgets/TPageControl.h"
+
+#include <QDateTime>
+#include <QTableWidget>
+#include <algorithm>
+#include <optional>
+
+namespace qdm {
+
+std::string QuestionsPanelPart::BuildQuestionAnswers(TMyTabSheet *Page)
+{
+    return HintOf(Page);
+}
+
+AnswerDispatcher::AnswerDispatcher(Session &S, RequestLink &Link, TForm1 &Form, QObject *parent)
+    : QObject(parent), m_session(S), m_link(Link), m_form(Form), m_factory(*this), m_popups(Form),
+      m_forms(*this)
+{
+}
+
+AnswerDispatcher::~AnswerDispatcher() = default;
+
+void AnswerDispatcher::SetQuestionsPanel(QuestionsPanelPart *Part)
+{
+    m_questions = Part ? Part : &m_noQuestions;
+}
+
+void AnswerDispatcher::SetPreviewPanel(PreviewPanelPart *Part)
+{
+    m_preview = Part ? Part : &m_noPreview;
+}
+
+void AnswerDispatcher::SetReportMarkup(ReportMarkupPart *Part)
+{
+    m_markup = Part ? Part : &m_noMarkup;
+}
+
+void AnswerDispatcher::ProcessServerAnswer(const LinkReply &Reply, char Letter,
+                                           const std::string &Context, QObject *Sender)
+{
+    ProcessServerAnswer(Reply.Command, Reply.Answer, Letter, Context, Sender, Reply.Outcome);
+}
+
+void AnswerDispatcher::SendAndProcess(const std::string &Request, char Kind,
+                                      const std::string &Context, QObject *Sender,
+                                      HeaderKind Header)
+{
+    const LinkReply reply = m_link.SendRequest({Request, Kind, Context, Header, {}});
+    ProcessServerAnswer(reply, Kind, Context, Sender);
+}
+
+void AnswerDispatcher::ProcessServerAnswer(const std::string &Cmd, std::string Answer, char Letter,
+                                           const std::string &Context, QObject *Sender,
+                                           LinkOutcome Outcome)
+{
+    TForm1::QuietGuard quiet(&m_form);
+    m_session.ShowStatus("Обработка ответа сервера..."_w, 1);
+    const std::string reduced = ReduceCommand(Cmd, Sender != nullptr);
+    if (Answer.size() < 2) {
+        m_session.Dialogs().ShowErrorBox("Ошибка!\r\nОтвет сервера пуст!"_w);
+    } else {
+        if (NeedsErrorFrame(Answer, Context))
+            Answer = FrameServerError(reduced, Answer, m_session.LoggedIn);
+        if (RouteAnswer(Letter, Context) != AnswerRoute::FormPage)
+            Dispatch(reduced, Answer, Letter, Context, Sender, Outcome);
+        else if (!m_forms.ShowServerForm(reduced, Answer, Letter, Sender))
+            return; // the form closed its own page
+    }
+    DebugLog("Refresh");
+    m_form.RepaintStatusBar();
+    DebugLog("Proc End");
+}
+
+void AnswerDispatcher::Dispatch(const std::string &Reduced, const std::string &Answer, char Letter,
+                                const std::string &Context, QObject *Sender, LinkOutcome Outcome)
+{
+    switch (RouteAnswer(Letter, Context)) {
+    case AnswerRoute::Nothing:
+    case AnswerRoute::FormPage:
+        break;
+    case AnswerRoute::AccountCreated:
+        AccountCreated(Reduced, Answer, Outcome);
+        break;
+    case AnswerRoute::CommandLinePage:
+        m_factory.ShowCommandLinePage(Sender, Reduced, Answer);
+        break;
+    case AnswerRoute::UserList:
+        ShowUsers(Answer);
+        break;
+    case AnswerRoute::JournalReload:
+        ReloadJournal(Letter, Context);
+        break;
+    case AnswerRoute::DeleteAnswer:
+        if (Answer.find("удалено"_w) != std::string::npos)
+            ReloadJournal(Letter, Context);
+        else
+            m_session.Dialogs().ShowErrorBox("Ошибка!\r\n"_w + Answer);
+        break;
+    case AnswerRoute::JournalGrid:
+        LoadJournal(Answer);
+        break;
+    case AnswerRoute::JournalTextPage:
+        // The journal page is no text page: such an answer is shown in a
+        // pop-up window under the journal's caption.
+        m_popups.ShowPopupAnswer(JournalPageCaption(), Answer);
+        break;
+    case AnswerRoute::BuiltInFormsPage:
+        m_factory.ShowTextPage(Sender, BuiltInFormsPageCaption(), "N", Answer, false);
+        break;
+    case AnswerRoute::PopupWindow:
+        m_popups.ShowPopupAnswer(Context, Answer);
+        break;
+    case AnswerRoute::OperationTree:
+        m_session.ShowStatus("Идет загрузка дерева операций..."_w, 0);
+        emit OperationTreeAnswer(Answer);
+        m_form.update();
+        break;
+    case AnswerRoute::TreeTextPage:
+        m_factory.ShowTextPage(Sender, TreeTextPageCaption(), "T", Answer, false);
+        break;
+    case AnswerRoute::UnhandledPage:
+        m_factory.ShowTextPage(Sender, UnhandledPageCaption(), "", Answer, true);
+        break;
+    }
+}
+
+void AnswerDispatcher::AccountCreated(const std::string &Reduced, const std::string &Answer,
+                                      LinkOutcome Outcome)
+{
+    m_session.AccountToSelect = AccountFromAnswer(Answer);
+    if (CheckAnswer(m_session, Reduced, Answer, IsLinkFailure(Outcome)))
+        m_session.Dialogs().ShowInfo(Answer);
+    m_form.EnableBceButtonClickTimer();
+}
+
+void AnswerDispatcher::LoadJournal(const std::string &Answer)
+{
+    m_session.ShowStatus("Идет загрузка журнала операций......"_w, 1);
+    emit JournalAnswer(Answer);
+    m_session.ShowStatus("Кол-во операций: "_w +
+                             std::to_string(std::max(0, m_form.StringGrid1()->rowCount() - 1)),
+                         1);
+}
+
+// Letter O, or D with "удалено": the journal, when it is the active page,
+// is asked for again with the same letter and context.
+void AnswerDispatcher::ReloadJournal(char Letter, const std::string &Context)
+{
+    if (!m_form.Pages().JournalPageActive())
+        return;
+    const LinkReply reply = m_link.SendRequest({JournalQuery(m_session), Letter, Context, {}, {}});
+    ProcessServerAnswer(reply, 'J', "J", nullptr);
+}
+
+void AnswerDispatcher::ShowUsers(const std::string &Answer)
+{
+    bool isError = false;
+    std::vector<std::string> names = ParseUsersList(Answer, isError);
+    if (isError)
+        names = {m_session.UserName};
+    std::vector<bool> marked;
+    for (const std::string &n : names)
+        marked.push_back(n == m_session.UserName);
+    emit UsersList(names, marked);
+}
+
+void AnswerDispatcher::RunFollowUps(const std::vector<FormFollowUp> &FollowUps)
+{
+    for (const FormFollowUp &f : FollowUps) {
+        if (f.kind == FormFollowUp::ClosePage) {
+            if (QWidget *page = m_form.Pages().FindPageByCaption(f.Text))
+                m_form.Pages().CloseFormPage(page);
+            continue;
+        }
+        if (m_followUpDepth >= kMaxFollowUpDepth) {
+            DebugLog("N:AUTO: too deep, not sent: " + f.Text);
+            continue;
+        }
+        ++m_followUpDepth;
+        if (f.Letter == 'A')
+            SendAndProcess(f.Text, 'A', "AUTO", nullptr);
+        else if (f.Letter == 'O')
+            m_link.SendRequest({f.Text, 'O', "J", {}, {}});
+        else if (f.Letter == 'R')
+            SendAndProcess(f.Text, 'R', "TabSheet", nullptr);
+        --m_followUpDepth;
+    }
+}
+
+void AnswerDispatcher::RefreshJournalPage(QWidget *Page)
+{
+    const std::string query = JournalQuery(m_session);
+    const LinkReply reply = m_link.SendRequest({query, query[0], query.substr(0, 1), {}, {}});
+    ProcessServerAnswer(reply, 'J', "J", nullptr);
+    m_form.Pages().SetPageImage(Page, 3);
+    m_form.update();
+}
+
+void AnswerDispatcher::RefreshFormSheet(QObject *Sender, QWidget *Page)
+{
+    if (!Page)
+        return;
+    const TPageControl *pc = m_form.PageControl1();
+    const int index = pc->indexOf(Page);
+    if (index >= 0 && QStringToWin(pc->tabText(index)) == JournalPageCaption()) {
+        RefreshJournalPage(Page);
+        return;
+    }
+    auto *sheet = qobject_cast<TMyTabSheet *>(Page);
+    if (!sheet)
+        return;
+    sheet->SetCloseTime(QDateTime::currentDateTime().addSecs(60LL * m_factory.AutoCloseMinutes()));
+    if (sheet->PageStamp() == m_session.DataStamp) {
+        sheet->SetImageIndex(3);
+        m_form.update();
+        return;
+    }
+    sheet->SetImageIndex(5);
+    sheet->repaint();
+    QWidget *questions = FindChildByName(sheet, "QuestionsPanel");
+    m_questions->BuildModeKey(sheet);
+    const bool shown = questions && !questions->isHidden();
+    const PageRequest r = PageRefreshRequest(
+        HintOf(sheet), shown, shown ? m_questions->BuildQuestionAnswers(sheet) : std::string());
+    const LinkReply reply =
+        m_link.SendRequest({r.Request, r.Letter, r.Context, HeaderKind::Form, {}});
+    ProcessServerAnswer(reply.Prefix + r.Request, reply.Answer, r.Letter, "TabSheet", nullptr,
+                        reply.Outcome);
+}
+
+} // namespace qdm

@@ -1,0 +1,116 @@
+// The answer dispatcher: `ProcessServerAnswer` puts every answer of the
+// server in its place, chosen by its command letter and display context
+// (mainwindow/AnswerRouting.h): a server form page (`ServerFormDisplay`), the
+// command-line page or a text page (`FormPageFactory`), a pop-up answer
+// window (`PopupAnswers`), a message box, or one of the later parts through
+// the signals below. It also asks stale pages for their forms again
+// (`RefreshFormSheet`) and sends the follow-up requests that a form asks
+// for, all through the main window's `RequestLink`.
+//
+// Re-entry: a form's "N:AUTO:" follow-ups run after its own page is filled,
+// never in the middle of it, and follow-ups nest at most
+// `kMaxFollowUpDepth` deep, so a form that asks for itself cannot loop.
+// While the dispatcher runs, page changes it makes do not start page
+// refreshes (`TForm1::QuietPageChanges`).
+#pragma once
+
+#include "link/RequestLink.h"
+#include "mainwindow/ServerFormText.h"
+#include "mainwindow/ui/FormPageFactory.h"
+#include "mainwindow/ui/FormPageParts.h"
+#include "mainwindow/ui/PopupAnswers.h"
+#include "mainwindow/ui/ServerFormDisplay.h"
+
+#include <QObject>
+#include <string>
+#include <vector>
+
+namespace qdm {
+
+class Session;
+class TForm1;
+class TMyListBox;
+class TMyTabSheet;
+
+inline constexpr int kMaxFollowUpDepth = 8;
+
+class AnswerDispatcher : public QObject {
+    Q_OBJECT
+public:
+    AnswerDispatcher(Session &S, RequestLink &Link, TForm1 &Form, QObject *parent = nullptr);
+    ~AnswerDispatcher() override;
+
+    // Cmd: the command as it was sent (`LinkReply::Command`); Sender: the
+    // control that asked, or none. Outcome: how the exchange ended (a link
+    // failure is never taken for a server's success).
+    void ProcessServerAnswer(const std::string &Cmd, std::string Answer, char Letter,
+                             const std::string &Context, QObject *Sender,
+                             LinkOutcome Outcome = LinkOutcome::Answered);
+    void ProcessServerAnswer(const LinkReply &Reply, char Letter, const std::string &Context,
+                             QObject *Sender);
+    // Sends Request through the link, then hands the reply on
+    // (`LinkReply::Command`: `Credentials` + `OptionsHeader` + "·" + Request).
+    void SendAndProcess(const std::string &Request, char Kind, const std::string &Context,
+                        QObject *Sender, HeaderKind Header = HeaderKind::Options);
+
+    // The later parts of a form page; not owned, nullptr restores the
+    // do-nothing default.
+    void SetQuestionsPanel(QuestionsPanelPart *Part);
+    void SetPreviewPanel(PreviewPanelPart *Part);
+    void SetReportMarkup(ReportMarkupPart *Part);
+    QuestionsPanelPart &QuestionsPanel() const { return *m_questions; }
+    PreviewPanelPart &PreviewPanel() const { return *m_preview; }
+    ReportMarkupPart &ReportMarkup() const { return *m_markup; }
+
+    FormPageFactory &PageFactory() { return m_factory; }
+    Session &session() const { return m_session; }
+    RequestLink &link() const { return m_link; }
+    TForm1 &form() const { return m_form; }
+
+public slots:
+    // Asks the server again for a page that is not current (the journal
+    // page: the journal query).
+    void RefreshFormSheet(QObject *Sender, QWidget *Page);
+
+signals:
+    // Hooks of later parts (see the README, "Where later windows attach").
+    // A journal answer (letter J, context "J"): `LoadJournal`.
+    void JournalAnswer(const std::string &Answer);
+    // The tree of operation kinds (letter T, context "T"): `LoadOperationTree`.
+    void OperationTreeAnswer(const std::string &Answer);
+    // The user list of the options window: names with their marks.
+    void UsersList(const std::vector<std::string> &Names, const std::vector<bool> &Marked);
+    // The questions panel of a form page gets the first 200 characters of
+    // its answer.
+    void QuestionsToShow(TMyTabSheet *Page, const std::string &Head, QObject *Sender);
+    // A form list was filled: its current line's function buttons
+    // (`TForm1.ListBoxClick`).
+    void ListBoxClick(TMyListBox *List);
+
+private:
+    friend class ServerFormDisplay;
+    void Dispatch(const std::string &Reduced, const std::string &Answer, char Letter,
+                  const std::string &Context, QObject *Sender, LinkOutcome Outcome);
+    void AccountCreated(const std::string &Reduced, const std::string &Answer, LinkOutcome Outcome);
+    void ReloadJournal(char Letter, const std::string &Context);
+    void LoadJournal(const std::string &Answer);
+    void ShowUsers(const std::string &Answer);
+    void RunFollowUps(const std::vector<FormFollowUp> &FollowUps);
+    void RefreshJournalPage(QWidget *Page);
+
+    Session &m_session;
+    RequestLink &m_link;
+    TForm1 &m_form;
+    FormPageFactory m_factory;
+    PopupAnswers m_popups;
+    ServerFormDisplay m_forms;
+    QuestionsPanelPart m_noQuestions;
+    PreviewPanelPart m_noPreview;
+    ReportMarkupPart m_noMarkup;
+    QuestionsPanelPart *m_questions = &m_noQuestions;
+    PreviewPanelPart *m_preview = &m_noPreview;
+    ReportMarkupPart *m_markup = &m_noMarkup;
+    int m_followUpDepth = 0;
+};
+
+} // namespace qdm

@@ -1,0 +1,50 @@
+// The pages of `PageControl1` that answers are shown on: a form page is
+// found again by caption (`FindOrCreateFormPage`), built once with its
+// panels and content (`PrepareFormPage`), and the text pages and the
+// command-line page are filled here. Also the search field of a form page.
+#pragma once
+
+#include <string>
+
+class QObject;
+class QWidget;
+
+namespace qdm {
+
+class AnswerDispatcher;
+class Session;
+class TForm1;
+class TMyTabSheet;
+
+class FormPageFactory {
+public:
+    explicit FormPageFactory(AnswerDispatcher &Dispatcher);
+
+    // The minutes of the auto-close field; 5 when it is not a number.
+    int AutoCloseMinutes() const;
+    TMyTabSheet *FindOrCreateFormPage(const std::string &Caption, const std::string &Name);
+    // The page's list or rich edit, created on first use with the page's
+    // panels.
+    QWidget *PrepareFormPage(QObject *Sender, const std::string &Name, const std::string &Caption,
+                             const std::string &ElementKind, const std::string &Request);
+    // A text page: its rich edit emptied, read-only, filled with Answer.
+    void ShowTextPage(QObject *Sender, const std::string &Caption, const std::string &Request,
+                      const std::string &Answer, bool NoWrap);
+    // The command-line page: one list line per answer line.
+    void ShowCommandLinePage(QObject *Sender, const std::string &Reduced,
+                             const std::string &Answer);
+    // Marks the lines of the active page's list that hold the search text
+    // (at most 100) and shows the count.
+    void SearchEditChange(QWidget *SearchEdit);
+
+private:
+    void CreatePagePanels(TMyTabSheet *Page);
+    QWidget *CreateContent(TMyTabSheet *Page, QObject *Sender, const std::string &ElementKind);
+    void StyleFormList(QWidget *Content, const std::string &Name);
+
+    AnswerDispatcher &m_dispatcher;
+    Session &m_session;
+    TForm1 &m_form;
+};
+
+} // namespace qdm

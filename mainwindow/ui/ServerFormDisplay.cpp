@@ -1,0 +1,184 @@
+#include "mainwindow/ui/ServerFormDisplay.h"
+
+#include "core/DebugLog.h"
+#include "core/Session.h"
+#include "core/Win1251.h"
+#include "mainwindow/ServerFormText.h"
+#include "mainwindow/ui/AnswerDispatcher.h"
+#include "mainwindow/ui/TForm1.h"
+#include "widgets/ControlSearch.h"
+#include "widgets/ControlTag.h"
+#include "widgets/FormPages.h"
+#include "widgets/TMyListBox.h"
+#include "widgets/TMyTabSheet.h"
+
+#include <QTabWidget>
+
+namespace qdm {
+namespace {
+
+constexpr char kCrLf[] = "\r\n";
+
+QColor ColourOf(std::uint32_t bgr)
+{
+    return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
+                  static_cast<int>((bgr >> 16) & 0xFF));
+}
+
+// The list's last lines (about 200 characters) say whether the form is only
+// conditionally right.
+bool ConditionalForm(const ServerFormParse &parsed)
+{
+    std::string tail;
+    for (int i = static_cast<int>(parsed.Lines.size()) - 1; i >= 0 && tail.size() < 200; --i)
+        tail = parsed.Lines[static_cast<std::size_t>(i)].Text + kCrLf + tail;
+    return FormIsConditional(tail);
+}
+
+} // namespace
+
+ServerFormDisplay::ServerFormDisplay(AnswerDispatcher &Dispatcher) : m_dispatcher(Dispatcher)
+{
+}
+
+bool ServerFormDisplay::ShowServerForm(const std::string &Reduced, std::string Answer, char Letter,
+                                       QObject *Sender)
+{
+    Session &S = m_dispatcher.session();
+    TForm1 &form = m_dispatcher.form();
+    const FormIdentity id = FormNameAndCaption(S, Reduced, Letter);
+    if (id.PrependEnterCommand)
+        Answer = "N:ENTER:R #1\r\n" + Answer;
+    auto *list = qobject_cast<TMyListBox *>(m_dispatcher.PageFactory().PrepareFormPage(
+        Sender, id.Name, id.Caption, "ListBox", Reduced));
+    if (!list)
+        return true;
+    auto *page = qobject_cast<TMyTabSheet *>(list->parentWidget());
+    if (list->count() == 0)
+        list->addItem(QStringLiteral("Waiting for input..."));
+    if (Sender)
+        form.Pages().Activate(page);
+    if (Answer.compare(0, 2, "Q-") == 0) {
+        emit m_dispatcher.QuestionsToShow(page, Answer.substr(0, 200), Sender);
+        return true;
+    }
+    if (QWidget *questions = FindChildByName(page, "QuestionsPanel"))
+        questions->hide();
+    const int topIndex = list->indexAt(QPoint(1, 1)).row();
+
+    ServerFormParse parsed = ParseAnswer(Reduced, Answer);
+    if (parsed.SelectLine >= 0) {
+        SetTag(list, parsed.SelectLine);
+        S.AccountToSelect.clear();
+    }
+    if (parsed.ErrorForm)
+        form.StopBceButtonClickTimer();
+    const bool conditional = ConditionalForm(parsed);
+    FillList(list, parsed, topIndex);
+
+    if (!parsed.Messages.empty()) {
+        std::string text;
+        for (const std::string &m : parsed.Messages)
+            text += (text.empty() ? "" : kCrLf) + m;
+        S.Dialogs().ShowError(text);
+    }
+    if (parsed.CloseSelf) {
+        CloseOwnPage(page, parsed);
+        return false;
+    }
+    emit m_dispatcher.QuestionsToShow(page, Answer.substr(0, 200), Sender);
+    MarkPage(page, conditional, parsed.ErrorForm);
+    m_dispatcher.RunFollowUps(parsed.FollowUps);
+    return true;
+}
+
+ServerFormParse ServerFormDisplay::ParseAnswer(const std::string &Reduced,
+                                               const std::string &Answer)
+{
+    Session &S = m_dispatcher.session();
+    ServerFormOptions options;
+    options.ShowNLines = S.Regimes.ShowNLines;
+    options.AccountToSelect = S.AccountToSelect;
+    options.Markup = &m_dispatcher.ReportMarkup();
+    options.FormSection = FormNameFromCaption(Reduced);
+    options.Progress = [&S](int percent, bool overflow) {
+        S.ShowStatus((overflow ? "Обработано_"_w : "Processed   ") + std::to_string(percent) + "%",
+                     1);
+    };
+    DebugLog("Items.Clear");
+    DebugLog("N:=1");
+    return ParseServerForm(Answer, options);
+}
+
+// The shown lines, the command table, the line to select and the top line
+// kept; then the list's click handler for the current line.
+void ServerFormDisplay::FillList(TMyListBox *list, ServerFormParse &parsed, int topIndex)
+{
+    list->setUpdatesEnabled(false);
+    list->clear();
+    for (const ServerFormParse::Line &line : parsed.Lines) {
+        auto *item = new QListWidgetItem(WinToQString(line.Text));
+        item->setData(Qt::UserRole, static_cast<uint>(line.Colour));
+        if (line.Colour != 0)
+            item->setForeground(ColourOf(line.Colour));
+        list->addItem(item);
+    }
+    DebugLog("BEFORE: SendMessage(Handle, LB_SETHORIZONTALEXTENT, MaxItem, 0)");
+    DebugLog("AFTER: SendMessage(Handle, LB_SETHORIZONTALEXTENT, MaxItem, 0)");
+    DebugLog("BEFORE (DisplayElement as TMyListBox).Commands := MBA;");
+    list->SetCommands(std::move(parsed.Commands));
+    DebugLog("AFTER (DisplayElement as TMyListBox).Commands := MBA;");
+    int tag = Tag(list);
+    if (tag > list->count() - 1)
+        tag = list->count() - 1;
+    SetTag(list, tag);
+    DebugLog("AFTER if Tag > Items.Count - 1");
+    list->setCurrentRow(tag);
+    DebugLog("AFTER ItemIndex := Tag;");
+    DebugLog("CurrentTopIndex=" + std::to_string(topIndex));
+    DebugLog("TopIndex=" + std::to_string(list->indexAt(QPoint(1, 1)).row()));
+    if (topIndex >= 0 && topIndex < list->count())
+        list->scrollToItem(list->item(topIndex), QAbstractItemView::PositionAtTop);
+    DebugLog("AFTER TopIndex := CurrentTopIndex");
+    DebugLog("Items.EndUpdate; BEFORE");
+    list->setUpdatesEnabled(true);
+    DebugLog("Items.EndUpdate; SUCCESS");
+    DebugLog("Items.EndUpdate; AFTER");
+    DebugLog("Form1.ListBoxClick(DisplayElement);");
+    emit m_dispatcher.ListBoxClick(list);
+    if (QListWidgetItem *current = list->currentItem())
+        current->setSelected(true);
+}
+
+// "N:AUTO:#CLOSE": the follow-ups before it run, the page closes, its caller
+// is shown again and asked for anew.
+void ServerFormDisplay::CloseOwnPage(TMyTabSheet *page, const ServerFormParse &parsed)
+{
+    TForm1 &form = m_dispatcher.form();
+    FormPages &pages = form.Pages();
+    m_dispatcher.RunFollowUps(parsed.FollowUps);
+    pages.CloseFormPage(page);
+    if (auto *active = qobject_cast<TMyTabSheet *>(pages.ActivePage()))
+        pages.ActivatePageByCaption(pages.PageControl(), active->HelpKeyword());
+    if (auto *active = qobject_cast<TMyTabSheet *>(pages.ActivePage()))
+        active->SetPageStamp("");
+    form.EnableBceButtonClickTimer();
+}
+
+// Current under the data stamp (image 3), or stale when the form says it is
+// only conditionally right (image 5, refreshed later).
+void ServerFormDisplay::MarkPage(TMyTabSheet *page, bool conditional, bool errorForm)
+{
+    if (!page)
+        return;
+    if (conditional && !errorForm) {
+        page->SetPageStamp("");
+        page->SetImageIndex(5);
+        m_dispatcher.form().EnableBceButtonClickTimer();
+    } else {
+        page->SetPageStamp(m_dispatcher.session().DataStamp);
+        page->SetImageIndex(3);
+    }
+}
+
+} // namespace qdm

@@ -1,0 +1,34 @@
+#include "settings/SessionValues.h"
+
+#include "core/ExeDir.h"
+#include "core/Session.h"
+#include "core/TextHelpers.h"
+#include "platform/ProfileFile.h"
+#include "settings/OptionsHeader.h"
+#include "settings/ReportPeriod.h"
+#include "settings/SettingsKeys.h"
+
+namespace qdm {
+
+void InitSessionValues(Session &S, const QDate &Today)
+{
+    S.TodayDay = static_cast<std::uint16_t>(Today.day());
+    S.TodayMonth = static_cast<std::uint16_t>(Today.month());
+    S.DayText = std::to_string(S.TodayDay);
+    S.MonthText = std::to_string(S.TodayMonth);
+    S.PeriodFromDay = S.PeriodToDay = S.TodayDay;
+    S.PeriodFromMonth = S.PeriodToMonth = S.TodayMonth;
+    RebuildOptionsHeader(S);
+    S.ModeKey = PadPair12(" ", " ");
+    SetOptionsPeriod(S, S.PeriodFromDay, S.PeriodFromMonth, S.ReportYear, S.PeriodToDay,
+                     S.PeriodToMonth, S.ReportYear);
+    ShowPeriodBars(S, S.PeriodFromMonth, S.PeriodToMonth, S.ReportYear);
+}
+
+void LoadClientFormsDir(Session &S, const std::string &Path)
+{
+    const keys::TextKey &k = keys::ClientFormsDir;
+    S.ClientFormsDir = Path.empty() ? ExeDir : TIniFile(Path).ReadString(k.Section, k.Key, ExeDir);
+}
+
+} // namespace qdm

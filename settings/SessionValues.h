@@ -1,0 +1,22 @@
+// The values a new session starts with, set by the login before its second
+// batch, and the client-forms directory read from the per-user file.
+#pragma once
+
+#include <QDate>
+#include <string>
+
+namespace qdm {
+
+class Session;
+
+// From Today: `TodayDay`, `TodayMonth`, `DayText`, `MonthText`; the period
+// becomes that one day; `OptionsHeader` is built from the regimes and the
+// period; `ModeKey` := 24 blanks; the options window's pickers get the day
+// in `ReportYear`, and the period marks are redrawn.
+void InitSessionValues(Session &S, const QDate &Today = QDate::currentDate());
+
+// `ClientFormsDir` := [Path] "ClientFormsDir" of the per-user file at Path,
+// default `ExeDir`.
+void LoadClientFormsDir(Session &S, const std::string &Path);
+
+} // namespace qdm

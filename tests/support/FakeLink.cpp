@@ -1,0 +1,22 @@
+#include "FakeLink.h"
+
+#include "core/Session.h"
+#include "link/RequestText.h"
+
+namespace qdm::test {
+
+FakeLink::FakeLink(Session &S, Responder r) : respond(std::move(r)), m_session(S)
+{
+}
+
+LinkReply FakeLink::SendRequest(const LinkRequest &Request)
+{
+    sent.push_back({Request.Request, Request.Kind, Request.Context, m_session.Credentials,
+                    RequestHeaderText(m_session, Request.Header), RequestDir(m_session, Request)});
+    const FakeReply r = respond ? respond(Request) : FakeReply("OK");
+    if (r.Outcome)
+        return MakeReply(m_session, Request, r.Answer, *r.Outcome);
+    return MakeReply(m_session, Request, r.Answer);
+}
+
+} // namespace qdm::test

@@ -1,0 +1,170 @@
+#include "widgets/FormPages.h"
+
+#include "core/Session.h"
+#include "core/Win1251.h"
+#include "platform/ProfileFile.h"
+#include "settings/SettingsKeys.h"
+#include "settings/UserSettingsFile.h"
+#include "widgets/ControlSearch.h"
+#include "widgets/ControlTag.h"
+#include "widgets/OwnedControls.h"
+#include "widgets/TMyTabSheet.h"
+#include "widgets/TPageControl.h"
+
+#include <QAbstractButton>
+#include <QTabWidget>
+#include <vector>
+
+namespace qdm {
+
+std::string JournalPageCaption()
+{
+    return "* Журнал операций *"_w;
+}
+
+bool FormIsPinnedInUserFile(const Session &S, const std::string &FormName)
+{
+    const std::string path = UserIniPath(S);
+    return !path.empty() && TIniFile(path).ReadBool(FormName, keys::Pin, keys::DefaultPin);
+}
+
+FormPages::FormPages(Session &S, QTabWidget *PageControl1, QAbstractButton *PinButton,
+                     QObject *parent)
+    : QObject(parent), m_session(S), m_pageControl(PageControl1), m_pinButton(PinButton)
+{
+}
+
+QWidget *FormPages::ActivePage() const
+{
+    return m_pageControl ? m_pageControl->currentWidget() : nullptr;
+}
+
+bool FormPages::JournalPageActive() const
+{
+    const QTabWidget *pc = m_pageControl;
+    return pc && pc->currentIndex() >= 0 &&
+           QStringToWin(pc->tabText(pc->currentIndex())) == JournalPageCaption();
+}
+
+void FormPages::Activate(QWidget *Page)
+{
+    if (m_pageControl && Page && m_pageControl->indexOf(Page) >= 0)
+        m_pageControl->setCurrentWidget(Page);
+}
+
+void FormPages::AddFormPage(TMyTabSheet *Page)
+{
+    if (!m_pageControl || !Page)
+        return;
+    m_pageControl->addTab(Page, WinToQString(Page->Caption()));
+    Page->SyncTab();
+}
+
+void FormPages::SetPageImage(QWidget *Page, int Image)
+{
+    auto *pc = qobject_cast<TPageControl *>(m_pageControl.data());
+    const int index = pc ? pc->indexOf(Page) : -1;
+    if (index >= 0)
+        pc->setTabIcon(index, pc->ImageAt(Image));
+}
+
+std::string FormPages::ActiveCaption() const
+{
+    const QTabWidget *pc = m_pageControl;
+    return pc && pc->currentIndex() >= 0 ? QStringToWin(pc->tabText(pc->currentIndex()))
+                                         : std::string();
+}
+
+QWidget *FormPages::FindPageByCaption(const std::string &Caption)
+{
+    QWidget *page = qdm::FindPageByCaption(m_pageControl, Caption);
+    if (page)
+        RefreshPinButton(qobject_cast<TMyTabSheet *>(page));
+    return page;
+}
+
+void FormPages::ReturnToCallerPage(TMyTabSheet *Page)
+{
+    if (!Page)
+        return;
+    QTabWidget *own = Page->PageControl();
+    QWidget *caller = FindPageByCaption(Page->HelpKeyword());
+    if (own && caller && own->indexOf(caller) >= 0)
+        own->setCurrentWidget(caller);
+}
+
+void FormPages::ActivatePageByCaption(QTabWidget *PageControl, const std::string &Caption)
+{
+    QWidget *page = FindPageByCaption(Caption);
+    if (PageControl && page && PageControl->indexOf(page) >= 0)
+        PageControl->setCurrentWidget(page);
+}
+
+void FormPages::CloseFormPage(QWidget *Page)
+{
+    if (!Page)
+        return;
+    auto *sheet = qobject_cast<TMyTabSheet *>(Page);
+    QTabWidget *pc = m_pageControl;
+    if (pc && pc->currentWidget() == Page) {
+        QWidget *caller = sheet ? FindPageByCaption(sheet->HelpKeyword()) : nullptr;
+        const int callerIndex = caller ? pc->indexOf(caller) : -1;
+        if (caller && caller != Page && pc->isTabVisible(callerIndex))
+            pc->setCurrentIndex(callerIndex);
+        else if (pc->count() > 0)
+            pc->setCurrentIndex(0);
+    }
+    if (QWidget *questions = FindChildByName(Page, "QuestionsPanel"))
+        FreeOwnedComponents(questions);
+    if (sheet) {
+        sheet->SetTabVisible(false);
+        sheet->hide();
+        const std::string request = "·R "_w + sheet->FormName() + "·"_w;
+        SetHint(sheet, request);
+        sheet->SetRequest(request);
+    }
+}
+
+void FormPages::RefreshPinButton(TMyTabSheet *Page)
+{
+    if (!m_pinButton)
+        return;
+    bool pinned = false;
+    if (Page && !Page->FormName().empty() && Page->FormName() != kFreeCommandsForm)
+        pinned = FormIsPinnedInUserFile(m_session, Page->FormName());
+    m_pinButton->setChecked(pinned);
+}
+
+void FormPages::RefreshForms()
+{
+    QTabWidget *pc = m_pageControl;
+    if (!pc)
+        return;
+    const OptionRegimes &r = m_session.Regimes;
+    if (r.AutoRefreshActiveForm)
+        emit RefreshFormSheetRequested(nullptr, pc->currentWidget());
+
+    // A refresh re-enters the dispatcher, which may add or close pages: work
+    // on a guarded snapshot.
+    std::vector<QPointer<QWidget>> pages;
+    for (int i = 1; i < pc->count(); ++i)
+        pages.emplace_back(pc->widget(i));
+    for (const QPointer<QWidget> &page : pages) {
+        auto *sheet = qobject_cast<TMyTabSheet *>(page.data());
+        if (!sheet)
+            continue;
+        if (sheet->PageStamp() != m_session.DataStamp)
+            sheet->SetImageIndex(0);
+        if (!r.AutoRefreshAll)
+            continue;
+        if (sheet->TabVisible()) {
+            emit RefreshFormSheetRequested(nullptr, sheet);
+        } else {
+            // A closed page stays closed; it is asked again when reopened.
+            sheet->SetPageStamp("0");
+            sheet->SetImageIndex(0);
+        }
+    }
+}
+
+} // namespace qdm

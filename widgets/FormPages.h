@@ -1,0 +1,83 @@
+// The form pages of the main window's page control `PageControl1`: moving
+// between them, closing one, the pin button, and the refresh of stale pages.
+// Page 0 is the journal page; further pages are form pages (`TMyTabSheet`).
+//
+// The main window makes one `FormPages` over its `PageControl1` and
+// `PinButton` and offers it to the other windows (`TForm1::Pages`). A page
+// that must be asked for again is announced by `RefreshFormSheetRequested`;
+// the main window connects it to its dispatcher's `RefreshFormSheet`.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <string>
+
+class QAbstractButton;
+class QTabWidget;
+class QWidget;
+
+namespace qdm {
+
+class Session;
+class TMyTabSheet;
+
+// The caption of the journal page, page 0 of `PageControl1`.
+std::string JournalPageCaption();
+// The form name of the page of free commands.
+inline constexpr char kFreeCommandsForm[] = "temp~~~";
+
+// True when the per-user file holds "Pin" true in the form's section.
+bool FormIsPinnedInUserFile(const Session &S, const std::string &FormName);
+
+class FormPages : public QObject {
+    Q_OBJECT
+public:
+    FormPages(Session &S, QTabWidget *PageControl1, QAbstractButton *PinButton,
+              QObject *parent = nullptr);
+
+    QTabWidget *PageControl() const { return m_pageControl; }
+    QWidget *ActivePage() const;
+    // True when the journal page is the active page.
+    bool JournalPageActive() const;
+    // Makes Page, one of the pages, the active page.
+    void Activate(QWidget *Page);
+    // Puts a new form page into the page control, its tab showing its
+    // caption, image and visibility.
+    void AddFormPage(TMyTabSheet *Page);
+    // The page's tab shows image Image of the page control (any page, the
+    // journal's included).
+    void SetPageImage(QWidget *Page, int Image);
+    // The caption of the active page; '' when there is none.
+    std::string ActiveCaption() const;
+
+    // The page of `PageControl1` whose caption equals Caption, trimmed and
+    // upper-cased; none when there is none. A page found sets the pin button.
+    QWidget *FindPageByCaption(const std::string &Caption);
+    // Activates, in Page's own page control, the page whose caption Page
+    // keeps as its return caption, when there is one.
+    void ReturnToCallerPage(TMyTabSheet *Page);
+    void ActivatePageByCaption(QTabWidget *PageControl, const std::string &Caption);
+    // Leaves the page (to its caller's page when that is shown, else the
+    // journal page), empties its questions panel, hides page and tab, and
+    // resets its request to "·R " + FormName + "·".
+    void CloseFormPage(QWidget *Page);
+    // The pin button shows whether the page's form is pinned; released for
+    // no page, a page without a form name and the page of free commands.
+    void RefreshPinButton(TMyTabSheet *Page);
+    // Refreshes the active page or every shown page as the auto-refresh
+    // switch says, and marks stale (image 0) every page whose stamp is not
+    // the current one. A hidden (closed) page is never brought back: it is
+    // only marked.
+    void RefreshForms();
+
+signals:
+    // Page must be asked for again (`RefreshFormSheet`, the dispatcher's).
+    void RefreshFormSheetRequested(QObject *Sender, QWidget *Page);
+
+private:
+    Session &m_session;
+    QPointer<QTabWidget> m_pageControl;
+    QPointer<QAbstractButton> m_pinButton;
+};
+
+} // namespace qdm

@@ -1,0 +1,20 @@
+// Freeing and showing the controls a control owns, and laying rows of them
+// out (`FlowLayout`).
+#pragma once
+
+class QWidget;
+
+namespace qdm {
+
+// Frees the owned controls, last first. The controls leave the parent at
+// once (so lookups no longer find them) but are deleted only when control
+// returns to the event loop: one of them may be running its own handler.
+void FreeOwnedComponents(QWidget *Component);
+void FreeAllControls(QWidget *Control);
+void SetOwnedVisible(QWidget *Owner, bool Visible);
+// Lays the owned controls out in rows from (5,5), touching; a wrapped row
+// starts at Indent + 5. With Fit the owner's height fits the rows, without
+// it the height only grows.
+void FlowLayout(QWidget *Owner, bool Fit, int Indent);
+
+} // namespace qdm

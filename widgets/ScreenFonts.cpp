@@ -1,0 +1,42 @@
+#include "widgets/ScreenFonts.h"
+
+#include "core/Win1251.h"
+
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QStringList>
+
+namespace qdm {
+
+int TextWidthForFont(const QFont &Font, const std::string &Text)
+{
+    if (Text.empty())
+        return 0;
+    return QFontMetrics(Font).horizontalAdvance(WinToQString(Text));
+}
+
+QFont FixedFont(int PointSize)
+{
+    QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    f.setFamilies({QStringLiteral("FixedSys"), f.family()});
+    f.setPointSize(PointSize);
+    return f;
+}
+
+QFont ToQFont(const FontInfo &f, const QFont &base)
+{
+    QFont font = base;
+    if (!f.Name.empty())
+        font.setFamily(WinToQString(f.Name));
+    if (f.Size > 0)
+        font.setPointSize(f.Size);
+    if (f.Pitch == FontInfo::PitchFixed)
+        font.setFixedPitch(true);
+    font.setBold(f.Bold);
+    font.setItalic(f.Italic);
+    font.setUnderline(f.Underline);
+    font.setStrikeOut(f.StrikeOut);
+    return font;
+}
+
+} // namespace qdm
