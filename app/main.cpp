@@ -6,6 +6,7 @@
 #include "mainwindow/ui/MainWindowLink.h"
 #include "mainwindow/ui/QtDialogs.h"
 #include "mainwindow/ui/TForm1.h"
+#include "printing/ui/TPreviewForm.h"
 
 #include <QApplication>
 

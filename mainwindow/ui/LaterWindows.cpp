@@ -35,12 +35,6 @@ TSpeedometerForm::TSpeedometerForm(QWidget *parent) : QWidget(parent, Qt::Tool)
     resize(217, 188);
 }
 
-TPreviewForm::TPreviewForm(QWidget *parent) : QWidget(parent, Qt::Window)
-{
-    Name(this, "PreviewForm", "Просмотр перед печатью"_w);
-    setGeometry(665, 341, 255, 258);
-}
-
 TAboutBox::TAboutBox(QWidget *parent) : QWidget(parent, Qt::Dialog)
 {
     Name(this, "AboutBox", "О программе Zuzade-RU"_w);

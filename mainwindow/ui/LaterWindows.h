@@ -31,12 +31,6 @@ public:
     explicit TSpeedometerForm(QWidget *parent = nullptr);
 };
 
-class TPreviewForm : public QWidget {
-    Q_OBJECT
-public:
-    explicit TPreviewForm(QWidget *parent = nullptr);
-};
-
 class TAboutBox : public QWidget {
     Q_OBJECT
 public:

@@ -4,7 +4,9 @@
 
 namespace qdm::test {
 
-ScriptedDialogs::ScriptedDialogs() : m_previous(SetDialogs(this)) {}
+ScriptedDialogs::ScriptedDialogs() : m_previous(SetDialogs(this))
+{
+}
 
 ScriptedDialogs::~ScriptedDialogs()
 {

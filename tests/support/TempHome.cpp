@@ -1,7 +1,6 @@
 #include "TempHome.h"
 
 #include "FileBytes.h"
-
 #include "core/ExeDir.h"
 
 #include <cstdlib>
