@@ -22,6 +22,7 @@ void SetBackground(QWidget *w, const QColor &c)
 {
     QPalette pal = w->palette();
     pal.setColor(QPalette::Window, c);
+    pal.setColor(QPalette::Base, c);
     w->setPalette(pal);
     w->setAutoFillBackground(true);
 }
@@ -137,7 +138,9 @@ void TDrawPanel::PaintPrintableFrame(QPainter &p, const QRect &paper)
     const int top = paper.top() + 1 + static_cast<int>(f.OffsetY * h / ph);
     const int right = left + static_cast<int>(f.HorzRes * w / pw);
     const int bottom = top + static_cast<int>(f.VertRes * h / ph);
-    const QRect printable = QRect(left, top, right - left, bottom - top) & paper;
+    // Never over the frame itself, even where the device prints to the edge.
+    const QRect printable =
+        QRect(left, top, right - left, bottom - top) & paper.adjusted(1, 1, -1, -1);
     p.save();
     p.setClipRegion(QRegion(paper).subtracted(QRegion(printable)));
     p.setPen(QPen(Qt::black, 0));
@@ -480,7 +483,7 @@ void TCustomPreview::Update()
 
 void TCustomPreview::ViewportResized()
 {
-    if (!m_inUpdate && m_job && m_sheet->isVisible())
+    if (!m_inUpdate && m_job && !m_sheet->isHidden())
         Update();
 }
 

@@ -22,6 +22,8 @@ TPreviewComboBox::TPreviewComboBox(QWidget *parent) : QComboBox(parent)
 void TPreviewComboBox::Update()
 {
     setEditText(WinToQString(Preview() ? Preview()->GetScaleText() : NotLinkedText()));
+    if (lineEdit())
+        lineEdit()->setCursorPosition(0);
     if (OnUpdate)
         OnUpdate();
 }
