@@ -19,10 +19,10 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 #include <memory>
 
 class QPrinter;
-class QWidget;
 
 namespace qdm {
 

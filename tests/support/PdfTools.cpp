@@ -32,15 +32,22 @@ bool PdfToolsAvailable(std::string &why)
     return true;
 }
 
-int PdfPageCount(const std::string &path)
+std::string PdfInfoField(const std::string &path, const std::string &field)
 {
     QByteArray out;
     if (!Run(QStringLiteral("pdfinfo"), {QString::fromStdString(path)}, &out))
-        return -1;
+        return {};
+    const QByteArray key = QByteArray::fromStdString(field) + ':';
     for (const QByteArray &line : out.split('\n'))
-        if (line.startsWith("Pages:"))
-            return line.mid(6).trimmed().toInt();
-    return -1;
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().toStdString();
+    return {};
+}
+
+int PdfPageCount(const std::string &path)
+{
+    const std::string pages = PdfInfoField(path, "Pages");
+    return pages.empty() ? -1 : std::stoi(pages);
 }
 
 std::vector<std::string> PdfPageLines(const std::string &path, int page, bool layout)

@@ -12,6 +12,8 @@ bool PdfToolsAvailable(std::string &why);
 
 // Pages of a PDF file; -1 when it cannot be read.
 int PdfPageCount(const std::string &path);
+// A field of pdfinfo's report ("Producer", "Title", ...); empty when absent.
+std::string PdfInfoField(const std::string &path, const std::string &field);
 
 // The text lines of page `page` (from 1), UTF-8, in reading order, without
 // empty lines and trailing blanks. With `layout`, runs on one line of the

@@ -8,7 +8,9 @@
 #include "printing/ui/PrintProgressWindow.h"
 #include "printing/ui/QtJobPrinter.h"
 #include "printing/ui/QtPageCanvas.h"
+#include "support/CupsServer.h"
 #include "support/PdfTools.h"
+#include "support/PrintSamples.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
 
@@ -16,6 +18,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -51,13 +54,7 @@ protected:
         Lines lines;
         for (int i = 1; i <= 70; ++i)
             lines.push_back("Строка "_w + std::to_string(i) + (i == 10 ? "\x0C" : ""));
-        job.BeginUpdate();
-        job.SetWordWrap(false);
-        job.SetUseControlChars(true);
-        job.SetOptions(joMargins);
-        job.SetMarginsUnits(unInches);
-        job.SetMargins({0.5, 0.5, 0.5, 0.5});
-        job.EndUpdate();
+        test::UseReportLayout(job);
         job.SetStrings(lines);
         const int lpp = job.LinesPerPage();
         ASSERT_GT(lpp, 20);
@@ -159,46 +156,22 @@ TEST_F(TextToPdf, PageDrawnOnAnImageShowsOneBandOfInkPerLine)
 
 TEST_F(PrintToPdf, GridPagesCarryTitlesRowNumbersAndPageOfPages)
 {
-    StringTable table;
-    table.Rows().push_back({"Дата"_w, "Сумма"_w, "Комментарий"_w});
-    for (int i = 1; i <= 45; ++i)
-        table.Rows().push_back(
-            {"01.02.2006", std::to_string(i * 100) + ".00", "Оплата "_w + std::to_string(i)});
-    table.Widths() = {80, 80, 200};
+    StringTable table = test::SampleJournal({"Дата"_w, "Сумма"_w, "Комментарий"_w}, "Оплата"_w, 45);
     TStringGridPrintJob job(*printer);
-    job.BeginUpdate();
-    job.SetOptions(joMargins | joHeader | joFooter);
-    job.SetMarginsUnits(unInches);
-    job.SetMargins({0.25, 0.25, 0.71, 0.71});
-    job.SetHeaderUnits(unInches);
-    job.SetHeader(0.5);
-    job.SetFooterUnits(unInches);
-    job.SetFooter(0.5);
-    job.SetRowsPerPage(20);
     job.SetIndexColumn(true);
     job.SetIndexStart(1);
-    job.SetPageFont({"Arial", 8});
-    job.SetStringGrid(&table);
-    job.EndUpdate();
-    job.Refresh();
+    test::UseJournalLayout(job, table);
     ASSERT_EQ(job.PageCount(), 3);
     ASSERT_TRUE(job.Print());
     ASSERT_EQ(test::PdfPageCount(pdf), 3);
     for (int p = 1; p <= 3; ++p) {
+        test::ExpectJournalPage(pdf, p, 3, 45, "Комментарий", "Оплата");
+        // the rows are numbered from 1: row 21 opens page 2
         const Lines lines = test::PdfPageLines(pdf, p, true);
-        std::string all;
-        for (const std::string &l : lines)
-            all += l + "\n";
-        EXPECT_NE(all.find("Дата"), std::string::npos) << all;
-        EXPECT_NE(all.find("Комментарий"), std::string::npos);
-        EXPECT_NE(all.find("Page " + std::to_string(p) + " of 3"), std::string::npos);
-        const int first = (p - 1) * 20 + 1;
-        const int last = std::min(45, p * 20);
-        EXPECT_NE(all.find("Оплата " + std::to_string(first) + "\n"), std::string::npos) << all;
-        EXPECT_NE(all.find("Оплата " + std::to_string(last) + "\n"), std::string::npos);
-        EXPECT_EQ(all.find("Оплата " + std::to_string(last + 1) + "\n"), std::string::npos);
-        // the row number stands at the start of its line
-        EXPECT_EQ(lines.back().find("Page"), lines.back().find_first_not_of(' ')) << all;
+        const std::string first = std::to_string((p - 1) * 20 + 1) + " ";
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string &l) {
+            return l.find_first_not_of(' ') == l.find(first);
+        })) << first;
     }
 }
 
@@ -211,18 +184,17 @@ TEST(StandInPrinter, WritesToTheHomeAndSaysSo)
         GTEST_SKIP() << why;
     test::TempHome home;
     test::ScriptedDialogs dialogs;
-    const QByteArray old = qgetenv("CUPS_SERVER");
-    qputenv("CUPS_SERVER", QByteArray((home.path() / "no-cups.sock").string().c_str()));
+    test::PointCupsClientsAt((home.path() / "no-cups.sock").string());
     auto printer = QtJobPrinter::ForSystem();
     if (!printer->IsStandIn()) {
-        qputenv("CUPS_SERVER", old);
+        test::PointCupsClientsAt({});
         GTEST_SKIP() << "a printer is installed where no CUPS server should answer";
     }
     EXPECT_EQ(printer->Facts().DpiX, QtJobPrinter::kStandInDpi);
     TStringsPrintJob job(*printer);
     job.SetStrings({"Итого"_w});
     EXPECT_TRUE(job.Print());
-    qputenv("CUPS_SERVER", old);
+    test::PointCupsClientsAt({});
     const std::string file = (home.path() / "qdmprint.pdf").string();
     EXPECT_EQ(test::PdfPageLines(file, 1), Lines{"Итого"});
     ASSERT_EQ(dialogs.shown().size(), 1u);
