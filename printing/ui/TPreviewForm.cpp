@@ -137,6 +137,7 @@ void TPreviewForm::ShowJob(TCustomPrintJob &job)
     show();
     raise();
     activateWindow();
+    m_preview->setFocus(Qt::OtherFocusReason);
 }
 
 void TPreviewForm::PreviewTextLines(const std::string &title, std::vector<std::string> lines,
