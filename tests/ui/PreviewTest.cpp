@@ -141,6 +141,21 @@ TEST_F(PreviewFixture, JobChangesRenderWithoutCallingThePreview)
     EXPECT_EQ(preview.Recording()->Width(), job.GetPageRect().width());
 }
 
+// A page size of the user's, unlike the paper: the picture keeps the page's
+// own proportions.
+TEST_F(PreviewFixture, CustomPageSizeIsNotDistorted)
+{
+    job.SetPageMode(pmCustom);
+    job.SetPageUnits(unMillimeters);
+    job.SetPageWidth(100);
+    job.SetPageHeight(300);
+    const PxRect page = job.GetPageRect();
+    EXPECT_EQ(preview.Recording()->Width(), page.width());
+    EXPECT_EQ(preview.Recording()->Height(), page.height());
+    const QRect paper = preview.Sheet()->PaperRect();
+    EXPECT_NEAR(double(paper.width()) / paper.height(), 1.0 / 3, 0.01);
+}
+
 TEST_F(PreviewFixture, WithoutPrinterNoSheet)
 {
     NoPrinter none;

@@ -14,10 +14,13 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
+#include <QThread>
+#include <QTimer>
 #include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -104,6 +107,21 @@ TEST_F(TextToPdf, AbortButtonAfterPageTwoKeepsTwoPages)
     EXPECT_EQ(printer->ProgressWindow(), nullptr);
     ASSERT_EQ(test::PdfPageCount(pdf), 2);
     EXPECT_EQ(test::PdfPageLines(pdf, 2), pages[1]);
+}
+
+// Between pages only the user's input is handled: a timer (an auto-refresh,
+// a reload) waits until the run has ended.
+TEST_F(TextToPdf, NothingButAbortRunsDuringTheRun)
+{
+    bool fired = false;
+    QTimer::singleShot(1, [&] { fired = true; });
+    QThread::msleep(20); // due before the first page
+    bool firedDuringRun = false;
+    job.OnEndPrintPage = [&](TCustomPrintJob &, int) { firedDuringRun |= fired; };
+    ASSERT_TRUE(job.Print());
+    EXPECT_FALSE(firedDuringRun);
+    QApplication::processEvents();
+    EXPECT_TRUE(fired);
 }
 
 TEST_F(TextToPdf, OneDocumentPerPageNumbersTheFiles)
