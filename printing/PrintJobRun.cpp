@@ -85,7 +85,7 @@ void TCustomPrintJob::DrawArea(PageCanvas &canvas, int pageIndex, const PxRect &
 void TCustomPrintJob::TextOutTabbed(PageCanvas &canvas, const CanvasFont &font, double x, double y,
                                     const std::string &text)
 {
-    const FontMetricsInfo &fm = m_printer.Measurer().Metrics(font);
+    const FontMetricsInfo fm = m_printer.Measurer().Metrics(font);
     const double tab = 8 * fm.AverageCharWidth;
     std::size_t start = 0;
     while (start <= text.size()) {

@@ -10,9 +10,9 @@
 
 #include <QFont>
 #include <QRectF>
+#include <deque>
 #include <optional>
 #include <utility>
-#include <vector>
 
 class QPaintDevice;
 class QPainter;
@@ -30,7 +30,8 @@ public:
 
 private:
     QPaintDevice *m_device;
-    std::vector<std::pair<CanvasFont, FontMetricsInfo>> m_cache;
+    // A deque: the metrics handed out stay where they are.
+    std::deque<std::pair<CanvasFont, FontMetricsInfo>> m_cache;
 };
 
 class QPainterCanvas final : public PageCanvas {
@@ -53,7 +54,7 @@ private:
     QPainter &m_painter;
     TextMeasurer &m_measurer;
     std::optional<QRectF> m_baseClip;
-    std::vector<std::pair<CanvasFont, QFont>> m_fonts;
+    std::deque<std::pair<CanvasFont, QFont>> m_fonts;
 };
 
 } // namespace qdm

@@ -15,6 +15,7 @@
 #include "support/TempHome.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
@@ -107,6 +108,34 @@ TEST_F(TextToPdf, AbortButtonAfterPageTwoKeepsTwoPages)
     EXPECT_EQ(printer->ProgressWindow(), nullptr);
     ASSERT_EQ(test::PdfPageCount(pdf), 2);
     EXPECT_EQ(test::PdfPageLines(pdf, 2), pages[1]);
+}
+
+// The print and page-setup dialogs of the platform, answered as a user does.
+TEST_F(TextToPdf, DialogsCancelOrPrintAllPages)
+{
+    auto answer = [](bool accept) {
+        QTimer::singleShot(100, [accept] {
+            if (QWidget *w = QApplication::activeModalWidget()) {
+                auto *d = qobject_cast<QDialog *>(w);
+                ASSERT_NE(d, nullptr);
+                accept ? d->accept() : d->reject();
+            }
+        });
+    };
+    answer(false);
+    EXPECT_FALSE(job.PrintDialog());
+    EXPECT_FALSE(std::filesystem::exists(pdf));
+    answer(true);
+    EXPECT_TRUE(job.PrintDialog());
+    EXPECT_EQ(test::PdfPageCount(pdf), 3);
+
+    int changes = 0;
+    job.OnPrinterSetupChange = [&](TCustomPrintJob &) { ++changes; };
+    answer(false);
+    EXPECT_FALSE(job.PrinterSetupDialog());
+    answer(true);
+    EXPECT_TRUE(job.PrinterSetupDialog());
+    EXPECT_EQ(changes, 1);
 }
 
 // Between pages only the user's input is handled: a timer (an auto-refresh,
