@@ -1,6 +1,7 @@
 // The exchange-directory link against a stand-in server on a temporary
 // directory, with the link's sleeps recorded instead of slept.
 #include "core/CodePages.h"
+#include "support/FileBytes.h"
 #include "core/LoginState.h"
 #include "core/Win1251.h"
 #include "link/BoxExchange.h"
@@ -8,7 +9,6 @@
 #include "link/LocalPath.h"
 #include "link/SendRequest.h"
 #include "platform/Qddll.h"
-#include "support/FileBytes.h"
 #include "support/LinkTestPeers.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"

@@ -1,6 +1,7 @@
 // The TCP bridge link: frames, stamps, the report cache, and whole
 // exchanges against a peer on 127.0.0.1.
 #include "core/AnswerChecks.h"
+#include "support/FileBytes.h"
 #include "core/CodePages.h"
 #include "core/LinkFailure.h"
 #include "core/LoginState.h"
@@ -12,7 +13,6 @@
 #include "link/TcpFrame.h"
 #include "platform/IcmpEcho.h"
 #include "platform/Qddll.h"
-#include "support/FileBytes.h"
 #include "support/LinkTestPeers.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"

@@ -4,9 +4,7 @@
 
 namespace qdm::test {
 
-ScriptedDialogs::ScriptedDialogs() : m_previous(SetDialogs(this))
-{
-}
+ScriptedDialogs::ScriptedDialogs() : m_previous(SetDialogs(this)) {}
 
 ScriptedDialogs::~ScriptedDialogs()
 {

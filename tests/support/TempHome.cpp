@@ -1,6 +1,7 @@
 #include "TempHome.h"
 
 #include "FileBytes.h"
+
 #include "core/ExeDir.h"
 
 #include <cstdlib>

@@ -1,6 +1,7 @@
 // A server form end to end: the main window sends through the real link to
 // a stand-in server on an exchange directory and shows the answers.
 #include "core/CodePages.h"
+#include "support/FileBytes.h"
 #include "core/LoginState.h"
 #include "core/Win1251.h"
 #include "core/ui/ControlHelpers.h"
@@ -10,7 +11,6 @@
 #include "mainwindow/ui/MainWindowLink.h"
 #include "mainwindow/ui/ServerAnswers.h"
 #include "mainwindow/ui/TForm1.h"
-#include "support/FileBytes.h"
 #include "support/LinkTestPeers.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
