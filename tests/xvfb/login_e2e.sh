@@ -21,37 +21,13 @@ WAIT_S=${QDM_E2E_WAIT_S:-20}
 # The form double-clicked: the second form of the demo's first group.
 FORM=BALANS
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
-# --- tools --------------------------------------------------------------------
-need_tools() {
-  command -v Xvfb >/dev/null && command -v xdotool >/dev/null &&
-    command -v import >/dev/null && command -v convert >/dev/null
-}
-if ! need_tools; then
-  if [ "$(id -u)" -eq 0 ] || sudo -n true 2>/dev/null; then
-    bash "$SOURCE_DIR/scripts/setup-deps.sh" || fail "scripts/setup-deps.sh failed"
-  fi
-  need_tools || fail "Xvfb, xdotool and ImageMagick are needed: run bash scripts/setup-deps.sh"
-fi
-
-# --- clean-up -----------------------------------------------------------------
+# --- helpers, clean-up, X server ------------------------------------------------
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/qdm-xvfb.XXXXXX")
 PIDS=()
+# shellcheck source=xvfb_lib.sh
+source "$(dirname "$0")/xvfb_lib.sh"
 cleanup() {
-  local pid
-  for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do
-    pid=${PIDS[i]}
-    kill "$pid" 2>/dev/null
-  done
-  for pid in "${PIDS[@]}"; do
-    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    kill -9 "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-  done
+  for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do stop_pid "${PIDS[i]}"; done
   mkdir -p "$ARTEFACTS"
   for f in server.log server.out qdm.out home/qdm.log.txt; do
     [ -f "$WORK/$f" ] && cp "$WORK/$f" "$ARTEFACTS/e2e-$(basename "$f")"
@@ -60,23 +36,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# wait_for DESCRIPTION COMMAND...: runs COMMAND until it succeeds.
-wait_for() {
-  local what=$1
-  shift
-  local deadline=$((SECONDS + WAIT_S))
-  until "$@"; do
-    [ $SECONDS -lt $deadline ] || fail "no $what within ${WAIT_S} s"
-    sleep 0.1
-  done
-}
-
-# --- X server -----------------------------------------------------------------
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
-PIDS+=($!)
-wait_for "display from Xvfb" grep -q '[0-9]' "$WORK/display"
-export DISPLAY=":$(tr -dc '0-9' <"$WORK/display")"
-echo "X server on $DISPLAY"
+ensure_tools "$SOURCE_DIR"
+start_xvfb
 
 # --- stand-in server ----------------------------------------------------------
 mkdir -p "$WORK/box" "$WORK/home/qdmcache" "$WORK/runtime"
@@ -174,17 +135,6 @@ wait_for "request \"R $FORM\" at the server" form_asked
 answer_shown() { [ "$(proc_ends)" -gt "$ENDS_BEFORE" ]; }
 wait_for "answer processed by the client" answer_shown
 
-# The screen once two shots in a row show the same pixels.
-PREV=
-screen_still() {
-  import -window root "$WORK/still.png" 2>/dev/null || return 1
-  local sum
-  sum=$(convert "$WORK/still.png" rgb:- | md5sum)
-  [ "$sum" = "$PREV" ] && return 0
-  PREV=$sum
-  sleep 0.2
-  return 1
-}
 wait_for "still screen" screen_still
 mkdir -p "$ARTEFACTS"
 cp "$WORK/still.png" "$ARTEFACTS/main-window.png"
