@@ -43,7 +43,7 @@ int main(int argc, char **argv)
 
     const bool hasNewYear =
         !options->dir.empty() && fs::is_directory(fs::path(options->dir) / "_NY_", ec);
-    auto mainBooks = Books::Open(options->books, &error);
+    auto mainBooks = Books::Open(options->books, &error, BooksSeed{0, options->generate});
     if (!mainBooks) {
         std::fprintf(stderr, "qdm-server: %s\n", error.c_str());
         return 1;
