@@ -82,8 +82,8 @@ std::string QuestionCatalog(const BookData &books, const KindNode &node)
 {
     for (const auto &spec : node.specs)
         if (spec.size() > 2 &&
-            (spec.compare(0, 3, kDot + "R") == 0 || spec.compare(0, 3, kDot + "X") == 0))
-            return CatalogOf(books, spec.substr(3));
+            (spec.compare(0, 2, kDot + "R") == 0 || spec.compare(0, 2, kDot + "X") == 0))
+            return CatalogOf(books, spec.substr(2));
     return {};
 }
 
