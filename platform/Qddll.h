@@ -6,6 +6,7 @@
 // leave `bytes` unspecified; nothing throws.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace qdm::qddll {
@@ -15,6 +16,9 @@ inline constexpr char kKey[] = "R3T7W1Y5U9P2L6K8J4H0m5n3q8s1v6x2";
 
 bool compress(std::string &bytes);
 bool decompress(std::string &bytes);
+// The same, refusing a result longer than `maxSize` bytes before it is
+// inflated that far.
+bool decompress(std::string &bytes, std::size_t maxSize);
 bool encrypt(std::string &bytes, const char *key);
 bool decrypt(std::string &bytes, const char *key);
 // The library's version text, "v. 1.8 Crypt".
