@@ -136,6 +136,18 @@ bool compress(std::string &bytes)
     }
 }
 
+bool declaredSize(const std::string &bytes, std::uint64_t *size)
+{
+    if (bytes.size() < kMagicSize + kSizeField ||
+        std::memcmp(bytes.data(), kZipMagic, kMagicSize) != 0)
+        return false;
+    std::uint64_t n = 0;
+    for (std::size_t i = 0; i < kSizeField; ++i)
+        n = (n << 8) | static_cast<unsigned char>(bytes[kMagicSize + i]);
+    *size = n;
+    return true;
+}
+
 bool decompress(std::string &bytes)
 {
     return decompress(bytes, kMaxPlainSize);
@@ -144,12 +156,9 @@ bool decompress(std::string &bytes)
 bool decompress(std::string &bytes, std::size_t maxSize)
 {
     try {
-        if (bytes.size() < kMagicSize + kSizeField ||
-            std::memcmp(bytes.data(), kZipMagic, kMagicSize) != 0)
-            return false;
         std::uint64_t n = 0;
-        for (std::size_t i = 0; i < kSizeField; ++i)
-            n = (n << 8) | static_cast<unsigned char>(bytes[kMagicSize + i]);
+        if (!declaredSize(bytes, &n))
+            return false;
         const std::size_t srcLen = bytes.size() - kMagicSize - kSizeField;
         if (n > kMaxPlainSize || n > maxSize || n > std::uint64_t{srcLen} * kMaxRatio + 64)
             return false;

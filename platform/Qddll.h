@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace qdm::qddll {
@@ -19,6 +20,9 @@ bool decompress(std::string &bytes);
 // The same, refusing a result longer than `maxSize` bytes before it is
 // inflated that far.
 bool decompress(std::string &bytes, std::size_t maxSize);
+// The size a compressed payload says it inflates to; false when `bytes` is
+// no compressed payload.
+bool declaredSize(const std::string &bytes, std::uint64_t *size);
 bool encrypt(std::string &bytes, const char *key);
 bool decrypt(std::string &bytes, const char *key);
 // The library's version text, "v. 1.8 Crypt".

@@ -5,6 +5,7 @@
 #include "server/RequestLog.h"
 #include "server/ServerOptions.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -73,7 +74,11 @@ int main(int argc, char **argv)
     }
     std::unique_ptr<BridgeServer> bridge;
     if (options->port) {
-        bridge = std::make_unique<BridgeServer>(mainDb, newYearDb.get());
+        BridgeLimits limits;
+        limits.workers = options->workers;
+        limits.maxConnections = options->maxConnections;
+        limits.deadline = std::chrono::seconds(options->deadlineSeconds);
+        bridge = std::make_unique<BridgeServer>(mainDb, newYearDb.get(), limits);
         if (!bridge->Start(options->listen, *options->port, &error)) {
             std::fprintf(stderr, "qdm-server: %s\n", error.c_str());
             return 1;
