@@ -372,7 +372,10 @@ std::string CommandHandler::Handle(std::string_view request866, RequestSummary *
             append(Dispatch(c, r.cmd, r.raw, {}, gText));
             break;
         } else {
-            append(Dispatch(c, r.cmd, r.raw, r.args, {}));
+            const std::string part = Dispatch(c, r.cmd, r.raw, r.args, {});
+            if (part.rfind("E-08", 0) == 0) // this line alone would pass the cap
+                return part;
+            append(part);
         }
         if (answer.size() > kMaxAnswerBytes)
             return ErrorAnswer("E-08", "Ответ слишком велик; разбейте запрос на части"_w);
