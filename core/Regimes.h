@@ -24,6 +24,12 @@ struct OptionRegimes {
     std::string AutoCloseMinutesText = "15";
     bool AutoRefreshActiveForm = false; // "Активной формы"
     bool AutoRefreshAll = false;        // "Всех форм"
+    bool F7SafeOpeartion = false;       // "Безопасный F7": New asks before registering
+    bool LongAccountNames = false; // "Длинные названия счетов" in the entry grid
+    // The sound files of the sounds tab: after a registration, after an
+    // error answer (a text that names no file plays nothing).
+    std::string OperRegSuccessEdit = "D2,F-2,";
+    std::string GeneralErrorSoundEdit;
 };
 
 } // namespace qdm
