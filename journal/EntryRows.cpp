@@ -39,6 +39,11 @@ std::string KeyHeading()
     return "Уник.штамп"_w;
 }
 
+bool IsReadOnlyEntryColumn(const std::string &Heading)
+{
+    return Heading == OperatorHeading() || Heading == KeyHeading();
+}
+
 int ColumnOf(const EntryGrid &Grid, const std::string &Heading)
 {
     int found = 0;

@@ -22,6 +22,9 @@ inline constexpr const char *kRestoredMark = "R";
 std::string OperatorHeading(); // "Оператор"
 std::string KeyHeading();      // "Уник.штамп"
 
+// "Оператор" and "Уник.штамп" cannot be edited nor take the cursor.
+bool IsReadOnlyEntryColumn(const std::string &Heading);
+
 // The last column whose heading is Heading; 0 when none.
 int ColumnOf(const EntryGrid &Grid, const std::string &Heading);
 

@@ -207,6 +207,8 @@ void TForm1::BuildToolBars(QWidget *central)
     m_Button1 = ToolButton(m_ToolBar2, "Button1", "eMail");
     m_NewButton = ToolButton(m_ToolBar2, "NewButton", "N");
     m_ReplaceButton = ToolButton(m_ToolBar2, "ReplaceButton", "R");
+    m_InverseButton = ToolButton(m_ToolBar2, "InverseButton", "I");
+    m_InverseButton->setToolTip(WinToQString("Инвертировать помеченные операции"_w));
     m_DeleteButton = ToolButton(m_ToolBar2, "DeleteButton", "D");
     m_PinButton = ToolButton(m_ToolBar2, "PinButton", "P");
     m_PinButton->setCheckable(true);

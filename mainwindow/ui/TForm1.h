@@ -77,6 +77,7 @@ public:
     QToolButton *NewButton() const { return m_NewButton; }
     QToolButton *ReplaceButton() const { return m_ReplaceButton; }
     QToolButton *DeleteButton() const { return m_DeleteButton; }
+    QToolButton *InverseButton() const { return m_InverseButton; }
     QToolButton *PinButton() const { return m_PinButton; }
     QToolButton *SpeedButton7() const { return m_SpeedButton7; } // search
     QWidget *Panel2() const { return m_Panel2; }
@@ -224,6 +225,7 @@ private:
     QToolButton *m_NewButton = nullptr;
     QToolButton *m_ReplaceButton = nullptr;
     QToolButton *m_DeleteButton = nullptr;
+    QToolButton *m_InverseButton = nullptr;
     QToolButton *m_PinButton = nullptr;
     QToolButton *m_SpeedButton7 = nullptr;
     QWidget *m_Panel2 = nullptr;
