@@ -44,7 +44,7 @@ inline std::string IncomeLine(const std::string &amount = "100.00",
 }
 
 class EditorFixture : public ::testing::Test {
-protected:
+public:
     EditorFixture()
     {
         S.TreeEnabled = true;
@@ -54,8 +54,7 @@ protected:
                         "1\xB7";
         S.ReportYear = S.FirstYear = S.SecondYear = 2026;
         S.ReportYearText = "2026";
-        S.ExchangeDir = "C:\\BOX\\";
-        S.BaseExchangeDir = "C:\\BOX\\OLD\\";
+        S.ExchangeDir = S.BaseExchangeDir = "C:\\BOX\\";
         S.PeriodFromMonth = 1;
         S.PeriodToMonth = 12;
         S.PeriodFromDay = 1;
@@ -94,7 +93,13 @@ protected:
         return "OK";
     }
 
-    void Open(const std::vector<std::string> &lines) { editor().OpenOperation(lines); }
+    // Opens the lines; the requests of the opening (column titles) are
+    // forgotten.
+    void Open(const std::vector<std::string> &lines)
+    {
+        editor().OpenOperation(lines);
+        link.sent.clear();
+    }
     OperationEditor &editor() { return window.Editor(); }
     TMultiline &grid() { return *editor().Grid(); }
     // Requests sent with this command letter, in order.
@@ -105,6 +110,23 @@ protected:
             if (s.kind == kind)
                 out.push_back(s);
         return out;
+    }
+    // Requests whose text begins with Head ("O ", "D ", "J O KEY=" ...).
+    std::vector<FakeLink::Sent> SentStarting(const std::string &Head) const
+    {
+        std::vector<FakeLink::Sent> out;
+        for (const auto &s : link.sent)
+            if (s.request.rfind(Head, 0) == 0)
+                out.push_back(s);
+        return out;
+    }
+    // The first letter of every request sent, in order.
+    std::string Letters() const
+    {
+        std::string letters;
+        for (const auto &s : link.sent)
+            letters += s.request.substr(0, 1);
+        return letters;
     }
     std::vector<std::string> Boxes() const { return dialogs.shownTextsUtf8(); }
     std::string Cell(int c, int r) { return WinToUtf8(grid().GridCell(c, r)); }
