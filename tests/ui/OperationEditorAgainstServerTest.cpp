@@ -24,6 +24,7 @@
 #include "mainwindow/ui/TForm1.h"
 #include "server/ServerProcess.h"
 #include "support/ScriptedDialogs.h"
+#include "support/ServerLogin.h"
 #include "support/TempHome.h"
 #include "widgets/FormPages.h"
 #include "widgets/TMultiline.h"
@@ -56,13 +57,7 @@ public:
         const std::uint16_t port = server.Port();
         ASSERT_NE(port, 0) << server.Output();
         MainWindowLoginHooks hooks(form);
-        LoginDialogFields fields;
-        fields.TcpChecked = true;
-        fields.BoxChecked = false;
-        fields.HostPort = "127.0.0.1:" + std::to_string(port);
-        fields.Dir = Utf8ToWin(box.string());
-        fields.User = "REG";
-        fields.Password = "1";
+        LoginDialogFields fields = test::TcpLoginFields(port, box);
         ASSERT_EQ(RunLoginSequence(S, link, fields, hooks).Outcome, LoginOutcome::LoggedIn)
             << ::testing::PrintToString(dialogs.shownTextsUtf8()) << server.Output();
         ASSERT_FALSE(sources.Kinds().Tree()->empty());
