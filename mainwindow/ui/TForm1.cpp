@@ -655,13 +655,20 @@ bool TForm1::eventFilter(QObject *watched, QEvent *e)
     // Key preview: the key map sees every key pressed in the main window
     // before the focused control, and never takes it away from it. A key
     // that a child ignores travels on to its parents; only its first
-    // receiver counts.
+    // receiver counts. A handler that moves the focus (a command that
+    // closes a cell editor) must not make a parent on the way up count too,
+    // or F7 would register twice: an event of the window system (it carries
+    // a time) is handed on once.
     if (e->type() != QEvent::KeyPress || !watched->isWidgetType())
         return false;
     auto *target = static_cast<QWidget *>(watched);
     QWidget *first = QApplication::focusWidget() ? QApplication::focusWidget() : this;
+    const auto *key = static_cast<QKeyEvent *>(e);
+    if (e == m_previewedKey && key->timestamp() != 0 && key->timestamp() == m_previewedKeyTime)
+        return false;
     if (target == first && target->window() == this) {
-        const auto *key = static_cast<QKeyEvent *>(e);
+        m_previewedKey = e;
+        m_previewedKeyTime = key->timestamp();
         emit FormKeyDown(VirtualKeyOf(key->key()), key->modifiers());
     }
     return false;

@@ -263,6 +263,10 @@ private:
     bool m_created = false;
     bool m_shownOnce = false;
     int m_quietPageChanges = 0;
+    // The key event last handed to the key map, so that one key is handed on
+    // once even when the focus moves while it travels up to the parents.
+    const QEvent *m_previewedKey = nullptr;
+    quint64 m_previewedKeyTime = 0;
 };
 
 } // namespace qdm

@@ -40,35 +40,14 @@ ensure_tools "$SOURCE_DIR"
 start_xvfb
 
 # --- stand-in server ----------------------------------------------------------
-mkdir -p "$WORK/box" "$WORK/home/qdmcache" "$WORK/runtime"
-chmod 700 "$WORK/runtime"
-"$SERVER" --dir "$WORK/box" --port 0 --books "$WORK/books.sqlite" \
-  >"$WORK/server.out" 2>"$WORK/server.log" &
-PIDS+=($!)
-wait_for "listening port from qdm-server" grep -q 'listening on 127.0.0.1:[0-9]' "$WORK/server.out"
-PORT=$(sed -n 's/.*listening on 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$WORK/server.out" | head -1)
-echo "qdm-server on 127.0.0.1:$PORT, exchange directory $WORK/box"
-
-printf '[Common Definitions]\r\nHostPort=127.0.0.1:%s\r\nFinBox=%s\r\nUser=REG\r\n[Connection]\r\nTCP=1\r\nBOX=0\r\n' \
-  "$PORT" "$WORK/box" >"$WORK/home/qdm.ini"
+start_server "$SERVER"
 
 # --- client -------------------------------------------------------------------
-# A fixed style, so that the selection colour looked for below is known.
-env QT_QPA_PLATFORM=xcb QT_STYLE_OVERRIDE=Fusion QT_QPA_PLATFORMTHEME= \
-  XDG_RUNTIME_DIR="$WORK/runtime" QDM_HOME="$WORK/home" "$QDM" >"$WORK/qdm.out" 2>&1 &
-QDM_PID=$!
-PIDS+=($QDM_PID)
-
-window_named() { xdotool search --name "$1" 2>/dev/null | head -1; }
-has_window() { [ -n "$(window_named "$1")" ]; }
+start_client "$QDM" "$WORK/qdm.out"
+QDM_PID=$CLIENT_PID
 alive() { kill -0 "$QDM_PID" 2>/dev/null || fail "qdm ended: $(cat "$WORK/qdm.out")"; }
 
-wait_for "login dialog" has_window 'Zuzade-RUM'
-DIALOG=$(window_named 'Zuzade-RUM')
-# The dialog starts with the focus in its password field; Enter logs in.
-timeout "$WAIT_S" xdotool windowfocus --sync "$DIALOG" || fail "login dialog takes no focus"
-xdotool type --delay 30 '1'
-xdotool key Return
+log_in_with_dialog
 
 logged_in() { alive && grep -q 'cmd=R .*form=PLAN' "$WORK/server.log" && has_window '^REG, '; }
 wait_for "login (start form PLAN asked, main window captioned for REG)" logged_in

@@ -61,3 +61,44 @@ screen_still() {
   sleep 0.2
   return 1
 }
+
+# The stand-in server on $WORK/box and a free loopback port, its output in
+# $WORK/server.out and its request log in $WORK/server.log; sets PORT and
+# writes $WORK/home/qdm.ini pointing the login dialog at it:
+# start_server SERVER_BIN
+start_server() {
+  mkdir -p "$WORK/box" "$WORK/home/qdmcache" "$WORK/runtime"
+  chmod 700 "$WORK/runtime"
+  "$1" --dir "$WORK/box" --port 0 --books "$WORK/books.sqlite" \
+    >"$WORK/server.out" 2>"$WORK/server.log" &
+  PIDS+=($!)
+  wait_for "listening port from qdm-server" grep -q 'listening on 127.0.0.1:[0-9]' "$WORK/server.out"
+  PORT=$(sed -n 's/.*listening on 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$WORK/server.out" | head -1)
+  echo "qdm-server on 127.0.0.1:$PORT, exchange directory $WORK/box"
+  printf '[Common Definitions]\r\nHostPort=127.0.0.1:%s\r\nFinBox=%s\r\nUser=REG\r\n[Connection]\r\nTCP=1\r\nBOX=0\r\n' \
+    "$PORT" "$WORK/box" >"$WORK/home/qdm.ini"
+}
+
+# The client program on the X server with the home $WORK/home and a fixed
+# style (so that its colours are known); sets CLIENT_PID:
+# start_client BIN OUTPUT_FILE
+start_client() {
+  env QT_QPA_PLATFORM=xcb QT_STYLE_OVERRIDE=Fusion QT_QPA_PLATFORMTHEME= \
+    XDG_RUNTIME_DIR="$WORK/runtime" QDM_HOME="$WORK/home" "$1" >"$2" 2>&1 &
+  CLIENT_PID=$!
+  PIDS+=($CLIENT_PID)
+}
+
+window_named() { xdotool search --name "$1" 2>/dev/null | head -1; }
+has_window() { [ -n "$(window_named "$1")" ]; }
+
+# The login dialog starts with the focus in its password field: the
+# password of REG, then Enter.
+log_in_with_dialog() {
+  wait_for "login dialog" has_window 'Zuzade-RUM'
+  local dialog
+  dialog=$(window_named 'Zuzade-RUM')
+  timeout "$WAIT_S" xdotool windowfocus --sync "$dialog" || fail "login dialog takes no focus"
+  xdotool type --delay 30 '1'
+  xdotool key Return
+}
