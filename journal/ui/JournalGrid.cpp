@@ -90,8 +90,17 @@ void JournalGrid::Connect()
             [this] { CurrentRowChanged(); });
     connect(v, &QTableView::clicked, this, [this] { StringGrid1Click(); });
     connect(v, &QTableView::doubleClicked, this, [this] { emit RowDoubleClicked(); });
-    connect(v->verticalScrollBar(), &QScrollBar::valueChanged, this,
-            [this] { FitVisibleRowHeights(); });
+    QScrollBar *bar = v->verticalScrollBar();
+    connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) {
+        m_followEnd = value > 0 && value == bar->maximum();
+        FitVisibleRowHeights();
+    });
+    // Rows measured at the end of the journal grow and push the last rows
+    // out of view; a view that was at the end stays there.
+    connect(bar, &QScrollBar::rangeChanged, this, [this, bar](int, int maximum) {
+        if (m_followEnd && bar->value() != maximum)
+            bar->setValue(maximum);
+    });
     connect(v->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column) {
         if (column == kJournalBlock || column == kJournalText) {
             ForgetRowHeights();
@@ -111,6 +120,10 @@ bool JournalGrid::eventFilter(QObject *Watched, QEvent *Event)
             FitVisibleRowHeights();
     } else if (Watched == m_view && Event->type() == QEvent::FocusIn) {
         m_session.EditorEntered = false;
+    } else if (Watched == m_view && Event->type() == QEvent::Resize) {
+        // The grid is resized by more than the window's relayout (the left
+        // pane widening, for one): its text column follows every time.
+        FitJournalColumns();
     }
     return false;
 }

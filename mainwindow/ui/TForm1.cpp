@@ -101,10 +101,10 @@ void AddChildren(QTreeWidgetItem *parent, const ServerFormsNode &node, QList<int
 {
     for (const ServerFormsNode &child : node.Children) {
         auto *item = new QTreeWidgetItem(parent, QStringList(WinToQString(child.Text)));
-        if (child.IsForm) {
-            item->setIcon(0, TreeIcon(kImageFormNode));
+        if (child.ImageIndex >= 0)
+            item->setIcon(0, TreeIcon(child.ImageIndex));
+        if (child.IsForm)
             formWidths.append(metrics.horizontalAdvance(item->text(0)));
-        }
         AddChildren(item, child, formWidths, metrics);
     }
 }
