@@ -1,13 +1,12 @@
+#include "EditorPanelStub.h"
 #include "JournalFixture.h"
 #include "widgets/ColorRefQt.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/FormPages.h"
-#include "widgets/TMultiline.h"
 #include "widgets/TMyListBox.h"
 #include "widgets/TPageControl.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QTextEdit>
 #include <QTimer>
@@ -35,39 +34,14 @@ protected:
                              chosen.push_back({n, l});
                          });
     }
-    // The editor panel as the operation editor lays it out: the position
-    // button, the date, "Фильтр", a breadcrumb button per level (hidden for
-    // a question level; "A&B" shown as "A&&B"), the grid with an amount
-    // column, the comment.
-    QToolButton *Crumb(const char *name, const char *utf8Caption)
+    void BuildEditorPanel(const char *comment)
     {
-        auto *b = new QToolButton(form.PanelMultiline());
-        b->setObjectName(name);
-        b->setText(WinToQString(Utf8ToWin(utf8Caption)));
-        b->setCheckable(true);
-        b->show();
-        return b;
-    }
-    void BuildEditorPanel(const char *comment, const char *low = "100", const char *high = "200")
-    {
-        QWidget *panel = form.PanelMultiline();
-        new QToolButton(panel); // "PositioninADay"
-        new QDateEdit(panel);
-        filter = Crumb("ButtonBranch0", "Фильтр");
-        cash = Crumb("ButtonBranch1", "Касса");
-        Crumb("ButtonBranch2", "Вопрос")->hide();
-        amp = Crumb("ButtonBranch3", "A&&B");
-        after = Crumb("ButtonBranch4", "После");
-        auto *mult = new TMultiline(panel);
-        mult->setObjectName("Mult");
-        mult->setRowCount(3);
-        mult->setColumnCount(2);
-        mult->setItem(0, 1, new QTableWidgetItem(WinToQString("Сумма"_w)));
-        mult->setItem(1, 1, new QTableWidgetItem(QString::fromUtf8(low)));
-        mult->setItem(2, 1, new QTableWidgetItem(QString::fromUtf8(high)));
-        auto *edit = new QTextEdit(panel);
-        edit->setObjectName("CommentField");
-        edit->setPlainText(QString::fromUtf8(comment));
+        panel = std::make_unique<test::EditorPanelStub>(
+            form.PanelMultiline(), std::vector<const char *>{"Касса", "-Вопрос", "A&&B", "После"},
+            comment, "100", "200");
+        filter = panel->Buttons[0];
+        cash = panel->Buttons[1];
+        amp = panel->Buttons[3];
     }
     void Press(QToolButton *b)
     {
@@ -88,7 +62,8 @@ protected:
     }
 
     std::vector<Chosen> chosen;
-    QToolButton *filter = nullptr, *cash = nullptr, *amp = nullptr, *after = nullptr;
+    std::unique_ptr<test::EditorPanelStub> panel;
+    QToolButton *filter = nullptr, *cash = nullptr, *amp = nullptr;
 };
 
 } // namespace
