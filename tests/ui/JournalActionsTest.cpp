@@ -347,3 +347,16 @@ TEST_F(Actions, TheJournalJumpShowsTheOperationsDayAndOpensIt)
     EXPECT_FALSE(journal.Actions().JumpToOperation("OK операция ZZZZ-999\r\n"_w));
     EXPECT_TRUE(link.sent.empty());
 }
+
+// An operation whose kind is not in the tree is still found in the journal
+// by its key and date; only the editor has no kind to open.
+TEST_F(Actions, TheJournalJumpToAnOperationOfAnUnknownKind)
+{
+    LoadTree();
+    const char *unknown = "O PD=0 DC=9 MC=4 75·Склад2·Новое·^41····REG·0904101010·ABAA-077";
+    Answer("J O MC=04,04 09,09 ALL", JournalText({unknown}));
+    ASSERT_TRUE(journal.Actions().JumpToOperation(Wire(unknown)));
+    EXPECT_EQ(S.CurrentOperationKey, "ABAA-077");
+    EXPECT_EQ(journal.Grid().CurrentRow(), 0);
+    EXPECT_TRUE(chosen.empty());
+}

@@ -117,6 +117,19 @@ TEST_F(TreeView, AnEleventhFieldLineIsLeftOutWithoutAnError)
     EXPECT_NE(test::ReadFileBytes(QdmLogPath()).find("ПОЛЕ11"_w), std::string::npos);
 }
 
+// A line whose parent level is missing is left out (and logged) with its
+// children; the load goes on.
+TEST_F(TreeView, ALineWithoutItsParentLevelIsLeftOut)
+{
+    LoadTree(Wire("Корень|>Узел|>>>Сирота|>>>>Ребенок сироты|>Второй|"));
+    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_EQ(WinToUtf8(Status(3)), "Дерево загружено.");
+    QTreeWidgetItem *root = Tree()->topLevelItem(0);
+    ASSERT_EQ(root->childCount(), 2);
+    EXPECT_EQ(root->child(0)->childCount(), 0);
+    EXPECT_NE(test::ReadFileBytes(QdmLogPath()).find("Сирота"_w), std::string::npos);
+}
+
 // A node kept from before a reload stays readable (it keeps its tree), and
 // is no node of the new tree: nothing dangles.
 TEST_F(TreeView, ANodeKeptAcrossAReloadStaysValid)
