@@ -305,7 +305,7 @@ BENCHMARK(BM_Registrations1000)->Iterations(1)->UseRealTime()->Unit(benchmark::k
 void BM_BoxFormExchange(benchmark::State &state)
 {
     const fs::path box = Server().root / "box";
-    const std::string request = RequestText("R  BALANS ");
+    const std::string request = RequestText("R  PLAN ");
     std::vector<double> times;
     int n = 0;
     for (auto _ : state) {
