@@ -47,6 +47,7 @@ int main(int argc, char *argv[])
     qdm::TSysInfoForm sysInfoForm;
     qdm::TSpeedometerForm speedometerForm;
     qdm::TPreviewForm previewForm;
+    previewForm.Printer().SetDialogs(&dialogs);
     qdm::TAboutBox aboutBox;
     QObject::connect(&form1, &qdm::TForm1::Closed, &app, &QApplication::quit);
     QObject::connect(&loginDialog, &qdm::TRegDlg::EndProgram, &app,

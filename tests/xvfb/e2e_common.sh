@@ -1,44 +1,17 @@
-# Shared by the Xvfb end-to-end tests (sourced, not run): the tools, the
-# clean-up, waiting for a condition, the X server, the stand-in server, the
-# client and its login. The sourcing script sets QDM, SERVER, ARTEFACTS,
-# SOURCE_DIR and WAIT_S first; everything started here is stopped at exit.
+# Shared by the end-to-end tests of the client (sourced, not run), on top of
+# xvfb_lib.sh: the clean-up, the stand-in server, the client and its login.
+# The sourcing script sets QDM, SERVER, ARTEFACTS, SOURCE_DIR and WAIT_S
+# first; everything started here is stopped at exit.
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
-# --- tools --------------------------------------------------------------------
-need_tools() {
-  local t
-  for t in Xvfb xdotool import convert "$@"; do command -v "$t" >/dev/null || return 1; done
-}
-# ensure_tools [MORE_TOOLS...]: installs what is missing when it may.
-ensure_tools() {
-  if ! need_tools "$@"; then
-    if [ "$(id -u)" -eq 0 ] || sudo -n true 2>/dev/null; then
-      bash "$SOURCE_DIR/scripts/setup-deps.sh" || fail "scripts/setup-deps.sh failed"
-    fi
-    need_tools "$@" || fail "Xvfb, xdotool, ImageMagick $* are needed: run bash scripts/setup-deps.sh"
-  fi
-}
-
-# --- clean-up -----------------------------------------------------------------
+# --- helpers, clean-up ----------------------------------------------------------
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/qdm-xvfb.XXXXXX")
 PIDS=()
+# shellcheck source=xvfb_lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb_lib.sh"
 # Prefix of the logs kept as artefacts.
 LOG_PREFIX=${LOG_PREFIX:-e2e}
 cleanup() {
-  local pid
-  for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do
-    pid=${PIDS[i]}
-    kill "$pid" 2>/dev/null
-  done
-  for pid in "${PIDS[@]}"; do
-    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    kill -9 "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-  done
+  for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do stop_pid "${PIDS[i]}"; done
   mkdir -p "$ARTEFACTS"
   for f in server.log server.out qdm.out home/qdm.log.txt; do
     [ -f "$WORK/$f" ] && cp "$WORK/$f" "$ARTEFACTS/$LOG_PREFIX-$(basename "$f")"
@@ -47,24 +20,15 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# wait_for DESCRIPTION COMMAND...: runs COMMAND until it succeeds.
-wait_for() {
-  local what=$1
-  shift
-  local deadline=$((SECONDS + WAIT_S))
-  until "$@"; do
-    [ $SECONDS -lt $deadline ] || fail "no $what within ${WAIT_S} s"
-    sleep 0.1
-  done
-}
-
-# --- X server -----------------------------------------------------------------
-start_x() {
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
-  PIDS+=($!)
-  wait_for "display from Xvfb" grep -q '[0-9]' "$WORK/display"
-  export DISPLAY=":$(tr -dc '0-9' <"$WORK/display")"
-  echo "X server on $DISPLAY"
+# ensure_command NAME: a program the setup script installs, installed when
+# missing and allowed.
+ensure_command() {
+  if ! command -v "$1" >/dev/null; then
+    if [ "$(id -u)" -eq 0 ] || sudo -n true 2>/dev/null; then
+      bash "$SOURCE_DIR/scripts/setup-deps.sh" || fail "scripts/setup-deps.sh failed"
+    fi
+    command -v "$1" >/dev/null || fail "$1 is needed: run bash scripts/setup-deps.sh"
+  fi
 }
 
 # --- stand-in server ----------------------------------------------------------
@@ -136,18 +100,9 @@ proc_ends() {
 
 # save_still_screen FILE: the screen once two shots in a row show the same pixels.
 save_still_screen() {
-  PREV=
+  STILL_PREV=
   wait_for "still screen" screen_still
   mkdir -p "$(dirname "$1")"
   cp "$WORK/still.png" "$1"
   echo "screenshot: $1"
-}
-screen_still() {
-  import -window root "$WORK/still.png" 2>/dev/null || return 1
-  local sum
-  sum=$(convert "$WORK/still.png" rgb:- | md5sum)
-  [ "$sum" = "$PREV" ] && return 0
-  PREV=$sum
-  sleep 0.2
-  return 1
 }

@@ -21,8 +21,9 @@ CLIENT_DAY="2026-03-16 10:00:00"
 
 # shellcheck source=e2e_common.sh
 source "$(dirname "$0")/e2e_common.sh"
-ensure_tools faketime
-start_x
+ensure_tools "$SOURCE_DIR"
+ensure_command faketime
+start_xvfb
 start_server --generate 3000
 start_client faketime -f "@$CLIENT_DAY"
 login_as_reg

@@ -23,8 +23,8 @@ FORM=BALANS
 
 # shellcheck source=e2e_common.sh
 source "$(dirname "$0")/e2e_common.sh"
-ensure_tools
-start_x
+ensure_tools "$SOURCE_DIR"
+start_xvfb
 start_server
 start_client
 login_as_reg
