@@ -4,6 +4,7 @@
 #include "core/Session.h"
 #include "core/Win1251.h"
 #include "journal/JournalColumnLayout.h"
+#include "journal/JournalModel.h"
 #include "journal/OperationRequests.h"
 #include "journal/ui/JournalDelegate.h"
 #include "mainwindow/ui/AnswerDispatcher.h"
@@ -77,6 +78,11 @@ JournalGrid::JournalGrid(TForm1 &Form, QObject *parent)
 QTableView *JournalGrid::View() const
 {
     return m_view;
+}
+
+const JournalRows &JournalGrid::Rows() const
+{
+    return m_model->Rows();
 }
 
 void JournalGrid::Connect()

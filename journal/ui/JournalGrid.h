@@ -14,7 +14,6 @@
 // reads `CurrentOperationKey` when it loads.
 #pragma once
 
-#include "journal/JournalModel.h"
 #include "link/RequestLink.h"
 
 #include <QObject>
@@ -26,6 +25,9 @@ class QTableView;
 namespace qdm {
 
 class JournalDelegate;
+class JournalModel;
+class JournalRows;
+struct JournalLoadResult;
 class Session;
 class TForm1;
 
@@ -37,7 +39,7 @@ public:
     explicit JournalGrid(TForm1 &Form, QObject *parent = nullptr);
 
     QTableView *View() const;
-    const JournalRows &Rows() const { return m_model->Rows(); }
+    const JournalRows &Rows() const;
     const JournalModel &Model() const { return *m_model; }
     const JournalDelegate &Delegate() const { return *m_delegate; }
 
