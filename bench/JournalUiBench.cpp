@@ -104,13 +104,12 @@ void BM_ScrollJournalToEndAndBack(benchmark::State &state)
     int scrolls = 0;
     int inView = 0;
     for (auto _ : state) {
+        // The scroll's own repaint runs in the event loop.
         v->scrollToBottom();
         QApplication::processEvents();
-        v->viewport()->repaint();
         inView = std::max(inView, CellsInView(v));
         v->scrollToTop();
         QApplication::processEvents();
-        v->viewport()->repaint();
         scrolls += 2;
     }
     const long long painted = w.journal.Grid().Delegate().PaintCount() - before;
