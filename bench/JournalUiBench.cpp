@@ -10,6 +10,7 @@
 //   last row and back to its first, painted each time; the counters give
 //   the cells painted per scroll beside the cells in view (only the rows in
 //   view are painted).
+#include "AnsweringLink.h"
 #include "JournalBenchTexts.h"
 #include "RunTimesReporter.h"
 #include "core/ExeDir.h"
@@ -32,23 +33,10 @@ using namespace qdm::bench;
 
 namespace {
 
-// Every request is answered with an empty journal at once.
-class AnsweringLink : public RequestLink {
-public:
-    explicit AnsweringLink(Session &S) : m_session(S) {}
-    LinkReply SendRequest(const LinkRequest &Request) override
-    {
-        return MakeReply(m_session, Request, "OK\r\n");
-    }
-
-private:
-    Session &m_session;
-};
-
 // The main window with the journal, shown at its design size.
 struct JournalWindow {
     Session S;
-    AnsweringLink link{S};
+    AnsweringLink link{S, "OK\r\n"}; // every request: an empty journal
     TForm1 form{S, link};
     JournalWindows journal{form};
 

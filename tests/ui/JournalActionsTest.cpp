@@ -282,10 +282,7 @@ TEST_F(Actions, PostingsAndDocumentOfTheCurrentOperation)
     EXPECT_EQ(link.sent[0].request, "R __SYS000 ·ABAA-002·"_w);
     EXPECT_EQ(link.sent[0].kind, 'R');
     EXPECT_EQ(link.sent[0].context, "ABAA-002");
-    QWidget *popup = nullptr;
-    for (QWidget *w : form.findChildren<QWidget *>())
-        if (w->isWindow() && w->windowTitle() == "ABAA-002")
-            popup = w;
+    QWidget *popup = test::WindowCaptioned(&form, "ABAA-002");
     ASSERT_NE(popup, nullptr);
     EXPECT_NE(popup->findChild<QTextEdit *>()->toPlainText().indexOf("250.00"), -1);
 
@@ -319,10 +316,7 @@ TEST_F(Actions, AnErrorAboutThePostingsQuotesTheCommand)
     LoadThree();
     Answer("R __SYS000 ·ABAA-001·"_w, "E-25: нет опеpации с ключом ABAA-001\r\n"_w);
     form.LeafButton()->click();
-    QWidget *popup = nullptr;
-    for (QWidget *w : form.findChildren<QWidget *>())
-        if (w->isWindow() && w->windowTitle() == "ABAA-001")
-            popup = w;
+    QWidget *popup = test::WindowCaptioned(&form, "ABAA-001");
     ASSERT_NE(popup, nullptr);
     const std::string text = QStringToWin(popup->findChild<QTextEdit *>()->toPlainText());
     EXPECT_NE(text.find("следующая команда породила ошибку ·R __SYS000 ·ABAA-001·"_w),

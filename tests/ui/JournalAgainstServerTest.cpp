@@ -4,7 +4,9 @@
 // to October with groups among them when the server is asked for them.
 #ifdef QDM_SERVER_BIN
 
+#include "DemoLogin.h"
 #include "EditorPanelStub.h"
+#include "EventLoopWaits.h"
 #include "core/ExeDir.h"
 #include "core/Session.h"
 #include "core/Win1251.h"
@@ -54,13 +56,7 @@ protected:
         form.FunctionButtonClickTimer()->stop();
         ConnectLinkToMainWindow(link, form);
         MainWindowLoginHooks hooks(form);
-        LoginDialogFields fields;
-        fields.TcpChecked = true;
-        fields.BoxChecked = false;
-        fields.HostPort = "127.0.0.1:" + std::to_string(port);
-        fields.Dir = Utf8ToWin(box.string());
-        fields.User = "REG";
-        fields.Password = "1";
+        LoginDialogFields fields = test::DemoLoginFields(port, box);
         ASSERT_EQ(RunLoginSequence(S, link, fields, hooks, QDate(2026, 12, 12)).Outcome,
                   LoginOutcome::LoggedIn)
             << ::testing::PrintToString(dialogs.shownTextsUtf8()) << server->Output();
@@ -94,15 +90,6 @@ protected:
                 return i;
         return -1;
     }
-    template <class F> static bool RunUntil(F Done, int Ms = 5000)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (!Done() && t.elapsed() < Ms)
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
-        return Done();
-    }
-
     test::TempHome home;
     test::TempDir work;
     Session S;
@@ -204,7 +191,7 @@ TEST_F(JournalAgainstServer, AutotrackOpensTheRowsOperationAfterItsDelay)
     journal.Grid().StringGrid1Click();
     QElapsedTimer clock;
     clock.start();
-    ASSERT_TRUE(RunUntil([&] { return !chosen.empty(); }));
+    ASSERT_TRUE(test::RunUntil([&] { return !chosen.empty(); }));
     EXPECT_GE(clock.elapsed(), 450);
     EXPECT_EQ(WinToUtf8(chosen[0].first->Text), "Расход наличных");
     EXPECT_EQ(chosen[0].second, std::vector<std::string>{journal.Grid().Rows()[row].Line});
@@ -217,10 +204,7 @@ TEST_F(JournalAgainstServer, PostingsAndDocumentOfTheCurrentOperation)
     Reload();
     journal.Grid().SetCurrentRow(RowOf("ABAA-002"));
     form.LeafButton()->click();
-    QWidget *popup = nullptr;
-    for (QWidget *w : form.findChildren<QWidget *>())
-        if (w->isWindow() && w->windowTitle() == "ABAA-002")
-            popup = w;
+    QWidget *popup = test::WindowCaptioned(&form, "ABAA-002");
     ASSERT_NE(popup, nullptr);
     const std::string postings =
         WinToUtf8(QStringToWin(popup->findChild<QTextEdit *>()->toPlainText()));

@@ -2,6 +2,7 @@
 // (`FakeLink`, answers by request text), for the journal's window tests.
 #pragma once
 
+#include "EventLoopWaits.h"
 #include "core/ExeDir.h"
 #include "core/Session.h"
 #include "core/Win1251.h"
@@ -14,7 +15,6 @@
 #include "support/TempHome.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QTableView>
 #include <gtest/gtest.h>
@@ -91,14 +91,9 @@ protected:
                       Qt::NoModifier);
         QApplication::sendEvent(w, &e);
     }
-    // Runs the event loop until Done() holds or Ms milliseconds have passed.
     template <class F> static bool RunUntil(F Done, int Ms = 3000)
     {
-        QElapsedTimer t;
-        t.start();
-        while (!Done() && t.elapsed() < Ms)
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
-        return Done();
+        return test::RunUntil(Done, Ms);
     }
     // The fake server answers Request with Reply from now on.
     void Answer(const std::string &Request, FakeReply Reply)
