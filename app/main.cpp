@@ -3,6 +3,7 @@
 // window), then the message loop.
 #include "core/ExeDir.h"
 #include "core/Session.h"
+#include "journal/ui/JournalWindows.h"
 #include "link/Link.h"
 #include "link/ui/TRegDlg.h"
 #include "mainwindow/ui/MainWindowLink.h"
@@ -38,6 +39,7 @@ int main(int argc, char *argv[])
 
     qdm::TForm1 form1(session, link);
     qdm::ConnectLinkToMainWindow(link, form1);
+    qdm::JournalWindows journal(form1);
     qdm::TOptionsForm optionsForm;
     qdm::MainWindowLoginHooks loginHooks(form1);
     qdm::TRegDlg loginDialog(session, link, &loginHooks);
