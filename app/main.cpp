@@ -3,8 +3,8 @@
 // window), then the message loop.
 #include "core/ExeDir.h"
 #include "core/Session.h"
+#include "journal/ui/JournalWindows.h"
 #include "journal/ui/OperationEditorWindow.h"
-#include "journal/ui/StandInJournal.h"
 #include "link/Link.h"
 #include "link/ui/TRegDlg.h"
 #include "mainwindow/ui/MainWindowLink.h"
@@ -40,12 +40,8 @@ int main(int argc, char *argv[])
 
     qdm::TForm1 form1(session, link);
     qdm::ConnectLinkToMainWindow(link, form1);
-    // The tree and the journal as the operation editor reads them, until the
-    // tree's and the journal's windows provide them (README, "Where later
-    // windows attach").
-    qdm::StandInJournal editorSources(session, form1.Dispatcher());
-    qdm::OperationEditorWindow operationEditor(form1, editorSources.Kinds(),
-                                               editorSources.Journal());
+    qdm::JournalWindows journal(form1);
+    qdm::OperationEditorWindow operationEditor(form1, journal);
     qdm::TOptionsForm optionsForm;
     qdm::MainWindowLoginHooks loginHooks(form1);
     qdm::TRegDlg loginDialog(session, link, &loginHooks);

@@ -165,13 +165,7 @@ void AccountCommandButtons::EditChange(QWidget *Edit)
     m_form.NewButton()->setToolTip(WinToQString(NewAccountHint(f)));
     m_form.ReplaceButton()->setToolTip(
         WinToQString(RewriteReplaceHint(QStringToWin(m_form.ReplaceButton()->toolTip()), f)));
-    UpdateDeleteHint();
-}
-
-void AccountCommandButtons::UpdateDeleteHint()
-{
-    m_form.DeleteButton()->setToolTip(
-        WinToQString(m_session.SelectedAccount + "\r\n" + m_session.SelectedStamp));
+    m_form.UpdateDeleteButtonHint();
 }
 
 } // namespace qdm

@@ -45,8 +45,6 @@ public:
 
 public slots:
     void EditChange(QWidget *Edit);
-    // `DeleteButton`'s hint: `SelectedAccount` + CRLF + `SelectedStamp`.
-    void UpdateDeleteHint();
 
 private:
     std::string ClickedAccount(const QWidget *Active) const;

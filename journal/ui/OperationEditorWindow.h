@@ -2,18 +2,26 @@
 // the tool bar's commands on operations and accounts, the splitter above the
 // journal, joined to the main window's dispatcher and signals.
 //
-// It needs the tree of operation kinds and the journal as the interfaces of
-// journal/OperationKinds.h and journal/JournalAccess.h; until the tree's and
-// the journal's windows provide them, `StandInJournal`
-// (journal/ui/StandInJournal.h) does.
+// The program makes it over the journal's windows (`JournalWindows`): then
+// an operation the journal chooses (autotrack, the journal jump) opens in
+// the editor, a click or Enter on a node of `TreeView1` opens the journal's
+// lines on that kind, the breadcrumb buttons apply the journal's filter,
+// opening a lookup list releases the trace button, and the check boxes
+// "Сбор группы" and "Одна операция" exclude each other. Tests make it over
+// the two interfaces journal/OperationKinds.h and journal/JournalAccess.h.
 #pragma once
 
 #include <QObject>
+#include <memory>
+
+class QTreeWidgetItem;
 
 namespace qdm {
 
 class AccountCommandButtons;
 class JournalAccess;
+class JournalWindows;
+class JournalWindowsSources;
 class OperationCommandButtons;
 class OperationEditor;
 class OperationKinds;
@@ -23,15 +31,34 @@ class ToolBarCommands;
 class OperationEditorWindow : public QObject {
     Q_OBJECT
 public:
+    OperationEditorWindow(TForm1 &Form, JournalWindows &Journal, QObject *parent = nullptr);
     OperationEditorWindow(TForm1 &Form, OperationKinds &Kinds, JournalAccess &Journal,
                           QObject *parent = nullptr);
+    ~OperationEditorWindow() override;
 
     OperationEditor &Editor() const { return *m_editor; }
     OperationCommandButtons &Operations() const { return *m_operations; }
     AccountCommandButtons &Accounts() const { return *m_accounts; }
     ToolBarCommands &Commands() const { return *m_commands; }
 
+public slots:
+    // "Сбор группы": "Одна операция" unchecked, the trace button down exactly
+    // when "Сбор группы" is checked. "Одна операция": "Сбор группы"
+    // unchecked.
+    void CollectGroupOperationCheckBoxMouseUp();
+    void ForceOneOperationCheckBoxMouseUp();
+
+protected:
+    bool eventFilter(QObject *Watched, QEvent *Event) override;
+
 private:
+    void Build(OperationKinds &Kinds, JournalAccess &Journal);
+    void JoinJournalWindows(JournalWindows &Journal);
+    void OpenTreeItem(QTreeWidgetItem *Item);
+
+    TForm1 &m_form;
+    JournalWindows *m_journalWindows = nullptr;
+    std::unique_ptr<JournalWindowsSources> m_sources;
     OperationEditor *m_editor = nullptr;
     OperationCommandButtons *m_operations = nullptr;
     AccountCommandButtons *m_accounts = nullptr;

@@ -5,6 +5,7 @@
 // result.
 #ifdef QDM_SERVER_BIN
 
+#include "DemoLogin.h"
 #include "core/ExeDir.h"
 #include "core/Session.h"
 #include "core/TextHelpers.h"
@@ -12,9 +13,10 @@
 #include "journal/JournalModel.h"
 #include "journal/ui/AccountCommandButtons.h"
 #include "journal/ui/EntryGridEvents.h"
+#include "journal/ui/JournalGrid.h"
+#include "journal/ui/JournalWindows.h"
 #include "journal/ui/OperationEditor.h"
 #include "journal/ui/OperationEditorWindow.h"
-#include "journal/ui/StandInJournal.h"
 #include "journal/ui/ToolBarCommands.h"
 #include "link/Link.h"
 #include "link/LoginSequence.h"
@@ -24,7 +26,6 @@
 #include "mainwindow/ui/TForm1.h"
 #include "server/ServerProcess.h"
 #include "support/ScriptedDialogs.h"
-#include "support/ServerLogin.h"
 #include "support/TempHome.h"
 #include "widgets/FormPages.h"
 #include "widgets/TMultiline.h"
@@ -57,10 +58,10 @@ public:
         const std::uint16_t port = server.Port();
         ASSERT_NE(port, 0) << server.Output();
         MainWindowLoginHooks hooks(form);
-        LoginDialogFields fields = test::TcpLoginFields(port, box);
+        LoginDialogFields fields = test::DemoLoginFields(port, box);
         ASSERT_EQ(RunLoginSequence(S, link, fields, hooks).Outcome, LoginOutcome::LoggedIn)
             << ::testing::PrintToString(dialogs.shownTextsUtf8()) << server.Output();
-        ASSERT_FALSE(sources.Kinds().Tree()->empty());
+        ASSERT_FALSE(journal.Tree().empty());
         // The commands reload the journal while its page is the active one.
         form.Pages().Activate(form.PageControl1()->widget(0));
         S.PeriodFromMonth = S.PeriodFromDay = 1;
@@ -71,7 +72,7 @@ public:
         dialogs.clear();
     }
 
-    const JournalRows &Rows() { return sources.Model().Rows(); }
+    const JournalRows &Rows() { return journal.Grid().Rows(); }
     // The journal's operation rows of a key (0-based), a group's brace rows
     // left out; none when it shows no such row.
     std::vector<int> RowsOf(const std::string &key)
@@ -89,9 +90,8 @@ public:
     {
         const std::vector<int> rows = RowsOf(key);
         ASSERT_FALSE(rows.empty()) << key << "\n" << Journal();
-        sources.Selection().setCurrentIndex(sources.Model().index(rows.front(), 0),
-                                            QItemSelectionModel::NoUpdate);
-        editor().OpenOperation(sources.Journal().CollectJournalLines());
+        journal.Grid().SetCurrentRow(rows.front());
+        editor().OpenOperation(journal.Actions().CollectJournalLines());
         ASSERT_NE(editor().Grid(), nullptr) << key;
     }
     void Reload() { form.Dispatcher().ProcessServerAnswer("", "ZZZZ-999", 'O', "J", nullptr); }
@@ -123,8 +123,8 @@ public:
     Link link{S};
     test::ScriptedDialogs dialogs{S};
     TForm1 form{S, link};
-    StandInJournal sources{S, form.Dispatcher()};
-    OperationEditorWindow window{form, sources.Kinds(), sources.Journal()};
+    JournalWindows journal{form};
+    OperationEditorWindow window{form, journal};
     std::vector<std::string> journalAnswers;
 };
 

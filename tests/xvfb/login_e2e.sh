@@ -21,53 +21,13 @@ WAIT_S=${QDM_E2E_WAIT_S:-20}
 # The form double-clicked: the second form of the demo's first group.
 FORM=BALANS
 
-# --- helpers, clean-up, X server ------------------------------------------------
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/qdm-xvfb.XXXXXX")
-PIDS=()
-# shellcheck source=xvfb_lib.sh
-source "$(dirname "$0")/xvfb_lib.sh"
-cleanup() {
-  for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do stop_pid "${PIDS[i]}"; done
-  mkdir -p "$ARTEFACTS"
-  for f in server.log server.out qdm.out home/qdm.log.txt; do
-    [ -f "$WORK/$f" ] && cp "$WORK/$f" "$ARTEFACTS/e2e-$(basename "$f")"
-  done
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-
+# shellcheck source=e2e_common.sh
+source "$(dirname "$0")/e2e_common.sh"
 ensure_tools "$SOURCE_DIR"
 start_xvfb
-
-# --- stand-in server ----------------------------------------------------------
-start_server "$SERVER"
-
-# --- client -------------------------------------------------------------------
-start_client "$QDM" "$WORK/qdm.out"
-QDM_PID=$CLIENT_PID
-alive() { kill -0 "$QDM_PID" 2>/dev/null || fail "qdm ended: $(cat "$WORK/qdm.out")"; }
-
-log_in_with_dialog
-
-logged_in() { alive && grep -q 'cmd=R .*form=PLAN' "$WORK/server.log" && has_window '^REG, '; }
-wait_for "login (start form PLAN asked, main window captioned for REG)" logged_in
-MAIN=$(window_named '^REG, ')
-echo "logged in; main window $MAIN"
-
-# Activation places the main window; wait until it stays put.
-timeout "$WAIT_S" xdotool windowfocus --sync "$MAIN" || fail "main window takes no focus"
-LAST_GEOMETRY=
-geometry_settled() {
-  local g
-  g=$(xdotool getwindowgeometry --shell "$MAIN" | tr '\n' ' ')
-  [ "$g" = "$LAST_GEOMETRY" ] && return 0
-  LAST_GEOMETRY=$g
-  sleep 0.2
-  return 1
-}
-wait_for "settled main window" geometry_settled
-eval "$(xdotool getwindowgeometry --shell "$MAIN")"
-echo "main window at $X,$Y size ${WIDTH}x$HEIGHT"
+start_server
+start_client
+login_as_reg
 
 # The left pane starts on its "CMD" page: a click into it, then two steps
 # back (Ctrl+Shift+Tab) bring up "ФнС" with the focus in the forms tree.
@@ -101,11 +61,6 @@ wait_for "selection moved to the second form" row_moved
 CX=$((X + BASH_REMATCH[3] + BASH_REMATCH[1] / 2))
 CY=$((Y + STRIP_TOP + BASH_REMATCH[4] + BASH_REMATCH[2] / 2))
 
-proc_ends() {
-  local n
-  n=$(grep -c 'Proc End' "$WORK/home/qdm.log.txt" 2>/dev/null)
-  echo "${n:-0}"
-}
 ENDS_BEFORE=$(proc_ends)
 xdotool mousemove "$CX" "$CY" click --repeat 2 --delay 60 1
 
@@ -114,9 +69,6 @@ wait_for "request \"R $FORM\" at the server" form_asked
 answer_shown() { [ "$(proc_ends)" -gt "$ENDS_BEFORE" ]; }
 wait_for "answer processed by the client" answer_shown
 
-wait_for "still screen" screen_still
-mkdir -p "$ARTEFACTS"
-cp "$WORK/still.png" "$ARTEFACTS/main-window.png"
-echo "screenshot: $ARTEFACTS/main-window.png"
+save_still_screen "$ARTEFACTS/main-window.png"
 grep 'cmd=R' "$WORK/server.log"
 echo "PASS"
