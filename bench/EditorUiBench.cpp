@@ -1,6 +1,8 @@
 // The operation editor with its widgets: opening an operation of 100 rows
 // (the panel rebuilt, the grid filled and its columns fitted) and composing
 // it back from the widgets (target: under 20 ms each).
+#include "JournalBenchTexts.h"
+#include "OffscreenBenchApp.h"
 #include "core/ExeDir.h"
 #include "core/Session.h"
 #include "core/TextHelpers.h"
@@ -40,19 +42,6 @@ public:
     std::vector<std::string> CollectJournalLines() const override { return {}; }
 };
 
-std::string TreeText()
-{
-    return Utf8ToWin("План видов операций\r\n"
-                     "\x11Склад\r\n"
-                     "\x11\x11?1 Склад получатель\xC2\xB7R PLAN\r\n"
-                     "\x11\x11\x11Поступление товара\r\n"
-                     "\x11\x11\x11\x11\x10$\r\n"
-                     "\x11\x11\x11\x11\x10ДЕБЕТ\xC2\xB7"
-                     "1\xC2\xB7\r\n"
-                     "\x11\x11\x11\x11\x10КРЕДИТ\xC2\xB7"
-                     "2\xC2\xB7\r\n");
-}
-
 // A group's members: one date, a comment piece of 25 characters each.
 std::vector<std::string> HundredLines()
 {
@@ -86,7 +75,7 @@ struct Editor {
         S.TreeEnabled = true;
         S.UserName = "REG";
         S.ReportYear = S.FirstYear = S.SecondYear = 2026;
-        kinds.Load(TreeText());
+        kinds.Load(bench::TreeText());
         form.FunctionButtonClickTimer()->stop();
         form.resize(1100, 700);
         form.show();
@@ -127,12 +116,7 @@ BENCHMARK(BM_ComposeOperation100FromTheEditor)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir home;
-    if (qEnvironmentVariableIsEmpty("QDM_HOME"))
-        qputenv("QDM_HOME", home.path().toLocal8Bit());
-    InitExeDir();
+    bench::OffscreenBenchApp app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -10,7 +10,7 @@
 #include "journal/MultilineColumnWidths.h"
 #include "journal/OperationEntry.h"
 #include "journal/OperationKinds.h"
-#include "journal/SessionOperationDefaults.h"
+#include "journal/OperationRequests.h"
 #include "journal/ui/EntryGridEvents.h"
 #include "link/AccountTitle.h"
 #include "link/RequestLink.h"
