@@ -1,6 +1,6 @@
-// The tree of operation kinds held for the editor: loaded from the tree
-// answer ("T") and kept until the next one. Stands for the tree's window
-// side where that is not joined (journal/OperationKinds.h).
+// The tree of operation kinds held for the editor: loaded from a tree
+// answer ("T") and kept until the next one; the editor's tests and
+// benchmarks use it in place of the tree view (journal/OperationKinds.h).
 #pragma once
 
 #include "journal/OperationKinds.h"

@@ -1,20 +1,21 @@
 // What the operation editor needs from the journal: the operation lines of
 // the journal's current row or group, and switching autotrack off.
 //
-// Joins (the journal's window side implements this and calls the editor):
+// Joins:
 // * The journal's `CollectJournalLines` (its current row, its group, or all
 //   rows, as the check boxes "Одна операция" and "Сбор группы" say) is
 //   `CollectJournalLines` here; the editor calls it when a kind is chosen in
-//   the tree (`OperationEditor::OpenKind`).
-// * Autotrack and the journal's double click call the editor's slot
-//   `OperationEditor::OpenOperation(lines)` with those lines.
+//   the tree.
+// * Autotrack, the journal's double click and the journal jump open an
+//   operation through the journal's `OperationChosen` signal, which the
+//   editor's window connects to `OperationEditor::OpenOperationEditor`.
 // * Opening a lookup list from the entry grid releases the trace button
 //   (`ReleaseTraceButton`).
 // * After New, Replace and Delete the journal is reloaded by the answer
 //   dispatcher (letters O and D) and announced by its `JournalAnswer`.
 //
-// `ModelJournalAccess` (journal/ModelJournalAccess.h) implements it over the
-// journal's `JournalModel` and its selection; tests use fakes.
+// `JournalWindowsSources` (journal/ui/JournalWindowsSources.h) implements it
+// over the journal's windows; tests use fakes.
 #pragma once
 
 #include <string>

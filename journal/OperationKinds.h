@@ -3,10 +3,10 @@
 //
 // Joins: the tree's window side keeps the `OperationTree` it loaded alive
 // and hands it out as `Tree()` (a reload replaces it: the editor keeps kind
-// paths, never node pointers, across events); the tree's click and Enter
-// call `OperationEditor::OpenKind(path)`. `HeldOperationKinds`
-// (journal/HeldOperationKinds.h) holds a tree of its own, loaded from the
-// dispatcher's `OperationTreeAnswer`, until then.
+// paths, never node pointers, across events). `JournalWindowsSources`
+// (journal/ui/JournalWindowsSources.h) implements it over the tree view;
+// `HeldOperationKinds` (journal/HeldOperationKinds.h) holds a tree of its
+// own, for tests and benchmarks.
 #pragma once
 
 #include "journal/OperationTree.h"

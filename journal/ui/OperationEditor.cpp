@@ -173,14 +173,6 @@ void OperationEditor::OpenOperation(const std::vector<std::string> &Lines)
     OpenOperationEditor(node, Lines);
 }
 
-void OperationEditor::OpenKind(const std::vector<std::string> &KindPath)
-{
-    const OperationTree *tree = m_kinds.Tree();
-    const OperationTreeNode *node = tree ? FindNodeByTexts(*tree, KindPath) : nullptr;
-    OpenOperationEditor(node,
-                        m_journal ? m_journal->CollectJournalLines() : std::vector<std::string>());
-}
-
 void OperationEditor::OpenOperationEditor(const OperationTreeNode *Node,
                                           const std::vector<std::string> &Lines)
 {

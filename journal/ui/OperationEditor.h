@@ -9,9 +9,9 @@
 // rest of the panel as an `OperationEditorState` (`State`) for composing.
 //
 // Joins:
-// * `OpenOperation(lines)`: the journal's autotrack and double click (the
-//   kind is the first line's); `OpenKind(path)`: the tree's click and Enter
-//   (the lines are the journal's, `JournalAccess::CollectJournalLines`).
+// * `OpenOperationEditor(node, lines)`: autotrack, the journal jump and the
+//   tree's click and Enter (journal/ui/OperationEditorWindow.h);
+//   `OpenOperation(lines)`: lines whose first names the kind.
 // * `BranchButtonClicked(button)`: the filter and breadcrumb buttons; the
 //   journal's filter (`JournalToolButtonClick`) connects to it and reads the
 //   buttons with `BranchButtons()` (each holds its node's text in the
@@ -61,7 +61,7 @@ public:
     // Not owned; null: no lookup lists (a grid outside the main window).
     void SetDispatcher(AnswerDispatcher *Dispatcher) { m_dispatcher = Dispatcher; }
     AnswerDispatcher *Dispatcher() const { return m_dispatcher; }
-    // Not owned; null: `OpenKind` opens nothing.
+    // Not owned; null: no trace button to release.
     void SetJournal(JournalAccess *Journal) { m_journal = Journal; }
     JournalAccess *Journal() const { return m_journal; }
 
@@ -105,8 +105,6 @@ public:
 public slots:
     // Opens Lines on the kind that the first line names.
     void OpenOperation(const std::vector<std::string> &Lines);
-    // Opens the journal's lines on the kind KindPath names.
-    void OpenKind(const std::vector<std::string> &KindPath);
     // The position-in-day button: -1, 0, 1, -1 ...
     void ButtonClick(QObject *Sender);
     void OperDateTimePickerChange();

@@ -54,6 +54,7 @@ void OperationEditorWindow::Build(OperationKinds &Kinds, JournalAccess &Journal)
     m_form.PanelMultiline()->setMinimumHeight(kMinEditorPanelHeight);
     connect(m_form.OperSplitter(), &QSplitter::splitterMoved, m_editor,
             [this](int, int) { m_editor->OperSplitterMoved(); });
+    connect(&m_form, &TForm1::EditChange, m_accounts, &AccountCommandButtons::EditChange);
     connect(m_form.CollectGroupOperationCheckBox(), &QCheckBox::clicked, this,
             &OperationEditorWindow::CollectGroupOperationCheckBoxMouseUp);
     connect(m_form.ForceOneOperationCheckBox(), &QCheckBox::clicked, this,

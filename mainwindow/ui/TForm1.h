@@ -217,6 +217,9 @@ signals:
     // The journal's look was chosen (the login, the options window's
     // "Вид журнала"): the journal sets its columns.
     void ApplyJournalView(bool Traditional, bool Table);
+    // The text of the account editor's "EditN1" or "EditN2" changed (the
+    // form list emits it): the tool bar's account hints follow it.
+    void EditChange(QWidget *Edit);
 
 protected:
     void showEvent(QShowEvent *e) override;

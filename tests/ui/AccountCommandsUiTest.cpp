@@ -140,9 +140,10 @@ TEST_F(AccountCommands, DeleteWithShiftDeletesTheSelectedAccount)
 
 TEST_F(AccountCommands, TypingUpdatesTheHintsButNotTheAccountToDelete)
 {
-    window.Accounts().EditChange(edits[1]);
+    // The form list announces every change through the main window.
+    QObject::connect(edits[1], &QLineEdit::textChanged, &form,
+                     [this] { emit form.EditChange(edits[1]); });
     edits[1]->setText(QStringLiteral("60.9"));
-    window.Accounts().EditChange(edits[1]);
     EXPECT_EQ(WinToUtf8(QStringToWin(form.NewButton()->toolTip())),
               "Создать счет 60·60.9·Поставщик ООО Снабжение·");
     EXPECT_EQ(WinToUtf8(QStringToWin(form.ReplaceButton()->toolTip())),
