@@ -298,8 +298,12 @@ void OperationEditor::AddBranchButtons(const OperationTreeNode &Node)
                                 CaptionOf(n->Text), "Фильтрация по "_w + path);
         SetTag(b, 2);
         b->setProperty(kNodeTextProperty, WinToQString(n->Text));
-        b->setProperty("QuestionLevel", n->Record && !n->Record->Info[1].empty());
-        b->setFixedSize(bold.horizontalAdvance(WinToQString(n->Text)) + 10 + 8, kButtonSize);
+        // A level that asks a question has a hidden button, which takes no
+        // room in the row.
+        const bool question = n->Record && !n->Record->Info[1].empty();
+        b->setProperty("QuestionLevel", question);
+        b->setFixedSize(question ? 0 : bold.horizontalAdvance(WinToQString(n->Text)) + 10 + 8,
+                        kButtonSize);
     }
 }
 

@@ -65,6 +65,7 @@ TEST_F(OperationEditorTest, OpeningBuildsTheControlsInTheirOrder)
     EXPECT_EQ(WinToUtf8(QStringToWin(branches[1]->text())), "Склад");
     EXPECT_TRUE(branches[1]->isVisible());
     EXPECT_FALSE(branches[2]->isVisible()); // "Склад получатель" asks a question
+    EXPECT_EQ(branches[3]->x(), branches[1]->x() + branches[1]->width()); // and leaves no gap
     EXPECT_EQ(WinToUtf8(QStringToWin(branches[3]->toolTip())),
               "Фильтрация по ·Склад·Склад получатель·Поступление товара·");
     EXPECT_EQ(editor().KindPath().size(), 3u);
@@ -334,4 +335,52 @@ TEST_F(OperationEditorTest, ThePanelStaysMovableInItsSplitter)
     // Below 101 pixels the splitter does not go.
     splitter->setSizes({40, total - 40});
     EXPECT_GE(splitter->sizes()[0], kMinEditorPanelHeight);
+}
+
+TEST_F(OperationEditorTest, LongNamesReplaceACodeOnlyWithANameThatBeginsWithIt)
+{
+    S.Regimes.LongAccountNames = true;
+    answers["E "] = {FakeReply("OK"), FakeReply("OK"),
+                     Utf8ToWin("'50 Касса'\r\nE-12: счет 51 отсутствует\r\n")};
+    Open({IncomeLine()});
+    EXPECT_EQ(Cell(2, 1), "50 Касса");
+    EXPECT_EQ(Cell(3, 1), "51");
+    // Composing sends the code, the first word of the cell.
+    const ComposedOperation c =
+        ComposeOperationText(*kinds.Tree(), editor().State(), editor().CurrentGrid());
+    ASSERT_EQ(c.Status, ComposeStatus::Composed) << WinToUtf8(c.Message);
+    EXPECT_NE(c.Text.find("\x7F"
+                          "50\xB7\x7F"
+                          "51"),
+              std::string::npos)
+        << WinToUtf8(c.Text);
+}
+
+// What the editor shows composes back into the lines it was opened from:
+// the position, the date, a question's answer, the rows of a group and the
+// comment with its line break.
+TEST_F(OperationEditorTest, TheEditorComposesWhatItShows)
+{
+    Open({Wire("O PD=-1 DC=12 MC=11 35000·Склад··Склад получатель·Основной·Поступление "
+               "товара·^41·^60···0123456789012345678901234·IVANOV·1211143005·ABAA-003"),
+          Wire("O PD=-1 DC=12 MC=11 5·Склад··Склад получатель·Дальний·Поступление "
+               "товара·^41·^62···ab&D&Acd·IVANOV·1211143005·ABAA-003")});
+    EXPECT_EQ(editor().CommentField()->toPlainText(),
+              QStringLiteral("0123456789012345678901234ab\ncd"));
+    const ComposedOperation c =
+        ComposeOperationText(*kinds.Tree(), editor().State(), editor().CurrentGrid());
+    ASSERT_EQ(c.Status, ComposeStatus::Composed) << WinToUtf8(c.Message);
+    EXPECT_EQ(WinToUtf8(c.Text),
+              WinToUtf8(Wire("O PD=-1 DC=12 MC=11 2 ·{····|"
+                             "O PD=-1 DC=12 MC=11  35000 ·Склад··Склад получатель·Основной·"
+                             "Поступление товара·^41·^60···0123456789012345678901234·|"
+                             "O PD=-1 DC=12 MC=11  5 ·Склад··Склад получатель·Дальний·"
+                             "Поступление товара·^41·^62···ab&D&Acd·|"
+                             "O PD=-1 DC=12 MC=11 0.00 ·}····|")));
+    // The position button and the date picker are read as they are now.
+    editor().PositionButton()->click();
+    editor().DatePicker()->setDate(QDate(2026, 11, 30));
+    const ComposedOperation moved =
+        ComposeOperationText(*kinds.Tree(), editor().State(), editor().CurrentGrid());
+    EXPECT_EQ(WinToUtf8(moved.Text.substr(0, 20)), "O PD=0 DC=30 MC=11 2");
 }
