@@ -9,6 +9,7 @@ PACKAGES=(
   libgcrypt20-dev zlib1g-dev libjpeg62-turbo-dev libsqlite3-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev libasio-dev
   xvfb xauth xdotool imagemagick fonts-dejavu-core
+  alsa-utils
 )
 
 missing=()
