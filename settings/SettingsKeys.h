@@ -70,6 +70,7 @@ inline constexpr JournalColumnKey JcStamp1{"jcStamp1", " SUPERVISOR ", 0};
 inline constexpr JournalColumnKey JcStamp2{"jcStamp2", " 9999999999 ", 0};
 inline constexpr JournalColumnKey JcStamp3{"jcStamp3", " AAAA-999 ", 0};
 inline constexpr JournalColumnKey JcText{"jcText", "", -1};
+inline constexpr JournalColumnKey JcComment{"jcComment", "", -1};
 
 // Fonts: the default font, the journal's font and one section per form,
 // named by the form's name. A key missing in a form's or the journal's
@@ -150,6 +151,8 @@ inline constexpr IntKey OpenFormsActive{"OpenForms", "ActiveForm", -1};
 inline constexpr TextKey OpenFormCaption{"OpenForms", "FormCaption", "-"};
 inline constexpr TextKey OpenFormHint{"OpenForms", "FormHint", "-"};
 inline constexpr TextKey OpenFormPredok{"OpenForms", "FormPredok", ""};
+// A count beyond the pages a page control can hold is read no further.
+inline constexpr int MaxOpenFormsRecorded = 1000;
 
 // [Sounds]: one key per sound edit of the options window.
 inline constexpr TextKey OperRegSuccessSound{"Sounds", "OperRegSuccessEdit", "A,C,"};

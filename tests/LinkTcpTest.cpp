@@ -139,14 +139,11 @@ TEST(LinkStatus, TransferRateAndItsDisplay)
 {
     Session S;
     Link link(S);
-    using namespace std::chrono;
-    const LinkClock::time_point t0{};
-    EXPECT_EQ(TransferRate(t0, t0 + seconds(1), 1000), 8000);
-    EXPECT_EQ(TransferRate(t0, t0 + seconds(1), 100), 800);
-    EXPECT_EQ(TransferRate(t0, t0 + milliseconds(500), 100), 1600);
-    EXPECT_EQ(TransferRate(t0, t0 + hours(1), 100), -1); // whole hours do not count
-    EXPECT_EQ(TransferRate(t0, t0, 100), -1);
-    EXPECT_EQ(TransferRate(t0, t0 + milliseconds(1), std::int64_t{1} << 40), -1);
+    EXPECT_EQ(TransferRate(1000, 1000), 8000);
+    EXPECT_EQ(TransferRate(1000, 100), 800);
+    EXPECT_EQ(TransferRate(500, 100), 1600);
+    EXPECT_EQ(TransferRate(0, 100), -1);
+    EXPECT_EQ(TransferRate(1, std::int64_t{1} << 40), -1);
 
     struct Case {
         std::int32_t rate;

@@ -66,7 +66,7 @@ wait_for() {
   shift
   local deadline=$((SECONDS + WAIT_S))
   until "$@"; do
-    [ $SECONDS -lt $deadline ] || fail "no $what within ${WAIT_S} s"
+    [ $SECONDS -lt $deadline ] || { import -window root "$ARTEFACTS/fail.png" 2>/dev/null; fail "no $what within ${WAIT_S} s"; }
     sleep 0.1
   done
 }
@@ -90,6 +90,8 @@ echo "qdm-server on 127.0.0.1:$PORT, exchange directory $WORK/box"
 
 printf '[Common Definitions]\r\nHostPort=127.0.0.1:%s\r\nFinBox=%s\r\nUser=REG\r\n[Connection]\r\nTCP=1\r\nBOX=0\r\n' \
   "$PORT" "$WORK/box" >"$WORK/home/qdm.ini"
+# The user's own file: the left pane comes back on its "CMD" page.
+printf '[Layout]\r\nTreeOrCMD=3\r\n' >"$WORK/home/REG.ini"
 
 # --- client -------------------------------------------------------------------
 # A fixed style, so that the selection colour looked for below is known.
@@ -135,9 +137,10 @@ xdotool mousemove $((X + 20)) $((Y + HEIGHT * 2 / 3)) click 1
 xdotool key ctrl+shift+Tab ctrl+shift+Tab
 
 # The selected node of the tree, found by its selection colour in the left
-# strip of the window: "WxH+X+Y" of the highlighted row, empty when none.
+# strip of the window (below the menu, the tool bar and the tabs):
+# "WxH+X+Y" of the highlighted row, empty when none.
 STRIP_W=60
-STRIP_TOP=60
+STRIP_TOP=85
 selected_row() {
   import -window root "$WORK/shot.png" 2>/dev/null || return 1
   convert "$WORK/shot.png" -crop "${STRIP_W}x$((HEIGHT - STRIP_TOP - 30))+$X+$((Y + STRIP_TOP))" +repage \
