@@ -163,6 +163,19 @@ TEST(LinkStatus, TransferRateAndItsDisplay)
     EXPECT_EQ(S.RateIcon, 9);
 }
 
+// The whole time of a transfer counts: an hour or more gives the true rate,
+// not a rate of the minutes past the hour.
+TEST(LinkStatus, ATransferOfAnHourOrMoreGivesItsTrueRate)
+{
+    struct Case {
+        std::int64_t ms, bytes;
+        std::int32_t rate;
+    };
+    for (const Case c : {Case{3600000, 450000000, 1000000}, Case{3600500, 100, 0},
+                         Case{7200000, 9000000000, 10000000}, Case{500, 100, 1600}})
+        EXPECT_EQ(TransferRate(c.ms, c.bytes), c.rate) << c.ms;
+}
+
 TEST(IcmpEcho, AnswersWithOneOfItsResults)
 {
     const IcmpEchoResult loop = IcmpEcho("127.0.0.1", 2000);
