@@ -34,6 +34,25 @@ std::string Yes()
     return "Да"_w;
 }
 
+bool IsNavigationKey(int Key)
+{
+    switch (Key) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 ArgumentsTab::ArgumentsTab(Session &S, QWidget *parent) : QWidget(parent), m_session(S)
@@ -256,7 +275,9 @@ bool ArgumentsTab::ArgsStringGridKeyDown(int Key)
         SetCell(row, column, Cell(row, column) == No() ? Yes() : No());
         m_filling = false;
         m_modified = true;
-        return false;
+        // A key that moves the cursor still moves it; any other key has
+        // done its work.
+        return !IsNavigationKey(Key);
     }
     if (column == 1 && Key >= Qt::Key_F1 && Key <= Qt::Key_F12) {
         const std::string text = ShiftFunctionKeyText(Key - Qt::Key_F1 + 1);

@@ -68,7 +68,7 @@ QWidget *RegimesTab::MakeControl(int I)
     case RegimeKind::LabeledEdit:
     case RegimeKind::Edit: {
         auto *e = new QLineEdit(this);
-        connect(e, &QLineEdit::textEdited, this,
+        connect(e, &QLineEdit::textChanged, this,
                 [this, I](const QString &t) { *RegimeText(m_session, I) = QStringToWin(t); });
         w = e;
         break;

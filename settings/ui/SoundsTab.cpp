@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace qdm {
@@ -21,7 +22,6 @@ QPushButton *ChooseButton(QWidget *parent, const char *name)
     QFont f = b->font();
     f.setBold(true);
     b->setFont(f);
-    b->setMaximumWidth(40);
     return b;
 }
 
@@ -51,9 +51,9 @@ SoundsTab::SoundsTab(Session &S, OptionsChoosers *&Choosers, QWidget *parent)
     auto *l = new QVBoxLayout(this);
     l->addLayout(grid);
     l->addStretch(1);
-    connect(m_success, &QLineEdit::textEdited, this,
+    connect(m_success, &QLineEdit::textChanged, this,
             [this](const QString &t) { m_session.Sounds.OperRegSuccessEdit = QStringToWin(t); });
-    connect(m_error, &QLineEdit::textEdited, this,
+    connect(m_error, &QLineEdit::textChanged, this,
             [this](const QString &t) { m_session.Sounds.GeneralErrorSoundEdit = QStringToWin(t); });
     connect(b11, &QPushButton::clicked, this, [this] { Button11Click(); });
     connect(b12, &QPushButton::clicked, this, [this] { Button12Click(); });
@@ -62,6 +62,7 @@ SoundsTab::SoundsTab(Session &S, OptionsChoosers *&Choosers, QWidget *parent)
 
 void SoundsTab::ShowValues()
 {
+    const QSignalBlocker q1(m_success), q2(m_error);
     m_success->setText(WinToQString(m_session.Sounds.OperRegSuccessEdit));
     m_error->setText(WinToQString(m_session.Sounds.GeneralErrorSoundEdit));
 }
@@ -71,8 +72,8 @@ void SoundsTab::ChooseInto(QLineEdit *Edit, std::string &Value)
     std::string file;
     if (!m_choosers->ChooseSoundFile(window(), file))
         return;
-    Value = file;
     Edit->setText(WinToQString(file));
+    Value = file;
     m_session.PlaySoundFile(file);
 }
 
