@@ -2,8 +2,6 @@
 // server: every regime and its stored value, "Close" (header, pages, period
 // marks), the period tab, the user list, the arguments grid, sounds, font,
 // clock, the menu items and whether every text fits.
-#include "settings/ui/TOptionsForm.h"
-
 #include "core/ExeDir.h"
 #include "core/Session.h"
 #include "core/Win1251.h"
@@ -20,9 +18,11 @@
 #include "settings/ui/PeriodTab.h"
 #include "settings/ui/RegimesTab.h"
 #include "settings/ui/SoundsTab.h"
+#include "settings/ui/TOptionsForm.h"
 #include "support/FakeLink.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
+#include "support/TestLogins.h"
 #include "widgets/ControlTag.h"
 #include "widgets/FormPages.h"
 #include "widgets/TMyTabSheet.h"
@@ -76,15 +76,12 @@ protected:
     OptionsFormTest()
     {
         InitExeDir();
-        S.UserName = "REG";
-        S.Credentials = "REG\xB7" "1\xB7";
-        S.LoggedIn = true;
+        test::MarkLoggedIn(S);
         S.FirstYear = S.SecondYear = S.ReportYear = 2024;
         S.ReportYearText = "2024";
         S.BaseExchangeDir = S.ExchangeDir = S.NewYearExchangeDir = "C:\\BOX\\";
         S.OptionsPeriod.SetPickerRange(QDate(2024, 1, 1), QDate(2024, 12, 31));
         S.PeriodFromDay = S.PeriodToDay = S.PeriodFromMonth = S.PeriodToMonth = 1;
-        S.DataStamp = "ST1";
         options.SetChoosers(&choosers);
         ConnectOptionsWindow(options, form);
         QObject::connect(&S, &Session::OptionsChanged, [this] { ++optionsChanged; });
@@ -220,10 +217,10 @@ TEST_F(OptionsFormTest, PeriodControlsMoveThePeriodAtOnce)
         const char *button;
         int fromMonth, toMonth, toDay;
     };
-    for (const Case &c : {Case{"Button2", 1, 12, 31}, Case{"Button3", 1, 6, 30},
-                          Case{"Button4", 7, 12, 31}, Case{"Button6", 4, 6, 30},
-                          Case{"Button7", 7, 9, 30}, Case{"Button8", 10, 12, 31},
-                          Case{"Button9", 1, 9, 30}}) {
+    for (const Case &c :
+         {Case{"Button2", 1, 12, 31}, Case{"Button3", 1, 6, 30}, Case{"Button4", 7, 12, 31},
+          Case{"Button6", 4, 6, 30}, Case{"Button7", 7, 9, 30}, Case{"Button8", 10, 12, 31},
+          Case{"Button9", 1, 9, 30}}) {
         Find<QPushButton>(c.button)->click();
         EXPECT_EQ(S.PeriodFromMonth, c.fromMonth) << c.button;
         EXPECT_EQ(S.PeriodToMonth, c.toMonth) << c.button;

@@ -15,6 +15,7 @@
 #include "server/ServerProcess.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
+#include "support/TestLogins.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/TMyListBox.h"
 #include "widgets/TMyTabSheet.h"
@@ -59,13 +60,7 @@ TEST(ServerFormsAgainstServer, EveryDemoFormOpensFromTheCatalogueAfterTheLogin)
     form.FunctionButtonClickTimer()->stop();
     ConnectLinkToMainWindow(link, form);
     MainWindowLoginHooks hooks(form);
-    LoginDialogFields fields;
-    fields.TcpChecked = true;
-    fields.BoxChecked = false;
-    fields.HostPort = "127.0.0.1:" + std::to_string(port);
-    fields.Dir = Utf8ToWin(box.string());
-    fields.User = "REG";
-    fields.Password = "1";
+    LoginDialogFields fields = test::StandInServerFields(port, box);
     ASSERT_EQ(RunLoginSequence(S, link, fields, hooks).Outcome, LoginOutcome::LoggedIn)
         << ::testing::PrintToString(dialogs.shownTextsUtf8()) << server.Output();
 
