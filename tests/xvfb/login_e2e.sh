@@ -5,7 +5,9 @@
 # whose qdm.ini points the login dialog at them. The test types the password
 # into the login dialog, waits for the login, switches the left pane to the
 # server forms, double-clicks a form and checks that the server was asked
-# for it. The screen is saved as ARTEFACTS/main-window.png, with the logs.
+# for it, then opens the options window with Ctrl+O. The screen is saved as
+# ARTEFACTS/main-window.png, options-period.png and options-window.png, with
+# the logs.
 #
 #   login_e2e.sh QDM_BIN QDM_SERVER_BIN ARTEFACTS_DIR SOURCE_DIR
 #
@@ -193,4 +195,19 @@ mkdir -p "$ARTEFACTS"
 cp "$WORK/still.png" "$ARTEFACTS/main-window.png"
 echo "screenshot: $ARTEFACTS/main-window.png"
 grep 'cmd=R' "$WORK/server.log"
+
+# The options window from the menu's short cut (Ctrl+O): it opens on its
+# period tab; one step back shows the regimes. Both are kept as screenshots.
+timeout "$WAIT_S" xdotool windowfocus --sync "$MAIN" || fail "main window takes no focus"
+xdotool key ctrl+o
+wait_for "options window" has_window '^Options$'
+PREV=
+wait_for "still screen with the options" screen_still
+cp "$WORK/still.png" "$ARTEFACTS/options-period.png"
+xdotool key ctrl+shift+Tab
+PREV=
+sleep 0.3
+wait_for "still screen with the regimes" screen_still
+cp "$WORK/still.png" "$ARTEFACTS/options-window.png"
+echo "screenshots: $ARTEFACTS/options-period.png $ARTEFACTS/options-window.png"
 echo "PASS"
