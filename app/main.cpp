@@ -3,6 +3,7 @@
 // window), then the message loop.
 #include "core/ExeDir.h"
 #include "core/Session.h"
+#include "journal/ui/JournalWindows.h"
 #include "link/Link.h"
 #include "link/ui/TRegDlg.h"
 #include "mainwindow/ui/IdleTimers.h"
@@ -42,6 +43,7 @@ int main(int argc, char *argv[])
 
     qdm::TForm1 form1(session, link);
     qdm::ConnectLinkToMainWindow(link, form1);
+    qdm::JournalWindows journal(form1);
     new qdm::IdleTimers(form1);
     qdm::TOptionsForm optionsForm(session);
     qdm::ConnectOptionsWindow(optionsForm, form1);
@@ -52,6 +54,7 @@ int main(int argc, char *argv[])
     qdm::TSysInfoForm sysInfoForm;
     qdm::TSpeedometerForm speedometerForm;
     qdm::TPreviewForm previewForm;
+    previewForm.Printer().SetDialogs(&dialogs);
     qdm::TAboutBox aboutBox;
     QObject::connect(&form1, &qdm::TForm1::Closed, &app, &QApplication::quit);
     QObject::connect(&loginDialog, &qdm::TRegDlg::EndProgram, &app,

@@ -78,12 +78,6 @@ void MainWindowLoginHooks::ScanClientForms(const std::string &Dir)
         m_options->ShowSessionValues();
 }
 
-void MainWindowLoginHooks::ApplyJournalView(bool Traditional, bool Table)
-{
-    if (m_options)
-        m_options->ApplyJournalView(Traditional, Table);
-}
-
 // The regimes into the session; the idle time-out with the user's minutes
 // (`IdleFlag` on: one whole interval without an exchange drops the
 // password) and the page auto-close running.
@@ -113,6 +107,16 @@ void MainWindowLoginHooks::LoadSounds(const std::string &Path)
     qdm::LoadSounds(m_form->session(), Path);
     if (m_options)
         m_options->ShowSessionValues();
+}
+
+// The options window's buttons show the look and apply it (the journal
+// follows); without the window the journal is told at once.
+void MainWindowLoginHooks::ApplyJournalView(bool Traditional, bool Table)
+{
+    if (m_options)
+        m_options->ApplyJournalView(Traditional, Table);
+    else if (m_form)
+        emit m_form->ApplyJournalView(Traditional, Table);
 }
 
 void MainWindowLoginHooks::ShowServerForms(const ServerFormsNode &Root)

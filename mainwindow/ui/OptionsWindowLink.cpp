@@ -6,7 +6,6 @@
 #include "mainwindow/ui/MainMenu.h"
 #include "mainwindow/ui/TForm1.h"
 #include "settings/FormFonts.h"
-#include "settings/JournalLook.h"
 #include "settings/ui/TOptionsForm.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/ControlTag.h"
@@ -17,7 +16,6 @@
 
 #include <QDateEdit>
 #include <QListWidget>
-#include <QTableWidget>
 
 namespace qdm {
 
@@ -48,20 +46,6 @@ void MarkActivePageStale(TForm1 &Form)
     if (auto *sheet = qobject_cast<TMyTabSheet *>(Form.PageControl1()->currentWidget()))
         sheet->SetPageStamp("");
     Form.EnableBceButtonClickTimer();
-}
-
-void ApplyJournalLook(TForm1 &Form, bool Table)
-{
-    QTableWidget *grid = Form.StringGrid1();
-    const QFontMetrics fm(grid->font());
-    const SampleWidth width = [&fm](const std::string &sample) {
-        return fm.horizontalAdvance(QString::fromLatin1(sample.c_str()));
-    };
-    const JournalColumnWidths w = Table ? TableColumnWidths(grid->width(), width)
-                                        : TraditionalColumnWidths(grid->width(), width);
-    grid->setShowGrid(w.GridLineWidth > 0);
-    for (int c = 0; c < static_cast<int>(w.Widths.size()); ++c)
-        grid->setColumnWidth(c, w.Widths[static_cast<std::size_t>(c)]);
 }
 
 // "Сегодня" of the menu: the period today, the options applied as "Close"
@@ -109,7 +93,7 @@ void ConnectOptionsWindow(TOptionsForm &Options, TForm1 &Form)
     });
     QObject::connect(&S, &Session::OptionsChanged, &Form, [&Form] { MarkActivePageStale(Form); });
     QObject::connect(&Options, &TOptionsForm::JournalViewChanged, &Form,
-                     [&Form](bool Table) { ApplyJournalLook(Form, Table); });
+                     [&Form](bool Table) { emit Form.ApplyJournalView(!Table, Table); });
     QObject::connect(&Form.Dispatcher(), &AnswerDispatcher::UsersList, &Options,
                      &TOptionsForm::SetUsers);
 }

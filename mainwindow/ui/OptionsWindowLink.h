@@ -7,7 +7,7 @@
 //   (`Session::OptionsChanged`) the active form page is stale and the
 //   deferred refresh of the pages starts;
 // * the world clock's captions go to the menu, the server's user list to
-//   the options window, the journal look to the journal grid.
+//   the options window, the journal look to the journal (`ApplyJournalView`).
 #pragma once
 
 #include <string>

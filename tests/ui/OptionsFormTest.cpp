@@ -301,20 +301,20 @@ TEST_F(OptionsFormTest, TheUserListSetsTheOperatorFilter)
     EXPECT_EQ(users->count(), 0);
 }
 
-TEST_F(OptionsFormTest, TheJournalLookIsWrittenAndSetsTheColumns)
+// The look is written to "qdm.ini" and handed to the journal.
+TEST_F(OptionsFormTest, TheJournalLookIsWrittenAndGoesToTheJournal)
 {
-    QTableWidget *grid = form.StringGrid1();
-    grid->setColumnCount(10);
+    std::vector<std::pair<bool, bool>> looks;
+    QObject::connect(&form, &TForm1::ApplyJournalView, [&](bool traditional, bool table) {
+        looks.push_back({traditional, table});
+    });
     options.ApplyJournalView(false, true);
     EXPECT_TRUE(Find<QRadioButton>("JournalTable")->isChecked());
     EXPECT_TRUE(TIniFile(QdmIniPath()).ReadBool("Journal View", "Table", false));
-    EXPECT_EQ(grid->columnWidth(4), 0);
-    EXPECT_GT(grid->columnWidth(5), 0);
-    EXPECT_TRUE(grid->showGrid());
     Find<QRadioButton>("JournalTraditional")->click();
     EXPECT_FALSE(TIniFile(QdmIniPath()).ReadBool("Journal View", "Table", true));
-    EXPECT_EQ(grid->columnWidth(5), 0);
-    EXPECT_FALSE(grid->showGrid());
+    EXPECT_TRUE(TIniFile(QdmIniPath()).ReadBool("Journal View", "Traditional", false));
+    EXPECT_EQ(looks, (std::vector<std::pair<bool, bool>>{{false, true}, {true, false}}));
 }
 
 namespace {

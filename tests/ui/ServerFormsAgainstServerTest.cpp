@@ -3,6 +3,7 @@
 // its own with the form's lines, and none answers with an error.
 #ifdef QDM_SERVER_BIN
 
+#include "DemoLogin.h"
 #include "core/ExeDir.h"
 #include "core/Session.h"
 #include "core/Win1251.h"
@@ -15,7 +16,6 @@
 #include "server/ServerProcess.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
-#include "support/TestLogins.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/TMyListBox.h"
 #include "widgets/TMyTabSheet.h"
@@ -60,7 +60,7 @@ TEST(ServerFormsAgainstServer, EveryDemoFormOpensFromTheCatalogueAfterTheLogin)
     form.FunctionButtonClickTimer()->stop();
     ConnectLinkToMainWindow(link, form);
     MainWindowLoginHooks hooks(form);
-    LoginDialogFields fields = test::StandInServerFields(port, box);
+    LoginDialogFields fields = test::DemoLoginFields(port, box);
     ASSERT_EQ(RunLoginSequence(S, link, fields, hooks).Outcome, LoginOutcome::LoggedIn)
         << ::testing::PrintToString(dialogs.shownTextsUtf8()) << server.Output();
 

@@ -5,6 +5,7 @@
 // stale status texts.
 #ifdef QDM_SERVER_BIN
 
+#include "DemoLogin.h"
 #include "core/ExeDir.h"
 #include "core/Session.h"
 #include "core/Win1251.h"
@@ -24,7 +25,6 @@
 #include "settings/ui/TOptionsForm.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
-#include "support/TestLogins.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/ControlTag.h"
 #include "widgets/FormPages.h"
@@ -87,7 +87,7 @@ struct Client {
     }
     LoginOutcome LogIn()
     {
-        LoginDialogFields fields = test::StandInServerFields(port, box);
+        LoginDialogFields fields = test::DemoLoginFields(port, box);
         return RunLoginSequence(S, recorder, fields, hooks).Outcome;
     }
     TMyTabSheet *Page(const std::string &caption) const
