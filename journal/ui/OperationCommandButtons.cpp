@@ -112,7 +112,7 @@ void OperationCommandButtons::ShowFailure(const LinkReply &Reply, const std::str
             FrameServerError(ReduceCommand(Reply.Command, false), Reply.Answer, m_session.LoggedIn);
     else
         text = "Ответ сервера:\r\n"_w + Head(Reply.Answer, kUnexpectedAnswerLength);
-    m_session.PlaySoundFile(m_session.Regimes.GeneralErrorSoundEdit);
+    m_session.PlaySoundFile(m_session.Sounds.GeneralErrorSoundEdit);
     m_session.Dialogs().ShowErrorBox(Lead + text);
 }
 
@@ -142,7 +142,7 @@ void OperationCommandButtons::New()
         m_editor.link().SendRequest({text.Text, 'O', "J", HeaderKind::Options, DateDir()});
     if (reply.Answered() && IsRegisteredAnswer(reply.Answer)) {
         m_session.CurrentOperationKey = TrimCopy(reply.Answer);
-        m_session.PlaySoundFile(m_session.Regimes.OperRegSuccessEdit);
+        m_session.PlaySoundFile(m_session.Sounds.OperRegSuccessEdit);
         m_editor.WriteRowMarks(text.RowMarks);
         m_dispatcher.ProcessServerAnswer(reply.Command, m_session.CurrentOperationKey, 'O', "J",
                                          nullptr);
@@ -181,7 +181,7 @@ bool OperationCommandButtons::ReplaceCheck(const std::string &CheckRequest)
     const LinkReply reply =
         m_editor.link().SendRequest({CheckRequest, 'J', "J", HeaderKind::Options, PanelDir()});
     if (!reply.LinkFailed() && CheckFoundMissingOperation(reply.Answer)) {
-        m_session.PlaySoundFile(m_session.Regimes.GeneralErrorSoundEdit);
+        m_session.PlaySoundFile(m_session.Sounds.GeneralErrorSoundEdit);
         m_session.Dialogs().ShowError(
             "Замена не может быть выполнена так как не все операции присутствуют в журнале - "
             "список смотри ниже.Обновите шаблон операции и затем повторите попытку. \r\n\r\n"_w +
@@ -223,7 +223,7 @@ void OperationCommandButtons::ReplaceRegister(const ComposedOperation &Text)
         m_editor.WriteRowMarks(Text.RowMarks);
         Reload(kSentinelOperationKey);
         m_dispatcher.form().Pages().RefreshForms();
-        m_session.PlaySoundFile(m_session.Regimes.OperRegSuccessEdit);
+        m_session.PlaySoundFile(m_session.Sounds.OperRegSuccessEdit);
         return;
     }
     ShowFailure(reply, "Исходные операции удалены, но новые не зарегистрированы. Строки "
