@@ -4,6 +4,7 @@
 #include "core/ExeDir.h"
 #include "core/Session.h"
 #include "journal/ui/JournalWindows.h"
+#include "journal/ui/OperationEditorWindow.h"
 #include "link/Link.h"
 #include "link/ui/TRegDlg.h"
 #include "mainwindow/ui/IdleTimers.h"
@@ -44,6 +45,7 @@ int main(int argc, char *argv[])
     qdm::TForm1 form1(session, link);
     qdm::ConnectLinkToMainWindow(link, form1);
     qdm::JournalWindows journal(form1);
+    qdm::OperationEditorWindow operationEditor(form1, journal);
     new qdm::IdleTimers(form1);
     qdm::TOptionsForm optionsForm(session);
     qdm::ConnectOptionsWindow(optionsForm, form1);
