@@ -3,11 +3,13 @@
 // window), then the message loop.
 #include "core/ExeDir.h"
 #include "core/Session.h"
+#include "core/TerminationSignals.h"
 #include "link/Link.h"
 #include "link/ui/TRegDlg.h"
 #include "mainwindow/ui/MainWindowLink.h"
 #include "mainwindow/ui/MainWindowLoginHooks.h"
 #include "mainwindow/ui/QtDialogs.h"
+#include "mainwindow/ui/QtTranslation.h"
 #include "mainwindow/ui/TForm1.h"
 #include "printing/ui/TPreviewForm.h"
 #include "settings/ui/TOptionsForm.h"
@@ -20,9 +22,15 @@
 
 int main(int argc, char *argv[])
 {
+    // Before any thread exists: SIGTERM, SIGHUP and SIGINT end the run
+    // through the event loop (below), with the end-of-run steps.
+    qdm::BlockTerminationSignals();
     QApplication app(argc, argv);
+    // The application's name titles boxes without a caption of their own. No
+    // display name is set: the window system would append it to every
+    // window's title.
     QApplication::setApplicationName(QStringLiteral("QDM"));
-    QApplication::setApplicationDisplayName(QStringLiteral("QDM"));
+    qdm::InstallQtRussianTranslation(app);
     // The main window's Closed signal ends the loop, whatever else is open.
     QApplication::setQuitOnLastWindowClosed(false);
     qdm::InitExeDir(argc > 0 ? argv[0] : "");
@@ -47,8 +55,18 @@ int main(int argc, char *argv[])
     qdm::TPreviewForm previewForm;
     qdm::TAboutBox aboutBox;
     QObject::connect(&form1, &qdm::TForm1::Closed, &app, &QApplication::quit);
-    QObject::connect(&loginDialog, &qdm::TRegDlg::EndProgram, &app,
-                     [] { QCoreApplication::exit(1); });
+    QObject::connect(&loginDialog, &qdm::TRegDlg::EndProgram, &app, [&form1] {
+        form1.ForgoEndOfRun();
+        QCoreApplication::exit(1);
+    });
+    // Every other end of the run saves what the main window's close saves.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &form1, &qdm::TForm1::EndOfRun);
+    qdm::TerminationSignals endSignals;
+    if (endSignals.Listening())
+        QObject::connect(&endSignals, &qdm::TerminationSignals::Received, &app,
+                         &QApplication::quit);
+    else
+        qdm::UnblockTerminationSignals();
 
     form1.show();
     const int rc = app.exec();

@@ -9,6 +9,7 @@ PACKAGES=(
   libgcrypt20-dev zlib1g-dev libjpeg62-turbo-dev libsqlite3-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick fonts-dejavu-core
+  qt6-translations-l10n
 )
 
 missing=()

@@ -67,8 +67,9 @@ bool ServerFormDisplay::ShowServerForm(const std::string &Reduced, std::string A
     const int topIndex = list->indexAt(QPoint(1, 1)).row();
 
     ServerFormParse parsed = ParseAnswer(Reduced, Answer);
-    if (parsed.SelectLine >= 0) {
-        SetTag(list, parsed.SelectLine);
+    if (parsed.AccountFound) {
+        if (parsed.SelectLine >= 0)
+            SetTag(list, parsed.SelectLine);
         S.AccountToSelect.clear();
     }
     if (parsed.ErrorForm)

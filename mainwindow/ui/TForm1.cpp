@@ -2,6 +2,7 @@
 
 #include "core/Session.h"
 #include "core/Win1251.h"
+#include "link/ReportCache.h"
 #include "link/ServerFormsTree.h"
 #include "mainwindow/ui/AnswerDispatcher.h"
 #include "platform/Qddll.h"
@@ -499,9 +500,15 @@ void TForm1::FormShow()
 
 void TForm1::FormActivate()
 {
-    WindowRect rect = RectOf(this);
-    RestoreFormPosition(kFormName, rect, DesktopRect());
-    setGeometry(rect.Left, rect.Top, rect.Width, rect.Height);
+    // The saved place is taken once, at the first activation: later ones
+    // (coming back from another window or program) leave the window where
+    // the user put it.
+    if (!m_positionRestored) {
+        m_positionRestored = true;
+        WindowRect rect = RectOf(this);
+        RestoreFormPosition(kFormName, rect, DesktopRect());
+        setGeometry(rect.Left, rect.Top, rect.Width, rect.Height);
+    }
     if (!m_StatusPanels.empty())
         m_StatusPanels[0]->setMinimumWidth(m_TreeView1->width() + 6);
 }
@@ -517,9 +524,26 @@ void TForm1::FormCloseQuery(QObject *, bool &CanClose)
 
 void TForm1::FormClose(QObject *)
 {
-    SaveFormPosition(m_session, kFormName, RectOf(this));
+    EndOfRun();
+}
+
+void TForm1::EndOfRun()
+{
+    if (m_endOfRunDone)
+        return;
+    m_endOfRunDone = true;
+    // A window wider than the desktop (or partly off it) is saved as it
+    // will be placed again.
+    SaveFormPosition(m_session, kFormName, KeptOnDesktop(RectOf(this), DesktopRect()));
     emit SaveOpenForms();
     emit ClearCacheDirectory();
+    // The last report's packed text does not outlive the run.
+    RemoveReportCache();
+}
+
+void TForm1::ForgoEndOfRun()
+{
+    m_endOfRunDone = true;
 }
 
 void TForm1::FormResize()
@@ -616,6 +640,7 @@ void TForm1::SearchButtonClick()
 void TForm1::showEvent(QShowEvent *e)
 {
     QMainWindow::showEvent(e);
+    m_endOfRunDone = false; // shown again after a close: the run goes on
     if (!m_shownOnce) {
         m_shownOnce = true;
         FormShow();

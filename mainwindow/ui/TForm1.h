@@ -134,6 +134,7 @@ public:
     void FormShow();
     void FormActivate();
     void FormCloseQuery(QObject *Sender, bool &CanClose);
+    // Runs the end of the run (`EndOfRun`).
     void FormClose(QObject *Sender);
     void FormResize();
     void RelayoutMainWindow();
@@ -149,6 +150,14 @@ public:
     void ServerFormsTreeViewChange(QObject *Sender, QTreeWidgetItem *Node);
 
 public slots:
+    // The end-of-run steps, once per run whatever ends it (the window's
+    // close, or the program asked to quit): the position saved (kept on the
+    // desktop), `SaveOpenForms`, `ClearCacheDirectory`, the report cache
+    // removed.
+    void EndOfRun();
+    // A fatal end: the end-of-run steps are not run, so nothing saved is
+    // overwritten.
+    void ForgoEndOfRun();
     // Text into status panel `panel`; the panel only grows.
     void StatusText(const std::string &text, int panel);
     void RepaintStatusBar();
@@ -260,6 +269,8 @@ private:
     QPointer<QWidget> m_hiddenPage;
     bool m_created = false;
     bool m_shownOnce = false;
+    bool m_positionRestored = false;
+    bool m_endOfRunDone = false;
     int m_quietPageChanges = 0;
 };
 

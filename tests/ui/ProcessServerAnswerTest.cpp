@@ -4,6 +4,7 @@
 #include "link/RequestText.h"
 #include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/TForm1.h"
+#include "platform/ProfileFile.h"
 #include "support/FakeLink.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
@@ -16,6 +17,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -212,6 +214,16 @@ TEST_F(Dispatcher, PopupWindowsCascadeAndStayPositive)
     EXPECT_EQ(popups().size(), 2u);
     EXPECT_EQ(popups()[0]->findChild<QTextEdit *>()->toPlainText(), "replaced");
 
+    // The user moves the second window: it stays there when its caption
+    // comes again, and the next new one cascades from where it is now.
+    popups()[1]->move(popups()[1]->pos() + QPoint(100, 40));
+    const QRect moved = popups()[1]->geometry();
+    ProcessServerAnswer(Cmd("F B"), "second again", 'F', "Two", nullptr);
+    EXPECT_EQ(popups()[1]->geometry().topLeft(), moved.topLeft());
+    ProcessServerAnswer(Cmd("F C"), "third", 'F', "Three", nullptr);
+    ASSERT_EQ(popups().size(), 3u);
+    EXPECT_EQ(popups()[2]->geometry().topLeft() - moved.topLeft(), QPoint(20, 20));
+
     for (int i = 0; i < 40; ++i)
         ProcessServerAnswer(Cmd("F X"), "x\r\ny", 'F', "W" + std::to_string(i), nullptr);
     for (QWidget *w : popups())
@@ -331,6 +343,27 @@ TEST_F(Dispatcher, SearchFieldMarksAtMostAHundredLines)
               "Найдено: 100  "_w);
     search->setText("");
     EXPECT_TRUE(List(page)->selectedItems().empty());
+}
+
+TEST_F(Dispatcher, FormListsTakeTheFormFontAndIgnoreTypedLetters)
+{
+    // The form's own font goes into the shared form font, and onto the list.
+    TIniFile ini(QdmIniPath());
+    ini.WriteString("BAL", "FontName", "DejaVu Sans Mono");
+    ini.WriteInteger("BAL", "FontSize", 14);
+    ini.WriteInteger("BAL", "ScreenWidth", 0);
+    ProcessServerAnswer(Cmd("R BAL"), "apple\r\nbanana\r\ncherry", 'R', "TabSheet", nullptr);
+    TMyListBox *list = List(Page("Баланс"_w));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(S.FormFont.Name, "DejaVu Sans Mono");
+    EXPECT_EQ(S.FormFont.Size, 14);
+    EXPECT_EQ(list->font().pointSize(), 14);
+
+    // A typed letter does not jump to a line that starts with it.
+    list->setCurrentRow(0);
+    QKeyEvent c(QEvent::KeyPress, Qt::Key_C, Qt::NoModifier, "c");
+    QApplication::sendEvent(list, &c);
+    EXPECT_EQ(list->currentRow(), 0);
 }
 
 TEST_F(Dispatcher, FormListsDrawSelectedLinesWhiteAndEndEditingOnEntry)

@@ -3,11 +3,13 @@
 #include "core/ExeDir.h"
 #include "core/Session.h"
 #include "core/Win1251.h"
+#include "link/ReportCache.h"
 #include "link/ui/TRegDlg.h"
 #include "platform/ProfileFile.h"
 #include "settings/UserSettingsFile.h"
 #include "settings/WindowPositions.h"
 #include "support/FakeLink.h"
+#include "support/FileBytes.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
 #include "widgets/ControlTag.h"
@@ -19,6 +21,7 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTableWidget>
@@ -27,6 +30,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <chrono>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -157,13 +161,42 @@ TEST_F(MainWindow, ClosingAsksUnlessTheLoginDialogIsOpenAndSavesInOrder)
     EXPECT_EQ(closedCount, 2);
 }
 
-TEST_F(MainWindow, ActivationPutsTheWindowBackAtItsSavedPlace)
+TEST_F(MainWindow, TheEndOfRunRunsOnceKeepsThePlaceOnTheDesktopAndDropsTheReportCache)
+{
+    std::filesystem::create_directories(home.path() / "qdmcache");
+    test::WriteFileBytes(ReportCacheFile(), "packed report");
+    form.show();
+    // Wider than any desktop (a window made wide by its content).
+    form.setGeometry(-50, 10, 100000, 500);
+    form.EndOfRun();
+    form.EndOfRun(); // the program's quit after the window's close: nothing more
+    EXPECT_EQ(calls, (std::vector<std::string>{"SaveOpenForms", "ClearCacheDirectory"}));
+    EXPECT_FALSE(std::filesystem::exists(ReportCacheFile()));
+    const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
+    const TIniFile ini(QdmIniPath());
+    EXPECT_EQ(ini.ReadInteger("Form_Form1_Position", "Left", -1), desktop.left());
+    EXPECT_LE(ini.ReadInteger("Form_Form1_Position", "Width", -1), desktop.width());
+
+    // A fatal end leaves what is saved as it was.
+    form.show();
+    calls.clear();
+    form.ForgoEndOfRun();
+    form.EndOfRun();
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(MainWindow, TheFirstActivationPutsTheWindowAtItsSavedPlaceLaterOnesLeaveIt)
 {
     ASSERT_TRUE(SaveFormPosition(S, "Form1", WindowRect{40, 30, 700, 500}));
     form.setGeometry(300, 200, 800, 600);
     form.FormActivate();
     EXPECT_EQ(form.geometry(), QRect(40, 30, 700, 500));
     EXPECT_EQ(form.StatusPanels()[0]->minimumWidth(), form.TreeView1()->width() + 6);
+
+    // The user moves the window, switches to another program and back.
+    form.setGeometry(120, 90, 640, 480);
+    form.FormActivate();
+    EXPECT_EQ(form.geometry(), QRect(120, 90, 640, 480));
 }
 
 TEST_F(MainWindow, PageChangesSetTheButtonsAndRefreshUnlessQuiet)

@@ -104,6 +104,13 @@ alive() { kill -0 "$QDM_PID" 2>/dev/null || fail "qdm ended: $(cat "$WORK/qdm.ou
 
 wait_for "login dialog" has_window 'Zuzade-RUM'
 DIALOG=$(window_named 'Zuzade-RUM')
+# Window titles are the program's captions, with nothing appended.
+no_suffix() {
+  local title
+  title=$(xdotool getwindowname "$1")
+  case "$title" in *" — QDM") fail "title with an appended program name: $title" ;; esac
+}
+no_suffix "$DIALOG"
 # The dialog starts with the focus in its password field; Enter logs in.
 timeout "$WAIT_S" xdotool windowfocus --sync "$DIALOG" || fail "login dialog takes no focus"
 xdotool type --delay 30 '1'
@@ -113,6 +120,7 @@ logged_in() { alive && grep -q 'cmd=R .*form=PLAN' "$WORK/server.log" && has_win
 wait_for "login (start form PLAN asked, main window captioned for REG)" logged_in
 MAIN=$(window_named '^REG, ')
 echo "logged in; main window $MAIN"
+no_suffix "$MAIN"
 
 # Activation places the main window; wait until it stays put.
 timeout "$WAIT_S" xdotool windowfocus --sync "$MAIN" || fail "main window takes no focus"
