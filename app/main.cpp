@@ -6,6 +6,7 @@
 #include "core/TerminationSignals.h"
 #include "link/Link.h"
 #include "link/ui/TRegDlg.h"
+#include "link/ui/TWaitForm.h"
 #include "mainwindow/ui/MainWindowLink.h"
 #include "mainwindow/ui/MainWindowLoginHooks.h"
 #include "mainwindow/ui/QtDialogs.h"
@@ -46,6 +47,9 @@ int main(int argc, char *argv[])
 
     qdm::TForm1 form1(session, link);
     qdm::ConnectLinkToMainWindow(link, form1);
+    // Long waits for the server show the wait window with its stop button.
+    qdm::TWaitForm waitForm(&form1);
+    link.SetWaitObserver(&waitForm);
     qdm::TOptionsForm optionsForm;
     qdm::MainWindowLoginHooks loginHooks(form1);
     qdm::TRegDlg loginDialog(session, link, &loginHooks);
@@ -70,6 +74,7 @@ int main(int argc, char *argv[])
 
     form1.show();
     const int rc = app.exec();
+    link.SetWaitObserver(nullptr);
     session.SetDialogs(nullptr);
     return rc;
 }
