@@ -74,7 +74,11 @@ protected:
     Session S;
     test::ScriptedDialogs dialogs{S};
     std::map<std::string, std::string> answers;
+    // Requests whose exchange fails, with the failure.
+    std::map<std::string, LinkOutcome> failures;
     test::FakeLink link{S, [this](const LinkRequest &r) -> test::FakeReply {
+                            if (auto f = failures.find(r.Request); f != failures.end())
+                                return {answers[r.Request], f->second};
                             auto it = answers.find(r.Request);
                             return it == answers.end() ? std::string("OK") : it->second;
                         }};
@@ -158,6 +162,68 @@ TEST_F(Dispatcher, EmptyAnswersAndServerErrors)
     EXPECT_EQ(marks, std::vector<bool>{true});
     ProcessServerAnswer(Cmd("U"), "H\r\nPETR\r\nIVAN\r\nivan\r\n\r\nX", 'U', "U:", nullptr);
     EXPECT_EQ(marks, (std::vector<bool>{false, true, false}));
+}
+
+TEST_F(Dispatcher, ALinkFailureKeepsWhatIsShownAndMarksThePageStale)
+{
+    ProcessServerAnswer(Cmd("R BAL"), "report line 1\r\nreport line 2", 'R', "TabSheet", nullptr);
+    TMyTabSheet *page = Page("Баланс"_w);
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->ImageIndex(), 3);
+    const std::string failure = "Error#7 Соединение по TCP/IP не доступно.\r\n refused"_w;
+    answers["·R BAL"_w] = failure;
+    failures["·R BAL"_w] = LinkOutcome::NoConnection;
+
+    // Asked again (a stale page) while the server is gone: the report stays,
+    // the tab shows it is not current, the failure is told.
+    page->SetPageStamp("0");
+    form.Dispatcher().RefreshFormSheet(nullptr, page);
+    EXPECT_EQ(Lines(List(page)), (std::vector<std::string>{"report line 1", "report line 2"}));
+    EXPECT_EQ(page->ImageIndex(), 0);
+    EXPECT_NE(page->PageStamp(), S.DataStamp);
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].kind, BoxKind::Error);
+    EXPECT_EQ(dialogs.shown()[0].text, "Ошибка!\r\n"_w + failure + "\r\n");
+    EXPECT_EQ(QStringToWin(form.StatusPanels()[1]->text()),
+              "Error#7 Соединение по TCP/IP не доступно."_w);
+
+    // The same when the form is opened again from the catalogue; a form not
+    // open yet gets no empty page.
+    dialogs.clear();
+    page->SetPageStamp("ST1");
+    page->SetImageIndex(3);
+    QPushButton sender;
+    form.Dispatcher().ProcessServerAnswer(Cmd("R BAL"), failure, 'R', "TabSheet", &sender,
+                                          LinkOutcome::NoReply);
+    EXPECT_EQ(Lines(List(page)).size(), 2u);
+    EXPECT_EQ(page->ImageIndex(), 0);
+    form.Dispatcher().ProcessServerAnswer(Cmd("R OTHER"), failure, 'R', "TabSheet", &sender,
+                                          LinkOutcome::NoReply);
+    EXPECT_EQ(Page("Другая"_w), nullptr);
+    EXPECT_EQ(dialogs.shown().size(), 2u);
+
+    // Text pages and the journal keep what they show as well.
+    std::vector<std::string> journals;
+    QObject::connect(&form.Dispatcher(), &AnswerDispatcher::JournalAnswer,
+                     [&](const std::string &a) { journals.push_back(a); });
+    form.Dispatcher().ProcessServerAnswer(Cmd("J O"), failure, 'J', "J", nullptr,
+                                          LinkOutcome::ConnectionClosed);
+    form.Dispatcher().ProcessServerAnswer(Cmd("Q 1"), failure, 'Q', "Q", nullptr,
+                                          LinkOutcome::ConnectionClosed);
+    EXPECT_TRUE(journals.empty());
+    EXPECT_EQ(Page("Запрос еще не обрабатывается"_w), nullptr);
+}
+
+TEST_F(Dispatcher, AFollowUpThatFailsOnTheLinkEndsTheRest)
+{
+    answers["R ONE"] = "E-00: Can not get a reply from server.";
+    failures["R ONE"] = LinkOutcome::NoReply;
+    ProcessServerAnswer(Cmd("R BAL"), "N:AUTO:R ONE\r\nN:AUTO:R TWO\r\nline", 'R', "TabSheet",
+                        nullptr);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].request, "R ONE");
+    EXPECT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(Lines(List(Page("Баланс"_w))), std::vector<std::string>{"line"});
 }
 
 TEST_F(Dispatcher, FollowUpsThatAskForThemselvesStop)
