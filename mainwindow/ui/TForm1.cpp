@@ -14,6 +14,7 @@
 #include "widgets/FormPages.h"
 #include "widgets/OwnedControls.h"
 #include "widgets/ScreenFonts.h"
+#include "widgets/StatusPanel.h"
 #include "widgets/TMyTabSheet.h"
 #include "widgets/TPageControl.h"
 #include "widgets/TreeNodePath.h"
@@ -285,7 +286,7 @@ void TForm1::BuildStatusBar()
     m_StatusBar1 = Named(new QStatusBar(this), "StatusBar1");
     m_StatusBar1->setFixedHeight(22);
     for (int i = 0; i < 4; ++i) {
-        auto *panel = new QLabel(m_StatusBar1);
+        auto *panel = new StatusPanel(m_StatusBar1);
         panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         m_StatusBar1->addWidget(panel);
         m_StatusPanels.push_back(panel);
@@ -297,9 +298,11 @@ void TForm1::ConnectControls()
 {
     connect(m_SpeedButton7, &QToolButton::clicked, this, [this] { SearchButtonClick(); });
     connect(m_CloseButton, &QToolButton::clicked, this, [this] { CloseButtonClick(); });
-    connect(m_PageControl1, &QTabWidget::currentChanged, this,
+    // The page-change handlers answer the user's choices only: a page the
+    // program shows or closes asks for nothing.
+    connect(m_PageControl1, &TPageControl::PageChosen, this,
             [this](int) { PageControl1Change(m_PageControl1); });
-    connect(m_PageControl2, &QTabWidget::currentChanged, this,
+    connect(m_PageControl2, &TPageControl::PageChosen, this,
             [this](int) { PageControl2Change(m_PageControl2); });
     connect(m_Splitter1, &QSplitter::splitterMoved, this, [this](int, int) { Splitter1Moved(); });
     connect(m_ServerFormsTreeView, &QTreeWidget::itemDoubleClicked, this,
@@ -358,12 +361,10 @@ void TForm1::StatusText(const std::string &text, int panel)
 {
     if (panel < 0 || panel >= static_cast<int>(m_StatusPanels.size()))
         return;
-    QLabel *label = m_StatusPanels[static_cast<std::size_t>(panel)];
+    auto *label = static_cast<StatusPanel *>(m_StatusPanels[static_cast<std::size_t>(panel)]);
     label->setText(WinToQString(text));
     // A panel grows to fit a longer text and never shrinks.
-    const int width = TextWidthForFont(m_StatusBar1->font(), text);
-    if (width > label->minimumWidth())
-        label->setMinimumWidth(width);
+    label->GrowTo(TextWidthForFont(m_StatusBar1->font(), text));
     m_StatusBar1->repaint();
 }
 
@@ -510,7 +511,7 @@ void TForm1::FormActivate()
         setGeometry(rect.Left, rect.Top, rect.Width, rect.Height);
     }
     if (!m_StatusPanels.empty())
-        m_StatusPanels[0]->setMinimumWidth(m_TreeView1->width() + 6);
+        static_cast<StatusPanel *>(m_StatusPanels[0])->SetPanelWidth(m_TreeView1->width() + 6);
 }
 
 void TForm1::FormCloseQuery(QObject *, bool &CanClose)

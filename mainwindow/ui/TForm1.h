@@ -13,10 +13,12 @@
 // is announced by the signals below; an unconnected signal does nothing.
 //
 // Qt differences handled here:
-// * `currentChanged` of a page control also fires on changes the program
-//   makes. While a `QuietPageChanges` guard lives (the answer dispatcher
-//   holds one), `PageControl1Change` sets the buttons but refreshes no
-//   page, so no refresh starts inside the dispatcher.
+// * The page-change handlers run on the user's choices of a page
+//   (`TPageControl::PageChosen`), not on the changes the program makes
+//   (a page shown by an answer, a page closed); the journal button calls
+//   `PageControl1Change` itself. While a `QuietPageChanges` guard lives (the
+//   answer dispatcher holds one), `PageControl1Change` sets the buttons but
+//   refreshes no page, so no refresh starts inside the dispatcher.
 // * The key preview is an application event filter that never consumes a key.
 // * Enabling a timer that already runs leaves it running (`EnableTimer`).
 #pragma once
@@ -100,7 +102,8 @@ public:
     QWidget *TabSheet0() const { return m_TabSheet0; }
     QTableWidget *StringGrid1() const { return m_StringGrid1; }
     QStatusBar *StatusBar1() const { return m_StatusBar1; }
-    const std::vector<QLabel *> &StatusPanels() const { return m_StatusPanels; } // four
+    // Four `StatusPanel`s (widgets/StatusPanel.h).
+    const std::vector<QLabel *> &StatusPanels() const { return m_StatusPanels; }
 
     QTimer *AutotrackDelayTimer() const { return m_AutotrackDelayTimer; }
     QTimer *BceButtonClickTimer() const { return m_BceButtonClickTimer; }

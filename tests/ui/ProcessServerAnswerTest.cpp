@@ -8,6 +8,7 @@
 #include "support/FakeLink.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
+#include "ui/TabClicks.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/ControlTag.h"
 #include "widgets/FormPages.h"
@@ -323,7 +324,7 @@ TEST_F(Dispatcher, TextPagesCommandLinesAndJournalAnswers)
     QObject::connect(&form.Dispatcher(), &AnswerDispatcher::JournalAnswer,
                      [&](const std::string &a) { loaded = a; });
     answers["J O MC=0,0 0,0 "] = "journal text";
-    form.PageControl1()->setCurrentIndex(0); // switching to the journal refreshes it
+    test::ClickTab(form.PageControl1(), 0); // the user's switch to the journal refreshes it
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(loaded, "journal text");
     sent.clear();
