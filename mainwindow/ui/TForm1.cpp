@@ -510,8 +510,12 @@ void TForm1::FormActivate()
         RestoreFormPosition(kFormName, rect, DesktopRect());
         setGeometry(rect.Left, rect.Top, rect.Width, rect.Height);
     }
+    // The tree's width: that of the left pane's current page, which the tree
+    // fills when it is shown (a hidden page keeps a stale size).
+    const QWidget *page = m_PageControl2->currentWidget();
+    const int treeWidth = m_TreeView1->isVisible() || !page ? m_TreeView1->width() : page->width();
     if (!m_StatusPanels.empty())
-        static_cast<StatusPanel *>(m_StatusPanels[0])->SetPanelWidth(m_TreeView1->width() + 6);
+        static_cast<StatusPanel *>(m_StatusPanels[0])->SetPanelWidth(treeWidth + 6);
 }
 
 void TForm1::FormCloseQuery(QObject *, bool &CanClose)

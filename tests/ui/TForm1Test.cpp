@@ -193,7 +193,9 @@ TEST_F(MainWindow, TheFirstActivationPutsTheWindowAtItsSavedPlaceLaterOnesLeaveI
     form.setGeometry(300, 200, 800, 600);
     form.FormActivate();
     EXPECT_EQ(form.geometry(), QRect(40, 30, 700, 500));
-    EXPECT_EQ(form.StatusPanels()[0]->sizeHint().width(), form.TreeView1()->width() + 6);
+    // As wide as the tree (on the left pane's current page, "CMD") + 6.
+    EXPECT_EQ(form.StatusPanels()[0]->sizeHint().width(),
+              form.PageControl2()->currentWidget()->width() + 6);
 
     // The user moves the window, switches to another program and back.
     form.setGeometry(120, 90, 640, 480);
