@@ -117,8 +117,9 @@ TEST_F(TRegDlgTest, EveryTextFitsWithTheFontsPresent)
                 continue;
             const std::string name = w->objectName().toStdString();
             const QSize need = qobject_cast<QGroupBox *>(w) ? w->minimumSizeHint() : w->sizeHint();
-            if (!qobject_cast<QLineEdit *>(w))
+            if (!qobject_cast<QLineEdit *>(w)) {
                 EXPECT_GE(w->width(), need.width()) << name;
+            }
             EXPECT_GE(w->height(), std::min(need.height(), w->maximumHeight())) << name;
             const QRect inDialog(w->mapTo(dlg.get(), QPoint(0, 0)), w->size());
             EXPECT_TRUE(dlg->rect().contains(inDialog)) << name;
