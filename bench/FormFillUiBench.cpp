@@ -2,6 +2,7 @@
 // lines and 10,000 command lines and filling the page's list (target: under
 // 100 ms). Also reports what a page's command table costs when its form has
 // no command lines (target: under 100 KB beyond its lines).
+#include "UiBenchHome.h"
 #include "core/ExeDir.h"
 #include "core/Session.h"
 #include "core/Win1251.h"
@@ -111,13 +112,10 @@ BENCHMARK(BM_CommandTableOfAFormWithoutCommands)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The dispatcher logs and the link caches reports: in a temporary home.
+    qdm::bench::UiBenchHome home;
     QApplication app(argc, argv);
-    // The dispatcher logs; keep the log out of the working directory.
-    QTemporaryDir home;
-    if (qEnvironmentVariableIsEmpty("QDM_HOME"))
-        qputenv("QDM_HOME", home.path().toLocal8Bit());
-    InitExeDir();
+    home.Use();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

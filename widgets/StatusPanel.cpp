@@ -1,5 +1,7 @@
 #include "widgets/StatusPanel.h"
 
+#include <algorithm>
+
 namespace qdm {
 
 StatusPanel::StatusPanel(QWidget *parent) : QLabel(parent)
@@ -15,15 +17,11 @@ void StatusPanel::SetPanelWidth(int Width)
     updateGeometry();
 }
 
-void StatusPanel::GrowTo(int Width)
-{
-    if (Width > m_width)
-        SetPanelWidth(Width);
-}
-
 QSize StatusPanel::sizeHint() const
 {
-    return {m_width, QLabel::sizeHint().height()};
+    const QSize text = QLabel::sizeHint();
+    m_width = std::max(m_width, text.width());
+    return {m_width, text.height()};
 }
 
 QSize StatusPanel::minimumSizeHint() const

@@ -1,5 +1,6 @@
 // A panel of the main window's status bar: a label whose width only grows,
-// to fit the longest text it has shown or a width it is given, but which
+// to fit the longest text it has been laid out with, or a width it is
+// given, but which
 // never makes the window wider: when the window is narrower than its
 // panels want, they shrink and their texts are cut.
 #pragma once
@@ -13,18 +14,17 @@ class StatusPanel : public QLabel {
 public:
     explicit StatusPanel(QWidget *parent = nullptr);
 
-    // The width the panel asks for.
-    int PanelWidth() const { return m_width; }
-    // Sets it (a width given by the window).
+    // Sets the width it asks for (a width given by the window); its texts
+    // may widen it later.
     void SetPanelWidth(int Width);
-    // Widens it to Width when that is wider.
-    void GrowTo(int Width);
 
+    // The width it asks for now: its texts are measured when the window is
+    // laid out, so a run of texts set between two paints is measured once.
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 private:
-    int m_width = 0;
+    mutable int m_width = 0;
 };
 
 } // namespace qdm

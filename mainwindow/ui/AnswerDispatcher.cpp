@@ -262,7 +262,7 @@ void AnswerDispatcher::RefreshFormSheet(QObject *Sender, QWidget *Page)
         return;
     }
     sheet->SetImageIndex(5);
-    sheet->repaint();
+    sheet->update();
     QWidget *questions = FindChildByName(sheet, "QuestionsPanel");
     m_questions->BuildModeKey(sheet);
     const bool shown = questions && !questions->isHidden();

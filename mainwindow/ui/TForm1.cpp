@@ -361,16 +361,16 @@ void TForm1::StatusText(const std::string &text, int panel)
 {
     if (panel < 0 || panel >= static_cast<int>(m_StatusPanels.size()))
         return;
-    auto *label = static_cast<StatusPanel *>(m_StatusPanels[static_cast<std::size_t>(panel)]);
-    label->setText(WinToQString(text));
-    // A panel grows to fit a longer text and never shrinks.
-    label->GrowTo(TextWidthForFont(m_StatusBar1->font(), text));
-    m_StatusBar1->repaint();
+    // A panel grows to fit a longer text and never shrinks (`StatusPanel`).
+    m_StatusPanels[static_cast<std::size_t>(panel)]->setText(WinToQString(text));
+    // The label repaints itself with the next paint of the window: a run of
+    // status texts inside one request is painted once. A long wait paints
+    // them as they come (the link's wait window lets paint events run).
 }
 
 void TForm1::RepaintStatusBar()
 {
-    m_StatusBar1->repaint();
+    m_StatusBar1->update();
 }
 
 void TForm1::SetMainCaption(const std::string &caption)
