@@ -4,6 +4,7 @@
 #include "core/ExeDir.h"
 #include "core/Session.h"
 #include "core/TerminationSignals.h"
+#include "journal/ui/JournalWindows.h"
 #include "link/Link.h"
 #include "link/ui/TRegDlg.h"
 #include "link/ui/TWaitForm.h"
@@ -50,6 +51,7 @@ int main(int argc, char *argv[])
     // Long waits for the server show the wait window with its stop button.
     qdm::TWaitForm waitForm(&form1);
     link.SetWaitObserver(&waitForm);
+    qdm::JournalWindows journal(form1);
     qdm::TOptionsForm optionsForm;
     qdm::MainWindowLoginHooks loginHooks(form1);
     qdm::TRegDlg loginDialog(session, link, &loginHooks);
@@ -57,6 +59,7 @@ int main(int argc, char *argv[])
     qdm::TSysInfoForm sysInfoForm;
     qdm::TSpeedometerForm speedometerForm;
     qdm::TPreviewForm previewForm;
+    previewForm.Printer().SetDialogs(&dialogs);
     qdm::TAboutBox aboutBox;
     QObject::connect(&form1, &qdm::TForm1::Closed, &app, &QApplication::quit);
     QObject::connect(&loginDialog, &qdm::TRegDlg::EndProgram, &app, [&form1] {

@@ -1,23 +1,28 @@
+#define ASIO_NO_DEPRECATED
 #include "server/BridgeServer.h"
 
+#include "core/CodePages.h"
+#include "core/Win1251.h"
 #include "platform/Qddll.h"
 #include "server/RequestLog.h"
 
-#include <arpa/inet.h>
+#include <array>
+#include <asio.hpp>
+#include <atomic>
 #include <cerrno>
-#include <cstring>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <poll.h>
+#include <mutex>
+#include <set>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace qdm::server {
 namespace {
 
-// A connection that sends nothing for this long is dropped, so that a
-// stalled client never holds a thread for good.
-constexpr int kIdleSeconds = 30;
+using asio::ip::tcp;
+constexpr std::size_t kFirstRead = 4096;
+constexpr auto kAcceptPause = std::chrono::milliseconds(100);
 
 bool ReadAll(int fd, char *buf, std::size_t n)
 {
@@ -47,14 +52,21 @@ bool WriteAll(int fd, const char *buf, std::size_t n)
     return true;
 }
 
+std::string Frame(const std::string &payload)
+{
+    const auto n = static_cast<std::uint32_t>(payload.size());
+    std::string frame;
+    frame.reserve(4 + payload.size());
+    frame += static_cast<char>(n >> 24);
+    frame += static_cast<char>(n >> 16);
+    frame += static_cast<char>(n >> 8);
+    frame += static_cast<char>(n);
+    return frame + payload;
+}
+
 bool Pack(std::string &bytes)
 {
     return qddll::compress(bytes) && qddll::encrypt(bytes, qddll::kKey);
-}
-
-bool Unpack(std::string &bytes)
-{
-    return qddll::decrypt(bytes, qddll::kKey) && qddll::decompress(bytes);
 }
 
 bool IsNewYearDir(const std::string &dir)
@@ -65,7 +77,302 @@ bool IsNewYearDir(const std::string &dir)
     return d.size() >= 4 && d.compare(d.size() - 4, 4, "_NY_") == 0;
 }
 
+bool OutOfDescriptors(const asio::error_code &ec)
+{
+    const int v = ec.value();
+    return ec.category() == asio::system_category() &&
+           (v == EMFILE || v == ENFILE || v == ENOBUFS || v == ENOMEM);
+}
+
 } // namespace
+
+class Connection;
+struct Lane;
+
+// One thread of the pool: a single-threaded context, its own acceptor on
+// the shared port (SO_REUSEPORT: the system spreads new connections over
+// the lanes), and the connections it accepted. A connection's handlers
+// never wake another thread.
+struct Lane {
+    asio::io_context io{1};
+    std::set<Connection *> live; // open connections; on this lane's thread
+    tcp::acceptor acceptor{io};
+    asio::steady_timer pause{io};
+    bool paused = false; // at the connection limit; on this lane's thread
+};
+
+struct BridgeServer::Impl {
+    Impl(const BridgeServer &owner, const BridgeLimits &limits) : owner(owner), limits(limits)
+    {
+        for (int i = 0; i < std::max(1, limits.workers); ++i)
+            lanes.push_back(std::make_unique<Lane>());
+    }
+
+    bool Listen(const tcp::endpoint &at, std::string *error);
+    void Accept(Lane &lane);
+    void Release();
+    void CloseAll();
+    Lane *LaneOf(tcp::socket &socket);
+
+    const BridgeServer &owner;
+    BridgeLimits limits;
+    std::vector<std::unique_ptr<Lane>> lanes;
+    std::vector<asio::executor_work_guard<asio::io_context::executor_type>> guards;
+    std::vector<std::thread> threads; // the fixed pool: network and books alike
+    std::atomic<bool> stopping{false};
+    std::atomic<std::size_t> held{0}; // unread payload bytes of all connections
+    std::atomic<int> active{0};       // connections open
+    std::atomic<bool> anyPaused{false};
+    std::atomic<std::int64_t> lastFdWarning{0}; // steady clock, seconds
+    std::uint16_t port = 0;
+};
+
+// One connection: one frame in, one frame out, under one deadline.
+class Connection : public std::enable_shared_from_this<Connection> {
+public:
+    // `lane` is the lane whose context the socket belongs to; everything of
+    // the connection happens on that lane's thread.
+    Connection(BridgeServer::Impl &impl, Lane &lane, tcp::socket socket)
+        : m_impl(impl), m_lane(lane), m_socket(std::move(socket)), m_timer(m_socket.get_executor())
+    {
+    }
+    ~Connection()
+    {
+        Uncharge();
+        if (m_listed)
+            m_lane.live.erase(this);
+        m_impl.Release();
+    }
+
+    void Start()
+    {
+        asio::dispatch(m_socket.get_executor(), [self = shared_from_this()] { self->Begin(); });
+    }
+
+    // Closes the connection; on the lane's thread.
+    void Close()
+    {
+        if (m_closed)
+            return;
+        m_closed = true;
+        asio::error_code ec;
+        m_timer.cancel();
+        m_socket.shutdown(tcp::socket::shutdown_both, ec);
+        m_socket.close(ec);
+    }
+
+private:
+    void Begin()
+    {
+        if (m_impl.stopping)
+            return Close();
+        m_lane.live.insert(this);
+        m_listed = true;
+        asio::error_code ec;
+        m_socket.set_option(tcp::no_delay(true), ec);
+        m_timer.expires_after(m_impl.limits.deadline);
+        m_timer.async_wait([self = shared_from_this()](const asio::error_code &e) {
+            if (!e) {
+                LogLine("TCP cut off a connection at its deadline");
+                self->Close();
+            }
+        });
+        ReadHead();
+    }
+
+    void ReadHead()
+    {
+        asio::async_read(m_socket, asio::buffer(m_head),
+                         [self = shared_from_this()](const asio::error_code &e, std::size_t) {
+                             if (e)
+                                 return self->Refuse("closed before its length");
+                             const std::uint32_t n = (std::uint32_t(self->m_head[0]) << 24) |
+                                                     (std::uint32_t(self->m_head[1]) << 16) |
+                                                     (std::uint32_t(self->m_head[2]) << 8) |
+                                                     std::uint32_t(self->m_head[3]);
+                             if (n == 0 || n > kMaxFrame)
+                                 return self->Refuse("empty or oversized");
+                             self->m_expected = n;
+                             self->ReadBody();
+                         });
+    }
+
+    // The payload grows with what arrives (doubling, from a few kilobytes,
+    // never beyond the frame); what is set aside for it is charged to the
+    // bytes all connections may hold at once before it is read into.
+    void ReadBody()
+    {
+        if (m_read == m_charged) {
+            const std::size_t room =
+                std::min(m_expected, std::max<std::size_t>(kFirstRead, 2 * m_charged));
+            const std::size_t more = room - m_charged;
+            if (m_impl.held.fetch_add(more) + more > m_impl.limits.maxHeldBytes) {
+                m_impl.held.fetch_sub(more);
+                return Refuse("over the bytes held at once");
+            }
+            m_charged = room;
+            m_payload.resize(room);
+        }
+        m_socket.async_read_some(
+            asio::buffer(m_payload.data() + m_read, m_charged - m_read),
+            [self = shared_from_this()](const asio::error_code &e, std::size_t n) {
+                if (e)
+                    return self->Refuse("incomplete");
+                self->m_read += n;
+                if (self->m_read < self->m_expected)
+                    return self->ReadBody();
+                self->Process();
+            });
+    }
+
+    // Runs on one of the pool's threads, in the connection's strand.
+    void Process()
+    {
+        std::string answer;
+        try {
+            answer = m_impl.owner.AnswerPayload(m_payload);
+        } catch (...) {
+            answer.clear();
+        }
+        std::string().swap(m_payload);
+        Uncharge();
+        if (answer.empty())
+            return Refuse("does not unpack or has no ZRK header");
+        m_out = Frame(answer);
+        asio::async_write(
+            m_socket, asio::buffer(m_out),
+            [self = shared_from_this()](const asio::error_code &, std::size_t) { self->Close(); });
+    }
+
+    void Refuse(const char *why)
+    {
+        if (!m_closed)
+            LogLine(std::string("TCP refused a frame: ") + why);
+        Close();
+    }
+
+    void Uncharge() { m_impl.held.fetch_sub(std::exchange(m_charged, 0)); }
+
+    BridgeServer::Impl &m_impl;
+    Lane &m_lane;
+    tcp::socket m_socket;
+    asio::steady_timer m_timer;
+    std::array<unsigned char, 4> m_head{};
+    std::size_t m_expected = 0;
+    std::size_t m_charged = 0; // bytes of m_payload set aside
+    std::size_t m_read = 0;    // bytes of m_payload read
+    std::string m_payload;
+    std::string m_out;
+    bool m_closed = false;
+    bool m_listed = false; // in the lane's list of open connections
+};
+
+bool BridgeServer::Impl::Listen(const tcp::endpoint &at, std::string *error)
+{
+    using ReusePort = asio::detail::socket_option::boolean<SOL_SOCKET, SO_REUSEPORT>;
+    tcp::endpoint bound = at;
+    for (std::size_t i = 0; i < lanes.size(); ++i) {
+        asio::error_code ec;
+        tcp::acceptor &a = lanes[i]->acceptor;
+        a.open(at.protocol(), ec);
+        if (!ec)
+            a.set_option(tcp::acceptor::reuse_address(true), ec);
+        if (!ec)
+            a.set_option(ReusePort(true), ec);
+        if (!ec)
+            a.bind(bound, ec);
+        if (!ec)
+            a.listen(1024, ec);
+        if (ec && i == 0) {
+            *error = ec.message();
+            return false;
+        }
+        if (ec) { // no shared port here: the first lane accepts for all
+            asio::error_code ignored;
+            a.close(ignored);
+            continue;
+        }
+        if (i == 0)
+            bound = a.local_endpoint(ec);
+    }
+    port = bound.port();
+    return true;
+}
+
+void BridgeServer::Impl::Accept(Lane &lane)
+{
+    if (stopping || !lane.acceptor.is_open())
+        return;
+    // A lane whose acceptor could not share the port hands its connections
+    // to the lanes in turn.
+    static std::atomic<std::size_t> turn{0};
+    asio::io_context &home = lanes.size() > 1 && !lanes[1]->acceptor.is_open()
+                                 ? lanes[turn++ % lanes.size()]->io
+                                 : lane.io;
+    lane.acceptor.async_accept(home, [this, &lane](const asio::error_code &e, tcp::socket socket) {
+        if (stopping || e == asio::error::operation_aborted)
+            return;
+        if (e) {
+            // Out of descriptors (or another refusal): wait a moment instead
+            // of trying again at once, which would spin.
+            const auto now = std::chrono::duration_cast<std::chrono::seconds>(
+                                 std::chrono::steady_clock::now().time_since_epoch())
+                                 .count();
+            if (OutOfDescriptors(e) && lastFdWarning.exchange(now) != now)
+                LogLine("TCP cannot accept: " + e.message() + "; pausing");
+            lane.pause.expires_after(kAcceptPause);
+            lane.pause.async_wait([this, &lane](const asio::error_code &w) {
+                if (!w)
+                    Accept(lane);
+            });
+            return;
+        }
+        ++active;
+        try {
+            std::make_shared<Connection>(*this, *LaneOf(socket), std::move(socket))->Start();
+        } catch (...) {
+            LogLine("TCP could not take a connection");
+        }
+        if (active >= limits.maxConnections) {
+            lane.paused = true;
+            anyPaused = true;
+        } else {
+            Accept(lane);
+        }
+    });
+}
+
+void BridgeServer::Impl::Release()
+{
+    --active;
+    if (stopping || !anyPaused.exchange(false))
+        return;
+    for (auto &l : lanes)
+        asio::post(l->io, [this, lane = l.get()] {
+            if (lane->paused && !stopping) {
+                lane->paused = false;
+                Accept(*lane);
+            }
+        });
+}
+
+void BridgeServer::Impl::CloseAll()
+{
+    for (auto &l : lanes)
+        asio::post(l->io, [lane = l.get()] {
+            const std::vector<Connection *> open(lane->live.begin(), lane->live.end());
+            for (Connection *c : open)
+                c->Close();
+        });
+}
+
+Lane *BridgeServer::Impl::LaneOf(tcp::socket &socket)
+{
+    for (auto &l : lanes)
+        if (&l->io == &static_cast<asio::io_context &>(socket.get_executor().context()))
+            return l.get();
+    return lanes.front().get();
+}
 
 std::string BridgeVersionText()
 {
@@ -89,19 +396,12 @@ bool WriteFrame(int fd, const std::string &payload)
 {
     if (payload.size() > 0xFFFFFFFFu)
         return false;
-    const auto n = static_cast<std::uint32_t>(payload.size());
-    std::string frame;
-    frame.reserve(4 + payload.size());
-    frame += static_cast<char>(n >> 24);
-    frame += static_cast<char>(n >> 16);
-    frame += static_cast<char>(n >> 8);
-    frame += static_cast<char>(n);
-    frame += payload;
+    const std::string frame = Frame(payload);
     return WriteAll(fd, frame.data(), frame.size());
 }
 
-BridgeServer::BridgeServer(const Database &main, const Database *newYear)
-    : m_main(main), m_newYear(newYear)
+BridgeServer::BridgeServer(const Database &main, const Database *newYear, BridgeLimits limits)
+    : m_main(main), m_newYear(newYear), m_limits(limits)
 {
 }
 
@@ -112,115 +412,84 @@ BridgeServer::~BridgeServer()
 
 bool BridgeServer::Start(const std::string &address, std::uint16_t port, std::string *error)
 {
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(port);
-    if (::inet_pton(AF_INET, address.c_str(), &addr.sin_addr) != 1) {
+    m_impl = std::make_unique<Impl>(*this, m_limits);
+    asio::error_code ec;
+    const auto ip = asio::ip::make_address_v4(address, ec);
+    if (ec) {
         if (error)
             *error = "not an IPv4 address: " + address;
+        m_impl.reset();
         return false;
     }
-    m_listenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (m_listenFd < 0) {
+    const tcp::endpoint at(ip, port);
+    std::string why;
+    if (!m_impl->Listen(at, &why)) {
         if (error)
-            *error = std::string("socket: ") + std::strerror(errno);
+            *error = "cannot listen on " + address + ":" + std::to_string(port) + ": " + why;
+        m_impl.reset();
         return false;
     }
-    const int one = 1;
-    ::setsockopt(m_listenFd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    if (::bind(m_listenFd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0 ||
-        ::listen(m_listenFd, 128) != 0) {
-        if (error)
-            *error = "cannot listen on " + address + ":" + std::to_string(port) + ": " +
-                     std::strerror(errno);
-        ::close(m_listenFd);
-        m_listenFd = -1;
-        return false;
+    for (auto &lane : m_impl->lanes) {
+        asio::post(lane->io, [impl = m_impl.get(), l = lane.get()] { impl->Accept(*l); });
+        m_impl->guards.push_back(asio::make_work_guard(lane->io));
+        m_impl->threads.emplace_back([l = lane.get()] { l->io.run(); });
     }
-    socklen_t len = sizeof addr;
-    ::getsockname(m_listenFd, reinterpret_cast<sockaddr *>(&addr), &len);
-    m_port = ntohs(addr.sin_port);
-    m_stopping = false;
-    m_acceptThread = std::thread([this] { AcceptLoop(); });
     return true;
+}
+
+std::uint16_t BridgeServer::Port() const
+{
+    return m_impl ? m_impl->port : 0;
 }
 
 void BridgeServer::Stop()
 {
-    if (m_listenFd < 0)
+    if (!m_impl)
         return;
-    m_stopping = true;
-    if (m_acceptThread.joinable())
-        m_acceptThread.join();
-    ::close(m_listenFd);
-    m_listenFd = -1;
-    std::unique_lock lock(m_mutex);
-    m_idle.wait(lock, [this] { return m_active == 0; });
-}
-
-void BridgeServer::AcceptLoop()
-{
-    while (!m_stopping) {
-        pollfd p{m_listenFd, POLLIN, 0};
-        const int r = ::poll(&p, 1, 50);
-        if (r <= 0)
-            continue;
-        const int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0)
-            continue;
-        {
-            std::lock_guard lock(m_mutex);
-            ++m_active;
-        }
-        std::thread([this, fd] {
-            Serve(fd);
-            ::close(fd);
-            std::lock_guard lock(m_mutex);
-            if (--m_active == 0)
-                m_idle.notify_all();
-        }).detach();
-    }
-}
-
-void BridgeServer::Serve(int fd)
-{
-    const int one = 1;
-    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    timeval tv{kIdleSeconds, 0};
-    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
-    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
-    std::string payload;
-    if (!ReadFrame(fd, payload)) {
-        LogLine("TCP refused a frame: closed, empty, oversized or incomplete");
-        return;
-    }
-    const std::string answer = AnswerPayload(payload);
-    if (answer.empty()) {
-        LogLine("TCP refused a request that does not unpack or has no ZRK header");
-        return;
-    }
-    WriteFrame(fd, answer);
+    Impl &impl = *m_impl;
+    impl.stopping = true;
+    for (auto &lane : impl.lanes)
+        asio::post(lane->io, [l = lane.get()] {
+            asio::error_code ec;
+            l->acceptor.close(ec);
+            l->pause.cancel();
+        });
+    impl.CloseAll();
+    // Every connection is closed now or soon; each thread ends when its
+    // context has nothing left to do.
+    impl.guards.clear();
+    for (auto &t : impl.threads)
+        t.join();
+    m_impl.reset();
 }
 
 std::string BridgeServer::AnswerPayload(const std::string &packedRequest) const
 {
     std::string text = packedRequest;
-    if (!Unpack(text))
+    if (!qddll::decrypt(text, qddll::kKey))
         return {};
-    const std::size_t eol = text.find("\r\n");
-    const std::string head = text.substr(0, eol);
-    if (head.size() < 6 || head.compare(0, 3, "ZRK") != 0 ||
-        head.compare(head.size() - 3, 3, ".IN") != 0)
-        return {};
-    const std::string dir = head.substr(3, head.size() - 6);
-    const std::string request = eol == std::string::npos ? std::string() : text.substr(eol + 2);
     std::string answer;
-    if (dir == "VERSION") {
-        answer = BridgeVersionText();
-    } else {
-        const Database &db = (m_newYear && IsNewYearDir(dir)) ? *m_newYear : m_main;
-        answer = db.Answer(request, "TCP");
-        answer = db.Stamp() + "DUVO*END" + answer;
+    if (!qddll::decompress(text, kMaxRequestText)) {
+        std::uint64_t declared = 0;
+        if (!qddll::declaredSize(text, &declared) || declared <= kMaxRequestText)
+            return {};
+        answer = m_main.Stamp() + "DUVO*END" + WinToDos("E-01: Запрос слишком велик\r\n"_w, 255);
+    }
+    if (answer.empty()) {
+        const std::size_t eol = text.find("\r\n");
+        const std::string head = text.substr(0, eol);
+        if (head.size() < 6 || head.compare(0, 3, "ZRK") != 0 ||
+            head.compare(head.size() - 3, 3, ".IN") != 0)
+            return {};
+        const std::string dir = head.substr(3, head.size() - 6);
+        const std::string request = eol == std::string::npos ? std::string() : text.substr(eol + 2);
+        if (dir == "VERSION") {
+            answer = BridgeVersionText();
+        } else {
+            const Database &db = (m_newYear && IsNewYearDir(dir)) ? *m_newYear : m_main;
+            answer = db.Answer(request, "TCP");
+            answer = db.Stamp() + "DUVO*END" + answer;
+        }
     }
     if (!Pack(answer))
         return {};

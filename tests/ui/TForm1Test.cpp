@@ -307,6 +307,7 @@ TEST_F(MainWindow, ManyPagesNeverWidenTheWindowAndEveryTabShows)
 TEST_F(MainWindow, KeysArePreviewedWithoutBeingTaken)
 {
     form.show();
+    login.hide(); // the first show opens the login dialog, which takes the focus
     form.activateWindow();
     form.CMDRichEdit()->setFocus();
     QApplication::processEvents();
