@@ -68,10 +68,12 @@ int main(int argc, char *argv[])
     });
     // Every other end of the run saves what the main window's close saves.
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &form1, &qdm::TForm1::EndOfRun);
+    // The session or the system ends the program: no question (quit() would
+    // ask the main window to close); the loops end, the run's end follows.
     qdm::TerminationSignals endSignals;
     if (endSignals.Listening())
         QObject::connect(&endSignals, &qdm::TerminationSignals::Received, &app,
-                         &QApplication::quit);
+                         [] { QCoreApplication::exit(0); });
     else
         qdm::UnblockTerminationSignals();
 

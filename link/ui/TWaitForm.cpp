@@ -30,7 +30,7 @@ TWaitForm::TWaitForm(QWidget *parent, std::chrono::milliseconds ShowAfter)
     setWindowTitle(WinToQString("Ожидание ответа сервера"_w));
     setWindowModality(Qt::ApplicationModal);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    TextLabel = new QLabel(WinToQString("Запрос отправлен. Сервер еще не ответил."_w), this);
+    TextLabel = new QLabel(WinToQString("Сервер пока не отвечает."_w), this);
     TextLabel->setObjectName(QStringLiteral("TextLabel"));
     TimeLabel = new QLabel(this);
     TimeLabel->setObjectName(QStringLiteral("TimeLabel"));
