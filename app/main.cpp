@@ -3,15 +3,18 @@
 // window), then the message loop.
 #include "core/ExeDir.h"
 #include "core/Session.h"
+#include "core/TerminationSignals.h"
 #include "journal/ui/JournalWindows.h"
 #include "journal/ui/OperationEditorWindow.h"
 #include "link/Link.h"
 #include "link/ui/TRegDlg.h"
 #include "mainwindow/ui/IdleTimers.h"
+#include "link/ui/TWaitForm.h"
 #include "mainwindow/ui/MainWindowLink.h"
 #include "mainwindow/ui/MainWindowLoginHooks.h"
 #include "mainwindow/ui/OptionsWindowLink.h"
 #include "mainwindow/ui/QtDialogs.h"
+#include "mainwindow/ui/QtTranslation.h"
 #include "mainwindow/ui/TForm1.h"
 #include "printing/ui/TPreviewForm.h"
 #include "settings/SoundPlayer.h"
@@ -25,9 +28,15 @@
 
 int main(int argc, char *argv[])
 {
+    // Before any thread exists: SIGTERM, SIGHUP and SIGINT end the run
+    // through the event loop (below), with the end-of-run steps.
+    qdm::BlockTerminationSignals();
     QApplication app(argc, argv);
+    // The application's name titles boxes without a caption of their own. No
+    // display name is set: the window system would append it to every
+    // window's title.
     QApplication::setApplicationName(QStringLiteral("QDM"));
-    QApplication::setApplicationDisplayName(QStringLiteral("QDM"));
+    qdm::InstallQtRussianTranslation(app);
     // The main window's Closed signal ends the loop, whatever else is open.
     QApplication::setQuitOnLastWindowClosed(false);
     qdm::InitExeDir(argc > 0 ? argv[0] : "");
@@ -44,6 +53,9 @@ int main(int argc, char *argv[])
 
     qdm::TForm1 form1(session, link);
     qdm::ConnectLinkToMainWindow(link, form1);
+    // Long waits for the server show the wait window with its stop button.
+    qdm::TWaitForm waitForm(&form1);
+    link.SetWaitObserver(&waitForm);
     qdm::JournalWindows journal(form1);
     qdm::OperationEditorWindow operationEditor(form1, journal);
     new qdm::IdleTimers(form1);
@@ -59,11 +71,24 @@ int main(int argc, char *argv[])
     previewForm.Printer().SetDialogs(&dialogs);
     qdm::TAboutBox aboutBox;
     QObject::connect(&form1, &qdm::TForm1::Closed, &app, &QApplication::quit);
-    QObject::connect(&loginDialog, &qdm::TRegDlg::EndProgram, &app,
-                     [] { QCoreApplication::exit(1); });
+    QObject::connect(&loginDialog, &qdm::TRegDlg::EndProgram, &app, [&form1] {
+        form1.ForgoEndOfRun();
+        QCoreApplication::exit(1);
+    });
+    // Every other end of the run saves what the main window's close saves.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &form1, &qdm::TForm1::EndOfRun);
+    // The session or the system ends the program: no question (quit() would
+    // ask the main window to close); the loops end, the run's end follows.
+    qdm::TerminationSignals endSignals;
+    if (endSignals.Listening())
+        QObject::connect(&endSignals, &qdm::TerminationSignals::Received, &app,
+                         [] { QCoreApplication::exit(0); });
+    else
+        qdm::UnblockTerminationSignals();
 
     form1.show();
     const int rc = app.exec();
+    link.SetWaitObserver(nullptr);
     session.SetDialogs(nullptr);
     return rc;
 }

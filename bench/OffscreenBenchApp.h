@@ -1,11 +1,12 @@
 // The application of a window benchmark: Qt on the offscreen platform, and
-// the program's home (its log, its settings) in a temporary directory unless
-// QDM_HOME names one.
+// the program's home (its log, its settings, its report cache) in a
+// temporary directory unless QDM_HOME names one.
 #pragma once
 
 #include "core/ExeDir.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -21,6 +22,7 @@ public:
         if (qEnvironmentVariableIsEmpty("QDM_HOME"))
             qputenv("QDM_HOME", m_home.path().toLocal8Bit());
         InitExeDir();
+        QDir().mkpath(QString::fromLocal8Bit(qgetenv("QDM_HOME")) + QStringLiteral("/qdmcache"));
     }
 
 private:

@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <random>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,6 +33,9 @@ constexpr int kNameDraws = 5;
 constexpr int kLooksBeforeQuestion = 131;
 constexpr int kOpenTries = 131;
 constexpr int kOpenRetryMs = 150;
+// How long an answer file must keep its size and time to count as complete
+// when no earlier look saw it.
+constexpr int kSettleMs = 50;
 
 bool Exists(const std::string &path)
 {
@@ -59,6 +63,39 @@ void RemoveReservation(const std::string &local, const std::string &name)
 {
     if (!name.empty())
         ::unlink((local + name).c_str());
+}
+
+bool StatAnswerFile(const std::string &path, BoxExchange::AnswerFileLook &look)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return false;
+    look.Seen = true;
+    look.Size = static_cast<long long>(st.st_size);
+    look.MtimeNs = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    return true;
+}
+
+// True while another process holds a lock on the file that a writer takes:
+// an exclusive flock, or a POSIX write lock on any part of it.
+bool LockedByWriter(const std::string &path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return false; // opening is the reader's to retry
+    bool locked = false;
+    if (::flock(fd, LOCK_SH | LOCK_NB) == 0)
+        ::flock(fd, LOCK_UN);
+    else
+        locked = errno == EWOULDBLOCK;
+    if (!locked) {
+        struct flock probe {};
+        probe.l_type = F_RDLCK;
+        probe.l_whence = SEEK_SET;
+        locked = ::fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+    }
+    ::close(fd);
+    return locked;
 }
 
 bool WriteAll(int fd, const std::string &bytes)
@@ -223,12 +260,14 @@ LinkOutcome BoxExchange::BoxSendAndWait(const RequestRecord &Record, const std::
     return read ? LinkOutcome::Answered : LinkOutcome::AnswerFileError;
 }
 
-// Polls for n.OUT; false when the user (or the wait observer) gave up.
+// Polls for n.OUT until it is complete; false when the user (or the wait
+// observer) gave up.
 bool BoxExchange::WaitForAnswerFile(const RequestRecord &Record, const std::string &Dir,
                                     std::string &Answer)
 {
     const std::string out = LocalDirPath(Dir) + Record.Channel + ".OUT";
     const auto start = LinkClock::now();
+    AnswerFileLook look;
     int polls = 0;
     int delay = 1; // grows by 100 ms per look and is never reset
     for (;;) {
@@ -239,15 +278,47 @@ bool BoxExchange::WaitForAnswerFile(const RequestRecord &Record, const std::stri
                 return false;
             polls = 0;
         }
-        if (Exists(out))
+        switch (LookAtAnswerFile(out, look, start)) {
+        case AnswerFileState::Complete:
             return true;
-        if (!m_link.KeepWaiting(
-                std::chrono::duration_cast<std::chrono::milliseconds>(LinkClock::now() - start)))
+        case AnswerFileState::Stopped:
             return false;
-        m_link.Sleep(delay);
+        case AnswerFileState::NotYet:
+            break;
+        }
+        if (!m_link.KeepWaiting(start) || !m_link.Pause(delay, start))
+            return false;
         ++polls;
         delay += 100;
     }
+}
+
+// n.OUT is complete when it exists, no writer holds a lock on it, and its
+// size and modification time are what the last look saw, or stay the same
+// over a short settle pause. A server may write the answer in place (only
+// our stand-in renames a finished file into it), and a POSIX open never
+// fails because another process is still writing.
+BoxExchange::AnswerFileState BoxExchange::LookAtAnswerFile(const std::string &Out,
+                                                           AnswerFileLook &Last,
+                                                           LinkClock::time_point Start)
+{
+    AnswerFileLook now;
+    if (!StatAnswerFile(Out, now))
+        return AnswerFileState::NotYet;
+    if (LockedByWriter(Out)) {
+        Last = now;
+        return AnswerFileState::NotYet;
+    }
+    if (Last.Seen && now == Last)
+        return AnswerFileState::Complete;
+    Last = now;
+    if (!m_link.Pause(kSettleMs, Start))
+        return AnswerFileState::Stopped;
+    if (!StatAnswerFile(Out, now) || !(now == Last) || LockedByWriter(Out)) {
+        Last = now;
+        return AnswerFileState::NotYet;
+    }
+    return AnswerFileState::Complete;
 }
 
 bool BoxExchange::ReadAnswerFile(const std::string &Name, const std::string &Dir,
@@ -258,10 +329,13 @@ bool BoxExchange::ReadAnswerFile(const std::string &Name, const std::string &Dir
     const std::string out = local + Name + ".OUT";
     bool read = false;
     int fd = -1;
+    const auto start = LinkClock::now();
     for (int attempt = 0; attempt < kOpenTries && fd < 0; ++attempt) {
         fd = ::open(out.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
-            m_link.Sleep(kOpenRetryMs); // the server may still hold the file
+        // The server may still hold the file (a share that refuses opens
+        // while it writes); the user may stop waiting for it.
+        if (fd < 0 && !m_link.Pause(kOpenRetryMs, start))
+            break;
     }
     if (fd < 0) {
         Answer = "Couldn't wait for the server to close " + Dir + Name + ".OUT" + " file.";

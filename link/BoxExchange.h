@@ -19,6 +19,7 @@
 
 #include "link/RequestLink.h"
 
+#include <chrono>
 #include <functional>
 #include <random>
 #include <string>
@@ -54,8 +55,10 @@ public:
     bool WriteRequestFile(const RequestRecord &Record, const std::string &Dir);
 
     // Writes the request and polls for the answer, asking "Нет ответа от
-    // сервера. Подождать еще?" after every 131 unsuccessful looks. Answered:
-    // Answer is the server's code page 866 text.
+    // сервера. Подождать еще?" after every 131 unsuccessful looks. An answer
+    // file still being written (locked by its writer, or changing in size or
+    // time) counts as not there yet. Answered: Answer is the server's code
+    // page 866 text.
     LinkOutcome BoxSendAndWait(const RequestRecord &Record, const std::string &Dir,
                                std::string &Answer);
 
@@ -72,7 +75,18 @@ public:
     // function restores the random draw.
     void SetExchangeNameDraw(std::function<unsigned()> Draw) { m_draw = std::move(Draw); }
 
+    // What one look saw of an answer file.
+    struct AnswerFileLook {
+        bool Seen = false;
+        long long Size = 0;
+        long long MtimeNs = 0;
+        bool operator==(const AnswerFileLook &) const = default;
+    };
+
 private:
+    enum class AnswerFileState { NotYet, Complete, Stopped };
+    AnswerFileState LookAtAnswerFile(const std::string &Out, AnswerFileLook &Last,
+                                     std::chrono::steady_clock::time_point Start);
     unsigned DrawNumber(unsigned below);
     void RedrawAndRestartTimer();
     bool WaitForAnswerFile(const RequestRecord &Record, const std::string &Dir,

@@ -6,6 +6,7 @@
 #include "link/ReportCache.h"
 #include "link/RequestText.h"
 
+#include <algorithm>
 #include <thread>
 
 namespace qdm {
@@ -38,20 +39,33 @@ LinkReply Link::SendRequest(const LinkRequest &Request)
     // would otherwise show the report of an earlier request.
     if (reply.LinkFailed() && IsReportLetter(Request.Kind, tcp))
         RemoveReportCache();
+    if (m_observer)
+        m_observer->WaitEnded();
     return reply;
 }
 
-void Link::Sleep(int Ms)
+bool Link::Pause(int Ms, std::chrono::steady_clock::time_point WaitStart)
 {
-    if (m_sleeper)
+    if (m_sleeper) {
         m_sleeper->Sleep(Ms);
-    else if (Ms > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(Ms));
+        return true;
+    }
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(Ms);
+    for (;;) {
+        const auto left = end - std::chrono::steady_clock::now();
+        if (left <= std::chrono::steady_clock::duration::zero())
+            return true;
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
+            left, std::chrono::milliseconds(kWaitSliceMs)));
+        if (std::chrono::steady_clock::now() < end && !KeepWaiting(WaitStart))
+            return false;
+    }
 }
 
-bool Link::KeepWaiting(std::chrono::milliseconds Elapsed)
+bool Link::KeepWaiting(std::chrono::steady_clock::time_point WaitStart)
 {
-    return !m_observer || m_observer->Waiting(Elapsed);
+    return !m_observer || m_observer->Waiting(std::chrono::duration_cast<std::chrono::milliseconds>(
+                              std::chrono::steady_clock::now() - WaitStart));
 }
 
 void Link::SetConnectionIcon(int Index)

@@ -38,16 +38,23 @@ public:
     virtual void Sleep(int Ms) = 0;
 };
 
-// Watches a long wait for the server's answer. The link calls `Waiting`
-// while it waits (at every look for the answer file; on the bridge at least
-// once a second) with the time waited so far; false ends the wait as if the
-// user had declined to wait longer (outcome `NoReply`). A progress window
-// with a stop button attaches here.
+// Watches a long wait for the server. The link calls `Waiting` with the
+// time waited so far in this exchange while it waits: at every look for the
+// answer file and at least every `kWaitSliceMs` in between, and on the
+// bridge every `kWaitSliceMs` that passes without progress (connecting,
+// writing the request, reading the answer); never while the answer flows in
+// without a pause. False ends the wait as if the user had declined to wait
+// longer (outcome `NoReply`). `WaitEnded` follows every exchange. The wait
+// window (link/ui/TWaitForm.h) attaches here.
 class WaitObserver {
 public:
     virtual ~WaitObserver() = default;
     virtual bool Waiting(std::chrono::milliseconds Elapsed) = 0;
+    virtual void WaitEnded() {}
 };
+
+// The longest stretch the link waits without asking its `WaitObserver`.
+inline constexpr int kWaitSliceMs = 50;
 
 class Link : public QObject, public RequestLink {
     Q_OBJECT
@@ -65,8 +72,13 @@ public:
     BoxExchange &Box() { return m_box; }
 
     // --- For the exchanges -------------------------------------------------
-    void Sleep(int Ms);
-    bool KeepWaiting(std::chrono::milliseconds Elapsed);
+    // Sleeps Ms of a wait that began at WaitStart. Without a sleeper the
+    // sleep is cut into slices of `kWaitSliceMs`, the observer asked after
+    // each but the last; false when it ended the wait. A sleeper (tests)
+    // gets the whole sleep at once.
+    bool Pause(int Ms, std::chrono::steady_clock::time_point WaitStart);
+    // The observer's word on a wait that began at WaitStart (true without one).
+    bool KeepWaiting(std::chrono::steady_clock::time_point WaitStart);
     // Connection icons: 0 failed, 4 connecting, 5 waiting for the answer,
     // 3 connected or done.
     void SetConnectionIcon(int Index);

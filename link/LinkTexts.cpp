@@ -26,6 +26,11 @@ std::string NoReplyAnswer()
     return "E-00: Can not get a reply from server.";
 }
 
+std::string StoppedWaitingAnswer(const std::string &HostPort)
+{
+    return "E-00: Ожидание ответа сервера прекращено пользователем.\r\n"_w + HostPort;
+}
+
 std::string CompressionErrorAnswer()
 {
     return "E-02 Ошибка компрессии возникла в библиотеке QDDLL.DLL"_w;

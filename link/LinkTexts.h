@@ -10,6 +10,9 @@ namespace qdm {
 std::string UnknownErrorAnswer();     // "Error#0 - Unknown error."
 std::string ConnectionClosedAnswer(); // the six-line "E-00" text
 std::string NoReplyAnswer();          // "E-00: Can not get a reply from server."
+// The bridge: the user stopped waiting (declined the question or pressed
+// the wait window's stop button); HostPort "Host h : Port p".
+std::string StoppedWaitingAnswer(const std::string &HostPort);
 std::string CompressionErrorAnswer(); // "E-02 Ошибка компрессии ..."
 // The two failure texts of the compression and cipher library for an answer
 // it could not unpack. The odd spelling of the first is the library's own.

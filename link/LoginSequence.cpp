@@ -258,11 +258,15 @@ Stop LoginSteps::SendBatch1()
     S.LoggedIn = false;
     // A failed link is no statement about the user or the year: show it and
     // let the user retry from the dialog.
+    // The page hidden for the batch comes back whatever the answer: a failed
+    // login takes nothing away from what the window shows.
     if (reply.LinkFailed()) {
+        H.ShowActivePage();
         S.Dialogs().ShowError(reply.Answer);
         return Outcome(LoginOutcome::DialogAgain, m_linkField);
     }
     if (reply.Outcome == LinkOutcome::ServerError) {
+        H.ShowActivePage();
         S.Dialogs().ShowErrorBox("Ошибка\r"_w + reply.Answer);
         return Outcome(LoginOutcome::DialogAgain, DialogField::User);
     }

@@ -44,6 +44,10 @@ void StoreReportCache(const std::string &Packed)
     }
     if (fd >= 0 && ::close(fd) != 0)
         ok = false;
+    // The old file goes first: a rename over an existing file makes some
+    // file systems (ext4) write the new data out at once, which would cost
+    // every report a disk write. The cache needs no such guarantee.
+    ::unlink(path.c_str());
     if (ok && std::rename(tmp.c_str(), path.c_str()) == 0)
         return;
     ::unlink(tmp.c_str());

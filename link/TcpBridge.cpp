@@ -37,54 +37,103 @@ public:
     int fd = -1;
 };
 
-enum class ConnectResult { Ok, SocketError, OtherFailure };
+enum class ConnectResult { Ok, SocketError, OtherFailure, Stopped };
 
-ConnectResult Connect(Socket &s, const std::string &host, int port, const std::string &boundIp,
-                      std::string &message)
+// How a wait for the socket ended.
+enum class Readiness { Ready, Failed, Stopped };
+
+// Waits until fd is ready for Events, asking the link's wait observer after
+// every slice without it; an error or hang-up on fd is Failed.
+Readiness WaitFor(Link &link, int fd, short events, LinkClock::time_point start, int sliceMs)
+{
+    for (;;) {
+        pollfd p{fd, events, 0};
+        const int pr = ::poll(&p, 1, sliceMs);
+        if (pr > 0)
+            return (p.revents & events) ? Readiness::Ready : Readiness::Failed;
+        if (pr < 0 && errno != EINTR)
+            return Readiness::Failed;
+        if (pr == 0 && !link.KeepWaiting(start))
+            return Readiness::Stopped;
+    }
+}
+
+// Connects without blocking: the operating system's connect time-out still
+// applies, but the wait observer can end the wait.
+ConnectResult ConnectOne(Link &link, int fd, const addrinfo *ai, LinkClock::time_point start,
+                         int &err)
+{
+    int rc;
+    do
+        rc = ::connect(fd, ai->ai_addr, ai->ai_addrlen);
+    while (rc != 0 && errno == EINTR);
+    if (rc == 0)
+        return ConnectResult::Ok;
+    if (errno != EINPROGRESS) {
+        err = errno;
+        return ConnectResult::SocketError;
+    }
+    switch (WaitFor(link, fd, POLLOUT, start, kWaitSliceMs)) {
+    case Readiness::Stopped:
+        return ConnectResult::Stopped;
+    case Readiness::Ready:
+    case Readiness::Failed:
+        break;
+    }
+    socklen_t len = sizeof err;
+    if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) != 0)
+        err = errno;
+    return err == 0 ? ConnectResult::Ok : ConnectResult::SocketError;
+}
+
+bool BindLocal(int fd, int family, const std::string &boundIp, int &err)
+{
+    addrinfo bh{};
+    bh.ai_family = family;
+    bh.ai_socktype = SOCK_STREAM;
+    bh.ai_flags = AI_PASSIVE | AI_NUMERICHOST;
+    addrinfo *local = nullptr;
+    if (::getaddrinfo(boundIp.c_str(), nullptr, &bh, &local) != 0 || !local) {
+        err = EADDRNOTAVAIL;
+        return false;
+    }
+    const int rc = ::bind(fd, local->ai_addr, local->ai_addrlen);
+    err = errno;
+    ::freeaddrinfo(local);
+    return rc == 0;
+}
+
+ConnectResult Connect(Link &link, Socket &s, const TcpClientSettings &to,
+                      LinkClock::time_point start, std::string &message)
 {
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
     addrinfo *res = nullptr;
-    const std::string service = std::to_string(port);
-    if (host.empty() || port <= 0 || port > 65535 ||
-        ::getaddrinfo(host.c_str(), service.c_str(), &hints, &res) != 0 || !res)
+    const std::string service = std::to_string(to.Port);
+    if (to.Host.empty() || to.Port <= 0 || to.Port > 65535 ||
+        ::getaddrinfo(to.Host.c_str(), service.c_str(), &hints, &res) != 0 || !res)
         return ConnectResult::OtherFailure;
     int err = 0;
     for (addrinfo *ai = res; ai; ai = ai->ai_next) {
         s.Close();
-        s.fd = ::socket(ai->ai_family, ai->ai_socktype | SOCK_CLOEXEC, ai->ai_protocol);
+        s.fd = ::socket(ai->ai_family, ai->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK,
+                        ai->ai_protocol);
         if (s.fd < 0) {
             err = errno;
             continue;
         }
         const int one = 1;
         ::setsockopt(s.fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-        if (!boundIp.empty()) {
-            addrinfo bh{};
-            bh.ai_family = ai->ai_family;
-            bh.ai_socktype = SOCK_STREAM;
-            bh.ai_flags = AI_PASSIVE | AI_NUMERICHOST;
-            addrinfo *local = nullptr;
-            if (::getaddrinfo(boundIp.c_str(), nullptr, &bh, &local) != 0 || !local) {
-                err = EADDRNOTAVAIL;
-                continue;
-            }
-            const int rc = ::bind(s.fd, local->ai_addr, local->ai_addrlen);
-            err = errno;
-            ::freeaddrinfo(local);
-            if (rc != 0)
-                continue;
-        }
-        int rc;
-        do
-            rc = ::connect(s.fd, ai->ai_addr, ai->ai_addrlen);
-        while (rc != 0 && errno == EINTR);
-        if (rc == 0) {
+        if (!to.BoundIP.empty() && !BindLocal(s.fd, ai->ai_family, to.BoundIP, err))
+            continue;
+        const ConnectResult r = ConnectOne(link, s.fd, ai, start, err);
+        if (r == ConnectResult::Ok || r == ConnectResult::Stopped) {
             ::freeaddrinfo(res);
-            return ConnectResult::Ok;
+            if (r == ConnectResult::Stopped)
+                s.Close();
+            return r;
         }
-        err = errno;
     }
     ::freeaddrinfo(res);
     s.Close();
@@ -92,74 +141,106 @@ ConnectResult Connect(Socket &s, const std::string &host, int port, const std::s
     return ConnectResult::SocketError;
 }
 
-bool SendAll(int fd, const std::string &bytes, std::string &message)
+enum class SendResult { Done, Failed, Stopped };
+
+SendResult SendAll(Link &link, int fd, const std::string &bytes, LinkClock::time_point start,
+                   std::string &message)
 {
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+            continue;
+        }
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0) {
-            message = std::strerror(n < 0 ? errno : EPIPE);
-            return false;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            const Readiness r = WaitFor(link, fd, POLLOUT, start, kWaitSliceMs);
+            if (r == Readiness::Stopped)
+                return SendResult::Stopped;
+            continue; // a failure shows in the next send
         }
-        done += static_cast<std::size_t>(n);
+        message = std::strerror(n < 0 ? errno : EPIPE);
+        return SendResult::Failed;
     }
-    return true;
+    return SendResult::Done;
 }
 
 // How a read of the answer frame ended.
 enum class ReadResult { Done, Closed, Declined, BadLength };
 
-// Reads exactly `size` bytes. Each time `AnswerWaitMs` passes without the
-// bytes being complete, the user is asked whether to wait longer; the wait
-// observer may end the wait too.
-ReadResult ReceiveExactly(Link &link, int fd, char *dst, std::size_t size)
+// Reads the answer frame. The user is asked whether to wait longer each
+// time `AnswerWaitMs` passes without a byte arriving (a long answer on a
+// slow line is no time-out); the wait observer may end the wait too.
+class FrameReader {
+public:
+    FrameReader(Link &link, int fd, LinkClock::time_point start)
+        : m_link(link), m_fd(fd), m_start(start), m_lastByte(LinkClock::now())
+    {
+    }
+    ReadResult Read(std::string &payload)
+    {
+        unsigned char len[4];
+        if (const ReadResult r = Exactly(reinterpret_cast<char *>(len), sizeof len);
+            r != ReadResult::Done)
+            return r;
+        const auto n = ParseFrameLength(len);
+        if (!n)
+            return ReadResult::BadLength;
+        payload.assign(*n, '\0');
+        return Exactly(payload.data(), payload.size());
+    }
+
+private:
+    ReadResult Exactly(char *dst, std::size_t size);
+    // Past the inactivity deadline: the question; false when declined.
+    bool AskToWaitLonger();
+
+    Link &m_link;
+    int m_fd;
+    LinkClock::time_point m_start;
+    LinkClock::time_point m_lastByte;
+};
+
+bool FrameReader::AskToWaitLonger()
 {
-    Session &S = link.session();
-    const auto start = LinkClock::now();
+    const BoxAnswer a = m_link.session().Dialogs().Show(
+        BoxKind::Information, {}, WaitMoreQuestion(), BoxButtons::YesNo, BoxAnswer::No);
+    m_lastByte = LinkClock::now(); // Yes: a fresh interval
+    return a == BoxAnswer::Yes;
+}
+
+ReadResult FrameReader::Exactly(char *dst, std::size_t size)
+{
+    const auto waitLimit = std::chrono::milliseconds(m_link.session().AnswerWaitMs);
     std::size_t done = 0;
-    auto deadline = start + std::chrono::milliseconds(S.AnswerWaitMs);
     while (done < size) {
-        const auto now = LinkClock::now();
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            m_lastByte + waitLimit - LinkClock::now());
         if (left.count() <= 0) {
-            const BoxAnswer a = S.Dialogs().Show(BoxKind::Information, {}, WaitMoreQuestion(),
-                                                 BoxButtons::YesNo, BoxAnswer::No);
-            if (a != BoxAnswer::Yes)
+            if (!AskToWaitLonger())
                 return ReadResult::Declined;
-            deadline = LinkClock::now() + std::chrono::milliseconds(S.AnswerWaitMs);
             continue;
         }
-        if (!link.KeepWaiting(std::chrono::duration_cast<std::chrono::milliseconds>(now - start)))
-            return ReadResult::Declined;
-        pollfd p{fd, POLLIN, 0};
-        const int pr = ::poll(&p, 1, static_cast<int>(std::min<long long>(left.count(), 1000)));
+        pollfd p{m_fd, POLLIN, 0};
+        const int pr =
+            ::poll(&p, 1, static_cast<int>(std::min<long long>(left.count(), kWaitSliceMs)));
         if (pr < 0 && errno != EINTR)
             return ReadResult::Closed;
+        if (pr == 0 && !m_link.KeepWaiting(m_start))
+            return ReadResult::Declined;
         if (pr <= 0)
             continue;
-        const ssize_t n = ::recv(fd, dst + done, size - done, 0);
-        if (n < 0 && (errno == EINTR || errno == EAGAIN))
+        const ssize_t n = ::recv(m_fd, dst + done, size - done, 0);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK))
             continue;
         if (n <= 0)
             return ReadResult::Closed; // closed by the peer or a socket error
         done += static_cast<std::size_t>(n);
+        m_lastByte = LinkClock::now();
     }
     return ReadResult::Done;
-}
-
-ReadResult ReadFrame(Link &link, int fd, std::string &payload)
-{
-    unsigned char len[4];
-    if (const ReadResult r = ReceiveExactly(link, fd, reinterpret_cast<char *>(len), sizeof len);
-        r != ReadResult::Done)
-        return r;
-    const auto n = ParseFrameLength(len);
-    if (!n)
-        return ReadResult::BadLength;
-    payload.assign(*n, '\0');
-    return ReceiveExactly(link, fd, payload.data(), payload.size());
 }
 
 LinkOutcome OutcomeOfRead(ReadResult r)
@@ -176,18 +257,31 @@ LinkOutcome OutcomeOfRead(ReadResult r)
     return LinkOutcome::ConnectionClosed;
 }
 
+// The user stopped waiting: the link's failure icon, the status and the
+// answer that says so.
+LinkOutcome Stopped(Link &link, const std::string &hostPort, std::string &Answer)
+{
+    link.session().ShowStatus("Can not wait for answer from " + link.session().IdTCPClient1.Host,
+                              1);
+    link.SetConnectionIcon(0);
+    Answer = StoppedWaitingAnswer(hostPort);
+    return LinkOutcome::NoReply;
+}
+
 // Connects to the bridge (connection icon 4, then 3).
 LinkOutcome OpenConnection(Link &link, Socket &sock, const std::string &hostPort,
-                           std::string &Answer)
+                           LinkClock::time_point start, std::string &Answer)
 {
     Session &S = link.session();
     const TcpClientSettings &to = S.IdTCPClient1;
     link.SetConnectionIcon(4);
     S.ShowStatus("Connecting to " + to.Host, 1);
     std::string message;
-    switch (Connect(sock, to.Host, to.Port, to.BoundIP, message)) {
+    switch (Connect(link, sock, to, start, message)) {
     case ConnectResult::Ok:
         break;
+    case ConnectResult::Stopped:
+        return Stopped(link, hostPort, Answer);
     case ConnectResult::SocketError:
         link.SetConnectionIcon(0);
         Answer = "Error#7 Соединение по TCP/IP не доступно.\r\n "_w + message + "\r\n" + hostPort;
@@ -209,14 +303,17 @@ LinkOutcome OpenConnection(Link &link, Socket &sock, const std::string &hostPort
 // The request frame out, the answer frame back, unpacked; the report cache
 // and `DataStamp` from a good answer.
 LinkOutcome Transfer(Link &link, Socket &sock, const std::string &packed, char Kind,
-                     const std::string &hostPort, std::string &Answer)
+                     const std::string &hostPort, LinkClock::time_point start, std::string &Answer)
 {
     Session &S = link.session();
     const std::string &host = S.IdTCPClient1.Host;
     std::string message;
     QElapsedTimer clock;
     clock.start();
-    if (!SendAll(sock.fd, EncodeFrame(packed), message)) {
+    const SendResult sent = SendAll(link, sock.fd, EncodeFrame(packed), start, message);
+    if (sent == SendResult::Stopped)
+        return Stopped(link, hostPort, Answer);
+    if (sent == SendResult::Failed) {
         // The request never reached the bridge whole: a link failure like a
         // refused connection, reported the same way.
         link.SetConnectionIcon(0);
@@ -230,8 +327,10 @@ LinkOutcome Transfer(Link &link, Socket &sock, const std::string &packed, char K
     S.ShowStatus("Waiting for reply from " + host, 1);
     std::string payload;
     clock.start();
-    const ReadResult read = ReadFrame(link, sock.fd, payload);
+    const ReadResult read = FrameReader(link, sock.fd, start).Read(payload);
     const qint64 readMs = clock.elapsed();
+    if (read == ReadResult::Declined)
+        return Stopped(link, hostPort, Answer);
     if (read != ReadResult::Done) {
         S.ShowStatus("Can not wait for answer from " + host, 1);
         link.SetConnectionIcon(0);
@@ -321,15 +420,16 @@ LinkOutcome TcpBridge::Exchange(const std::string &RequestText, char Kind, const
     } restart{m_link};
     Hourglass hourglass(m_link);
     Socket sock;
+    const auto start = LinkClock::now();
 
     if (S.Regimes.PingBeforeRequest) {
         if (const LinkOutcome o = Ping(host, hostPort, Answer); o != LinkOutcome::Answered)
             return o;
     }
-    if (const LinkOutcome o = OpenConnection(m_link, sock, hostPort, Answer);
+    if (const LinkOutcome o = OpenConnection(m_link, sock, hostPort, start, Answer);
         o != LinkOutcome::Answered)
         return o;
-    return Transfer(m_link, sock, packed, Kind, hostPort, Answer);
+    return Transfer(m_link, sock, packed, Kind, hostPort, start, Answer);
 }
 
 } // namespace qdm

@@ -187,6 +187,8 @@ ServerFormParse FormReader::Read()
         if (!ReadLine(std::move(line)))
             break;
     }
+    // A command line after the last shown line names no line of its own.
+    m_out.SelectLine = std::min(m_out.SelectLine, static_cast<int>(m_out.Lines.size()) - 1);
     if (m_out.Overflow)
         m_out.Messages.insert(m_out.Messages.begin(), "Слишком много команд N: в форме. Не все "
                                                       "строки формы будут активными."_w);
@@ -246,6 +248,7 @@ bool FormReader::ReadLine(std::string line)
             return true;
     }
     if (!m_account.empty() && line.find(m_account) != std::string::npos) {
+        m_out.AccountFound = true;
         m_out.SelectLine = m_out.ShownCount;
         m_account.clear();
     }

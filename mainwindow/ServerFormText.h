@@ -57,7 +57,12 @@ struct ServerFormParse {
     bool CloseSelf = false; // "N:AUTO:#CLOSE": reading stopped there
     bool ErrorForm = false; // row 0 slot 20 holds "J O KEY=" + key
     bool Overflow = false;  // more than 10000 rows of commands
-    int SelectLine = -1;    // the line that names `AccountToSelect`
+    // `AccountToSelect` was named: by a shown line, or by the command lines
+    // of the line that follows them.
+    bool AccountFound = false;
+    // The line of `Lines` to select for it (the last line when only the
+    // commands after the last shown line name it); -1 for none.
+    int SelectLine = -1;
     // Messages to show once the fill is over (never in the middle of it).
     std::vector<std::string> Messages;
 };

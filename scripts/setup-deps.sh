@@ -11,6 +11,7 @@ PACKAGES=(
   xvfb xauth xdotool imagemagick fonts-dejavu-core faketime
   fonts-liberation2 cups printer-driver-cups-pdf poppler-utils
   alsa-utils
+  qt6-translations-l10n
 )
 
 missing=()

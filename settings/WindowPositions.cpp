@@ -43,9 +43,14 @@ void RestoreFormPosition(const std::string &ComponentName, WindowRect &Rect,
     r.Left = ini.ReadInteger(section, keys::PositionLeft, keys::DefaultLeft);
     r.Height = ini.ReadInteger(section, keys::PositionHeight, keys::DefaultHeight);
     r.Width = ini.ReadInteger(section, keys::PositionWidth, keys::DefaultWidth);
-    KeepInside(r.Left, r.Width, Desktop.Left, Desktop.Width, MinWindowWidth);
-    KeepInside(r.Top, r.Height, Desktop.Top, Desktop.Height, MinWindowHeight);
-    Rect = r;
+    Rect = KeptOnDesktop(r, Desktop);
+}
+
+WindowRect KeptOnDesktop(WindowRect Rect, const WindowRect &Desktop)
+{
+    KeepInside(Rect.Left, Rect.Width, Desktop.Left, Desktop.Width, MinWindowWidth);
+    KeepInside(Rect.Top, Rect.Height, Desktop.Top, Desktop.Height, MinWindowHeight);
+    return Rect;
 }
 
 bool SaveFormPosition(const Session &S, const std::string &ComponentName, const WindowRect &Rect)

@@ -25,6 +25,9 @@ constexpr int MinWindowHeight = 150;
 // Desktop (the virtual desktop) with a usable size.
 void RestoreFormPosition(const std::string &ComponentName, WindowRect &Rect,
                          const WindowRect &Desktop);
+// Rect moved and cut so that it lies on Desktop with a usable size (the
+// rule `RestoreFormPosition` applies to what it reads).
+WindowRect KeptOnDesktop(WindowRect Rect, const WindowRect &Desktop);
 // Writes ScreenResolution (`CurrentScreenWidth`), Top, Left, Height, Width.
 bool SaveFormPosition(const Session &S, const std::string &ComponentName, const WindowRect &Rect);
 

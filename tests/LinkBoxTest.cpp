@@ -14,12 +14,15 @@
 #include "support/TempHome.h"
 
 #include <algorithm>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <set>
 #include <sstream>
+#include <sys/file.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace qdm;
 namespace fs = std::filesystem;
@@ -115,6 +118,40 @@ TEST_F(LinkBox, ExchangesThroughTheDirectory)
     EXPECT_EQ(hooks.cursors.back(), 0);
     EXPECT_EQ(hooks.timerEvents.back(), "start");
     EXPECT_TRUE(dialogs.shown().empty());
+}
+
+// A server that writes its answer in place, piece by piece: the client
+// must not read the answer file before it is complete.
+TEST_F(LinkBox, AnAnswerStillBeingWrittenIsReadOnlyWhenComplete)
+{
+    hooks.realSleepCapMs = 1000; // the server works in real time
+    std::string answer;
+    for (int i = 0; i < 40; ++i)
+        answer += "line " + std::to_string(i) + " of a long report\r\n";
+    struct Case {
+        const char *what;
+        bool locked; // the writer holds an exclusive lock while it writes
+        int pauseMs; // between its pieces
+    };
+    for (const Case c : {Case{"growing without a lock", false, 10},
+                         Case{"locked, with pauses longer than a look", true, 300}}) {
+        SCOPED_TRACE(c.what);
+        test::BoxTestServer server(
+            box, [&](const std::string &) { return answer; },
+            [&](const fs::path &out, const std::string &text) {
+                const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+                if (c.locked)
+                    ::flock(fd, LOCK_EX);
+                for (std::size_t at = 0; at < text.size(); at += 100) {
+                    ::write(fd, text.data() + at, std::min<std::size_t>(100, text.size() - at));
+                    std::this_thread::sleep_for(std::chrono::milliseconds(c.pauseMs));
+                }
+                ::close(fd);
+            });
+        const LinkReply reply = SendTo("R BIG", 'O', S.ExchangeDir);
+        EXPECT_EQ(reply.Outcome, LinkOutcome::Answered);
+        EXPECT_EQ(reply.Answer, answer.substr(0, answer.size() - 2));
+    }
 }
 
 TEST_F(LinkBox, EmptyAnswerAndMissingStamp)

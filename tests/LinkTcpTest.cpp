@@ -340,7 +340,11 @@ TEST_F(LinkTcp, SilentBridgeAsksWhetherToWaitLonger)
     dialogs.setNextAnswer(BoxAnswer::Yes);
     dialogs.setNextAnswer(BoxAnswer::No);
     const LinkReply reply = SendReply(peer.port(), "O X", 'O');
-    EXPECT_EQ(reply.Answer, ConnectionClosedAnswer());
+    // The answer No says that the user stopped waiting, in Russian.
+    const std::string stopped =
+        StoppedWaitingAnswer("Host 127.0.0.1 : Port " + std::to_string(peer.port()));
+    EXPECT_EQ(reply.Answer, stopped);
+    EXPECT_NE(reply.Answer.find("прекращено пользователем"_w), std::string::npos);
     EXPECT_EQ(reply.Outcome, LinkOutcome::NoReply);
     ASSERT_EQ(dialogs.shown().size(), 2u);
     EXPECT_EQ(dialogs.shown()[0].text, WaitMoreQuestion());
@@ -368,10 +372,64 @@ TEST_F(LinkTcp, AWaitObserverCanEndTheWaitForTheAnswer)
     const LinkReply reply = SendReply(peer.port(), "O X", 'O');
     link.SetWaitObserver(nullptr);
     EXPECT_EQ(reply.Outcome, LinkOutcome::NoReply);
-    EXPECT_EQ(reply.Answer, ConnectionClosedAnswer());
+    EXPECT_EQ(reply.Answer,
+              StoppedWaitingAnswer("Host 127.0.0.1 : Port " + std::to_string(peer.port())));
     EXPECT_EQ(observer.calls, 1);
     EXPECT_TRUE(dialogs.shown().empty());
     EXPECT_EQ(hooks.cursors.back(), 0);
+}
+
+TEST_F(LinkTcp, AWaitObserverCanEndAConnectToAHostThatDoesNotAnswer)
+{
+    // Without it the connect would wait for the system's time-out (minutes).
+    test::SilentHost host;
+    struct StopAfterAWhile : WaitObserver {
+        std::chrono::milliseconds last{0};
+        int ended = 0;
+        bool Waiting(std::chrono::milliseconds elapsed) override
+        {
+            last = elapsed;
+            return elapsed < std::chrono::milliseconds(300);
+        }
+        void WaitEnded() override { ++ended; }
+    } observer;
+    link.SetWaitObserver(&observer);
+    const auto t0 = std::chrono::steady_clock::now();
+    const LinkReply reply = SendReply(host.port(), "O X", 'O');
+    link.SetWaitObserver(nullptr);
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(5));
+    EXPECT_EQ(reply.Outcome, LinkOutcome::NoReply);
+    EXPECT_EQ(reply.Answer,
+              StoppedWaitingAnswer("Host 127.0.0.1 : Port " + std::to_string(host.port())));
+    EXPECT_GE(observer.last, std::chrono::milliseconds(300));
+    EXPECT_EQ(observer.ended, 1);
+    EXPECT_EQ(S.ConnectionIcon, 0);
+    EXPECT_EQ(hooks.cursors.back(), 0);
+    EXPECT_EQ(hooks.timerEvents.back(), "start");
+}
+
+TEST_F(LinkTcp, AnAnswerThatKeepsArrivingIsNoTimeOut)
+{
+    // The wait for the answer counts from the last byte received: a long
+    // answer on a slow line never asks whether to wait longer.
+    S.AnswerWaitMs = 200;
+    std::string report;
+    for (int i = 0; i < 200; ++i)
+        report += "line " + std::to_string(i) + "\r\n";
+    test::TcpTestPeer peer([&](int fd) {
+        std::string req;
+        test::TcpTestPeer::ReadFrame(fd, req);
+        const std::string frame = EncodeFrame(test::TcpTestPeer::Pack(report));
+        const std::size_t piece = frame.size() / 8 + 1;
+        for (std::size_t at = 0; at < frame.size(); at += piece) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            test::TcpTestPeer::WriteAll(fd, frame.substr(at, piece));
+        }
+    });
+    const LinkReply reply = SendReply(peer.port(), "R BIG", 'R');
+    EXPECT_EQ(reply.Outcome, LinkOutcome::Answered);
+    EXPECT_EQ(reply.Answer, report);
+    EXPECT_TRUE(dialogs.shown().empty());
 }
 
 TEST_F(LinkTcp, FailedRequestWriteBecomesAnAnswer)

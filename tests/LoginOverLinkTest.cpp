@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 using namespace qdm;
+using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
 namespace {
@@ -105,4 +106,42 @@ TEST_F(LoginOverLink, Bridge)
     ExpectLoggedIn(RunLoginSequence(S, link, fields, hooks));
     ASSERT_EQ(requests.size(), 5u);
     EXPECT_EQ(requests[0].rfind("ZRKVERSION.IN", 0), 0u);
+}
+
+TEST_F(LoginOverLink, AnUnreachableBridgeIsNoVersionConflict)
+{
+    // A refused port, and a host that never accepts whose wait the user
+    // ends: the failure is shown as it is and the dialog comes back.
+    struct StopAfterAWhile : WaitObserver {
+        bool Waiting(std::chrono::milliseconds elapsed) override { return elapsed < 200ms; }
+    } observer;
+    link.SetWaitObserver(&observer);
+    test::SilentHost silent;
+    int refused = 0;
+    {
+        test::TcpTestPeer closed([](int) {});
+        refused = closed.port();
+    } // nothing listens there any more
+    fields.TcpChecked = true;
+    fields.BoxChecked = false;
+    struct Case {
+        int port;
+        const char *begins;
+    };
+    for (const Case c :
+         {Case{refused, "Ошибка!\r\nError#7 "}, Case{silent.port(), "Ошибка!\r\nE-00: "}}) {
+        SCOPED_TRACE(c.port);
+        dialogs.clear();
+        fields.HostPort = "127.0.0.1:" + std::to_string(c.port);
+        const LoginResult r = RunLoginSequence(S, link, fields, hooks);
+        EXPECT_EQ(r.Outcome, LoginOutcome::DialogAgain);
+        EXPECT_EQ(r.Focus, DialogField::HostPort);
+        ASSERT_EQ(dialogs.shown().size(), 1u);
+        EXPECT_EQ(dialogs.shown()[0].kind, BoxKind::Error);
+        EXPECT_EQ(dialogs.shown()[0].text.rfind(Utf8ToWin(c.begins), 0), 0u)
+            << WinToUtf8(dialogs.shown()[0].text);
+        EXPECT_EQ(dialogs.shown()[0].text.find("Конфликт версий"_w), std::string::npos);
+        EXPECT_FALSE(S.LoggedIn);
+    }
+    link.SetWaitObserver(nullptr);
 }

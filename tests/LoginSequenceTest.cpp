@@ -13,6 +13,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
@@ -476,6 +477,11 @@ TEST_F(LoginSequenceTest, FailureRowsShowTheirMessageAndSendTheUserOn)
         EXPECT_FALSE(S.LoggedIn);
         if (!hooks.timerEvents.empty()) {
             EXPECT_EQ(hooks.timerEvents.back(), "stop");
+        }
+        // A page hidden around batch 1 is shown again, whatever came of it.
+        const auto hidden = std::find(hooks.calls.rbegin(), hooks.calls.rend(), "HideActivePage");
+        if (hidden != hooks.calls.rend()) {
+            EXPECT_NE(std::find(hooks.calls.rbegin(), hidden, "ShowActivePage"), hidden);
         }
         if (c.message.empty() && c.kind != BoxKind::Warning) {
             EXPECT_TRUE(dialogs.shown().empty());

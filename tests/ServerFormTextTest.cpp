@@ -108,6 +108,19 @@ TEST(ServerFormText, ErrorFormKeyColoursAndSelection)
     select.AccountToSelect = "41.1";
     const auto s = ParseServerForm("a\r\nb\r\nN:F1:41.1\r\nc 41.1\r\nd 41.1", select);
     EXPECT_EQ(s.SelectLine, 2); // the command line before line 2 names it first
+    EXPECT_TRUE(s.AccountFound);
+
+    // Named only by a command line after the last shown line: the last line,
+    // never one past the end; a form without lines selects none.
+    const auto last = ParseServerForm("a\r\nb\r\nN:F1:41.1", select);
+    EXPECT_EQ(last.SelectLine, 1);
+    EXPECT_TRUE(last.AccountFound);
+    const auto none = ParseServerForm("N:F1:41.1", select);
+    EXPECT_EQ(none.SelectLine, -1);
+    EXPECT_TRUE(none.AccountFound);
+    const auto absent = ParseServerForm("a\r\nb", select);
+    EXPECT_EQ(absent.SelectLine, -1);
+    EXPECT_FALSE(absent.AccountFound);
 }
 
 TEST(ServerFormText, OperationKeys)

@@ -24,6 +24,10 @@ public:
     void SetCommands(const TCommandsNArray &commands);
     void SetCommands(TCommandsNArray &&commands);
 
+    // No typing search: a typed letter belongs to the key map and the
+    // page's search field, and never moves the current line.
+    void keyboardSearch(const QString &) override {}
+
 private:
     QPointer<QWidget> m_sourceControl;
     TCommandsNArray m_commands;

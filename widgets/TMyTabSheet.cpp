@@ -72,8 +72,12 @@ void TMyTabSheet::SetCaption(const std::string &caption)
 
 void TMyTabSheet::SetImageIndex(int index)
 {
-    m_imageIndex = index;
+    // The same icon again: the page control is neither laid out nor
+    // repainted (every fill of a page sets its icon).
     const int i = PageIndex();
+    if (index == m_imageIndex && i >= 0)
+        return;
+    m_imageIndex = index;
     if (i < 0)
         return;
     auto *pc = qobject_cast<TPageControl *>(PageControl());
@@ -90,7 +94,9 @@ void TMyTabSheet::SetTabVisible(bool visible)
 {
     m_tabVisible = visible;
     const int i = PageIndex();
-    if (i >= 0)
+    // The page control lays itself out and repaints whole at every call:
+    // only for a change.
+    if (i >= 0 && PageControl()->isTabVisible(i) != visible)
         PageControl()->setTabVisible(i, visible);
 }
 

@@ -1,5 +1,8 @@
 // A tab widget with an image list, so a page's image index picks its tab
-// icon (the main window's `PageControl1`).
+// icon, and with its tabs in as many rows as they need (`TabRows`), so that
+// no number of pages makes it wider. `PageChosen` tells the pages the user
+// chose (a tab clicked, the header's keys, Ctrl+Tab) from the changes the
+// program makes; `currentChanged` tells both.
 #pragma once
 
 #include <QIcon>
@@ -8,6 +11,8 @@
 
 namespace qdm {
 
+class TabRows;
+
 class TPageControl : public QTabWidget {
     Q_OBJECT
 public:
@@ -15,6 +20,15 @@ public:
     // Icons by image index; an index outside the list shows no icon.
     QList<QIcon> Images;
     QIcon ImageAt(int index) const;
+    TabRows *Tabs() const;
+
+signals:
+    // The user made page Index the current page; after `currentChanged`.
+    void PageChosen(int Index);
+
+protected:
+    void initStyleOption(QStyleOptionTabWidgetFrame *option) const override;
+    void keyPressEvent(QKeyEvent *e) override;
 };
 
 } // namespace qdm

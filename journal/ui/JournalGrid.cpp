@@ -18,6 +18,7 @@
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTimer>
 #include <algorithm>
 
 namespace qdm {
@@ -326,14 +327,21 @@ void JournalGrid::FitVisibleRowHeights()
     if (m_measured.size() != static_cast<size_t>(Rows().size()))
         ForgetRowHeights();
     const int bottom = m_view->viewport()->height();
+    bool grew = false;
     for (int row = std::max(0, m_view->rowAt(0)); row < Rows().size(); ++row) {
         if (!m_measured[static_cast<size_t>(row)]) {
             m_view->resizeRowToContents(row);
             m_measured[static_cast<size_t>(row)] = true;
+            grew = true;
         }
         if (m_view->rowViewportPosition(row) + m_view->rowHeight(row) >= bottom)
             break;
     }
+    // Rows that grew move the others (and a view kept at the end scrolls)
+    // once the view has laid itself out again: the rows in view then are
+    // looked at once more. A pass that measures nothing ends it.
+    if (grew)
+        QTimer::singleShot(0, this, [this] { FitVisibleRowHeights(); });
 }
 
 } // namespace qdm

@@ -8,7 +8,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +19,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
 
 namespace qdm {
 
@@ -61,6 +65,9 @@ QComboBox *HistoryBox(QWidget *parent, const char *name)
     box->setObjectName(QString::fromLatin1(name));
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
+    // Its width does not follow the history's longest entry.
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(14);
     return box;
 }
 
@@ -110,13 +117,13 @@ TRegDlg::TRegDlg(Session &S, RequestLink &Link, LoginHooks *Hooks, OfflineCheck 
     setObjectName(QStringLiteral("RegDlg"));
     setWindowTitle(WinToQString("Регистрация"_w));
     setWindowFlag(Qt::WindowStaysOnTopHint);
-    setFixedSize(529, 290);
     BuildStartLook();
     BuildLinkGroup();
     BuildUserGroup();
     Button1 = new QPushButton(WinToQString("Регистрация"_w), this);
     Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(400, 258, 121, 26);
+    Button1->setMinimumSize(121, 26);
+    LayOut();
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(10);
@@ -132,21 +139,20 @@ void TRegDlg::BuildStartLook()
 {
     Image134 = new QLabel(this);
     Image134->setObjectName(QStringLiteral("Image134"));
-    Image134->setGeometry(8, 16, 209, 257);
+    Image134->setFixedSize(209, 257);
     Image134->setScaledContents(true);
     Image134->setStyleSheet(QStringLiteral("background-color: #1f3f6f; color: white;"));
     Image134->setAlignment(Qt::AlignCenter);
     Image134->setText(QStringLiteral("QDM"));
 
-    int top = 24;
     for (auto [label, name] : {std::pair{&ProductName, "ProductName"},
                                {&Version, "Version"},
                                {&Rights, "Rights"},
                                {&ServerInfo, "ServerInfo"}}) {
         *label = new QLabel(this);
         (*label)->setObjectName(QString::fromLatin1(name));
-        (*label)->setGeometry(232, top, 289, 22);
-        top += 32;
+        (*label)->setWordWrap(true); // a long text takes lines, not width
+        (*label)->setMinimumHeight(22);
     }
 }
 
@@ -156,35 +162,42 @@ void TRegDlg::BuildLinkGroup()
 {
     GroupBox1 = new QGroupBox(WinToQString("Связь с сервером"_w), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    GroupBox1->setGeometry(225, 4, 296, 150);
     RadioGroup1 = new QGroupBox(WinToQString("Протокол"_w), GroupBox1);
     RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
-    RadioGroup1->setGeometry(8, 20, 90, 64);
     TCPRadioButton = new QRadioButton(QStringLiteral("TCP/IP"), RadioGroup1);
     TCPRadioButton->setObjectName(QStringLiteral("TCPRadioButton"));
-    TCPRadioButton->setGeometry(8, 18, 78, 20);
     BOXRadioButton = new QRadioButton(QStringLiteral("BOX"), RadioGroup1);
     BOXRadioButton->setObjectName(QStringLiteral("BOXRadioButton"));
-    BOXRadioButton->setGeometry(8, 40, 78, 20);
     BOXRadioButton->setChecked(true);
+    auto *protocol = new QVBoxLayout(RadioGroup1);
+    protocol->addWidget(TCPRadioButton);
+    protocol->addWidget(BOXRadioButton);
     HostPortComboBox = HistoryBox(GroupBox1, "HostPortComboBox");
-    HostPortComboBox->setGeometry(104, 26, 184, 24);
     Label1 = new QLabel(QStringLiteral("Box"), GroupBox1);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(104, 58, 28, 20);
     DirComboBox = HistoryBox(GroupBox1, "DirComboBox");
-    DirComboBox->setGeometry(134, 56, 154, 24);
     BoundIPCheckBox = new QCheckBox(WinToQString("Привязка к адаптеру ->"_w), GroupBox1);
     BoundIPCheckBox->setObjectName(QStringLiteral("BoundIPCheckBox"));
-    BoundIPCheckBox->setGeometry(8, 96, 156, 22);
     Label3 = new QLabel(WinToQString("определяет Windows "_w), GroupBox1);
     Label3->setObjectName(QStringLiteral("Label3"));
-    Label3->setGeometry(168, 96, 120, 22);
     BoundIPEdit = new QLineEdit(GroupBox1);
     BoundIPEdit->setObjectName(QStringLiteral("BoundIPEdit"));
-    BoundIPEdit->setGeometry(168, 96, 120, 24);
+    BoundIPEdit->setMinimumWidth(120);
     BoundIPEdit->setEnabled(false);
     BoundIPEdit->hide();
+
+    auto *grid = new QGridLayout(GroupBox1);
+    grid->addWidget(RadioGroup1, 0, 0, 2, 1);
+    grid->addWidget(HostPortComboBox, 0, 1, 1, 2);
+    grid->addWidget(Label1, 1, 1);
+    grid->addWidget(DirComboBox, 1, 2);
+    auto *adapter = new QHBoxLayout;
+    adapter->addWidget(BoundIPCheckBox);
+    adapter->addWidget(Label3);
+    adapter->addWidget(BoundIPEdit, 1);
+    adapter->addStretch();
+    grid->addLayout(adapter, 2, 0, 1, 3);
+    grid->setColumnStretch(2, 1);
 }
 
 // "Идентификация пользователя": the user and the password.
@@ -192,22 +205,55 @@ void TRegDlg::BuildUserGroup()
 {
     GroupBox2 = new QGroupBox(WinToQString("Идентификация пользователя"_w), this);
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
-    GroupBox2->setGeometry(225, 160, 296, 92);
     Label2 = new QLabel(WinToQString("Имя пользователя"_w), GroupBox2);
     Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setGeometry(8, 26, 118, 20);
     UserComboBox = HistoryBox(GroupBox2, "UserComboBox");
-    UserComboBox->setGeometry(130, 24, 158, 24);
     Label4 = new QLabel(WinToQString("Пароль"_w), GroupBox2);
     Label4->setObjectName(QStringLiteral("Label4"));
-    Label4->setGeometry(8, 58, 118, 20);
     PassWordEdit = new QLineEdit(GroupBox2);
     PassWordEdit->setObjectName(QStringLiteral("PassWordEdit"));
-    PassWordEdit->setGeometry(130, 56, 158, 24);
     auto *style = new DollarPasswordStyle;
     style->setParent(PassWordEdit);
     PassWordEdit->setStyle(style);
     PassWordEdit->setEchoMode(QLineEdit::Password);
+
+    auto *grid = new QGridLayout(GroupBox2);
+    grid->addWidget(Label2, 0, 0);
+    grid->addWidget(UserComboBox, 0, 1);
+    grid->addWidget(Label4, 1, 0);
+    grid->addWidget(PassWordEdit, 1, 1);
+    grid->setColumnStretch(1, 1);
+}
+
+// The picture on the left; on the right the start labels or, after the
+// start, the two groups over the button. The client area is the design's
+// 529 x 290, or larger where the fonts of this machine need more for the
+// texts to fit; it does not change between the two looks.
+void TRegDlg::LayOut()
+{
+    auto *right = new QVBoxLayout;
+    for (QLabel *label : {ProductName, Version, Rights, ServerInfo})
+        right->addWidget(label);
+    right->addWidget(GroupBox1);
+    right->addWidget(GroupBox2);
+    right->addStretch(1);
+    right->addWidget(Button1, 0, Qt::AlignRight);
+    auto *columns = new QHBoxLayout(this);
+    columns->setContentsMargins(8, 6, 8, 6);
+    columns->addWidget(Image134, 0, Qt::AlignTop);
+    columns->addLayout(right, 1);
+
+    // The adapter's label and its address field take turns in one place:
+    // the row keeps one height either way.
+    ensurePolished();
+    Label3->setMinimumHeight(BoundIPEdit->sizeHint().height());
+    // Measured in the login look, the larger one.
+    for (QLabel *label : {ProductName, Version, Rights, ServerInfo})
+        label->hide();
+    const QSize login = columns->totalSizeHint();
+    for (QLabel *label : {ProductName, Version, Rights, ServerInfo})
+        label->show();
+    setFixedSize(std::max(529, login.width()), std::max(290, login.height()));
 }
 
 void TRegDlg::ConnectControls()

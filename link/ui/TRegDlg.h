@@ -95,6 +95,7 @@ private:
     void BuildStartLook();
     void BuildLinkGroup();
     void BuildUserGroup();
+    void LayOut();
     void ConnectControls();
     LoginDialogFields CollectFields() const;
     void ShowFields(const LoginDialogFields &Fields);

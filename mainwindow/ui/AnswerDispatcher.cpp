@@ -54,12 +54,13 @@ void AnswerDispatcher::ProcessServerAnswer(const LinkReply &Reply, char Letter,
     ProcessServerAnswer(Reply.Command, Reply.Answer, Letter, Context, Sender, Reply.Outcome);
 }
 
-void AnswerDispatcher::SendAndProcess(const std::string &Request, char Kind,
-                                      const std::string &Context, QObject *Sender,
-                                      HeaderKind Header)
+LinkReply AnswerDispatcher::SendAndProcess(const std::string &Request, char Kind,
+                                           const std::string &Context, QObject *Sender,
+                                           HeaderKind Header)
 {
     const LinkReply reply = m_link.SendRequest({Request, Kind, Context, Header, {}});
     ProcessServerAnswer(reply, Kind, Context, Sender);
+    return reply;
 }
 
 void AnswerDispatcher::ProcessServerAnswer(const std::string &Cmd, std::string Answer, char Letter,
@@ -69,7 +70,9 @@ void AnswerDispatcher::ProcessServerAnswer(const std::string &Cmd, std::string A
     TForm1::QuietGuard quiet(&m_form);
     m_session.ShowStatus("Обработка ответа сервера..."_w, 1);
     const std::string reduced = ReduceCommand(Cmd, Sender != nullptr);
-    if (Answer.size() < 2) {
+    if (IsLinkFailure(Outcome)) {
+        ShowLinkFailure(reduced, Answer, Letter, Context);
+    } else if (Answer.size() < 2) {
         m_session.Dialogs().ShowErrorBox("Ошибка!\r\nОтвет сервера пуст!"_w);
     } else {
         if (NeedsErrorFrame(Answer, Context))
@@ -82,6 +85,27 @@ void AnswerDispatcher::ProcessServerAnswer(const std::string &Cmd, std::string A
     DebugLog("Refresh");
     m_form.RepaintStatusBar();
     DebugLog("Proc End");
+}
+
+// The exchange failed: what the windows show stays (a report is not
+// replaced by the failure's text), the failure goes to the status bar and a
+// box, and a form page that was asked for is marked stale, so that it is
+// asked for again when the user comes back to it.
+void AnswerDispatcher::ShowLinkFailure(const std::string &Reduced, const std::string &Answer,
+                                       char Letter, const std::string &Context)
+{
+    m_session.ShowStatus(Answer.substr(0, Answer.find("\r\n")), 1);
+    if (RouteAnswer(Letter, Context) == AnswerRoute::FormPage) {
+        const FormIdentity id = FormNameAndCaption(m_session, Reduced, Letter);
+        // Found without touching the pin button: the page need not be active.
+        auto *page =
+            qobject_cast<TMyTabSheet *>(FindPageByCaption(m_form.PageControl1(), id.Caption));
+        if (page && m_form.PageControl1()->indexOf(page) > 0) {
+            page->SetPageStamp("0");
+            page->SetImageIndex(0);
+        }
+    }
+    m_session.Dialogs().ShowError(Answer);
 }
 
 void AnswerDispatcher::Dispatch(const std::string &Reduced, const std::string &Answer, char Letter,
@@ -191,13 +215,21 @@ void AnswerDispatcher::RunFollowUps(const std::vector<FormFollowUp> &FollowUps)
             continue;
         }
         ++m_followUpDepth;
-        if (f.Letter == 'A')
-            SendAndProcess(f.Text, 'A', "AUTO", nullptr);
-        else if (f.Letter == 'O')
-            m_link.SendRequest({f.Text, 'O', "J", {}, {}});
-        else if (f.Letter == 'R')
-            SendAndProcess(f.Text, 'R', "TabSheet", nullptr);
+        LinkReply reply;
+        if (f.Letter == 'A') {
+            reply = SendAndProcess(f.Text, 'A', "AUTO", nullptr);
+        } else if (f.Letter == 'O') {
+            // Its answer is not shown; a failure of the link is.
+            reply = m_link.SendRequest({f.Text, 'O', "J", {}, {}});
+            if (reply.LinkFailed())
+                ProcessServerAnswer(reply, 'O', "J", nullptr);
+        } else if (f.Letter == 'R') {
+            reply = SendAndProcess(f.Text, 'R', "TabSheet", nullptr);
+        }
         --m_followUpDepth;
+        // With the link down the rest would only wait and fail the same way.
+        if (reply.LinkFailed())
+            break;
     }
 }
 
@@ -206,7 +238,8 @@ void AnswerDispatcher::RefreshJournalPage(QWidget *Page)
     const std::string query = JournalQuery(m_session);
     const LinkReply reply = m_link.SendRequest({query, query[0], query.substr(0, 1), {}, {}});
     ProcessServerAnswer(reply, 'J', "J", nullptr);
-    m_form.Pages().SetPageImage(Page, 3);
+    // A failed link leaves the journal as it was: not current.
+    m_form.Pages().SetPageImage(Page, reply.LinkFailed() ? 0 : 3);
     m_form.update();
 }
 
@@ -230,7 +263,7 @@ void AnswerDispatcher::RefreshFormSheet(QObject *Sender, QWidget *Page)
         return;
     }
     sheet->SetImageIndex(5);
-    sheet->repaint();
+    sheet->update();
     QWidget *questions = FindChildByName(sheet, "QuestionsPanel");
     m_questions->BuildModeKey(sheet);
     const bool shown = questions && !questions->isHidden();

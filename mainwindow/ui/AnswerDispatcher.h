@@ -9,7 +9,8 @@
 //
 // Re-entry: a form's "N:AUTO:" follow-ups run after its own page is filled,
 // never in the middle of it, and follow-ups nest at most
-// `kMaxFollowUpDepth` deep, so a form that asks for itself cannot loop.
+// `kMaxFollowUpDepth` deep, so a form that asks for itself cannot loop; a
+// follow-up that fails on the link ends the rest.
 // While the dispatcher runs, page changes it makes do not start page
 // refreshes (`TForm1::QuietPageChanges`).
 #pragma once
@@ -41,17 +42,21 @@ public:
     ~AnswerDispatcher() override;
 
     // Cmd: the command as it was sent (`LinkReply::Command`); Sender: the
-    // control that asked, or none. Outcome: how the exchange ended (a link
-    // failure is never taken for a server's success).
+    // control that asked, or none. Outcome: how the exchange ended. A link
+    // failure is never taken for a server's answer: nothing shown is
+    // replaced by its text; it goes to status panel 1 and an error box, and
+    // the form page asked for is marked stale (image 0). A server error
+    // ("E-") is framed and shown where the answer would have been.
     void ProcessServerAnswer(const std::string &Cmd, std::string Answer, char Letter,
                              const std::string &Context, QObject *Sender,
                              LinkOutcome Outcome = LinkOutcome::Answered);
     void ProcessServerAnswer(const LinkReply &Reply, char Letter, const std::string &Context,
                              QObject *Sender);
     // Sends Request through the link, then hands the reply on
-    // (`LinkReply::Command`: `Credentials` + `OptionsHeader` + "·" + Request).
-    void SendAndProcess(const std::string &Request, char Kind, const std::string &Context,
-                        QObject *Sender, HeaderKind Header = HeaderKind::Options);
+    // (`LinkReply::Command`: `Credentials` + `OptionsHeader` + "·" + Request)
+    // and returns it.
+    LinkReply SendAndProcess(const std::string &Request, char Kind, const std::string &Context,
+                             QObject *Sender, HeaderKind Header = HeaderKind::Options);
 
     // The later parts of a form page; not owned, nullptr restores the
     // do-nothing default.
@@ -91,6 +96,8 @@ signals:
 
 private:
     friend class ServerFormDisplay;
+    void ShowLinkFailure(const std::string &Reduced, const std::string &Answer, char Letter,
+                         const std::string &Context);
     void Dispatch(const std::string &Reduced, const std::string &Answer, char Letter,
                   const std::string &Context, QObject *Sender, LinkOutcome Outcome);
     void AccountCreated(const std::string &Reduced, const std::string &Answer, LinkOutcome Outcome);

@@ -203,7 +203,8 @@ QWidget *FormPageFactory::CreateContent(TMyTabSheet *page, QObject *Sender,
     return list;
 }
 
-// A form list: the period's colour, white selected lines, the form's font.
+// A form list: the period's colour, white selected lines, the form's font
+// (loaded into the session's `FormFont`).
 void FormPageFactory::StyleFormList(QWidget *content, const std::string &Name)
 {
     auto *list = qobject_cast<TMyListBox *>(content);
@@ -215,14 +216,10 @@ void FormPageFactory::StyleFormList(QWidget *content, const std::string &Name)
     if (m_session.PeriodColor != 0)
         p.setColor(QPalette::Base, QColor::fromRgb(static_cast<QRgb>(m_session.PeriodColor)));
     list->setPalette(p);
-    FontInfo font = m_session.FormFont;
-    LoadFormFont(m_session, Name, font);
-    QFont f = list->font();
-    if (!font.Name.empty())
-        f.setFamily(WinToQString(font.Name));
-    if (font.Size > 0)
-        f.setPointSize(font.Size);
-    list->setFont(f);
+    // The shared form font takes the form's own: later readers of
+    // `FormFont` (the report markup, the console) see what the page shows.
+    LoadFormFont(m_session, Name, m_session.FormFont);
+    list->setFont(ToQFont(m_session.FormFont, list->font()));
 }
 
 void FormPageFactory::ShowTextPage(QObject *Sender, const std::string &Caption,

@@ -17,13 +17,11 @@ namespace {
 
 constexpr char kPopupProperty[] = "PopupAnswer";
 
-// A new pop-up window owned by the main window, at (left, top) of it.
-QWidget *NewPopup(TForm1 &form, const QString &caption, int top, int left)
+// A new pop-up window owned by the main window.
+QWidget *NewPopup(TForm1 &form, const QString &caption)
 {
     auto *target = new QWidget(&form, Qt::Tool | Qt::WindowStaysOnTopHint);
     target->setProperty(kPopupProperty, true);
-    target->setProperty("PopupTop", top);
-    target->setProperty("PopupLeft", left);
     target->setFont(FixedFont(12));
     target->setWindowTitle(caption);
     auto *layout = new QVBoxLayout(target);
@@ -50,8 +48,11 @@ void PopupAnswers::ShowPopupAnswer(const std::string &Context, const std::string
         auto *w = qobject_cast<QWidget *>(o);
         if (!w || !w->property(kPopupProperty).toBool())
             continue;
-        top = w->property("PopupTop").toInt();
-        left = w->property("PopupLeft").toInt();
+        // Where the window is now (the user may have moved it), in the main
+        // window's coordinates.
+        const QPoint at = form.mapFromGlobal(w->geometry().topLeft());
+        top = at.y();
+        left = at.x();
         if (w->windowTitle() == caption) {
             target = w;
             break;
@@ -60,7 +61,7 @@ void PopupAnswers::ShowPopupAnswer(const std::string &Context, const std::string
     if (!target) {
         top += 20;
         left += 20;
-        target = NewPopup(form, caption, top, left);
+        target = NewPopup(form, caption);
     }
     QTextEdit *edit = target->findChild<QTextEdit *>();
     edit->setReadOnly(true);

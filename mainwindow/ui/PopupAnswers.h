@@ -1,7 +1,8 @@
 // Pop-up answer windows: answers of letters F, G, R whose context is no
 // form page are shown in small windows owned by the main window, one per
 // context (the window's caption), each new one cascaded 20 pixels below and
-// to the right of the last.
+// to the right of where the last one is now. A window shown again stays
+// where it is.
 #pragma once
 
 #include <string>

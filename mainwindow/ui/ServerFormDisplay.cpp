@@ -62,8 +62,9 @@ bool ServerFormDisplay::ShowServerForm(const std::string &Reduced, std::string A
     const int topIndex = list->indexAt(QPoint(1, 1)).row();
 
     ServerFormParse parsed = ParseAnswer(Reduced, Answer);
-    if (parsed.SelectLine >= 0) {
-        SetTag(list, parsed.SelectLine);
+    if (parsed.AccountFound) {
+        if (parsed.SelectLine >= 0)
+            SetTag(list, parsed.SelectLine);
         S.AccountToSelect.clear();
     }
     if (parsed.ErrorForm)
@@ -111,12 +112,19 @@ void ServerFormDisplay::FillList(TMyListBox *list, ServerFormParse &parsed, int 
 {
     list->setUpdatesEnabled(false);
     list->clear();
-    for (const ServerFormParse::Line &line : parsed.Lines) {
-        auto *item = new QListWidgetItem(WinToQString(line.Text));
-        item->setData(Qt::UserRole, static_cast<uint>(line.Colour));
-        if (line.Colour != 0)
-            item->setForeground(QColorOf(line.Colour));
-        list->addItem(item);
+    // The lines go in at once (one insertion for the model and the view),
+    // then get their colours.
+    QStringList texts;
+    texts.reserve(static_cast<qsizetype>(parsed.Lines.size()));
+    for (const ServerFormParse::Line &line : parsed.Lines)
+        texts << WinToQString(line.Text);
+    list->addItems(texts);
+    for (int i = 0; i < list->count(); ++i) {
+        const std::uint32_t colour = parsed.Lines[static_cast<std::size_t>(i)].Colour;
+        QListWidgetItem *item = list->item(i);
+        item->setData(Qt::UserRole, static_cast<uint>(colour));
+        if (colour != 0)
+            item->setForeground(QColorOf(colour));
     }
     DebugLog("BEFORE: SendMessage(Handle, LB_SETHORIZONTALEXTENT, MaxItem, 0)");
     DebugLog("AFTER: SendMessage(Handle, LB_SETHORIZONTALEXTENT, MaxItem, 0)");

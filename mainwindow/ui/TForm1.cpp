@@ -2,6 +2,7 @@
 
 #include "core/Session.h"
 #include "core/Win1251.h"
+#include "link/ReportCache.h"
 #include "link/ServerFormsTree.h"
 #include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/MainMenu.h"
@@ -14,6 +15,7 @@
 #include "widgets/FormPages.h"
 #include "widgets/OwnedControls.h"
 #include "widgets/ScreenFonts.h"
+#include "widgets/StatusPanel.h"
 #include "widgets/TMyTabSheet.h"
 #include "widgets/TPageControl.h"
 #include "widgets/TreeIcons.h"
@@ -325,7 +327,7 @@ void TForm1::BuildStatusBar()
     m_StatusBar1 = Named(new QStatusBar(this), "StatusBar1");
     m_StatusBar1->setFixedHeight(22);
     for (int i = 0; i < 4; ++i) {
-        auto *panel = new QLabel(m_StatusBar1);
+        auto *panel = new StatusPanel(m_StatusBar1);
         panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         m_StatusBar1->addWidget(panel);
         m_StatusPanels.push_back(panel);
@@ -338,9 +340,11 @@ void TForm1::ConnectControls()
     connect(m_SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
     connect(m_SpeedButton7, &QToolButton::clicked, this, [this] { SearchButtonClick(); });
     connect(m_CloseButton, &QToolButton::clicked, this, [this] { CloseButtonClick(); });
-    connect(m_PageControl1, &QTabWidget::currentChanged, this,
+    // The page-change handlers answer the user's choices only: a page the
+    // program shows or closes asks for nothing.
+    connect(m_PageControl1, &TPageControl::PageChosen, this,
             [this](int) { PageControl1Change(m_PageControl1); });
-    connect(m_PageControl2, &QTabWidget::currentChanged, this,
+    connect(m_PageControl2, &TPageControl::PageChosen, this,
             [this](int) { PageControl2Change(m_PageControl2); });
     connect(m_Splitter1, &QSplitter::splitterMoved, this, [this](int, int) { Splitter1Moved(); });
     connect(m_ServerFormsTreeView, &QTreeWidget::itemDoubleClicked, this,
@@ -399,18 +403,16 @@ void TForm1::StatusText(const std::string &text, int panel)
 {
     if (panel < 0 || panel >= static_cast<int>(m_StatusPanels.size()))
         return;
-    QLabel *label = m_StatusPanels[static_cast<std::size_t>(panel)];
-    label->setText(WinToQString(text));
-    // A panel grows to fit a longer text and never shrinks.
-    const int width = TextWidthForFont(m_StatusBar1->font(), text);
-    if (width > label->minimumWidth())
-        label->setMinimumWidth(width);
-    m_StatusBar1->repaint();
+    // A panel grows to fit a longer text and never shrinks (`StatusPanel`).
+    m_StatusPanels[static_cast<std::size_t>(panel)]->setText(WinToQString(text));
+    // The label repaints itself with the next paint of the window: a run of
+    // status texts inside one request is painted once. A long wait paints
+    // them as they come (the link's wait window lets paint events run).
 }
 
 void TForm1::RepaintStatusBar()
 {
-    m_StatusBar1->repaint();
+    m_StatusBar1->update();
 }
 
 void TForm1::SetMainCaption(const std::string &caption)
@@ -452,7 +454,9 @@ void TForm1::SetTimeOutInterval(int Ms)
 
 void TForm1::SavePosition()
 {
-    SaveFormPosition(m_session, kFormName, RectOf(this));
+    // A window wider than the desktop (or partly off it) is saved as it
+    // will be placed again.
+    SaveFormPosition(m_session, kFormName, KeptOnDesktop(RectOf(this), DesktopRect()));
 }
 
 void TForm1::EnableBceButtonClickTimer()
@@ -573,11 +577,21 @@ void TForm1::FormShow()
 
 void TForm1::FormActivate()
 {
-    WindowRect rect = RectOf(this);
-    RestoreFormPosition(kFormName, rect, DesktopRect());
-    setGeometry(rect.Left, rect.Top, rect.Width, rect.Height);
+    // The saved place is taken once, at the first activation: later ones
+    // (coming back from another window or program) leave the window where
+    // the user put it.
+    if (!m_positionRestored) {
+        m_positionRestored = true;
+        WindowRect rect = RectOf(this);
+        RestoreFormPosition(kFormName, rect, DesktopRect());
+        setGeometry(rect.Left, rect.Top, rect.Width, rect.Height);
+    }
+    // The tree's width: that of the left pane's current page, which the tree
+    // fills when it is shown (a hidden page keeps a stale size).
+    const QWidget *page = m_PageControl2->currentWidget();
+    const int treeWidth = m_TreeView1->isVisible() || !page ? m_TreeView1->width() : page->width();
     if (!m_StatusPanels.empty())
-        m_StatusPanels[0]->setMinimumWidth(m_TreeView1->width() + 6);
+        static_cast<StatusPanel *>(m_StatusPanels[0])->SetPanelWidth(treeWidth + 6);
 }
 
 void TForm1::FormCloseQuery(QObject *, bool &CanClose)
@@ -591,9 +605,24 @@ void TForm1::FormCloseQuery(QObject *, bool &CanClose)
 
 void TForm1::FormClose(QObject *)
 {
+    EndOfRun();
+}
+
+void TForm1::EndOfRun()
+{
+    if (m_endOfRunDone)
+        return;
+    m_endOfRunDone = true;
     SavePosition();
     emit SaveOpenForms();
     emit ClearCacheDirectory();
+    // The last report's packed text does not outlive the run.
+    RemoveReportCache();
+}
+
+void TForm1::ForgoEndOfRun()
+{
+    m_endOfRunDone = true;
 }
 
 void TForm1::FormResize()
@@ -712,6 +741,7 @@ void TForm1::SearchButtonClick()
 void TForm1::showEvent(QShowEvent *e)
 {
     QMainWindow::showEvent(e);
+    m_endOfRunDone = false; // shown again after a close: the run goes on
     if (!m_shownOnce) {
         m_shownOnce = true;
         FormShow();

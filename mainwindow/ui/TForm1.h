@@ -13,10 +13,12 @@
 // is announced by the signals below; an unconnected signal does nothing.
 //
 // Qt differences handled here:
-// * `currentChanged` of a page control also fires on changes the program
-//   makes. While a `QuietPageChanges` guard lives (the answer dispatcher
-//   holds one), `PageControl1Change` sets the buttons but refreshes no
-//   page, so no refresh starts inside the dispatcher.
+// * The page-change handlers run on the user's choices of a page
+//   (`TPageControl::PageChosen`), not on the changes the program makes
+//   (a page shown by an answer, a page closed); the journal button calls
+//   `PageControl1Change` itself. While a `QuietPageChanges` guard lives (the
+//   answer dispatcher holds one), `PageControl1Change` sets the buttons but
+//   refreshes no page, so no refresh starts inside the dispatcher.
 // * The key preview is an application event filter that never consumes a key.
 // * Enabling a timer that already runs leaves it running (`EnableTimer`).
 #pragma once
@@ -113,7 +115,8 @@ public:
     // and look.
     QTableView *StringGrid1() const { return m_StringGrid1; }
     QStatusBar *StatusBar1() const { return m_StatusBar1; }
-    const std::vector<QLabel *> &StatusPanels() const { return m_StatusPanels; } // four
+    // Four `StatusPanel`s (widgets/StatusPanel.h).
+    const std::vector<QLabel *> &StatusPanels() const { return m_StatusPanels; }
 
     QTimer *AutotrackDelayTimer() const { return m_AutotrackDelayTimer; }
     QTimer *BceButtonClickTimer() const { return m_BceButtonClickTimer; }
@@ -147,6 +150,7 @@ public:
     void FormShow();
     void FormActivate();
     void FormCloseQuery(QObject *Sender, bool &CanClose);
+    // Runs the end of the run (`EndOfRun`).
     void FormClose(QObject *Sender);
     void FormResize();
     void RelayoutMainWindow();
@@ -162,6 +166,14 @@ public:
     void ServerFormsTreeViewChange(QObject *Sender, QTreeWidgetItem *Node);
 
 public slots:
+    // The end-of-run steps, once per run whatever ends it (the window's
+    // close, or the program asked to quit): the position saved (kept on the
+    // desktop), `SaveOpenForms`, `ClearCacheDirectory`, the report cache
+    // removed.
+    void EndOfRun();
+    // A fatal end: the end-of-run steps are not run, so nothing saved is
+    // overwritten.
+    void ForgoEndOfRun();
     // Text into status panel `panel`; the panel only grows.
     void StatusText(const std::string &text, int panel);
     void RepaintStatusBar();
@@ -306,6 +318,8 @@ private:
     QPointer<QWidget> m_hiddenPage;
     bool m_created = false;
     bool m_shownOnce = false;
+    bool m_positionRestored = false;
+    bool m_endOfRunDone = false;
     int m_quietPageChanges = 0;
     // The key event last handed to the key map, so that one key is handed on
     // once even when the focus moves while it travels up to the parents.

@@ -41,17 +41,29 @@ void LinkRecorder::Sleep(int ms)
         std::this_thread::sleep_for(std::chrono::milliseconds(real));
 }
 
-TcpTestPeer::TcpTestPeer(Handler handler)
+namespace {
+
+// A listening socket on 127.0.0.1, an ephemeral port; its address in `a`.
+int ListenOnLoopback(int backlog, sockaddr_in &a)
 {
-    m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    a = {};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t len = sizeof a;
-    if (m_listen < 0 || ::bind(m_listen, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0 ||
-        ::listen(m_listen, 8) != 0 ||
-        ::getsockname(m_listen, reinterpret_cast<sockaddr *>(&a), &len) != 0)
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0 ||
+        ::listen(fd, backlog) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr *>(&a), &len) != 0)
         throw std::runtime_error("test peer cannot listen");
+    return fd;
+}
+
+} // namespace
+
+TcpTestPeer::TcpTestPeer(Handler handler)
+{
+    sockaddr_in a{};
+    m_listen = ListenOnLoopback(8, a);
     m_port = ntohs(a.sin_port);
     m_thread = std::thread([this, handler = std::move(handler)] {
         while (!m_stop) {
@@ -139,8 +151,28 @@ TcpTestPeer::Handler TcpTestPeer::Bridge(std::function<std::string(const std::st
     };
 }
 
-BoxTestServer::BoxTestServer(std::filesystem::path dir, Responder respond)
-    : m_dir(std::move(dir)), m_respond(std::move(respond))
+SilentHost::SilentHost()
+{
+    // A backlog of 0 holds one connection; the filler takes it, and every
+    // later handshake is dropped.
+    sockaddr_in a{};
+    m_listen = ListenOnLoopback(0, a);
+    m_port = ntohs(a.sin_port);
+    m_filler = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    ::connect(m_filler, reinterpret_cast<sockaddr *>(&a), sizeof a);
+    pollfd p{m_filler, POLLOUT, 0};
+    if (::poll(&p, 1, 2000) != 1)
+        throw std::runtime_error("silent host: the filler did not connect");
+}
+
+SilentHost::~SilentHost()
+{
+    ::close(m_filler);
+    ::close(m_listen);
+}
+
+BoxTestServer::BoxTestServer(std::filesystem::path dir, Responder respond, AnswerWriter write)
+    : m_dir(std::move(dir)), m_respond(std::move(respond)), m_write(std::move(write))
 {
     m_thread = std::thread([this] {
         namespace fs = std::filesystem;
@@ -162,6 +194,10 @@ BoxTestServer::BoxTestServer(std::filesystem::path dir, Responder respond)
                 }
                 const std::string answer = m_respond(request);
                 const fs::path stem = p.parent_path() / p.stem();
+                if (m_write) {
+                    m_write(stem.string() + ".OUT", answer);
+                    continue;
+                }
                 const fs::path tmp = stem.string() + ".TMP";
                 {
                     std::ofstream out(tmp, std::ios::binary);

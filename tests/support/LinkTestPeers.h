@@ -73,14 +73,34 @@ private:
     std::thread m_thread;
 };
 
+// A port on 127.0.0.1 whose listener never accepts and whose queue is
+// full: a connect to it hangs until the operating system gives up, as to a
+// host that does not answer.
+class SilentHost {
+public:
+    SilentHost();
+    ~SilentHost();
+    SilentHost(const SilentHost &) = delete;
+    SilentHost &operator=(const SilentHost &) = delete;
+    int port() const { return m_port; }
+
+private:
+    int m_listen = -1;
+    int m_filler = -1;
+    int m_port = 0;
+};
+
 // A stand-in for the server on an exchange directory: every "n.IN" that
-// appears is read, removed, and answered with "n.OUT" (written under another
-// name and renamed, as a real server must). `respond` gets the request
-// bytes and gives the answer bytes.
+// appears is read, removed, and answered with "n.OUT". `respond` gets the
+// request bytes and gives the answer bytes; `write` puts the answer in
+// place (by default written under another name and renamed, as our server
+// does; a test may write it in place, slowly, as other servers may).
 class BoxTestServer {
 public:
     using Responder = std::function<std::string(const std::string &request)>;
-    BoxTestServer(std::filesystem::path dir, Responder respond);
+    using AnswerWriter =
+        std::function<void(const std::filesystem::path &out, const std::string &answer)>;
+    BoxTestServer(std::filesystem::path dir, Responder respond, AnswerWriter write = {});
     ~BoxTestServer();
     BoxTestServer(const BoxTestServer &) = delete;
     BoxTestServer &operator=(const BoxTestServer &) = delete;
@@ -89,6 +109,7 @@ public:
 private:
     std::filesystem::path m_dir;
     Responder m_respond;
+    AnswerWriter m_write;
     std::atomic<bool> m_stop{false};
     mutable std::mutex m_mutex;
     std::vector<std::string> m_requests;

@@ -4,9 +4,11 @@
 #include "link/RequestText.h"
 #include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/TForm1.h"
+#include "platform/ProfileFile.h"
 #include "support/FakeLink.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
+#include "ui/TabClicks.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/ControlTag.h"
 #include "widgets/FormPages.h"
@@ -16,6 +18,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -72,7 +75,11 @@ protected:
     Session S;
     test::ScriptedDialogs dialogs{S};
     std::map<std::string, std::string> answers;
+    // Requests whose exchange fails, with the failure.
+    std::map<std::string, LinkOutcome> failures;
     test::FakeLink link{S, [this](const LinkRequest &r) -> test::FakeReply {
+                            if (auto f = failures.find(r.Request); f != failures.end())
+                                return {answers[r.Request], f->second};
                             auto it = answers.find(r.Request);
                             return it == answers.end() ? std::string("OK") : it->second;
                         }};
@@ -158,6 +165,68 @@ TEST_F(Dispatcher, EmptyAnswersAndServerErrors)
     EXPECT_EQ(marks, (std::vector<bool>{false, true, false}));
 }
 
+TEST_F(Dispatcher, ALinkFailureKeepsWhatIsShownAndMarksThePageStale)
+{
+    ProcessServerAnswer(Cmd("R BAL"), "report line 1\r\nreport line 2", 'R', "TabSheet", nullptr);
+    TMyTabSheet *page = Page("Баланс"_w);
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->ImageIndex(), 3);
+    const std::string failure = "Error#7 Соединение по TCP/IP не доступно.\r\n refused"_w;
+    answers["·R BAL"_w] = failure;
+    failures["·R BAL"_w] = LinkOutcome::NoConnection;
+
+    // Asked again (a stale page) while the server is gone: the report stays,
+    // the tab shows it is not current, the failure is told.
+    page->SetPageStamp("0");
+    form.Dispatcher().RefreshFormSheet(nullptr, page);
+    EXPECT_EQ(Lines(List(page)), (std::vector<std::string>{"report line 1", "report line 2"}));
+    EXPECT_EQ(page->ImageIndex(), 0);
+    EXPECT_NE(page->PageStamp(), S.DataStamp);
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].kind, BoxKind::Error);
+    EXPECT_EQ(dialogs.shown()[0].text, "Ошибка!\r\n"_w + failure + "\r\n");
+    EXPECT_EQ(QStringToWin(form.StatusPanels()[1]->text()),
+              "Error#7 Соединение по TCP/IP не доступно."_w);
+
+    // The same when the form is opened again from the catalogue; a form not
+    // open yet gets no empty page.
+    dialogs.clear();
+    page->SetPageStamp("ST1");
+    page->SetImageIndex(3);
+    QPushButton sender;
+    form.Dispatcher().ProcessServerAnswer(Cmd("R BAL"), failure, 'R', "TabSheet", &sender,
+                                          LinkOutcome::NoReply);
+    EXPECT_EQ(Lines(List(page)).size(), 2u);
+    EXPECT_EQ(page->ImageIndex(), 0);
+    form.Dispatcher().ProcessServerAnswer(Cmd("R OTHER"), failure, 'R', "TabSheet", &sender,
+                                          LinkOutcome::NoReply);
+    EXPECT_EQ(Page("Другая"_w), nullptr);
+    EXPECT_EQ(dialogs.shown().size(), 2u);
+
+    // Text pages and the journal keep what they show as well.
+    std::vector<std::string> journals;
+    QObject::connect(&form.Dispatcher(), &AnswerDispatcher::JournalAnswer,
+                     [&](const std::string &a) { journals.push_back(a); });
+    form.Dispatcher().ProcessServerAnswer(Cmd("J O"), failure, 'J', "J", nullptr,
+                                          LinkOutcome::ConnectionClosed);
+    form.Dispatcher().ProcessServerAnswer(Cmd("Q 1"), failure, 'Q', "Q", nullptr,
+                                          LinkOutcome::ConnectionClosed);
+    EXPECT_TRUE(journals.empty());
+    EXPECT_EQ(Page("Запрос еще не обрабатывается"_w), nullptr);
+}
+
+TEST_F(Dispatcher, AFollowUpThatFailsOnTheLinkEndsTheRest)
+{
+    answers["R ONE"] = "E-00: Can not get a reply from server.";
+    failures["R ONE"] = LinkOutcome::NoReply;
+    ProcessServerAnswer(Cmd("R BAL"), "N:AUTO:R ONE\r\nN:AUTO:R TWO\r\nline", 'R', "TabSheet",
+                        nullptr);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].request, "R ONE");
+    EXPECT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(Lines(List(Page("Баланс"_w))), std::vector<std::string>{"line"});
+}
+
 TEST_F(Dispatcher, FollowUpsThatAskForThemselvesStop)
 {
     answers["R BAL"] = "N:AUTO:R BAL\r\nline";
@@ -212,6 +281,16 @@ TEST_F(Dispatcher, PopupWindowsCascadeAndStayPositive)
     EXPECT_EQ(popups().size(), 2u);
     EXPECT_EQ(popups()[0]->findChild<QTextEdit *>()->toPlainText(), "replaced");
 
+    // The user moves the second window: it stays there when its caption
+    // comes again, and the next new one cascades from where it is now.
+    popups()[1]->move(popups()[1]->pos() + QPoint(100, 40));
+    const QRect moved = popups()[1]->geometry();
+    ProcessServerAnswer(Cmd("F B"), "second again", 'F', "Two", nullptr);
+    EXPECT_EQ(popups()[1]->geometry().topLeft(), moved.topLeft());
+    ProcessServerAnswer(Cmd("F C"), "third", 'F', "Three", nullptr);
+    ASSERT_EQ(popups().size(), 3u);
+    EXPECT_EQ(popups()[2]->geometry().topLeft() - moved.topLeft(), QPoint(20, 20));
+
     for (int i = 0; i < 40; ++i)
         ProcessServerAnswer(Cmd("F X"), "x\r\ny", 'F', "W" + std::to_string(i), nullptr);
     for (QWidget *w : popups())
@@ -245,7 +324,7 @@ TEST_F(Dispatcher, TextPagesCommandLinesAndJournalAnswers)
     QObject::connect(&form.Dispatcher(), &AnswerDispatcher::JournalAnswer,
                      [&](const std::string &a) { loaded = a; });
     answers["J O MC=0,0 0,0 "] = "journal text";
-    form.PageControl1()->setCurrentIndex(0); // switching to the journal refreshes it
+    test::ClickTab(form.PageControl1(), 0); // the user's switch to the journal refreshes it
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(loaded, "journal text");
     sent.clear();
@@ -331,6 +410,27 @@ TEST_F(Dispatcher, SearchFieldMarksAtMostAHundredLines)
               "Найдено: 100  "_w);
     search->setText("");
     EXPECT_TRUE(List(page)->selectedItems().empty());
+}
+
+TEST_F(Dispatcher, FormListsTakeTheFormFontAndIgnoreTypedLetters)
+{
+    // The form's own font goes into the shared form font, and onto the list.
+    TIniFile ini(QdmIniPath());
+    ini.WriteString("BAL", "FontName", "DejaVu Sans Mono");
+    ini.WriteInteger("BAL", "FontSize", 14);
+    ini.WriteInteger("BAL", "ScreenWidth", 0);
+    ProcessServerAnswer(Cmd("R BAL"), "apple\r\nbanana\r\ncherry", 'R', "TabSheet", nullptr);
+    TMyListBox *list = List(Page("Баланс"_w));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(S.FormFont.Name, "DejaVu Sans Mono");
+    EXPECT_EQ(S.FormFont.Size, 14);
+    EXPECT_EQ(list->font().pointSize(), 14);
+
+    // A typed letter does not jump to a line that starts with it.
+    list->setCurrentRow(0);
+    QKeyEvent c(QEvent::KeyPress, Qt::Key_C, Qt::NoModifier, "c");
+    QApplication::sendEvent(list, &c);
+    EXPECT_EQ(list->currentRow(), 0);
 }
 
 TEST_F(Dispatcher, FormListsDrawSelectedLinesWhiteAndEndEditingOnEntry)

@@ -1,11 +1,13 @@
 #include "mainwindow/ui/QtDialogs.h"
 
 #include "core/Win1251.h"
+#include "mainwindow/ui/QtTranslation.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
+#include <QTranslator>
 #include <gtest/gtest.h>
 
 using namespace qdm;
@@ -52,4 +54,26 @@ TEST(QtDialogs, ShowsTheTextAndReturnsThePressedButton)
         EXPECT_EQ(text, QString::fromUtf8("Вы уверены?"));
         EXPECT_TRUE(title.contains("QDM"));
     }
+}
+
+TEST(QtDialogs, StandardButtonsSpeakRussian)
+{
+    QTranslator *translator = InstallQtRussianTranslation(*QCoreApplication::instance());
+    ASSERT_NE(translator, nullptr) << "qtbase_ru.qm missing: run bash scripts/setup-deps.sh";
+    QStringList buttons;
+    QTimer::singleShot(0, [&buttons] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        for (QAbstractButton *b : box->buttons())
+            buttons << b->text().remove('&');
+        box->button(QMessageBox::No)->click();
+    });
+    QtDialogs dialogs;
+    EXPECT_EQ(dialogs.Show(BoxKind::Confirmation, "", "?", BoxButtons::YesNoCancel, BoxAnswer::No),
+              BoxAnswer::No);
+    QCoreApplication::removeTranslator(translator);
+    delete translator;
+    buttons.sort();
+    EXPECT_EQ(buttons, QString::fromUtf8("Да,Нет,Отмена").split(','));
 }

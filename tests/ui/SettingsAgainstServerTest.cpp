@@ -6,6 +6,7 @@
 #ifdef QDM_SERVER_BIN
 
 #include "DemoLogin.h"
+#include "TabClicks.h"
 #include "core/ExeDir.h"
 #include "core/Session.h"
 #include "core/Win1251.h"
@@ -217,7 +218,7 @@ TEST_F(SettingsAgainstServer, ASecondLoginOfTheSameUserBringsBackWhatTheFirstLef
         ASSERT_NE(balans, nullptr);
         first->form.Pages().Activate(balans);
         TIniFile(UserIniPath(first->S)).WriteString("BALANS", "Pin", "1");
-        first->form.PageControl2()->setCurrentIndex(2);
+        test::ClickTab(first->form.PageControl2(), 2); // the user chooses the left page
         RecordOpenPages(*first);
     }
 

@@ -3,22 +3,27 @@
 #include "core/ExeDir.h"
 #include "core/Session.h"
 #include "core/Win1251.h"
+#include "link/ReportCache.h"
 #include "link/ui/TRegDlg.h"
 #include "platform/ProfileFile.h"
 #include "settings/UserSettingsFile.h"
 #include "settings/WindowPositions.h"
 #include "support/FakeLink.h"
+#include "support/FileBytes.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
+#include "ui/TabClicks.h"
 #include "widgets/ControlTag.h"
 #include "widgets/FormPages.h"
 #include "widgets/TMyTabSheet.h"
 #include "widgets/TPageControl.h"
+#include "widgets/TabRows.h"
 
 #include <QApplication>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTableWidget>
@@ -27,6 +32,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <chrono>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -157,45 +163,145 @@ TEST_F(MainWindow, ClosingAsksUnlessTheLoginDialogIsOpenAndSavesInOrder)
     EXPECT_EQ(closedCount, 2);
 }
 
-TEST_F(MainWindow, ActivationPutsTheWindowBackAtItsSavedPlace)
+TEST_F(MainWindow, TheEndOfRunRunsOnceKeepsThePlaceOnTheDesktopAndDropsTheReportCache)
+{
+    std::filesystem::create_directories(home.path() / "qdmcache");
+    test::WriteFileBytes(ReportCacheFile(), "packed report");
+    form.show();
+    // Wider than any desktop (a window made wide by its content).
+    form.setGeometry(-50, 10, 100000, 500);
+    form.EndOfRun();
+    form.EndOfRun(); // the program's quit after the window's close: nothing more
+    EXPECT_EQ(calls, (std::vector<std::string>{"SaveOpenForms", "ClearCacheDirectory"}));
+    EXPECT_FALSE(std::filesystem::exists(ReportCacheFile()));
+    const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
+    const TIniFile ini(QdmIniPath());
+    EXPECT_EQ(ini.ReadInteger("Form_Form1_Position", "Left", -1), desktop.left());
+    EXPECT_LE(ini.ReadInteger("Form_Form1_Position", "Width", -1), desktop.width());
+
+    // A fatal end leaves what is saved as it was.
+    form.show();
+    calls.clear();
+    form.ForgoEndOfRun();
+    form.EndOfRun();
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(MainWindow, TheFirstActivationPutsTheWindowAtItsSavedPlaceLaterOnesLeaveIt)
 {
     ASSERT_TRUE(SaveFormPosition(S, "Form1", WindowRect{40, 30, 700, 500}));
     form.setGeometry(300, 200, 800, 600);
     form.FormActivate();
     EXPECT_EQ(form.geometry(), QRect(40, 30, 700, 500));
-    EXPECT_EQ(form.StatusPanels()[0]->minimumWidth(), form.TreeView1()->width() + 6);
+    // As wide as the tree (on the left pane's current page, "CMD") + 6.
+    EXPECT_EQ(form.StatusPanels()[0]->sizeHint().width(),
+              form.PageControl2()->currentWidget()->width() + 6);
+
+    // The user moves the window, switches to another program and back.
+    form.setGeometry(120, 90, 640, 480);
+    form.FormActivate();
+    EXPECT_EQ(form.geometry(), QRect(120, 90, 640, 480));
 }
 
-TEST_F(MainWindow, PageChangesSetTheButtonsAndRefreshUnlessQuiet)
+TEST_F(MainWindow, TheUsersPageChangesSetTheButtonsAndRefreshTheProgramsDoNot)
 {
     S.UserName = "IVAN";
     TIniFile(UserIniPath(S)).WriteBool("BAL", "Pin", true);
     auto *sheet = new TMyTabSheet;
     sheet->SetFormName("BAL");
-    {
-        auto quiet = form.QuietPageChanges();
-        form.PageControl1()->addTab(sheet, "Balance");
-        form.PageControl1()->setCurrentWidget(sheet);
-    }
-    EXPECT_TRUE(refreshed.empty());             // programmatic changes inside the guard
-    EXPECT_TRUE(form.PinButton()->isChecked()); // the buttons still follow the page
+    form.PageControl1()->addTab(sheet, "Balance");
+    form.PageControl1()->setCurrentWidget(sheet);
+    form.PageControl1()->setCurrentIndex(0); // as when a page is closed
+    form.PageControl1()->setCurrentWidget(sheet);
+    EXPECT_TRUE(refreshed.empty()); // the program's changes ask for nothing
 
-    form.PinButton()->setChecked(false);
-    form.PageControl1Change(form.PageControl1());
+    form.PageControl1Change(form.PageControl1()); // the journal button's call
     EXPECT_TRUE(form.PinButton()->isChecked());
     EXPECT_EQ(refreshed, std::vector<QWidget *>{sheet});
+    {
+        auto quiet = form.QuietPageChanges();
+        form.PinButton()->setChecked(false);
+        form.PageControl1Change(form.PageControl1());
+        EXPECT_TRUE(form.PinButton()->isChecked()); // the buttons follow the page
+        EXPECT_EQ(refreshed.size(), 1u);            // no refresh inside the guard
+    }
 
+    // The user's click on the journal's tab.
     form.NewButton()->setEnabled(false);
-    form.PageControl1()->setCurrentIndex(0);
+    test::ClickTab(form.PageControl1(), 0);
+    EXPECT_EQ(form.PageControl1()->currentIndex(), 0);
     EXPECT_FALSE(form.PinButton()->isChecked()); // the journal cannot be pinned
     EXPECT_TRUE(form.NewButton()->isEnabled());
     EXPECT_EQ(form.NewButton()->toolTip(), QString::fromUtf8("Новая операция (F7)"));
     EXPECT_EQ(form.ReplaceButton()->toolTip(), QString::fromUtf8("Заменить операцию (Shift-F7)"));
     EXPECT_EQ(refreshed.size(), 2u);
+    test::ClickTab(form.PageControl1(), 0); // the tab already chosen: no change
+    EXPECT_EQ(refreshed.size(), 2u);
 
-    form.PageControl2()->setCurrentIndex(0);
-    form.PageControl2()->setCurrentIndex(3);
+    form.PageControl2()->setCurrentIndex(3); // the program's: not written
+    EXPECT_EQ(ReadUserInteger(S, "Layout", "TreeOrCMD", -5), -5);
+    test::ClickTab(form.PageControl2(), 0);
+    EXPECT_EQ(ReadUserInteger(S, "Layout", "TreeOrCMD", -5), 0);
+    test::ClickTab(form.PageControl2(), 3);
     EXPECT_EQ(ReadUserInteger(S, "Layout", "TreeOrCMD", -5), 3);
+}
+
+// Every visible tab of Pc lies inside its header, within the control's
+// width, and no two overlap.
+void ExpectAllTabsShown(TPageControl *Pc)
+{
+    TabRows *tabs = Pc->Tabs();
+    ASSERT_GE(tabs->x(), 0) << Pc->objectName().toStdString();
+    ASSERT_LE(tabs->geometry().right(), Pc->rect().right()) << Pc->objectName().toStdString();
+    std::vector<QRect> seen;
+    for (int i = 0; i < Pc->count(); ++i) {
+        if (!Pc->isTabVisible(i))
+            continue;
+        const QRect r = tabs->TabRect(i);
+        EXPECT_FALSE(r.isEmpty()) << i;
+        EXPECT_TRUE(tabs->rect().contains(r)) << i;
+        for (const QRect &other : seen)
+            EXPECT_FALSE(other.intersects(r)) << i;
+        seen.push_back(r);
+    }
+}
+
+TEST_F(MainWindow, ManyPagesNeverWidenTheWindowAndEveryTabShows)
+{
+    form.show();
+    QApplication::processEvents(); // the first activation places the window
+    form.resize(780, 560);         // the offscreen screen is 800 wide
+    QApplication::processEvents();
+    const int minimumBefore = form.minimumSizeHint().width();
+    for (int i = 0; i < 20; ++i) {
+        auto *sheet = new TMyTabSheet;
+        sheet->SetCaption("Оборотно-сальдовая ведомость "_w + std::to_string(i));
+        sheet->SetImageIndex(3);
+        form.Pages().AddFormPage(sheet);
+    }
+    form.Pages().Activate(form.PageControl1()->widget(7));
+    QApplication::processEvents();
+    EXPECT_EQ(form.minimumSizeHint().width(), minimumBefore);
+    EXPECT_LT(form.minimumSizeHint().width(), 640);
+    EXPECT_EQ(form.width(), 780);
+    TabRows *tabs = form.PageControl1()->Tabs();
+    EXPECT_GT(tabs->RowsFor(tabs->width()).size(), 2u);
+    ExpectAllTabsShown(form.PageControl1());
+    // The current tab's row lies next to the page.
+    EXPECT_EQ(tabs->TabRect(7).bottom(), tabs->rect().bottom());
+
+    // A narrower window only takes more rows; the left pane shows its four.
+    const std::size_t rows = tabs->RowsFor(tabs->width()).size();
+    form.resize(500, 560);
+    QApplication::processEvents();
+    EXPECT_EQ(form.width(), 500);
+    EXPECT_GT(tabs->RowsFor(tabs->width()).size(), rows);
+    ExpectAllTabsShown(form.PageControl1());
+    ExpectAllTabsShown(form.PageControl2());
+    // A long status text does not widen the window either.
+    S.ShowStatus(std::string(400, 'W'), 1);
+    QApplication::processEvents();
+    EXPECT_EQ(form.minimumSizeHint().width(), minimumBefore);
 }
 
 TEST_F(MainWindow, KeysArePreviewedWithoutBeingTaken)
@@ -249,9 +355,9 @@ TEST_F(MainWindow, TimersSplitterAndStatusLine)
     EXPECT_LE(form.Splitter1()->sizes()[0], 34);
 
     S.ShowStatus("a rather long status text", 1);
-    const int wide = form.StatusPanels()[1]->minimumWidth();
+    const int wide = form.StatusPanels()[1]->sizeHint().width();
     S.ShowStatus("short", 1);
-    EXPECT_EQ(form.StatusPanels()[1]->minimumWidth(), wide);
+    EXPECT_EQ(form.StatusPanels()[1]->sizeHint().width(), wide);
     EXPECT_EQ(form.StatusPanels()[1]->text(), "short");
     S.SetMainCaption();
     EXPECT_EQ(QStringToWin(form.windowTitle()), ", база: "_w);

@@ -16,6 +16,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -79,7 +80,8 @@ TEST_F(TRegDlgTest, StartsFromDefaultsAndSwitchesToTheLoginLook)
     EXPECT_EQ(QStringToWin(dlg->DirComboBox->currentText()), "C:\\_REG_");
     EXPECT_EQ(QStringToWin(dlg->UserComboBox->currentText()), "REG");
     EXPECT_EQ(dlg->DirComboBox->count(), 0);
-    EXPECT_EQ(dlg->size(), QSize(529, 290));
+    EXPECT_GE(dlg->width(), 529); // the design's size, or more for the fonts
+    EXPECT_GE(dlg->height(), 290);
     EXPECT_TRUE(dlg->Timer1->isActive());
 
     dlg->show();
@@ -95,6 +97,34 @@ TEST_F(TRegDlgTest, StartsFromDefaultsAndSwitchesToTheLoginLook)
     EXPECT_EQ(dlg->PassWordEdit->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr,
                                                     dlg->PassWordEdit),
               '$');
+}
+
+TEST_F(TRegDlgTest, EveryTextFitsWithTheFontsPresent)
+{
+    auto dlg = MakeDialog();
+    dlg->show();
+    const QSize size = dlg->size();
+    dlg->Timer1Timer();
+    EXPECT_EQ(dlg->size(), size); // the same size in both looks
+    for (bool bound : {false, true}) {
+        dlg->BoundIPCheckBox->setChecked(bound);
+        dlg->BoundIPCheckBoxClick();
+        QApplication::processEvents();
+        for (QWidget *w : dlg->findChildren<QWidget *>()) {
+            const bool shown = qobject_cast<QLabel *>(w) || qobject_cast<QAbstractButton *>(w) ||
+                               qobject_cast<QGroupBox *>(w) || qobject_cast<QLineEdit *>(w);
+            if (!w->isVisible() || !shown)
+                continue;
+            const std::string name = w->objectName().toStdString();
+            const QSize need = qobject_cast<QGroupBox *>(w) ? w->minimumSizeHint() : w->sizeHint();
+            if (!qobject_cast<QLineEdit *>(w)) {
+                EXPECT_GE(w->width(), need.width()) << name;
+            }
+            EXPECT_GE(w->height(), std::min(need.height(), w->maximumHeight())) << name;
+            const QRect inDialog(w->mapTo(dlg.get(), QPoint(0, 0)), w->size());
+            EXPECT_TRUE(dlg->rect().contains(inDialog)) << name;
+        }
+    }
 }
 
 TEST_F(TRegDlgTest, FieldsBehaveAsTyped)
@@ -193,7 +223,7 @@ TEST_F(TRegDlgTest, CentredOnTheMainWindow)
 {
     auto dlg = MakeDialog();
     dlg->CentreOn(QRect(100, 50, 1001, 701));
-    EXPECT_EQ(dlg->pos(), QPoint(100 + 500 - 264, 50 + 350 - 145));
+    EXPECT_EQ(dlg->pos(), QPoint(100 + 500 - dlg->width() / 2, 50 + 350 - dlg->height() / 2));
 }
 
 TEST_F(TRegDlgTest, LoginFillsTheMainWindow)

@@ -31,7 +31,16 @@ start_server
 # The user's own file: the left pane comes back on its "CMD" page.
 printf '[Layout]\r\nTreeOrCMD=3\r\n' >"$WORK/home/REG.ini"
 start_client
+# Window titles are the program's captions, with nothing appended.
+no_suffix() {
+  local title
+  title=$(xdotool getwindowname "$1")
+  case "$title" in *" — QDM") fail "title with an appended program name: $title" ;; esac
+}
+wait_for "login dialog" has_window 'Zuzade-RUM'
+no_suffix "$(window_named 'Zuzade-RUM')"
 login_as_reg
+no_suffix "$MAIN"
 
 # The left pane starts on its "CMD" page: a click into it, then two steps
 # back (Ctrl+Shift+Tab) bring up "ФнС" with the focus in the forms tree.

@@ -1,0 +1,91 @@
+// The page control's tabs in rows: how the rows are made, and which page
+// changes count as the user's.
+#include "widgets/TabRows.h"
+
+#include "ui/TabClicks.h"
+#include "widgets/TPageControl.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <gtest/gtest.h>
+#include <set>
+
+using namespace qdm;
+
+namespace {
+
+class TabRowsTest : public ::testing::Test {
+protected:
+    TabRowsTest()
+    {
+        for (const char *caption : {"Journal", "Balance sheet", "Cash", "A rather long caption",
+                                    "Bank", "Sales ledger", "Stock"}) {
+            pc.addTab(new QWidget, QString::fromLatin1(caption));
+        }
+        pc.resize(260, 300);
+        pc.show();
+        QApplication::processEvents();
+        QObject::connect(&pc, &TPageControl::PageChosen, [this](int i) { chosen.push_back(i); });
+    }
+    TPageControl pc;
+    TabRows *tabs = pc.Tabs();
+    std::vector<int> chosen;
+};
+
+} // namespace
+
+TEST_F(TabRowsTest, RowsHoldEveryShownTabOnceAndFillTheWidth)
+{
+    pc.setTabVisible(4, false);
+    pc.setCurrentIndex(1);
+    const auto rows = tabs->RowsFor(tabs->width());
+    ASSERT_GT(rows.size(), 1u);
+    std::set<int> seen;
+    for (const auto &row : rows) {
+        int width = 0;
+        for (int i : row) {
+            EXPECT_TRUE(seen.insert(i).second) << i;
+            width += tabs->TabRect(i).width();
+            EXPECT_EQ(tabs->TabRect(i).height(), tabs->TabRect(row[0]).height());
+        }
+        EXPECT_EQ(width, tabs->width()); // stretched to the whole width
+    }
+    EXPECT_EQ(seen, (std::set<int>{0, 1, 2, 3, 5, 6}));
+    EXPECT_TRUE(tabs->TabRect(4).isEmpty());
+    // The current tab's row is next to the page; the header is as tall as
+    // its rows.
+    const auto &last = rows.back();
+    EXPECT_NE(std::find(last.begin(), last.end(), 1), last.end());
+    EXPECT_EQ(tabs->height(), static_cast<int>(rows.size()) * tabs->TabRect(1).height());
+
+    // A tab wider than the whole header is cut to it.
+    pc.resize(60, 300);
+    QApplication::processEvents();
+    EXPECT_LE(tabs->TabRect(3).width(), tabs->width());
+    EXPECT_GT(tabs->TabRect(3).width(), 0);
+    // One row when everything fits, tabs at their own width from the left.
+    pc.resize(2000, 300);
+    QApplication::processEvents();
+    EXPECT_EQ(tabs->RowsFor(tabs->width()).size(), 1u);
+    EXPECT_EQ(tabs->TabRect(0).left(), 0);
+}
+
+TEST_F(TabRowsTest, OnlyTheUsersChoicesArePageChoices)
+{
+    int changes = 0;
+    QObject::connect(&pc, &QTabWidget::currentChanged, [&](int) { ++changes; });
+    pc.setCurrentIndex(2); // the program's
+    EXPECT_EQ(changes, 1);
+    EXPECT_TRUE(chosen.empty());
+
+    test::ClickTab(&pc, 5);
+    EXPECT_EQ(pc.currentIndex(), 5);
+    EXPECT_EQ(chosen, std::vector<int>{5});
+    test::ClickTab(&pc, 5); // already the current page
+    EXPECT_EQ(chosen, std::vector<int>{5});
+
+    QKeyEvent ctrlTab(QEvent::KeyPress, Qt::Key_Tab, Qt::ControlModifier);
+    QApplication::sendEvent(&pc, &ctrlTab);
+    EXPECT_EQ(pc.currentIndex(), 6);
+    EXPECT_EQ(chosen, (std::vector<int>{5, 6}));
+}

@@ -1,0 +1,70 @@
+// The tab header of a page control in as many rows as its tabs need (a
+// plain tab bar keeps one row, which makes a window with many pages wider
+// than the screen). Tabs fill a row from the left; a row that is full starts
+// the next one; with more than one row every row is stretched to the whole
+// width, and the row of the current tab is drawn last, next to the page
+// (the rows above keep their cyclic order). A tab wider than the header is
+// cut to its width, its text elided. Hidden tabs take no place.
+//
+// It replaces the tab bar of `TPageControl` (widgets/TPageControl.h) and
+// keeps the tab bar's own state (texts, icons, visibility, text colours,
+// the current index and its signals); only the geometry, the painting and
+// the mouse are its own. Its size hint asks for the rows needed at the
+// width of the page control, so the control never grows wider for its tabs.
+#pragma once
+
+#include <QTabBar>
+#include <vector>
+
+class QStylePainter;
+
+namespace qdm {
+
+class TabRows : public QTabBar {
+    Q_OBJECT
+public:
+    explicit TabRows(QWidget *parent = nullptr);
+
+    // The visible tabs in rows for a header Width wide, from the top down.
+    std::vector<std::vector<int>> RowsFor(int Width) const;
+    // Where tab Index lies at the header's present width; empty when hidden.
+    QRect TabRect(int Index) const;
+    // The tab at Pos; -1 for none.
+    int TabAt(const QPoint &Pos) const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+signals:
+    // The user chose tab Index (a click, or a key on the header); emitted
+    // after `currentChanged`.
+    void TabChosen(int Index);
+
+protected:
+    bool event(QEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseMoveEvent(QMouseEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
+    void mouseDoubleClickEvent(QMouseEvent *e) override;
+    void wheelEvent(QWheelEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+
+private:
+    struct Layout {
+        std::vector<std::vector<int>> Rows; // display order, top first
+        std::vector<QRect> Rects;           // by tab index; empty: hidden
+        int RowHeight = 0;
+    };
+    Layout LayoutFor(int Width) const;
+    int NaturalWidth() const;
+    // The width the page control gives the header.
+    int AvailableWidth() const;
+    void PaintTab(QStylePainter &p, const Layout &l, int Index) const;
+
+    int m_hover = -1;
+    int m_rowsAtLastHint = 0;
+};
+
+} // namespace qdm
