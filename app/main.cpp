@@ -8,10 +8,12 @@
 #include "journal/ui/OperationEditorWindow.h"
 #include "link/Link.h"
 #include "link/ui/TRegDlg.h"
-#include "mainwindow/ui/IdleTimers.h"
 #include "link/ui/TWaitForm.h"
+#include "mainwindow/ui/IdleTimers.h"
+#include "mainwindow/ui/MainWindowCommands.h"
 #include "mainwindow/ui/MainWindowLink.h"
 #include "mainwindow/ui/MainWindowLoginHooks.h"
+#include "mainwindow/ui/OpenFormsKeeping.h"
 #include "mainwindow/ui/OptionsWindowLink.h"
 #include "mainwindow/ui/QtDialogs.h"
 #include "mainwindow/ui/QtTranslation.h"
@@ -59,6 +61,10 @@ int main(int argc, char *argv[])
     qdm::JournalWindows journal(form1);
     qdm::OperationEditorWindow operationEditor(form1, journal);
     new qdm::IdleTimers(form1);
+    // The menu's and tool bar's own commands; the open pages and the cache
+    // at the end of the run, the pin.
+    new qdm::MainWindowCommands(form1);
+    new qdm::OpenFormsKeeper(form1);
     qdm::TOptionsForm optionsForm(session);
     qdm::ConnectOptionsWindow(optionsForm, form1);
     qdm::MainWindowLoginHooks loginHooks(form1);
