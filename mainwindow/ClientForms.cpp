@@ -148,10 +148,15 @@ void ScanClientForms(Session &S, ClientFormsNode &Parent, const std::string &Dir
     ClientFormsScan(S).Scan(Parent, QString::fromUtf8(local.data(), qsizetype(local.size())), 0);
 }
 
+std::string ClientFormText(const std::string &FilePath)
+{
+    return DosTextToWin(ReadTextFile(FilePath));
+}
+
 std::string ClientFormOpenRequest(Session &S, const std::string &FilePath)
 {
     const QFileInfo info(QString::fromUtf8(FilePath.data(), qsizetype(FilePath.size())));
-    const std::string text = info.isFile() ? ReadTextFile(FilePath) : std::string();
+    const std::string text = info.isFile() ? ClientFormText(FilePath) : std::string();
     // An empty form is sent as it is; a form that cannot be read is not.
     if (!info.isFile() || (text.empty() && info.size() > 0)) {
         CannotLoad(S, Utf8Of(info.fileName()));

@@ -55,9 +55,13 @@ std::string ClientFormServerName(const std::string &FilePath);
 // nothing.
 void ScanClientForms(Session &S, ClientFormsNode &Parent, const std::string &Dir);
 
+// The text of the form in FilePath as program text: the file's lines, each
+// ending in CR LF, from code page 866 into Windows-1251 (the link turns
+// them back on the wire); '' when the file cannot be read or is empty.
+std::string ClientFormText(const std::string &FilePath);
 // The request that opens the form in FilePath: "G " + `ClientFormServerName`
-// + CR LF + the file's text, every line ending in CR LF. '' when the file
-// cannot be read; the user has been told then.
+// + CR LF + `ClientFormText`. '' when the file cannot be read; the user has
+// been told then.
 std::string ClientFormOpenRequest(Session &S, const std::string &FilePath);
 
 } // namespace qdm

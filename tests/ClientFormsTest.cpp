@@ -36,7 +36,7 @@ protected:
         Write("Касса.rpt", WinToDos("*Касса\r\n"_w, 255));
         Write("Sub/Inner.Rpt", "*Inner\r\n");
         Write("Sub/Deep/x.rpt", "*X\r\n");
-        Write("old.rpt/Kept.rpt", "*Kept\r\nbody\r\n");
+        Write("old.rpt/Kept.rpt", WinToDos("*Kept\r\nтело формы\r\n"_w, 255));
         fs::create_directories(root() / "Empty");
         fs::create_directory_symlink(".", root() / "loop");
         fs::create_directory_symlink("..", root() / "Sub" / "up");
@@ -145,7 +145,9 @@ TEST_F(ClientFormsScanTest, AFullRegistryTakesNoFurtherRows)
 }
 
 // The form is read from its own file; only the name sent is upper-cased,
-// and the extension alone is cut (not a directory's ".rpt").
+// and the extension alone is cut (not a directory's ".rpt"). The file's
+// code page 866 becomes program text, which the link turns back on the
+// wire.
 TEST_F(ClientFormsScanTest, TheRequestCarriesTheUpperCasedNameAndTheFilesText)
 {
     ClientFormsNode top;
@@ -153,7 +155,7 @@ TEST_F(ClientFormsScanTest, TheRequestCarriesTheUpperCasedNameAndTheFilesText)
     const std::string kept = (root() / "old.rpt" / "Kept.rpt").string();
     const std::string name = UpperCaseWin(Utf8ToWin((root() / "old.rpt" / "Kept").string()));
     EXPECT_EQ(ClientFormServerName(kept), name);
-    EXPECT_EQ(ClientFormOpenRequest(S, kept), "G " + name + "\r\n*Kept\r\nbody\r\n");
+    EXPECT_EQ(ClientFormOpenRequest(S, kept), "G " + name + "\r\n*Kept\r\nтело формы\r\n"_w);
     EXPECT_EQ(S.FormCaptionByName(name), "Kept");
 
     // A last line without its break gains one.
