@@ -133,3 +133,27 @@ double_click_selected_row() {
   local cy=$((Y + STRIP_TOP + BASH_REMATCH[4] + BASH_REMATCH[2] / 2))
   xdotool mousemove "$cx" "$cy" click --repeat 2 --delay 60 1
 }
+
+# select_row_below KEYS...: from the selected row (Home first), the keys move
+# the selection; waits until another row is selected.
+select_row_below() {
+  xdotool key Home
+  wait_for "tree with its top node selected" row_shown
+  local first=$ROW
+  xdotool key "$@"
+  row_moved() { row_shown && [ "$ROW" != "$first" ]; }
+  wait_for "selection moved down the tree" row_moved
+}
+
+# open_selected_row WHAT PATTERN: a double click on the selected row, then
+# waits for the request (PATTERN in the server's log) and for the client to
+# have processed its answer.
+open_selected_row() {
+  local ends_before
+  ends_before=$(proc_ends)
+  double_click_selected_row
+  request_seen() { alive && grep -q "$2" "$WORK/server.log"; }
+  wait_for "request $1 at the server" request_seen "$@"
+  answer_shown() { [ "$(proc_ends)" -gt "$ends_before" ]; }
+  wait_for "answer processed by the client" answer_shown
+}

@@ -51,18 +51,8 @@ sleep 0.3
 
 # The catalogue: its root, the directory "Отчеты", then the form.
 xdotool mousemove $((X + 20)) $((Y + HEIGHT * 2 / 3)) click 1
-xdotool key Home
-wait_for "client forms tree with its root selected" row_shown
-FIRST_ROW=$ROW
-xdotool key Down Down
-row_moved() { row_shown && [ "$ROW" != "$FIRST_ROW" ]; }
-wait_for "selection moved to the form" row_moved
-ENDS_BEFORE=$(proc_ends)
-double_click_selected_row
-form_asked() { alive && grep -q 'cmd=G' "$WORK/server.log"; }
-wait_for "request \"G\" of the client form at the server" form_asked
-answer_shown() { [ "$(proc_ends)" -gt "$ENDS_BEFORE" ]; }
-wait_for "answer processed by the client" answer_shown
+select_row_below Down Down
+open_selected_row "\"G\" of the client form" 'cmd=G'
 save_still_screen "$ARTEFACTS/main-frame-forms.png"
 grep 'cmd=G' "$WORK/server.log"
 echo "PASS"

@@ -48,20 +48,8 @@ xdotool mousemove $((X + 20)) $((Y + HEIGHT * 2 / 3)) click 1
 xdotool key ctrl+shift+Tab ctrl+shift+Tab
 
 # The tree's top node, then down past the group to the second form.
-xdotool key Home
-wait_for "forms tree with its top node selected" row_shown
-FIRST_ROW=$ROW
-xdotool key Down Down Down
-row_moved() { row_shown && [ "$ROW" != "$FIRST_ROW" ]; }
-wait_for "selection moved to the second form" row_moved
-
-ENDS_BEFORE=$(proc_ends)
-double_click_selected_row
-
-form_asked() { alive && grep -q "cmd=R .*form=$FORM\$" "$WORK/server.log"; }
-wait_for "request \"R $FORM\" at the server" form_asked
-answer_shown() { [ "$(proc_ends)" -gt "$ENDS_BEFORE" ]; }
-wait_for "answer processed by the client" answer_shown
+select_row_below Down Down Down
+open_selected_row "\"R $FORM\"" "cmd=R .*form=$FORM\$"
 
 save_still_screen "$ARTEFACTS/main-window.png"
 grep 'cmd=R' "$WORK/server.log"
