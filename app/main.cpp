@@ -28,9 +28,6 @@
 
 int main(int argc, char *argv[])
 {
-    // Before any thread exists: SIGTERM, SIGHUP and SIGINT end the run
-    // through the event loop (below), with the end-of-run steps.
-    qdm::BlockTerminationSignals();
     QApplication app(argc, argv);
     // The application's name titles boxes without a caption of their own. No
     // display name is set: the window system would append it to every
@@ -79,12 +76,10 @@ int main(int argc, char *argv[])
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &form1, &qdm::TForm1::EndOfRun);
     // The session or the system ends the program: no question (quit() would
     // ask the main window to close); the loops end, the run's end follows.
+    // SIGTERM, SIGHUP and SIGINT end the run the same way.
     qdm::TerminationSignals endSignals;
-    if (endSignals.Listening())
-        QObject::connect(&endSignals, &qdm::TerminationSignals::Received, &app,
-                         [] { QCoreApplication::exit(0); });
-    else
-        qdm::UnblockTerminationSignals();
+    QObject::connect(&endSignals, &qdm::TerminationSignals::Received, &app,
+                     [] { QCoreApplication::exit(0); });
 
     form1.show();
     const int rc = app.exec();
