@@ -9,10 +9,13 @@
 //
 // Equal texts give different payloads (fresh IV every call), and a damaged
 // or truncated payload fails the tag check instead of deciphering to
-// garbage. Decompression refuses any declared size above 256 MiB and any
-// stream that does not inflate to exactly the declared size.
+// garbage. Decompression refuses any declared size above 256 MiB, any size
+// that the stream could not inflate to (deflate expands at most 1032 times),
+// and any stream that does not inflate to exactly the declared size; it
+// holds only what has been inflated so far, never the declared size up front.
 #include "platform/Qddll.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -24,6 +27,8 @@ namespace qdm::qddll {
 namespace {
 
 constexpr std::size_t kMaxPlainSize = std::size_t{256} << 20; // 256 MiB
+// The most deflate can expand: 1032 bytes of output per byte of input.
+constexpr std::uint64_t kMaxRatio = 1032;
 constexpr char kZipMagic[3] = {'Q', 'Z', 0x01};
 constexpr char kCryptMagic[3] = {'Q', 'E', 0x01};
 constexpr std::size_t kMagicSize = 3;
@@ -127,29 +132,59 @@ bool compress(std::string &bytes)
     }
 }
 
+bool declaredSize(const std::string &bytes, std::uint64_t *size)
+{
+    if (bytes.size() < kMagicSize + kSizeField ||
+        std::memcmp(bytes.data(), kZipMagic, kMagicSize) != 0)
+        return false;
+    std::uint64_t n = 0;
+    for (std::size_t i = 0; i < kSizeField; ++i)
+        n = (n << 8) | static_cast<unsigned char>(bytes[kMagicSize + i]);
+    *size = n;
+    return true;
+}
+
 bool decompress(std::string &bytes)
 {
+    return decompress(bytes, kMaxPlainSize);
+}
+
+bool decompress(std::string &bytes, std::size_t maxSize)
+{
     try {
-        if (bytes.size() < kMagicSize + kSizeField ||
-            std::memcmp(bytes.data(), kZipMagic, kMagicSize) != 0)
-            return false;
         std::uint64_t n = 0;
-        for (std::size_t i = 0; i < kSizeField; ++i)
-            n = (n << 8) | static_cast<unsigned char>(bytes[kMagicSize + i]);
-        if (n > kMaxPlainSize)
+        if (!declaredSize(bytes, &n))
             return false;
-        std::string out(static_cast<std::size_t>(n), '\0');
-        uLongf outLen = static_cast<uLongf>(n);
-        uLong srcLen = static_cast<uLong>(bytes.size() - kMagicSize - kSizeField);
-        // uncompress2 needs a non-null destination even for an empty result.
-        Bytef dummy = 0;
-        Bytef *dst = n ? reinterpret_cast<Bytef *>(out.data()) : &dummy;
-        const int rc = ::uncompress2(
-            dst, &outLen, reinterpret_cast<const Bytef *>(bytes.data() + kMagicSize + kSizeField),
-            &srcLen);
-        if (rc != Z_OK || outLen != n ||
-            srcLen != static_cast<uLong>(bytes.size() - kMagicSize - kSizeField))
+        const std::size_t srcLen = bytes.size() - kMagicSize - kSizeField;
+        if (n > kMaxPlainSize || n > maxSize || n > std::uint64_t{srcLen} * kMaxRatio + 64)
             return false;
+        z_stream z{};
+        if (::inflateInit(&z) != Z_OK)
+            return false;
+        // One byte beyond the declared size shows a stream that says more.
+        std::string out;
+        out.resize(static_cast<std::size_t>(std::min<std::uint64_t>(n, srcLen * 4 + 4096) + 1));
+        z.next_in = reinterpret_cast<Bytef *>(bytes.data() + kMagicSize + kSizeField);
+        z.avail_in = static_cast<uInt>(srcLen);
+        int rc = Z_OK;
+        while (rc == Z_OK) {
+            if (z.total_out == out.size()) {
+                if (out.size() > n) { // more than declared: refuse
+                    rc = Z_DATA_ERROR;
+                    break;
+                }
+                out.resize(
+                    static_cast<std::size_t>(std::min<std::uint64_t>(n + 1, out.size() * 2)));
+            }
+            z.next_out = reinterpret_cast<Bytef *>(out.data() + z.total_out);
+            z.avail_out = static_cast<uInt>(out.size() - z.total_out);
+            rc = ::inflate(&z, Z_NO_FLUSH);
+        }
+        const bool ok = rc == Z_STREAM_END && z.total_out == n && z.avail_in == 0;
+        ::inflateEnd(&z);
+        if (!ok)
+            return false;
+        out.resize(static_cast<std::size_t>(n));
         bytes.swap(out);
         return true;
     } catch (...) {

@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake pkg-config
   qt6-base-dev libgl-dev
   libgcrypt20-dev zlib1g-dev libjpeg62-turbo-dev libsqlite3-dev
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  googletest libgtest-dev libgmock-dev libbenchmark-dev libasio-dev
   xvfb xauth xdotool imagemagick fonts-dejavu-core
 )
 

@@ -1,16 +1,19 @@
 #include "server/Books.h"
 
 #include "core/Win1251.h"
-#include "server/DemoBooks.h"
+#include "server/BooksFile.h"
 #include "server/WireText.h"
 
 #include <algorithm>
-#include <filesystem>
+#include <cstdio>
+#include <ctime>
+#include <map>
 #include <sqlite3.h>
-#include <tuple>
 
 namespace qdm::server {
 namespace {
+
+const std::string kDot = "\xB7";
 
 std::string Column(sqlite3_stmt *st, int i)
 {
@@ -29,8 +32,7 @@ template <typename F> bool Query(sqlite3 *db, const char *sql, F row, std::strin
 {
     sqlite3_stmt *st = nullptr;
     if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
-        if (error)
-            *error = sqlite3_errmsg(db);
+        *error = sqlite3_errmsg(db);
         return false;
     }
     int rc;
@@ -38,14 +40,76 @@ template <typename F> bool Query(sqlite3 *db, const char *sql, F row, std::strin
         row(st);
     sqlite3_finalize(st);
     if (rc != SQLITE_DONE) {
-        if (error)
-            *error = sqlite3_errmsg(db);
+        *error = sqlite3_errmsg(db);
         return false;
     }
     return true;
 }
 
+bool OperationBefore(const OperationPtr &a, const OperationPtr &b)
+{
+    return std::tie(a->month, a->day, a->position, a->key, a->seq) <
+           std::tie(b->month, b->day, b->position, b->key, b->seq);
+}
+
+// The debit and credit accounts of an operation: its fields named so.
+void FillPostingFields(const KindTree &kinds, Operation &o)
+{
+    const int kind = kinds.KindOfPath(o.path);
+    if (kind < 0)
+        return;
+    const auto &names = kinds.Node(kind).fields;
+    for (std::size_t i = 0; i < names.size() && i < o.fields.size(); ++i) {
+        if (names[i] == "ДЕБЕТ"_w)
+            o.debit = o.fields[i];
+        else if (names[i] == "КРЕДИТ"_w)
+            o.credit = o.fields[i];
+    }
+}
+
 } // namespace
+
+std::string StampNow()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d%02d%02d%02d%02d", tm.tm_mday % 100, (tm.tm_mon + 1) % 100,
+                  tm.tm_hour % 100, tm.tm_min % 100, tm.tm_sec % 100);
+    return buf;
+}
+
+std::string KeyFromNumber(std::uint64_t n)
+{
+    std::uint64_t rest = n / 1000;
+    char key[9] = "AAAA-000";
+    for (int i = 3; i >= 0; --i) {
+        key[i] = static_cast<char>('A' + rest % 26);
+        rest /= 26;
+    }
+    const unsigned digits = static_cast<unsigned>(n % 1000);
+    key[5] = static_cast<char>('0' + digits / 100);
+    key[6] = static_cast<char>('0' + digits / 10 % 10);
+    key[7] = static_cast<char>('0' + digits % 10);
+    return key;
+}
+
+std::uint64_t NumberOfKey(const std::string &key)
+{
+    if (key.size() != 8 || key[4] != '-')
+        return 0;
+    std::uint64_t n = 0;
+    for (int i = 0; i < 4; ++i) {
+        if (key[i] < 'A' || key[i] > 'Z')
+            return 0;
+        n = n * 26 + static_cast<std::uint64_t>(key[i] - 'A');
+    }
+    for (int i = 5; i < 8; ++i)
+        if (key[i] < '0' || key[i] > '9')
+            return 0;
+    return n * 1000 + static_cast<std::uint64_t>(std::stoi(key.substr(5)));
+}
 
 const User *BookData::FindUser(const std::string &name) const
 {
@@ -71,38 +135,55 @@ const Form *BookData::FindForm(const std::string &name) const
     return nullptr;
 }
 
-std::unique_ptr<Books> Books::Open(const std::string &path, std::string *error, int freshYear)
+const CatalogItem *BookData::FindItem(const std::string &kind, const std::string &code) const
 {
+    for (const auto &c : catalog)
+        if (c.kind == kind && c.code == code)
+            return &c;
+    return nullptr;
+}
+
+std::vector<OperationPtr> BookData::FindGroup(const std::string &key) const
+{
+    std::vector<OperationPtr> members;
+    for (const auto &o : operations)
+        if (o->key == key)
+            members.push_back(o);
+    return members;
+}
+
+double BookData::Balance(const std::string &code) const
+{
+    auto under = [&](const std::string &acct) {
+        return acct == code ||
+               (acct.size() > code.size() && acct.compare(0, code.size(), code) == 0 &&
+                acct[code.size()] == '.');
+    };
+    double sum = 0;
+    for (const auto &o : operations) {
+        if (under(o->debit))
+            sum += o->amount;
+        if (under(o->credit))
+            sum -= o->amount;
+    }
+    return sum;
+}
+
+std::unique_ptr<Books> Books::Open(const std::string &path, std::string *error, BooksSeed seed)
+{
+    std::string err;
+    if (!EnsureBooksFile(path, seed, &err)) {
+        if (error)
+            *error = err;
+        return nullptr;
+    }
     std::unique_ptr<Books> books(new Books);
     books->m_path = path;
-    std::error_code ec;
-    const bool fresh = !std::filesystem::exists(path, ec);
-    if (sqlite3_open_v2(path.c_str(), &books->m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                        nullptr) != SQLITE_OK) {
+    if (!OpenBooksConnection(path, &books->m_db, &err) || !books->Load(&err)) {
         if (error)
-            *error = "cannot open books " + path + ": " + sqlite3_errmsg(books->m_db);
+            *error = err;
         return nullptr;
     }
-    sqlite3_busy_timeout(books->m_db, 2000);
-    if (fresh) {
-        char *msg = nullptr;
-        std::string script = std::string("BEGIN;") + DemoBooksSql();
-        if (freshYear > 0)
-            script +=
-                "UPDATE meta SET value = '" + std::to_string(freshYear) + "' WHERE key = 'year';";
-        script += "COMMIT;";
-        if (sqlite3_exec(books->m_db, script.c_str(), nullptr, nullptr, &msg) != SQLITE_OK) {
-            if (error)
-                *error = "cannot create the demo books in " + path + ": " + (msg ? msg : "?");
-            sqlite3_free(msg);
-            sqlite3_close(books->m_db);
-            books->m_db = nullptr;
-            std::filesystem::remove(path, ec);
-            return nullptr;
-        }
-    }
-    if (!books->Load(error))
-        return nullptr;
     return books;
 }
 
@@ -120,88 +201,167 @@ std::shared_ptr<const BookData> Books::Data() const
 
 bool Books::Load(std::string *errorOut)
 {
-    std::string err;
-    std::string *error = &err;
     auto d = std::make_shared<BookData>();
-    sqlite3 *db = m_db;
+    if (!LoadBookData(m_db, *d, errorOut)) {
+        *errorOut = "cannot read the books " + m_path + ": " + *errorOut;
+        return false;
+    }
+    d->docsDir = BooksDocsDir(m_path);
+    std::lock_guard lock(m_mutex);
+    m_data = std::move(d);
+    return true;
+}
+
+bool LoadBookData(sqlite3 *db, BookData &d, std::string *error)
+{
     bool ok = Query(
         db, "SELECT key, value FROM meta",
         [&](sqlite3_stmt *st) {
             const std::string key = ColumnUtf8(st, 0);
             const std::string value = Column(st, 1);
             if (key == "year")
-                d->year = std::atoi(value.c_str());
+                d.year = std::atoi(value.c_str());
             else if (key == "server")
-                d->serverLine = value;
+                d.serverLine = value;
             else if (key == "forms_title")
-                d->formsTitle = value;
+                d.formsTitle = value;
             else if (key == "data_version")
-                d->dataVersion = std::strtoull(value.c_str(), nullptr, 10);
+                d.dataVersion = std::strtoull(value.c_str(), nullptr, 10);
+            else if (key == "next_key")
+                d.nextKey = std::strtoull(value.c_str(), nullptr, 10);
         },
         error);
     ok = ok && Query(
                    db, "SELECT name, password, access, full_name FROM users ORDER BY ord",
                    [&](sqlite3_stmt *st) {
-                       d->users.push_back({UpperWin(Column(st, 0)), UpperWin(Column(st, 1)),
-                                           UpperWin(Column(st, 2)), Column(st, 3)});
+                       d.users.push_back({UpperWin(Column(st, 0)), UpperWin(Column(st, 1)),
+                                          UpperWin(Column(st, 2)), Column(st, 3)});
                    },
                    error);
     ok = ok && Query(
                    db, "SELECT user, line FROM definitions ORDER BY user, ord",
                    [&](sqlite3_stmt *st) {
-                       d->definitions.emplace_back(UpperWin(Column(st, 0)), Column(st, 1));
+                       d.definitions.emplace_back(UpperWin(Column(st, 0)), Column(st, 1));
                    },
                    error);
     ok = ok && Query(
-                   db, "SELECT code, title, active FROM accounts ORDER BY code",
+                   db, "SELECT code, title, active, parent FROM accounts ORDER BY code",
                    [&](sqlite3_stmt *st) {
-                       d->accounts.push_back(
-                           {Column(st, 0), Column(st, 1), sqlite3_column_int(st, 2) != 0});
+                       d.accounts.push_back({Column(st, 0), Column(st, 1),
+                                             sqlite3_column_int(st, 2) != 0, Column(st, 3)});
+                   },
+                   error);
+    ok = ok && Query(
+                   db, "SELECT kind, code, title FROM catalog ORDER BY kind, ord",
+                   [&](sqlite3_stmt *st) {
+                       d.catalog.push_back({Column(st, 0), Column(st, 1), Column(st, 2)});
                    },
                    error);
     ok = ok &&
          Query(
              db, "SELECT depth, kind, text FROM tree ORDER BY ord",
              [&](sqlite3_stmt *st) {
-                 d->tree.push_back({sqlite3_column_int(st, 0), ColumnUtf8(st, 1), Column(st, 2)});
+                 d.tree.push_back({sqlite3_column_int(st, 0), ColumnUtf8(st, 1), Column(st, 2)});
              },
              error);
+    ok = ok && d.kinds.Read(TreeTextLines(d.tree), error);
     ok = ok && Query(
                    db,
-                   "SELECT key, month, day, position, amount, path, fields, comment, operator, "
-                   "stamp FROM operations ORDER BY month, day, key",
+                   "SELECT key, seq, month, day, position, amount, has_amount, path, fields, "
+                   "comment, operator, stamp FROM operations",
                    [&](sqlite3_stmt *st) {
-                       Operation o;
-                       o.key = Column(st, 0);
-                       o.month = sqlite3_column_int(st, 1);
-                       o.day = sqlite3_column_int(st, 2);
-                       o.position = sqlite3_column_int(st, 3);
-                       o.amount = sqlite3_column_double(st, 4);
-                       o.path = Column(st, 5);
-                       const std::string fields = Column(st, 6);
+                       auto o = std::make_shared<Operation>();
+                       o->key = Column(st, 0);
+                       o->seq = sqlite3_column_int(st, 1);
+                       o->month = sqlite3_column_int(st, 2);
+                       o->day = sqlite3_column_int(st, 3);
+                       o->position = sqlite3_column_int(st, 4);
+                       o->amount = sqlite3_column_double(st, 5);
+                       o->hasAmount = sqlite3_column_int(st, 6) != 0;
+                       o->path = Column(st, 7);
+                       const std::string fields = Column(st, 8);
                        if (!fields.empty())
-                           o.fields = SplitAll(fields, "\xB7");
-                       o.comment = Column(st, 7);
-                       o.op = UpperWin(Column(st, 8));
-                       o.stamp = Column(st, 9);
-                       d->operations.push_back(std::move(o));
+                           o->fields = SplitAll(fields, kDot);
+                       o->comment = Column(st, 9);
+                       o->op = UpperWin(Column(st, 10));
+                       o->stamp = Column(st, 11);
+                       FillPostingFields(d.kinds, *o);
+                       d.operations.push_back(std::move(o));
                    },
                    error);
     ok = ok && Query(
                    db, "SELECT name, caption, grp, kind, body FROM forms ORDER BY ord",
                    [&](sqlite3_stmt *st) {
-                       d->forms.push_back({UpperWin(Column(st, 0)), Column(st, 1), Column(st, 2),
-                                           ColumnUtf8(st, 3), ColumnUtf8(st, 4)});
+                       d.forms.push_back({UpperWin(Column(st, 0)), Column(st, 1), Column(st, 2),
+                                          ColumnUtf8(st, 3), ColumnUtf8(st, 4)});
                    },
                    error);
-    if (!ok) {
-        if (errorOut)
-            *errorOut = "cannot read the books " + m_path + ": " + err;
+    if (!ok)
         return false;
-    }
-    std::lock_guard lock(m_mutex);
-    m_data = std::move(d);
+    std::sort(d.operations.begin(), d.operations.end(), OperationBefore);
+    std::map<std::string, int> sizes;
+    for (const auto &o : d.operations)
+        ++sizes[o->key];
+    for (auto &o : d.operations)
+        std::const_pointer_cast<Operation>(o)->groupSize = sizes[o->key];
     return true;
+}
+
+std::vector<std::string> TreeTextLines(const std::vector<TreeLine> &tree)
+{
+    std::vector<std::string> lines;
+    for (const auto &t : tree) {
+        std::string line(static_cast<std::size_t>(std::max(t.depth, 0)), '\x11');
+        if (t.kind == "amount")
+            line += "\x10$";
+        else if (t.kind == "noamount")
+            line += "\x10";
+        else if (t.kind == "field")
+            line += "\x10" + t.text;
+        else if (t.kind == "hotkey")
+            line += "\x10\x10" + t.text;
+        else
+            line += t.text;
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+std::string Books::Write(const std::function<std::string(BooksWriter &)> &change)
+{
+    std::lock_guard write(m_writeMutex);
+    BookData next = *Data();
+    if (sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return "E-09: " + "база данных занята, повторите запрос"_w + "\r\n";
+    std::string answer;
+    try {
+        BooksWriter writer(m_db, next);
+        answer = change(writer);
+        if (answer.rfind("E-", 0) != 0) {
+            ++next.dataVersion;
+            writer.SetMeta("data_version", std::to_string(next.dataVersion));
+            writer.SetMeta("next_key", std::to_string(next.nextKey));
+        }
+    } catch (const std::exception &e) {
+        answer = "E-09: " + "ошибка записи в базу данных"_w + "\r\n";
+    }
+    if (answer.rfind("E-", 0) == 0 ||
+        sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return answer.rfind("E-", 0) == 0 ? answer
+                                          : "E-09: " + "ошибка записи в базу данных"_w + "\r\n";
+    }
+    std::sort(next.operations.begin(), next.operations.end(), OperationBefore);
+    auto published = std::make_shared<const BookData>(std::move(next));
+    std::lock_guard lock(m_mutex);
+    m_data = std::move(published);
+    return answer;
+}
+
+void Books::ForgetAnswers()
+{
+    std::lock_guard write(m_writeMutex);
+    sqlite3_exec(m_db, "DELETE FROM answered", nullptr, nullptr, nullptr);
 }
 
 } // namespace qdm::server

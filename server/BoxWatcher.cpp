@@ -1,40 +1,91 @@
 #include "server/BoxWatcher.h"
 
+#include "core/CodePages.h"
 #include "core/Win1251.h"
-#include "server/BridgeServer.h"
 #include "server/RequestLog.h"
-#include "server/WireText.h"
 
+#include <atomic>
+#include <cerrno>
 #include <chrono>
-#include <fstream>
-#include <iterator>
-#include <system_error>
+#include <cstdio>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace qdm::server {
 namespace fs = std::filesystem;
 namespace {
 
-// The longest request file read, as for the bridge's frames.
-constexpr std::uintmax_t kMaxRequestFile = kMaxFrame;
+constexpr int kLookMs = 1000; // the look besides the notifications
 
-// Writes `bytes` to `target` through a temporary name and a rename.
-bool WriteThroughRename(const fs::path &target, const fs::path &temp, const std::string &bytes)
+// A name no other claim or temporary file of any run shares.
+std::string UniqueTag()
 {
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out)
+    static std::atomic<unsigned> counter{0};
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                        std::chrono::system_clock::now().time_since_epoch())
+                        .count();
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%llx%x%x", static_cast<unsigned long long>(ns),
+                  static_cast<unsigned>(::getpid()), counter++);
+    return buf;
+}
+
+bool WriteAllTo(int fd, const std::string &bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w <= 0)
             return false;
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out)
-            return false;
+        done += static_cast<std::size_t>(w);
     }
-    std::error_code ec;
-    fs::rename(temp, target, ec);
-    if (ec) {
-        fs::remove(temp, ec);
+    return true;
+}
+
+// Reads a regular file without following a link; false otherwise.
+bool ReadRegularFile(const fs::path &path, std::string &out, bool *tooLong)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
         return false;
     }
+    *tooLong = static_cast<std::uintmax_t>(st.st_size) > kMaxRequestFile;
+    if (!*tooLong) {
+        out.resize(static_cast<std::size_t>(st.st_size));
+        std::size_t done = 0;
+        while (done < out.size()) {
+            const ssize_t r = ::read(fd, out.data() + done, out.size() - done);
+            if (r < 0 && errno == EINTR)
+                continue;
+            if (r <= 0)
+                break;
+            done += static_cast<std::size_t>(r);
+        }
+        out.resize(done);
+    }
+    ::close(fd);
+    return true;
+}
+
+// "<n>.<claim>.WRK": the name and the claim; false for any other name.
+bool IsWorkFileName(const std::string &fileName, std::string *name, std::string *claim)
+{
+    if (fileName.size() < 6 || fileName.compare(fileName.size() - 4, 4, ".WRK") != 0)
+        return false;
+    const std::size_t dot = fileName.find('.');
+    if (dot == std::string::npos || !IsRequestFileName(fileName.substr(0, dot) + ".IN"))
+        return false;
+    *name = fileName.substr(0, dot);
+    *claim = fileName.substr(0, fileName.size() - 4);
     return true;
 }
 
@@ -53,6 +104,28 @@ bool IsRequestFileName(const std::string &fileName)
     return true;
 }
 
+bool WriteFileSafely(const fs::path &dir, const std::string &name, const std::string &bytes)
+{
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        const fs::path temp = dir / (name + "." + UniqueTag() + ".tmp");
+        const int fd =
+            ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            return false;
+        }
+        const bool written = WriteAllTo(fd, bytes);
+        ::close(fd);
+        // rename() replaces a link planted under the final name, never its target.
+        if (written && ::rename(temp.c_str(), (dir / name).c_str()) == 0)
+            return true;
+        ::unlink(temp.c_str());
+        return false;
+    }
+    return false;
+}
+
 BoxWatcher::BoxWatcher(fs::path dir, const Database &db) : m_dir(std::move(dir)), m_db(db)
 {
 }
@@ -64,21 +137,46 @@ BoxWatcher::~BoxWatcher()
 
 void BoxWatcher::Start()
 {
+    Recover();
+    m_db.books().ForgetAnswers();
     WriteDuvo();
     m_stopping = false;
-    m_thread = std::thread([this] {
-        while (!m_stopping) {
-            PollOnce();
-            std::this_thread::sleep_for(std::chrono::milliseconds(kBoxPollMs));
-        }
-    });
+    if (::pipe2(m_wakeFd, O_CLOEXEC | O_NONBLOCK) != 0)
+        m_wakeFd[0] = m_wakeFd[1] = -1;
+    m_thread = std::thread([this] { Watch(); });
 }
 
 void BoxWatcher::Stop()
 {
     m_stopping = true;
+    if (m_wakeFd[1] >= 0) {
+        const char c = 1;
+        (void)!::write(m_wakeFd[1], &c, 1);
+    }
     if (m_thread.joinable())
         m_thread.join();
+    for (int &fd : m_wakeFd)
+        if (fd >= 0) {
+            ::close(fd);
+            fd = -1;
+        }
+}
+
+void BoxWatcher::Watch()
+{
+    const int in = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (in < 0 || ::inotify_add_watch(in, m_dir.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE) < 0)
+        LogLine("BOX without file notifications; looking every second");
+    char events[4096];
+    while (!m_stopping) {
+        PollOnce();
+        pollfd p[2] = {{in, POLLIN, 0}, {m_wakeFd[0], POLLIN, 0}};
+        if (::poll(p, 2, kLookMs) > 0 && (p[0].revents & POLLIN))
+            while (::read(in, events, sizeof events) > 0) {
+            }
+    }
+    if (in >= 0)
+        ::close(in);
 }
 
 void BoxWatcher::WriteDuvo()
@@ -86,7 +184,7 @@ void BoxWatcher::WriteDuvo()
     const std::string stamp = m_db.Stamp();
     if (stamp == m_writtenStamp)
         return;
-    if (WriteThroughRename(m_dir / "duvo", m_dir / "duvo.tmp", stamp))
+    if (WriteFileSafely(m_dir, "duvo", stamp))
         m_writtenStamp = stamp;
     else
         LogLine("BOX cannot write " + (m_dir / "duvo").string());
@@ -100,43 +198,61 @@ int BoxWatcher::PollOnce()
         const std::string fileName = it->path().filename().string();
         if (!IsRequestFileName(fileName))
             continue;
-        if (AnswerRequest(it->path(), fileName.substr(0, fileName.size() - 3)))
+        const std::string name = fileName.substr(0, fileName.size() - 3);
+        const std::string claim = name + "." + UniqueTag();
+        const fs::path work = m_dir / (claim + ".WRK");
+        if (::rename(it->path().c_str(), work.c_str()) != 0)
+            continue; // another watcher took it first
+        if (Answer(work, name, claim))
             ++answered;
     }
     WriteDuvo();
     return answered;
 }
 
-bool BoxWatcher::AnswerRequest(const fs::path &inFile, const std::string &name)
+int BoxWatcher::Recover()
 {
+    int finished = 0;
     std::error_code ec;
-    std::string request;
-    const std::uintmax_t size = fs::file_size(inFile, ec);
-    if (ec)
-        return false;
-    if (size > kMaxRequestFile) {
-        // Never a request of the client; answered without being read.
-        if (!fs::remove(inFile, ec))
-            return false;
-        const std::string answer = Dos("E-01: Слишком длинный запрос\r\n"_w);
-        return WriteThroughRename(m_dir / (name + ".OUT"), m_dir / (name + ".TMP"), answer);
+    std::vector<fs::path> left;
+    for (fs::directory_iterator it(m_dir, ec), end; !ec && it != end; it.increment(ec))
+        left.push_back(it->path());
+    for (const fs::path &work : left) {
+        std::string name, claim;
+        if (!IsWorkFileName(work.filename().string(), &name, &claim))
+            continue;
+        if (fs::exists(m_dir / (name + ".OUT"), ec)) { // answered; only the removal was lost
+            ::unlink(work.c_str());
+            continue;
+        }
+        LogLine("BOX finishing the claimed request " + work.filename().string());
+        if (Answer(work, name, claim))
+            ++finished;
     }
-    {
-        std::ifstream in(inFile, std::ios::binary);
-        if (!in)
-            return false;
-        request.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    if (!fs::remove(inFile, ec)) // another watcher took it first
+    return finished;
+}
+
+bool BoxWatcher::Answer(const fs::path &work, const std::string &name, const std::string &claim)
+{
+    std::string request, answer;
+    bool tooLong = false;
+    if (!ReadRegularFile(work, request, &tooLong)) {
+        LogLine("BOX dropped " + work.filename().string() + ": not a regular file");
+        ::unlink(work.c_str());
         return false;
-    const std::string answer = m_db.Answer(request, "BOX");
+    }
+    if (tooLong)
+        answer = WinToDos("E-01: Слишком длинный запрос\r\n"_w, 255);
+    else
+        answer = m_db.Answer(request, "BOX", claim);
     // The data may have changed: the stamp is current before the answer
     // appears, because the client reads "duvo" right after the answer.
     WriteDuvo();
-    if (!WriteThroughRename(m_dir / (name + ".OUT"), m_dir / (name + ".TMP"), answer)) {
+    if (!WriteFileSafely(m_dir, name + ".OUT", answer)) {
         LogLine("BOX cannot write the answer " + (m_dir / (name + ".OUT")).string());
-        return false;
+        return false; // the working file stays for the next start
     }
+    ::unlink(work.c_str());
     return true;
 }
 

@@ -6,36 +6,60 @@
 // page 866). Dir "VERSION" is the version probe; a Dir that ends in "_NY_"
 // and a separator goes to the year-change database when there is one. The
 // answer is stamp + "DUVO*END" + answer text, packed the same way.
+//
+// Built on Asio: connections are accepted and read asynchronously by a few
+// network threads; the books are asked on a fixed pool of worker threads.
+// What a hostile client could use is bounded by design:
+// - a frame announcing more than kMaxFrame bytes, or none, is closed at once;
+//   the payload is read as it arrives, never set aside up front, and all
+//   connections together hold at most `maxHeldBytes` of unread payload;
+// - every connection has one deadline for the whole exchange, however
+//   slowly it trickles in;
+// - at most `maxConnections` are served at once; further ones wait in the
+//   system's queue until one ends;
+// - when the process runs out of file descriptors, accepting pauses for a
+//   moment instead of spinning;
+// - a request that unpacks to more than kMaxRequestText is answered with an
+//   "E-" line without being inflated further;
+// - nothing a request does is allowed to escape its connection: every
+//   exception ends just that connection.
 #pragma once
 
 #include "server/Database.h"
 
-#include <atomic>
-#include <condition_variable>
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
-#include <mutex>
+#include <memory>
 #include <string>
-#include <thread>
 
 namespace qdm::server {
 
-// Longest payload a frame may announce; longer and zero-length frames are
-// refused (the connection is closed without an answer).
-inline constexpr std::uint32_t kMaxFrame = 64u * 1024 * 1024;
+// Longest payload a request frame may announce; longer and zero-length
+// frames are refused (the connection is closed without an answer).
+inline constexpr std::uint32_t kMaxFrame = 8u * 1024 * 1024;
+// Longest request text a frame may unpack to.
+inline constexpr std::size_t kMaxRequestText = 4u * 1024 * 1024;
+
+struct BridgeLimits {
+    int workers = 4;
+    int maxConnections = 256;
+    std::chrono::milliseconds deadline{30000};
+    std::size_t maxHeldBytes = 64u * 1024 * 1024;
+};
 
 // The bridge's answer to the version probe.
 std::string BridgeVersionText();
 
-// Reads one frame: false on a closed connection, a time-out, a zero length
-// or one above `maxLength`.
+// Blocking frame helpers for a plain socket (tests and benchmarks): false on
+// a closed connection, a time-out, a zero length or one above `maxLength`.
 bool ReadFrame(int fd, std::string &payload, std::uint32_t maxLength = kMaxFrame);
-// Writes one frame; false when the connection fails.
 bool WriteFrame(int fd, const std::string &payload);
 
 class BridgeServer {
 public:
     // `newYear` may be null.
-    BridgeServer(const Database &main, const Database *newYear);
+    BridgeServer(const Database &main, const Database *newYear, BridgeLimits limits = {});
     ~BridgeServer();
     BridgeServer(const BridgeServer &) = delete;
     BridgeServer &operator=(const BridgeServer &) = delete;
@@ -44,27 +68,21 @@ public:
     // accepting. Returns false with a message in `error`.
     bool Start(const std::string &address, std::uint16_t port, std::string *error);
     // The port actually bound.
-    std::uint16_t Port() const { return m_port; }
-    // Stops accepting and waits for the connections under way.
+    std::uint16_t Port() const;
+    // Stops accepting, cuts every open connection and waits for the threads.
     void Stop();
 
-    // The packed answer frame payload for an unpacked request (exposed for
+    // The packed answer frame payload for a packed request (exposed for
     // tests); empty when the request is not one the bridge understands.
     std::string AnswerPayload(const std::string &packedRequest) const;
 
-private:
-    void AcceptLoop();
-    void Serve(int fd);
+    struct Impl;
 
+private:
     const Database &m_main;
     const Database *m_newYear;
-    int m_listenFd = -1;
-    std::uint16_t m_port = 0;
-    std::atomic<bool> m_stopping{false};
-    std::thread m_acceptThread;
-    std::mutex m_mutex;
-    std::condition_variable m_idle;
-    int m_active = 0;
+    BridgeLimits m_limits;
+    std::unique_ptr<Impl> m_impl;
 };
 
 } // namespace qdm::server

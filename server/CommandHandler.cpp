@@ -2,6 +2,11 @@
 
 #include "core/CodePages.h"
 #include "core/Win1251.h"
+#include "server/AccountCommands.h"
+#include "server/BooksFile.h"
+#include "server/Journal.h"
+#include "server/OperationDetails.h"
+#include "server/Registration.h"
 #include "server/ServerForms.h"
 #include "server/WireText.h"
 
@@ -37,6 +42,9 @@ struct Context {
     const BookData &books;
     const User &user;
     bool hasNewYear;
+    Books &writable;
+    const std::string &header; // the options header field of the line
+    std::size_t budget;        // bytes the answer may still grow by
 };
 
 std::string YearAnswer(const Context &c)
@@ -83,77 +91,9 @@ std::string DefinitionsAnswer(const Context &c)
 std::string TreeAnswer(const Context &c)
 {
     std::string out;
-    for (const auto &t : c.books.tree) {
-        std::string line(static_cast<std::size_t>(std::max(t.depth, 0)), '\x11');
-        if (t.kind == "amount")
-            line += "\x10$";
-        else if (t.kind == "field")
-            line += "\x10" + t.text;
-        else if (t.kind == "hotkey")
-            line += "\x10\x10" + t.text;
-        else
-            line += t.text;
+    for (const auto &line : TreeTextLines(c.books.tree))
         out += Line(line);
-    }
     return out;
-}
-
-std::string OperationLine(const Operation &o)
-{
-    std::string line = "O PD=" + std::to_string(o.position) + " DC=" + std::to_string(o.day) +
-                       " MC=" + std::to_string(o.month) + " " + FormatAmount(o.amount) + kDot +
-                       o.path;
-    for (const auto &f : o.fields)
-        line += kDot + "\x7F" + f;
-    line += kDot + kDot + kDot + o.comment + kDot + o.op + kDot + o.stamp + kDot + o.key;
-    return line;
-}
-
-// "J O MC=fm,tm fd,td USER=A,B" (or ALL), or "J O KEY=XXXX-000".
-std::string JournalAnswer(const Context &c, const std::string &cmd)
-{
-    const std::string up = UpperWin(cmd);
-    int fm = 1, tm = 12, fd = 1, td = 31;
-    bool ok = true;
-    std::string key;
-    std::vector<std::string> users;
-    if (const auto p = up.find("MC="); p != std::string::npos)
-        ok = std::sscanf(up.c_str() + p + 3, "%d,%d %d,%d", &fm, &tm, &fd, &td) == 4;
-    else if (const auto k = up.find("KEY="); k != std::string::npos)
-        key = Trim(up.substr(k + 4, 8));
-    else
-        ok = false;
-    if (!ok)
-        return ErrorAnswer("E-13", "Неверный запрос журнала"_w);
-    if (const auto u = up.find("USER="); u != std::string::npos) {
-        const std::string list = up.substr(u + 5, up.find(' ', u) - (u + 5));
-        users = SplitAll(list, ",");
-    }
-    if (std::find(users.begin(), users.end(), "ALL") != users.end() ||
-        (users.empty() && up.find(" ALL") != std::string::npos))
-        users.clear(); // every operator
-    std::string body;
-    std::size_t count = 0;
-    for (const auto &o : c.books.operations) {
-        if (!key.empty()) {
-            if (o.key != key)
-                continue;
-        } else {
-            const int at = o.month * 100 + o.day;
-            if (at < fm * 100 + fd || at > tm * 100 + td)
-                continue;
-            if (!users.empty() && std::find(users.begin(), users.end(), o.op) == users.end())
-                continue;
-        }
-        body += Line(OperationLine(o));
-        ++count;
-    }
-    char period[64];
-    std::snprintf(period, sizeof period, " %02d.%02d - %02d.%02d", fd, fm, td, tm);
-    const std::string status = key.empty()
-                                   ? "Операций за период"_w + period + ": " + std::to_string(count)
-                                   : "Операция "_w + key + ": " + std::to_string(count);
-    return Line(status) + body;
 }
 
 std::string UsersAnswer(const Context &c)
@@ -175,7 +115,7 @@ std::string FormsListAnswer(const Context &c)
             group = f.group;
             first = false;
         }
-        out += Line(Pad(f.name, 8) + f.caption);
+        out += Line(Pad(f.name, std::max<std::size_t>(8, f.name.size() + 1)) + f.caption);
     }
     if (c.books.forms.empty())
         out += Line("     Формы отсутствуют"_w);
@@ -205,26 +145,23 @@ std::string FormAnswer(const Context &c, const std::string &cmd,
         return ErrorAnswer("E-11", "Не указано имя формы"_w);
     if (name == "USERS")
         return DefinitionsAnswer(c);
+    if (name == "__SYS000")
+        return PostingsAnswer(c.books, Trim(args.empty() ? std::string() : args[0]));
     const Form *form = c.books.FindForm(name);
     if (!form)
         return ErrorAnswer("E-11", "Форма не найдена: "_w + Word(name));
-    return BuildForm(c.books, *form, args);
+    FormContext context;
+    context.args = args;
+    context.ReadHeader(c.header);
+    return BuildForm(c.books, *form, context);
 }
 
-// "E [n2 CODE]": the account's title.
-std::string ExpressionAnswer(const Context &c, const std::string &cmd)
+std::string ExpressionCommand(const Context &c, const std::string &raw)
 {
-    const std::string expr = Trim(cmd.substr(1));
+    const std::string expr = Trim(raw.substr(1));
     if (UpperWin(expr) == "YC")
         return YearAnswer(c);
-    const std::string up = UpperWin(expr);
-    if (up.rfind("[N2 ", 0) == 0 && up.back() == ']') {
-        const std::string code = Trim(expr.substr(4, expr.size() - 5));
-        if (const Account *a = c.books.FindAccount(code))
-            return Line(a->title);
-        return ErrorAnswer("E-12", "Счет не найден: "_w + Word(code));
-    }
-    return ErrorAnswer("E-10", "Выражение не поддерживается"_w);
+    return Dos(ExpressionAnswer(c.writable, expr));
 }
 
 std::string GAnswer(const Context &c, const std::string &text)
@@ -234,8 +171,9 @@ std::string GAnswer(const Context &c, const std::string &text)
     return ErrorAnswer("E-10", "Сценарий формы не поддерживается"_w);
 }
 
-std::string Dispatch(const Context &c, const std::string &cmd, const std::vector<std::string> &args,
-                     const std::string &gText)
+// `cmd` is the command up to its first "·", `raw` all of it.
+std::string Dispatch(const Context &c, const std::string &cmd, const std::string &raw,
+                     const std::vector<std::string> &args, const std::string &gText)
 {
     const std::string t = Trim(cmd);
     const std::string up = UpperWin(t);
@@ -246,7 +184,7 @@ std::string Dispatch(const Context &c, const std::string &cmd, const std::vector
         if (up == "E")
             return Dos(BareEAnswer());
         if (up[1] == ' ')
-            return ExpressionAnswer(c, t);
+            return ExpressionCommand(c, Trim(raw));
         break;
     case 'I':
         if (up == "I")
@@ -261,8 +199,12 @@ std::string Dispatch(const Context &c, const std::string &cmd, const std::vector
             return TreeAnswer(c);
         break;
     case 'J':
-        if (up.rfind("J O ", 0) == 0)
-            return JournalAnswer(c, t);
+        if (up.rfind("J O ", 0) == 0 || up == "J O")
+            return Dos(JournalAnswer(c.books, Trim(raw).substr(3), c.budget));
+        break;
+    case 'L':
+        if (up.size() > 2 && up[1] == ' ')
+            return DocumentAnswer(c.books, Trim(up.substr(2)).substr(0, 8));
         break;
     case 'U':
         if (up == "U" || up.rfind("U:", 0) == 0)
@@ -287,55 +229,156 @@ std::string BareEAnswer()
     return "E-04: непpавильная команда\r\n"_w;
 }
 
-std::string CommandHandler::Handle(std::string_view request866, RequestSummary *summary) const
+namespace {
+
+// One line of a request, its credentials taken apart.
+struct RequestLine {
+    std::string user, password, header;
+    std::string cmd;               // the command up to its first "·"
+    std::string raw;               // the whole command
+    std::vector<std::string> args; // the "·"-separated parts after `cmd`
+    std::size_t cmdAt = 0;         // where the command starts in the line
+    bool wellFormed = false;
+};
+
+RequestLine ReadRequestLine(const std::string &line)
 {
+    RequestLine r;
+    std::size_t at = 0;
+    std::string *fields[] = {&r.user, &r.password, &r.header};
+    for (std::string *f : fields) {
+        const std::size_t dot = line.find(kDot, at);
+        if (dot == std::string::npos)
+            return r;
+        *f = line.substr(at, dot - at);
+        at = dot + 1;
+    }
+    r.cmdAt = at;
+    r.raw = line.substr(at);
+    auto parts = SplitAll(r.raw, kDot);
+    r.cmd = parts[0];
+    r.args.assign(parts.begin() + 1, parts.end());
+    r.user = UpperWin(Trim(r.user));
+    r.password = UpperWin(Trim(r.password));
+    r.wellFormed = true;
+    return r;
+}
+
+std::string Letter(const RequestLine &r)
+{
+    const std::string t = UpperWin(Trim(r.cmd));
+    return t.size() >= 2 && t[1] == ' ' ? t.substr(0, 1) : t;
+}
+
+std::size_t CountLines(std::string_view text)
+{
+    std::size_t n = 1;
+    for (std::size_t at = 0; (at = text.find("\r\n", at)) != std::string_view::npos; at += 2)
+        ++n;
+    return n;
+}
+
+} // namespace
+
+std::string CommandHandler::Handle(std::string_view request866, RequestSummary *summary,
+                                   const std::string &requestId) const
+{
+    if (CountLines(request866) > kMaxRequestLines)
+        return ErrorAnswer("E-01", "Слишком много строк в запросе"_w);
     const auto books = m_books.Data();
     const std::string request = DosToWin(request866);
     const std::vector<std::string> lines = SplitAll(request, "\r\n");
     std::string answer;
+    auto append = [&](const std::string &part) {
+        if (!answer.empty() && answer.compare(answer.size() - 2, 2, "\r\n") != 0)
+            answer += "\r\n";
+        answer += part;
+    };
     bool first = true;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string &line = lines[i];
         if (Trim(line).empty())
             continue;
-        std::vector<std::string> f = SplitAll(line, kDot);
-        if (f.size() < 4) {
-            answer += ErrorAnswer("E-01", "Строка запроса без имени пользователя и пароля"_w);
+        const RequestLine r = ReadRequestLine(line);
+        if (!r.wellFormed) {
+            append(ErrorAnswer("E-01", "Строка запроса без имени пользователя и пароля"_w));
             continue;
         }
-        const std::string userName = UpperWin(Trim(f[0]));
-        const std::string password = UpperWin(Trim(f[1]));
-        std::string cmd = f[3];
-        const std::vector<std::string> args(f.begin() + 4, f.end());
         if (first && summary) {
-            summary->user = userName;
-            const std::string t = Trim(cmd);
+            summary->user = r.user;
+            const std::string t = Trim(r.cmd);
             summary->letter = t.empty() ? '?' : t[0];
             if (t.size() > 2 && (t[0] == 'R' || t[0] == 'r') && t[1] == ' ')
                 summary->form = UpperWin(Trim(t.substr(2)));
         }
         first = false;
-        if (password.empty()) {
-            answer += ErrorAnswer("E-06", "Не указан пароль. Зарегистрируйтесь снова"_w);
+        if (r.password.empty()) {
+            append(ErrorAnswer("E-06", "Не указан пароль. Зарегистрируйтесь снова"_w));
             continue;
         }
-        const User *user = books->FindUser(userName);
-        if (!user || user->password != password) {
-            answer += ErrorAnswer("E-03", "Неверное имя пользователя или пароль"_w);
+        const User *user = books->FindUser(r.user);
+        if (!user || user->password != r.password) {
+            append(ErrorAnswer("E-03", "Неверное имя пользователя или пароль"_w));
             continue;
         }
-        const Context c{*books, *user, m_hasNewYear};
-        const std::string t = UpperWin(Trim(cmd));
-        if (t.size() > 1 && t[0] == 'G' && t[1] == ' ') {
+        const std::size_t budget =
+            kMaxAnswerBytes > answer.size() ? kMaxAnswerBytes - answer.size() : 0;
+        const Context c{*books, *user, m_hasNewYear, m_books, r.header, budget};
+        const std::string letter = Letter(r);
+        const std::string id =
+            requestId.empty() ? std::string() : requestId + "#" + std::to_string(i);
+        // The lines that go with this one: the same user's following lines
+        // of the same command.
+        auto following = [&](const char *what) {
+            std::vector<std::string> texts{Trim(r.raw)};
+            while (i + 1 < lines.size()) {
+                const RequestLine n = ReadRequestLine(lines[i + 1]);
+                if (!n.wellFormed || n.user != r.user || n.password != r.password ||
+                    Letter(n) != what)
+                    break;
+                texts.push_back(Trim(n.raw));
+                ++i;
+            }
+            return texts;
+        };
+        if (letter == "O") {
+            append(Dos(Register(m_books, following("O"), user->name, id)));
+        } else if (letter == "D") {
+            std::vector<std::string> keys;
+            for (const auto &t : following("D"))
+                keys.push_back(Trim(t.substr(1)).substr(0, 8));
+            append(Dos(DeleteOperations(m_books, keys, id)));
+        } else if (letter == "K") {
+            const std::string code = Trim(Trim(r.raw).substr(1));
+            const RequestLine next =
+                i + 1 < lines.size() ? ReadRequestLine(lines[i + 1]) : RequestLine{};
+            const auto parts =
+                next.wellFormed ? SplitAll(Trim(next.raw), kDot) : std::vector<std::string>{};
+            if (Letter(next) == "A" && next.user == r.user && parts.size() > 2 &&
+                Trim(parts[2]) == code) {
+                ++i;
+                append(Dos(RenameAccount(m_books, code, {parts.begin() + 1, parts.end()}, id)));
+            } else {
+                append(Dos(DeleteAccount(m_books, code, id)));
+            }
+        } else if (letter == "A") {
+            const auto parts = SplitAll(Trim(r.raw), kDot);
+            append(Dos(CreateAccount(m_books, {parts.begin() + 1, parts.end()}, id)));
+        } else if (letter == "G") {
             // A form text follows the "G" line unchanged, "·" included.
-            const std::size_t cmdAt = f[0].size() + f[1].size() + f[2].size() + 3;
-            std::string gText = line.substr(cmdAt);
+            std::string gText = line.substr(r.cmdAt);
             for (std::size_t k = i + 1; k < lines.size(); ++k)
                 gText += "\r\n" + lines[k];
-            answer += Dispatch(c, cmd, {}, gText);
+            append(Dispatch(c, r.cmd, r.raw, {}, gText));
             break;
+        } else {
+            const std::string part = Dispatch(c, r.cmd, r.raw, r.args, {});
+            if (part.rfind("E-08", 0) == 0) // this line alone would pass the cap
+                return part;
+            append(part);
         }
-        answer += Dispatch(c, cmd, args, {});
+        if (answer.size() > kMaxAnswerBytes)
+            return ErrorAnswer("E-08", "Ответ слишком велик; разбейте запрос на части"_w);
     }
     if (answer.empty())
         answer = ErrorAnswer("E-01", "Пустой запрос"_w);

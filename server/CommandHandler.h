@@ -3,9 +3,18 @@
 //
 // A request is one or more lines joined by CR LF, each line
 // user·password·header·command (code page 866, where "·" is 0xFA). The
-// password is checked on every line. A "G" command takes the rest of the
-// request as its text. The answers of the lines are concatenated; a bare
-// "E" answers kBareE, by which the client cuts a batch into sections.
+// password is checked on every line, and a line whose credentials fail gets
+// its one error line and nothing else. A "G" command takes the rest of the
+// request as its text. The answers of the lines are concatenated (a CR LF
+// put between two when the first lacks one); a bare "E" answers
+// BareEAnswer(), by which the client cuts a batch into sections.
+//
+// Lines that belong together are answered together: consecutive "O" lines
+// are one registration text, consecutive "D k" lines one deletion, and
+// "K S" followed by "A ·P·S·name·" one renaming.
+//
+// A request of more than kMaxRequestLines lines is refused whole, and so is
+// one whose answer would pass kMaxAnswerBytes: one "E-" line each.
 #pragma once
 
 #include "server/Books.h"
@@ -26,18 +35,25 @@ class CommandHandler {
 public:
     // `hasNewYear`: the database has a year-change database beside it; the
     // "I" answer then carries the old-year mark.
-    explicit CommandHandler(const Books &books, bool hasNewYear = false)
+    explicit CommandHandler(Books &books, bool hasNewYear = false)
         : m_books(books), m_hasNewYear(hasNewYear)
     {
     }
 
-    // Request and answer in code page 866.
-    std::string Handle(std::string_view request866, RequestSummary *summary = nullptr) const;
+    // Request and answer in code page 866. `requestId`, when not empty,
+    // names the request for good (a claimed exchange file): its changes are
+    // recorded with their answers, and the same request handled again gets
+    // those answers instead of a second change.
+    std::string Handle(std::string_view request866, RequestSummary *summary = nullptr,
+                       const std::string &requestId = {}) const;
 
 private:
-    const Books &m_books;
+    Books &m_books;
     bool m_hasNewYear;
 };
+
+inline constexpr std::size_t kMaxRequestLines = 2000;
+inline constexpr std::size_t kMaxAnswerBytes = 16u * 1024 * 1024;
 
 // The answer to a bare "E" (Windows-1251; its "p" is a Latin letter).
 std::string BareEAnswer();

@@ -12,11 +12,19 @@ Database::Database(std::unique_ptr<Books> books, bool hasNewYear)
 {
 }
 
-std::string Database::Answer(std::string_view request866, std::string_view link) const
+std::string Database::Answer(std::string_view request866, std::string_view link,
+                             const std::string &requestId) const
 {
     const auto t0 = std::chrono::steady_clock::now();
     RequestSummary summary;
-    std::string answer = m_handler.Handle(request866, &summary);
+    std::string answer;
+    try {
+        answer = m_handler.Handle(request866, &summary, requestId);
+    } catch (const std::exception &) {
+        // Nothing a request does may take the server down; the request gets
+        // an error answer instead (std::bad_alloc included).
+        answer = "E-09: internal error\r\n";
+    }
     const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - t0;
     LogRequest(link, summary, answer.size(), took.count());
     return answer;

@@ -17,13 +17,15 @@ public:
     Database(std::unique_ptr<Books> books, bool hasNewYear);
 
     // The answer (code page 866) to a request (code page 866); logs the
-    // request under `link` ("TCP" or "BOX").
-    std::string Answer(std::string_view request866, std::string_view link) const;
+    // request under `link` ("TCP" or "BOX"). `requestId` as for
+    // CommandHandler::Handle.
+    std::string Answer(std::string_view request866, std::string_view link,
+                       const std::string &requestId = {}) const;
     // The data-version stamp: what the "duvo" file holds and what the bridge
     // sends before "DUVO*END". It changes whenever the data change.
     std::string Stamp() const;
 
-    const Books &books() const { return *m_books; }
+    Books &books() const { return *m_books; }
 
 private:
     std::unique_ptr<Books> m_books;

@@ -5,7 +5,10 @@
 
 namespace qdm::server {
 
-// The schema and the demo data, one script for sqlite3_exec.
+// The tables of a books file, one script for sqlite3_exec.
+const char *BooksSchemaSql();
+// The demo data: users, chart of accounts, lists, the tree of operation
+// kinds, the reference operations and the forms.
 const char *DemoBooksSql();
 
 } // namespace qdm::server

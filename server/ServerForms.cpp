@@ -1,6 +1,7 @@
 #include "server/ServerForms.h"
 
 #include "core/Win1251.h"
+#include "server/BoxTable.h"
 #include "server/WireText.h"
 
 #include <cstdio>
@@ -13,7 +14,7 @@ const std::string kDot = "\xB7";
 
 std::string Line(std::string_view win)
 {
-    return Dos(win) + "\r\n";
+    return FormLine(win);
 }
 
 std::string FirstArg(const std::vector<std::string> &args)
@@ -21,90 +22,24 @@ std::string FirstArg(const std::vector<std::string> &args)
     return args.empty() ? std::string() : Trim(args[0]);
 }
 
-// Box-drawn table in code page 866: every row holds one cell per width;
-// cells are Windows-1251, numbers right-aligned when `right` says so.
-class BoxTable {
-public:
-    BoxTable(std::vector<std::size_t> widths, std::vector<bool> right)
-        : m_widths(std::move(widths)), m_right(std::move(right))
-    {
-    }
-
-    void Rule(char left, char mid, char rightEnd)
-    {
-        std::string s(1, left);
-        for (std::size_t i = 0; i < m_widths.size(); ++i) {
-            s += std::string(m_widths[i] + 2, box::kH);
-            s += i + 1 < m_widths.size() ? mid : rightEnd;
-        }
-        m_text += s + "\r\n";
-    }
-    void Top() { Rule(box::kTopLeft, box::kTopMid, box::kTopRight); }
-    void Middle() { Rule(box::kMidLeft, box::kCross, box::kMidRight); }
-    void Bottom() { Rule(box::kBottomLeft, box::kBottomMid, box::kBottomRight); }
-
-    void Row(const std::vector<std::string> &cells, bool heading = false)
-    {
-        std::string s(1, box::kV);
-        for (std::size_t i = 0; i < m_widths.size(); ++i) {
-            const std::string cell = i < cells.size() ? cells[i] : std::string();
-            const bool right = !heading && m_right[i];
-            s += " " + Dos(Pad(cell, m_widths[i], !right)) + " " + box::kV;
-        }
-        m_text += s + "\r\n";
-    }
-
-    const std::string &Text() const { return m_text; }
-
-private:
-    std::vector<std::size_t> m_widths;
-    std::vector<bool> m_right;
-    std::string m_text;
-};
-
-struct Turnover {
-    double debit = 0;
-    double credit = 0;
-};
-
-// Debit and credit turnover per account over the operations that `keep`
-// accepts; the first field of an operation is its debit account, the
-// second its credit account.
-template <typename Keep> std::map<std::string, Turnover> Turnovers(const BookData &books, Keep keep)
+std::string PeriodText(const FormContext &c)
 {
-    std::map<std::string, Turnover> t;
-    for (const auto &op : books.operations) {
-        if (!keep(op) || op.fields.size() < 2)
-            continue;
-        t[op.fields[0]].debit += op.amount;
-        t[op.fields[1]].credit += op.amount;
-    }
-    return t;
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%02d.%02d - %02d.%02d", c.fromDay % 100, c.fromMonth % 100,
+                  c.toDay % 100, c.toMonth % 100);
+    return buf;
 }
 
-std::string TurnoverTable(const BookData &books, const std::map<std::string, Turnover> &t,
-                          bool withIdle)
+bool WholeYear(const FormContext &c)
 {
-    BoxTable table({5, 28, 12, 12, 12}, {false, false, true, true, true});
-    table.Top();
-    table.Row({"Счет"_w, "Наименование"_w, "Оборот Дт"_w, "Оборот Кт"_w, "Сальдо"_w}, true);
-    table.Middle();
-    Turnover total;
-    for (const auto &a : books.accounts) {
-        const auto it = t.find(a.code);
-        if (it == t.end() && !withIdle)
-            continue;
-        const Turnover v = it == t.end() ? Turnover{} : it->second;
-        total.debit += v.debit;
-        total.credit += v.credit;
-        table.Row({a.code, a.title, FormatAmount(v.debit), FormatAmount(v.credit),
-                   FormatAmount(v.debit - v.credit)});
-    }
-    table.Middle();
-    table.Row({"", "Итого"_w, FormatAmount(total.debit), FormatAmount(total.credit),
-               FormatAmount(total.debit - total.credit)});
-    table.Bottom();
-    return table.Text();
+    return c.fromMonth == 1 && c.fromDay == 1 && c.toMonth == 12 && c.toDay >= 31;
+}
+
+// A month number of the mode key's field, 0 when it is none.
+int ModeMonth(const std::string &field)
+{
+    const int m = std::atoi(field.c_str());
+    return m >= 1 && m <= 12 ? m : 0;
 }
 
 std::string PlanForm(const BookData &books)
@@ -118,11 +53,14 @@ std::string PlanForm(const BookData &books)
     return out;
 }
 
-std::string BalanceForm(const BookData &books)
+// The turnover sheet of the reporting period of the request's header.
+std::string BalanceForm(const BookData &books, const FormContext &c)
 {
     std::string out =
-        Line("Оборотно-сальдовая ведомость за "_w + std::to_string(books.year) + " год"_w);
-    out += TurnoverTable(books, Turnovers(books, [](const Operation &) { return true; }), false);
+        Line("Оборотно-сальдовая ведомость за "_w +
+             (WholeYear(c) ? std::to_string(books.year) + " год"_w : "период "_w + PeriodText(c)));
+    out += TurnoverTable(books, Turnovers(books, [&](const Operation &o) { return c.InPeriod(o); }),
+                         false);
     return out;
 }
 
@@ -162,9 +100,11 @@ std::string RestsForm(const BookData &books, const std::vector<std::string> &arg
     return out;
 }
 
-std::string CardForm(const BookData &books, const std::vector<std::string> &args)
+// The card of the account asked for: its postings over the months of the
+// mode key (first field from, second to) or else the header's period.
+std::string CardForm(const BookData &books, const FormContext &c)
 {
-    const std::string code = FirstArg(args);
+    const std::string code = FirstArg(c.args);
     if (code.empty())
         return Line("Q-R: "_w + kDot + "Счет"_w + kDot + "50" + kDot);
     const Account *account = books.FindAccount(code);
@@ -176,15 +116,18 @@ std::string CardForm(const BookData &books, const std::vector<std::string> &args
     table.Row({"Дата"_w, "Штамп"_w, "Дебет"_w, "Кредит"_w, "Комментарий"_w}, true);
     table.Middle();
     double saldo = 0;
+    const int from = ModeMonth(c.mode1), to = ModeMonth(c.mode2);
     for (const auto &op : books.operations) {
-        if (op.fields.size() < 2 || (op.fields[0] != code && op.fields[1] != code))
+        if (op->debit != code && op->credit != code)
+            continue;
+        if (from ? op->month < from || op->month > (to ? to : 12) : !c.InPeriod(*op))
             continue;
         char date[8];
-        std::snprintf(date, sizeof date, "%02d.%02d", op.day % 100, op.month % 100);
-        const bool debit = op.fields[0] == code;
-        saldo += debit ? op.amount : -op.amount;
-        table.Row({date, op.key, debit ? FormatAmount(op.amount) : "",
-                   debit ? "" : FormatAmount(op.amount), op.comment});
+        std::snprintf(date, sizeof date, "%02d.%02d", op->day % 100, op->month % 100);
+        const bool debit = op->debit == code;
+        saldo += debit ? op->amount : -op->amount;
+        table.Row({date, op->key, debit ? FormatAmount(op->amount) : "",
+                   debit ? "" : FormatAmount(op->amount), op->comment});
     }
     table.Middle();
     table.Row({"", "Сальдо"_w, "", "", FormatAmount(saldo)});
@@ -193,6 +136,38 @@ std::string CardForm(const BookData &books, const std::vector<std::string> &args
 }
 
 } // namespace
+
+std::string FormLine(std::string_view win)
+{
+    return Dos(win) + "\r\n";
+}
+
+std::string TurnoverTable(const BookData &books, const std::map<std::string, Turnover> &t,
+                          bool withIdle, const std::string &prefix)
+{
+    BoxTable table({5, 28, 12, 12, 12}, {false, false, true, true, true});
+    table.Top();
+    table.Row({"Счет"_w, "Наименование"_w, "Оборот Дт"_w, "Оборот Кт"_w, "Сальдо"_w}, true);
+    table.Middle();
+    Turnover total;
+    for (const auto &a : books.accounts) {
+        if (a.code.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        const auto it = t.find(a.code);
+        if (it == t.end() && !withIdle)
+            continue;
+        const Turnover v = it == t.end() ? Turnover{} : it->second;
+        total.debit += v.debit;
+        total.credit += v.credit;
+        table.Row({a.code, a.title, FormatAmount(v.debit), FormatAmount(v.credit),
+                   FormatAmount(v.debit - v.credit)});
+    }
+    table.Middle();
+    table.Row({"", "Итого"_w, FormatAmount(total.debit), FormatAmount(total.credit),
+               FormatAmount(total.debit - total.credit)});
+    table.Bottom();
+    return table.Text();
+}
 
 std::string FormatAmount(double amount)
 {
@@ -203,16 +178,38 @@ std::string FormatAmount(double amount)
 
 std::string BuildForm(const BookData &books, const Form &form, const std::vector<std::string> &args)
 {
-    if (form.kind == "plan")
+    FormContext c;
+    c.args = args;
+    return BuildForm(books, form, c);
+}
+
+std::string BuildForm(const BookData &books, const Form &form, const FormContext &c)
+{
+    const std::string &k = form.kind;
+    if (k == "plan")
         return PlanForm(books);
-    if (form.kind == "balance")
-        return BalanceForm(books);
-    if (form.kind == "turnover")
-        return TurnoverForm(books, args);
-    if (form.kind == "rests")
-        return RestsForm(books, args);
-    if (form.kind == "card")
-        return CardForm(books, args);
+    if (k == "balance")
+        return BalanceForm(books, c);
+    if (k == "turnover")
+        return TurnoverForm(books, c.args);
+    if (k == "rests")
+        return RestsForm(books, c.args);
+    if (k == "card")
+        return CardForm(books, c);
+    if (k == "period")
+        return PeriodForm(books, c);
+    if (k == "analysis")
+        return AnalysisForm(books, c);
+    if (k == "search")
+        return SearchForm(books, c);
+    if (k == "check")
+        return CheckForm(books);
+    if (k == "commands")
+        return CommandsForm(books);
+    if (k == "accounts")
+        return AccountsLookup(books, form, c);
+    if (k == "catalog")
+        return CatalogLookup(books, form, c);
     std::string out = Utf8ToDos(form.bodyUtf8);
     if (out.size() < 2 || out.compare(out.size() - 2, 2, "\r\n") != 0)
         out += "\r\n";

@@ -1,14 +1,18 @@
 #include "server/ServerOptions.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstdlib>
+#include <iterator>
 
 namespace qdm::server {
 
 std::string ServerUsage()
 {
     return "Usage: qdm-server [--dir DIR] [--port N [--listen ADDR]] [--books FILE]\n"
+           "                  [--generate N] [--workers N] [--max-connections N]\n"
+           "                  [--deadline SECONDS]\n"
            "\n"
            "Stand-in accounting server for the QDM client.\n"
            "\n"
@@ -22,6 +26,17 @@ std::string ServerUsage()
            "                 directory); a missing file is created from the demo books.\n"
            "                 The year-change database uses FILE with \"_NY_\" before\n"
            "                 its extension\n"
+           "  --generate N   when the books file is made: N operations generated over\n"
+           "                 January to October beside the demo's reference ones\n"
+           "                 (default 300; 25000 and more for benchmarks). An existing\n"
+           "                 books file is used as it is\n"
+           "  --workers N    threads that answer requests from the books (default 4)\n"
+           "  --max-connections N\n"
+           "                 bridge connections served at once (default 256); more\n"
+           "                 wait in the system's queue\n"
+           "  --deadline SECONDS\n"
+           "                 a bridge connection's whole time, from its first byte to\n"
+           "                 the answer (default 30); a slower client is cut off\n"
            "  --help         show this text\n"
            "\n"
            "--dir and --port may be given together; at least one of them is needed.\n"
@@ -43,7 +58,10 @@ std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string> &
             o.help = true;
             return o;
         }
-        if (a != "--dir" && a != "--port" && a != "--listen" && a != "--books")
+        static const char *const kValued[] = {
+            "--dir",      "--port",    "--listen",          "--books",
+            "--generate", "--workers", "--max-connections", "--deadline"};
+        if (std::find(std::begin(kValued), std::end(kValued), a) == std::end(kValued))
             return fail("unknown argument: " + a);
         if (i + 1 >= args.size() || args[i + 1].empty())
             return fail(a + " needs a value");
@@ -57,6 +75,27 @@ std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string> &
             o.listen = v;
         } else if (a == "--books") {
             o.books = v;
+        } else if (a != "--port") {
+            struct Limit {
+                const char *name;
+                int *value;
+                long low, high;
+            };
+            const Limit limits[] = {{"--generate", &o.generate, 0, 5000000},
+                                    {"--workers", &o.workers, 1, 256},
+                                    {"--max-connections", &o.maxConnections, 1, 100000},
+                                    {"--deadline", &o.deadlineSeconds, 1, 3600}};
+            for (const Limit &l : limits) {
+                if (a != l.name)
+                    continue;
+                char *end = nullptr;
+                errno = 0;
+                const long n = std::strtol(v.c_str(), &end, 10);
+                if (errno != 0 || *end != '\0' || n < l.low || n > l.high)
+                    return fail(a + " needs a number from " + std::to_string(l.low) + " to " +
+                                std::to_string(l.high) + ", not " + v);
+                *l.value = static_cast<int>(n);
+            }
         } else {
             char *end = nullptr;
             errno = 0;

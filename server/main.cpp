@@ -5,6 +5,7 @@
 #include "server/RequestLog.h"
 #include "server/ServerOptions.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -43,7 +44,7 @@ int main(int argc, char **argv)
 
     const bool hasNewYear =
         !options->dir.empty() && fs::is_directory(fs::path(options->dir) / "_NY_", ec);
-    auto mainBooks = Books::Open(options->books, &error);
+    auto mainBooks = Books::Open(options->books, &error, BooksSeed{0, options->generate});
     if (!mainBooks) {
         std::fprintf(stderr, "qdm-server: %s\n", error.c_str());
         return 1;
@@ -73,7 +74,11 @@ int main(int argc, char **argv)
     }
     std::unique_ptr<BridgeServer> bridge;
     if (options->port) {
-        bridge = std::make_unique<BridgeServer>(mainDb, newYearDb.get());
+        BridgeLimits limits;
+        limits.workers = options->workers;
+        limits.maxConnections = options->maxConnections;
+        limits.deadline = std::chrono::seconds(options->deadlineSeconds);
+        bridge = std::make_unique<BridgeServer>(mainDb, newYearDb.get(), limits);
         if (!bridge->Start(options->listen, *options->port, &error)) {
             std::fprintf(stderr, "qdm-server: %s\n", error.c_str());
             return 1;

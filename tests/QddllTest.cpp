@@ -123,3 +123,25 @@ TEST(Qddll, UsableFromSeveralThreadsAtOnce)
     for (int r : results)
         EXPECT_EQ(r, 1);
 }
+
+// A payload may declare any size; what it holds bounds what it can inflate
+// to, and nothing is set aside for a size it cannot reach.
+TEST(Qddll, DeclaredSizeIsBoundedByWhatThePayloadCanHold)
+{
+    std::string small = "ZRKX.IN\r\n";
+    ASSERT_TRUE(compress(small));
+    std::string lying = small;
+    const std::uint64_t huge = 246u * 1000 * 1000; // 55 bytes claiming 246 MB
+    for (int i = 0; i < 8; ++i)
+        lying[3 + i] = static_cast<char>((huge >> (8 * (7 - i))) & 0xFF);
+    EXPECT_FALSE(decompress(lying));
+
+    // A real bomb inflates only as far as the caller allows.
+    std::string bomb(8u << 20, '\n');
+    ASSERT_TRUE(compress(bomb));
+    EXPECT_LT(bomb.size(), 40000u);
+    std::string copy = bomb;
+    EXPECT_FALSE(decompress(copy, 1u << 20));
+    EXPECT_TRUE(decompress(bomb));
+    EXPECT_EQ(bomb.size(), 8u << 20);
+}

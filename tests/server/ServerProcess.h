@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -17,13 +18,18 @@ namespace qdm::server::test {
 
 class ServerProcess {
 public:
-    explicit ServerProcess(const std::vector<std::string> &args)
+    // `maxFiles`, when not 0, is the child's limit of open file descriptors.
+    explicit ServerProcess(const std::vector<std::string> &args, long maxFiles = 0)
     {
         int out[2];
         if (::pipe(out) != 0)
             return;
         m_pid = ::fork();
         if (m_pid == 0) {
+            if (maxFiles > 0) {
+                const rlimit limit{static_cast<rlim_t>(maxFiles), static_cast<rlim_t>(maxFiles)};
+                ::setrlimit(RLIMIT_NOFILE, &limit);
+            }
             ::dup2(out[1], 1);
             ::dup2(out[1], 2);
             ::close(out[0]);
@@ -91,6 +97,14 @@ public:
         m_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         return m_status;
     }
+    // Kills the program at once, as a crash or a power cut would.
+    int Kill()
+    {
+        if (m_pid > 0)
+            ::kill(m_pid, SIGKILL);
+        return Wait();
+    }
+    pid_t Pid() const { return m_pid; }
     const std::string &Output() const { return m_output; }
 
 private:

@@ -44,6 +44,7 @@ public:
     TcpTestClient &operator=(const TcpTestClient &) = delete;
 
     bool connected() const { return m_fd >= 0; }
+    int fd() const { return m_fd; }
 
     bool SendRaw(const std::string &bytes)
     {

@@ -1,0 +1,337 @@
+#include "server/BooksFile.h"
+
+#include "core/Win1251.h"
+#include "server/DemoBooks.h"
+#include "server/DemoGenerator.h"
+
+#include <fcntl.h>
+#include <filesystem>
+#include <sqlite3.h>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace qdm::server {
+namespace fs = std::filesystem;
+namespace {
+
+const std::string kDot = "\xB7";
+
+bool Exec(sqlite3 *db, const std::string &sql, std::string *error)
+{
+    char *msg = nullptr;
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &msg) == SQLITE_OK)
+        return true;
+    *error = msg ? msg : sqlite3_errmsg(db);
+    sqlite3_free(msg);
+    return false;
+}
+
+bool HasColumn(sqlite3 *db, const char *table, const char *column)
+{
+    const std::string sql = std::string("SELECT 1 FROM pragma_table_info('") + table +
+                            "') WHERE name = '" + column + "'";
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
+        return false;
+    const bool found = sqlite3_step(st) == SQLITE_ROW;
+    sqlite3_finalize(st);
+    return found;
+}
+
+// Books of the first layout: one operation per key, accounts without
+// parents, no lists and no recorded answers.
+bool Migrate(sqlite3 *db, std::string *error)
+{
+    if (HasColumn(db, "operations", "seq"))
+        return true;
+    return Exec(db,
+                "BEGIN IMMEDIATE;"
+                "ALTER TABLE accounts ADD COLUMN parent TEXT NOT NULL DEFAULT '';"
+                "CREATE TABLE IF NOT EXISTS catalog(kind TEXT NOT NULL, code TEXT NOT NULL,"
+                " title TEXT NOT NULL, ord INTEGER NOT NULL, PRIMARY KEY(kind, code));"
+                "CREATE TABLE IF NOT EXISTS answered(id TEXT PRIMARY KEY, answer BLOB NOT NULL,"
+                " at INTEGER NOT NULL);"
+                "CREATE TABLE operations2(key TEXT NOT NULL, seq INTEGER NOT NULL,"
+                " month INTEGER NOT NULL, day INTEGER NOT NULL, position INTEGER NOT NULL,"
+                " amount REAL NOT NULL, has_amount INTEGER NOT NULL, path TEXT NOT NULL,"
+                " fields TEXT NOT NULL, comment TEXT NOT NULL, operator TEXT NOT NULL,"
+                " stamp TEXT NOT NULL, PRIMARY KEY(key, seq));"
+                "INSERT INTO operations2 SELECT key, 0, month, day, position, amount, 1, path,"
+                " fields, comment, operator, stamp FROM operations;"
+                "DROP TABLE operations;"
+                "ALTER TABLE operations2 RENAME TO operations;"
+                "COMMIT;",
+                error);
+}
+
+// The next free key after every key of the books.
+bool FixNextKey(sqlite3 *db, std::string *error)
+{
+    sqlite3_stmt *st = nullptr;
+    std::uint64_t next = 1;
+    if (sqlite3_prepare_v2(db, "SELECT DISTINCT key FROM operations", -1, &st, nullptr) !=
+        SQLITE_OK) {
+        *error = sqlite3_errmsg(db);
+        return false;
+    }
+    while (sqlite3_step(st) == SQLITE_ROW)
+        next = std::max(
+            next, NumberOfKey(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))) + 1);
+    sqlite3_finalize(st);
+    return Exec(db,
+                "INSERT INTO meta VALUES ('next_key', '" + std::to_string(next) +
+                    "') ON CONFLICT(key) DO UPDATE SET value = max(CAST(value AS INTEGER), " +
+                    std::to_string(next) + ")",
+                error);
+}
+
+bool Create(const std::string &path, const BooksSeed &seed, std::string *error)
+{
+    const std::string temp = path + ".creating";
+    std::error_code ec;
+    fs::remove(temp, ec);
+    fs::remove(temp + "-journal", ec);
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(temp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
+        *error = "cannot create the books " + temp + ": " + sqlite3_errmsg(db);
+        sqlite3_close(db);
+        return false;
+    }
+    bool ok = Exec(db, "PRAGMA synchronous=FULL; BEGIN;", error) &&
+              Exec(db, BooksSchemaSql(), error) && Exec(db, DemoBooksSql(), error);
+    if (ok && seed.year > 0)
+        ok = Exec(db,
+                  "UPDATE meta SET value = '" + std::to_string(seed.year) + "' WHERE key = 'year'",
+                  error);
+    if (ok && seed.generated > 0) {
+        BookData data;
+        ok = LoadBookData(db, data, error);
+        try {
+            BooksWriter writer(db, data);
+            for (auto &group : GenerateOperations(data, seed.generated, seed.seed))
+                writer.InsertGroup(std::move(group));
+            writer.SetMeta("next_key", std::to_string(data.nextKey));
+        } catch (const std::exception &e) {
+            *error = e.what();
+            ok = false;
+        }
+    }
+    ok = ok && FixNextKey(db, error) && Exec(db, "COMMIT", error);
+    sqlite3_close(db);
+    if (ok) {
+        fs::rename(temp, path, ec);
+        if (ec)
+            *error = "cannot rename " + temp + " to " + path + ": " + ec.message();
+        ok = !ec;
+    }
+    if (!ok) {
+        fs::remove(temp, ec);
+        return false;
+    }
+    // The rename itself is on disk once the directory is.
+    const std::string dir = fs::path(path).parent_path().empty()
+                                ? std::string(".")
+                                : fs::path(path).parent_path().string();
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+    return true;
+}
+
+} // namespace
+
+bool EnsureBooksFile(const std::string &path, const BooksSeed &seed, std::string *error)
+{
+    std::error_code ec;
+    // An empty file holds no books: what an interrupted first start of an
+    // older server left behind.
+    if (!fs::exists(path, ec) || fs::file_size(path, ec) == 0)
+        return Create(path, seed, error);
+    sqlite3 *db = nullptr;
+    bool ok = OpenBooksConnection(path, &db, error);
+    ok = ok && Migrate(db, error) && FixNextKey(db, error);
+    if (!ok)
+        *error = "cannot bring the books " + path + " up to date: " + *error;
+    sqlite3_close(db);
+    return ok;
+}
+
+bool OpenBooksConnection(const std::string &path, sqlite3 **db, std::string *error)
+{
+    if (sqlite3_open_v2(path.c_str(), db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        *error = "cannot open books " + path + ": " + sqlite3_errmsg(*db);
+        return false;
+    }
+    sqlite3_busy_timeout(*db, 5000);
+    if (!Exec(*db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", error)) {
+        *error = "cannot open books " + path + ": " + *error;
+        return false;
+    }
+    return true;
+}
+
+std::string BooksDocsDir(const std::string &booksPath)
+{
+    const fs::path p = fs::absolute(booksPath);
+    return (p.parent_path() / (p.stem().string() + "-docs")).string();
+}
+
+// ---- BooksWriter -----------------------------------------------------------
+
+namespace {
+
+// One statement with its arguments bound in order: texts (Windows-1251,
+// stored as UTF-8) and numbers.
+class Statement {
+public:
+    Statement(sqlite3 *db, const char *sql) : m_db(db)
+    {
+        if (sqlite3_prepare_v2(db, sql, -1, &m_st, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(db));
+    }
+    ~Statement() { sqlite3_finalize(m_st); }
+    Statement &Text(const std::string &win)
+    {
+        const std::string utf8 = WinToUtf8(win);
+        sqlite3_bind_text(m_st, ++m_n, utf8.c_str(), static_cast<int>(utf8.size()),
+                          SQLITE_TRANSIENT);
+        return *this;
+    }
+    Statement &Blob(const std::string &bytes)
+    {
+        sqlite3_bind_blob(m_st, ++m_n, bytes.data(), static_cast<int>(bytes.size()),
+                          SQLITE_TRANSIENT);
+        return *this;
+    }
+    Statement &Number(double v)
+    {
+        sqlite3_bind_double(m_st, ++m_n, v);
+        return *this;
+    }
+    Statement &Int(long long v)
+    {
+        sqlite3_bind_int64(m_st, ++m_n, v);
+        return *this;
+    }
+    void Run()
+    {
+        if (sqlite3_step(m_st) != SQLITE_DONE)
+            throw std::runtime_error(sqlite3_errmsg(m_db));
+    }
+
+private:
+    sqlite3 *m_db;
+    sqlite3_stmt *m_st = nullptr;
+    int m_n = 0;
+};
+
+std::string Join(const std::vector<std::string> &parts)
+{
+    std::string s;
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        s += (i ? kDot : "") + parts[i];
+    return s;
+}
+
+} // namespace
+
+std::string BooksWriter::AllocateKey()
+{
+    return KeyFromNumber(m_data.nextKey++);
+}
+
+std::string BooksWriter::InsertGroup(std::vector<Operation> members)
+{
+    const std::string key = AllocateKey();
+    int seq = 0;
+    for (auto &m : members) {
+        m.key = key;
+        m.seq = seq++;
+        m.groupSize = static_cast<int>(members.size());
+        Statement(m_db, "INSERT INTO operations VALUES (?,?,?,?,?,?,?,?,?,?,?,?)")
+            .Text(m.key)
+            .Int(m.seq)
+            .Int(m.month)
+            .Int(m.day)
+            .Int(m.position)
+            .Number(m.amount)
+            .Int(m.hasAmount ? 1 : 0)
+            .Text(m.path)
+            .Text(Join(m.fields))
+            .Text(m.comment)
+            .Text(m.op)
+            .Text(m.stamp)
+            .Run();
+        m_data.operations.push_back(std::make_shared<const Operation>(m));
+    }
+    return key;
+}
+
+void BooksWriter::DeleteGroup(const std::string &key)
+{
+    Statement(m_db, "DELETE FROM operations WHERE key = ?").Text(key).Run();
+    auto &ops = m_data.operations;
+    ops.erase(std::remove_if(ops.begin(), ops.end(),
+                             [&](const OperationPtr &o) { return o->key == key; }),
+              ops.end());
+}
+
+void BooksWriter::PutAccount(const Account &a)
+{
+    Statement(m_db, "INSERT OR REPLACE INTO accounts VALUES (?,?,?,?)")
+        .Text(a.code)
+        .Text(a.title)
+        .Int(a.active ? 1 : 0)
+        .Text(a.parent)
+        .Run();
+    auto &accounts = m_data.accounts;
+    const auto at =
+        std::lower_bound(accounts.begin(), accounts.end(), a.code,
+                         [](const Account &x, const std::string &c) { return x.code < c; });
+    if (at != accounts.end() && at->code == a.code)
+        *at = a;
+    else
+        accounts.insert(at, a);
+}
+
+void BooksWriter::DeleteAccount(const std::string &code)
+{
+    Statement(m_db, "DELETE FROM accounts WHERE code = ?").Text(code).Run();
+    auto &accounts = m_data.accounts;
+    accounts.erase(std::remove_if(accounts.begin(), accounts.end(),
+                                  [&](const Account &a) { return a.code == code; }),
+                   accounts.end());
+}
+
+void BooksWriter::RecordAnswer(const std::string &id, const std::string &answer)
+{
+    Statement(m_db, "INSERT OR REPLACE INTO answered VALUES (?,?,strftime('%s','now'))")
+        .Text(id)
+        .Blob(answer)
+        .Run();
+}
+
+std::string BooksWriter::RecordedAnswer(const std::string &id)
+{
+    std::string answer;
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(m_db, "SELECT answer FROM answered WHERE id = ?", -1, &st, nullptr) !=
+        SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(m_db));
+    sqlite3_bind_text(st, 1, id.c_str(), -1, SQLITE_TRANSIENT);
+    if (sqlite3_step(st) == SQLITE_ROW)
+        answer.assign(static_cast<const char *>(sqlite3_column_blob(st, 0)),
+                      static_cast<std::size_t>(sqlite3_column_bytes(st, 0)));
+    sqlite3_finalize(st);
+    return answer;
+}
+
+void BooksWriter::SetMeta(const std::string &key, const std::string &value)
+{
+    Statement(m_db, "INSERT OR REPLACE INTO meta VALUES (?,?)").Text(key).Text(value).Run();
+}
+
+} // namespace qdm::server
