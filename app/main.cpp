@@ -5,6 +5,7 @@
 #include "core/Session.h"
 #include "link/Link.h"
 #include "link/ui/TRegDlg.h"
+#include "mainwindow/ui/FormInteraction.h"
 #include "mainwindow/ui/MainWindowLink.h"
 #include "mainwindow/ui/MainWindowLoginHooks.h"
 #include "mainwindow/ui/QtDialogs.h"
@@ -38,6 +39,7 @@ int main(int argc, char *argv[])
 
     qdm::TForm1 form1(session, link);
     qdm::ConnectLinkToMainWindow(link, form1);
+    qdm::FormInteraction formInteraction(form1);
     qdm::TOptionsForm optionsForm;
     qdm::MainWindowLoginHooks loginHooks(form1);
     qdm::TRegDlg loginDialog(session, link, &loginHooks);

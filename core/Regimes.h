@@ -24,6 +24,12 @@ struct OptionRegimes {
     std::string AutoCloseMinutesText = "15";
     bool AutoRefreshActiveForm = false; // "Активной формы"
     bool AutoRefreshAll = false;        // "Всех форм"
+    // "for Soft Buttons": a soft command's missing directory is made without asking.
+    bool CreateDirSoftButtons = false;
+    // "Использовать браузер боковой панели": side-panel programs show in the side preview.
+    bool UsePreviewBrowserWindow = true;
+    // The comma-separated names of the side-panel programs.
+    std::string ListProgramsForSidePanel;
 };
 
 } // namespace qdm

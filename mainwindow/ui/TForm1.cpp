@@ -244,6 +244,8 @@ void TForm1::BuildLeftPane()
     m_CMDPanel = Named(new QWidget(m_Cmd), "CMDPanel");
     m_CMDPanel->setFixedHeight(33);
     m_CMDRichEdit = Named(new QTextEdit(m_Cmd), "CMDRichEdit");
+    m_CMDRichEdit->setAcceptRichText(false);
+    m_CMDRichEdit->setLineWrapMode(QTextEdit::NoWrap);
     m_Cmd->layout()->addWidget(m_CMDPanel);
     m_Cmd->layout()->addWidget(m_CMDRichEdit);
     m_PageControl2->addTab(m_TabSheet2, WinToQString("Дерево"_w));
@@ -475,6 +477,20 @@ void TForm1::SelectServerFormNode(const std::string &Caption)
     SelectNodeContaining(m_ServerFormsTreeView, Caption);
 }
 
+void TForm1::OfferAccountEditing(const std::string &NewHint, const std::string &ReplaceHint)
+{
+    m_NewButton->setEnabled(true);
+    m_NewButton->setToolTip(WinToQString(NewHint));
+    m_ReplaceButton->setEnabled(true);
+    m_ReplaceButton->setToolTip(WinToQString(ReplaceHint));
+}
+
+void TForm1::UpdateDeleteButtonHint()
+{
+    m_DeleteButton->setToolTip(
+        WinToQString(m_session.SelectedAccount + "\r\n" + m_session.SelectedStamp));
+}
+
 void TForm1::FormShow()
 {
     QWidget *dlg = m_loginDialog;
@@ -577,8 +593,7 @@ void TForm1::PageControl1Change(QObject *Sender)
         m_ReplaceButton->setEnabled(true);
         m_ReplaceButton->setToolTip(WinToQString("Заменить операцию (Shift-F7)"_w));
         m_DeleteButton->setEnabled(true);
-        m_DeleteButton->setToolTip(
-            WinToQString(m_session.SelectedAccount + "\r\n" + m_session.SelectedStamp));
+        UpdateDeleteButtonHint();
         m_PinButton->setChecked(false);
     } else if (auto *sheet = qobject_cast<TMyTabSheet *>(page);
                sheet && !sheet->FormName().empty()) {
@@ -653,20 +668,25 @@ bool TForm1::eventFilter(QObject *watched, QEvent *e)
     // Key preview: the key map sees every key pressed in the main window
     // before the focused control, and never takes it away from it. A key
     // that a child ignores travels on to its parents; only its first
-    // receiver counts.
+    // receiver counts. Any key released ends a held Shift (`FormKeyUp`).
+    if (e->type() == QEvent::KeyRelease && watched->isWidgetType() &&
+        static_cast<QWidget *>(watched)->window() == this)
+        m_session.KeyHeld = 0;
     if (e->type() != QEvent::KeyPress || !watched->isWidgetType())
         return false;
     auto *target = static_cast<QWidget *>(watched);
     QWidget *first = QApplication::focusWidget() ? QApplication::focusWidget() : this;
     if (target == first && target->window() == this) {
         const auto *key = static_cast<QKeyEvent *>(e);
-        emit FormKeyDown(VirtualKeyOf(key->key()), key->modifiers());
+        emit FormKeyDown(VirtualKeyOf(key->key(), key->modifiers()), key->modifiers());
     }
     return false;
 }
 
-int VirtualKeyOf(int qtKey)
+int VirtualKeyOf(int qtKey, Qt::KeyboardModifiers modifiers)
 {
+    if (qtKey == Qt::Key_Slash && (modifiers & Qt::KeypadModifier))
+        return 111;
     if ((qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) || (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z))
         return qtKey; // the same codes as the virtual keys
     if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24)
@@ -685,6 +705,8 @@ int VirtualKeyOf(int qtKey)
         return 17;
     case Qt::Key_Alt:
         return 18;
+    case Qt::Key_CapsLock:
+        return 20;
     case Qt::Key_Escape:
         return 27;
     case Qt::Key_Space:
