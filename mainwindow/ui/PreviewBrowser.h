@@ -33,12 +33,13 @@ public:
     // The most entries a directory list shows.
     static constexpr int kMaxListedEntries = 2000;
 
+    // A document's image or style sheet: only from the document's own
+    // directory (within it, after links are resolved), nothing remote.
+    QVariant loadResource(int Type, const QUrl &Name) override;
+
 signals:
     // A location was shown (`PreviewBrowserNavigateComplete2`).
     void NavigateComplete(const QString &Url);
-
-protected:
-    QVariant loadResource(int Type, const QUrl &Name) override;
 
 private:
     void FollowLink(const QUrl &Link);
