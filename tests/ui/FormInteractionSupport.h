@@ -18,6 +18,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
 #include "widgets/ControlSearch.h"
+#include "widgets/ControlTag.h"
 #include "widgets/FormPages.h"
 #include "widgets/TMyListBox.h"
 #include "widgets/TMyTabSheet.h"
@@ -140,6 +141,17 @@ inline void Press(TForm1 &Form, QWidget *W, int QtKey, Qt::KeyboardModifiers Mod
     QApplication::sendEvent(W, &press);
     QKeyEvent release(QEvent::KeyRelease, QtKey, Mods, Text);
     QApplication::sendEvent(W, &release);
+}
+
+// The function button of Slot on a form page's custom panel; none when
+// the page has none.
+inline QAbstractButton *FunctionButton(QWidget *Page, int Slot)
+{
+    for (QWidget *w : ChildWidgets(FindChildByName(Page, "CustomPanel")))
+        if (auto *b = qobject_cast<QAbstractButton *>(w);
+            b && Tag(w) == Slot && !w->inherits("QToolButton"))
+            return b;
+    return nullptr;
 }
 
 // A logged-in main window with the form interaction, a scripted server

@@ -41,12 +41,9 @@ protected:
                 out[Tag(b)] = WinToUtf8(QStringToWin(b->text()));
         return out;
     }
-    static QPushButton *Button(QWidget *Page, int Slot)
+    static QAbstractButton *Button(QWidget *Page, int Slot)
     {
-        for (QWidget *w : ChildWidgets(FindChildByName(Page, "CustomPanel")))
-            if (auto *b = qobject_cast<QPushButton *>(w); b && Tag(b) == Slot)
-                return b;
-        return nullptr;
+        return test::FunctionButton(Page, Slot);
     }
     // A real click on line Row of the list.
     static void ClickLine(TMyListBox *List, int Row)

@@ -3,6 +3,7 @@
 // its own with the form's lines, and none answers with an error.
 #ifdef QDM_SERVER_BIN
 
+#include "DemoLogin.h"
 #include "core/ExeDir.h"
 #include "core/Session.h"
 #include "core/Win1251.h"
@@ -59,13 +60,7 @@ TEST(ServerFormsAgainstServer, EveryDemoFormOpensFromTheCatalogueAfterTheLogin)
     form.FunctionButtonClickTimer()->stop();
     ConnectLinkToMainWindow(link, form);
     MainWindowLoginHooks hooks(form);
-    LoginDialogFields fields;
-    fields.TcpChecked = true;
-    fields.BoxChecked = false;
-    fields.HostPort = "127.0.0.1:" + std::to_string(port);
-    fields.Dir = Utf8ToWin(box.string());
-    fields.User = "REG";
-    fields.Password = "1";
+    LoginDialogFields fields = test::DemoLoginFields(port, box);
     ASSERT_EQ(RunLoginSequence(S, link, fields, hooks).Outcome, LoginOutcome::LoggedIn)
         << ::testing::PrintToString(dialogs.shownTextsUtf8()) << server.Output();
 
