@@ -3,6 +3,7 @@
 // window), then the message loop.
 #include "core/ExeDir.h"
 #include "core/Session.h"
+#include "journal/ui/JournalWindows.h"
 #include "link/Link.h"
 #include "link/ui/TRegDlg.h"
 #include "mainwindow/ui/FormInteraction.h"
@@ -39,6 +40,7 @@ int main(int argc, char *argv[])
 
     qdm::TForm1 form1(session, link);
     qdm::ConnectLinkToMainWindow(link, form1);
+    qdm::JournalWindows journal(form1);
     qdm::FormInteraction formInteraction(form1);
     qdm::TOptionsForm optionsForm;
     qdm::MainWindowLoginHooks loginHooks(form1);
@@ -47,6 +49,7 @@ int main(int argc, char *argv[])
     qdm::TSysInfoForm sysInfoForm;
     qdm::TSpeedometerForm speedometerForm;
     qdm::TPreviewForm previewForm;
+    previewForm.Printer().SetDialogs(&dialogs);
     qdm::TAboutBox aboutBox;
     QObject::connect(&form1, &qdm::TForm1::Closed, &app, &QApplication::quit);
     QObject::connect(&loginDialog, &qdm::TRegDlg::EndProgram, &app,

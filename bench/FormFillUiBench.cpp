@@ -2,6 +2,7 @@
 // lines and 10,000 command lines and filling the page's list (target: under
 // 100 ms). Also reports what a page's command table costs when its form has
 // no command lines (target: under 100 KB beyond its lines).
+#include "AnsweringLink.h"
 #include "core/ExeDir.h"
 #include "core/Session.h"
 #include "core/Win1251.h"
@@ -15,21 +16,9 @@
 #include <benchmark/benchmark.h>
 
 using namespace qdm;
+using qdm::bench::AnsweringLink;
 
 namespace {
-
-// Every request is answered "OK" at once.
-class AnsweringLink : public RequestLink {
-public:
-    explicit AnsweringLink(Session &S) : m_session(S) {}
-    LinkReply SendRequest(const LinkRequest &Request) override
-    {
-        return MakeReply(m_session, Request, "OK");
-    }
-
-private:
-    Session &m_session;
-};
 
 std::string BigForm(bool withCommands)
 {

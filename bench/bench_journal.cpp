@@ -7,6 +7,7 @@
 // * BM_OpenOperation100 / BM_ComposeOperation100: an operation of 100 rows
 //   opened into the entry grid, and its grid composed back into the
 //   registration text (target: under 20 ms each).
+#include "JournalBenchTexts.h"
 #include "RunTimesReporter.h"
 #include "core/Win1251.h"
 #include "journal/JournalModel.h"
@@ -24,9 +25,7 @@
 namespace {
 
 using namespace qdm;
-using namespace std::chrono;
-
-const std::string kDot(1, '\xB7');
+using namespace qdm::bench;
 
 std::string TreeText()
 {
@@ -39,52 +38,6 @@ std::string TreeText()
                      "1\xC2\xB7\r\n"
                      "\x11\x11\x11\x11\x10КРЕДИТ\xC2\xB7"
                      "2\xC2\xB7\r\n");
-}
-
-std::string Key(int i)
-{
-    char key[9];
-    std::snprintf(key, sizeof key, "%c%c%c%c-%03d", 'A' + (i / 26000) % 26, 'A' + (i / 1000) % 26,
-                  'A', 'A', i % 1000);
-    return key;
-}
-
-// One operation line as the server sends it, a little different each time.
-std::string JournalLine(int i)
-{
-    const int day = 1 + i % 28;
-    const int month = 1 + (i / 28) % 12;
-    return "O PD=" + std::to_string(i % 3 - 1) + " DC=" + std::to_string(day) +
-           " MC=" + std::to_string(month) + " " + std::to_string(100 + i % 9000) + ".50" + kDot +
-           Utf8ToWin("Склад") + kDot + kDot + Utf8ToWin("Склад получатель") + kDot +
-           Utf8ToWin(i % 2 ? "Основной" : "Дальний") + kDot + Utf8ToWin("Поступление товара") +
-           kDot +
-           "\x7F"
-           "41" +
-           kDot + "\x7F" + std::to_string(60 + i % 10) + kDot + kDot + kDot +
-           Utf8ToWin("Накладная ") + std::to_string(i) + kDot + (i % 2 ? "REG" : "IVANOV") + kDot +
-           "0511101544" + kDot + Key(i);
-}
-
-std::string JournalAnswer(int lines)
-{
-    std::string a = Utf8ToWin("Операций: ") + std::to_string(lines) + "\r\n";
-    a.reserve(static_cast<size_t>(lines) * 160);
-    for (int i = 0; i < lines; ++i)
-        a += JournalLine(i) + "\r\n";
-    return a;
-}
-
-OperationDefaults Defaults()
-{
-    OperationDefaults d;
-    d.TodayDay = 5;
-    d.TodayMonth = 3;
-    d.ReportYear = 2026;
-    d.ReportYearText = "2026";
-    d.UserName = "REG";
-    d.Today = 2026y / March / 5;
-    return d;
 }
 
 void BM_LoadJournal(benchmark::State &state)
@@ -159,15 +112,6 @@ void BM_ComposeOperation100(benchmark::State &state)
     }
 }
 BENCHMARK(BM_ComposeOperation100)->Unit(benchmark::kMillisecond);
-
-long ResidentKiB()
-{
-    std::ifstream statm("/proc/self/statm");
-    long size = 0;
-    long resident = 0;
-    statm >> size >> resident;
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
 
 // The memory a loaded journal of 25,000 rows keeps: measured after the
 // answer exists and before it is read, in a fresh part of the heap.

@@ -1,7 +1,14 @@
-// Speed of the stand-in server: requests per second over the TCP bridge from
-// 8 concurrent clients on 127.0.0.1, and the median time of one "R <form>"
-// exchange over each link (TCP bridge and exchange directory).
+// Speed of the stand-in server, each figure beside what it is compared with
+// in the same run:
+// - requests per second over the TCP bridge from 8 and from 64 concurrent
+//   clients beside a plain echo server (same framing, same loopback, same
+//   number of network threads), with the ratio and the 99th percentile of
+//   the exchange time;
+// - the journal of a year of 25,000 operations answered over the bridge;
+// - 1,000 registrations, one after another, each committed before its answer;
+// - one "R <form>" exchange over the exchange directory, woken by inotify.
 #include "core/CodePages.h"
+#include "core/Win1251.h"
 #include "platform/Qddll.h"
 #include "server/BoxWatcher.h"
 #include "server/BridgeServer.h"
@@ -9,6 +16,8 @@
 
 #include <algorithm>
 #include <arpa/inet.h>
+#include <asio.hpp>
+#include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdlib>
@@ -16,6 +25,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
@@ -28,14 +38,80 @@ using namespace qdm;
 using namespace qdm::server;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+using asio::ip::tcp;
 
-// One server for the whole run: demo books and an exchange directory in a
-// temporary directory, the bridge on a free port, the watcher polling.
+constexpr int kGenerated = 25000;
+
+// A plain echo server: reads one frame and writes it back, on as many
+// threads as the bridge has.
+class EchoServer {
+public:
+    EchoServer()
+    {
+        m_acceptor.open(tcp::v4());
+        m_acceptor.set_option(tcp::acceptor::reuse_address(true));
+        m_acceptor.bind(tcp::endpoint(asio::ip::make_address_v4("127.0.0.1"), 0));
+        m_acceptor.listen(1024);
+        Accept();
+        for (int i = 0; i < BridgeLimits{}.workers; ++i)
+            m_threads.emplace_back([this] { m_io.run(); });
+    }
+    ~EchoServer()
+    {
+        m_io.stop();
+        for (auto &t : m_threads)
+            t.join();
+    }
+    std::uint16_t Port() const { return m_acceptor.local_endpoint().port(); }
+
+private:
+    struct Session : std::enable_shared_from_this<Session> {
+        explicit Session(tcp::socket s) : socket(std::move(s)) {}
+        void Start()
+        {
+            socket.set_option(tcp::no_delay(true));
+            asio::async_read(socket, asio::buffer(head), [self = shared_from_this()](auto e, auto) {
+                if (e)
+                    return;
+                const std::uint32_t n = (std::uint32_t(self->head[0]) << 24) |
+                                        (std::uint32_t(self->head[1]) << 16) |
+                                        (std::uint32_t(self->head[2]) << 8) | self->head[3];
+                self->body.resize(n);
+                asio::async_read(self->socket, asio::buffer(self->body), [self](auto e2, auto) {
+                    if (e2)
+                        return;
+                    std::array<asio::const_buffer, 2> out{asio::buffer(self->head),
+                                                          asio::buffer(self->body)};
+                    asio::async_write(self->socket, out, [self](auto, auto) {});
+                });
+            });
+        }
+        tcp::socket socket;
+        std::array<unsigned char, 4> head{};
+        std::string body;
+    };
+    void Accept()
+    {
+        m_acceptor.async_accept(asio::make_strand(m_io), [this](auto e, tcp::socket s) {
+            if (!e)
+                std::make_shared<Session>(std::move(s))->Start();
+            Accept();
+        });
+    }
+
+    asio::io_context m_io;
+    tcp::acceptor m_acceptor{m_io};
+    std::vector<std::thread> m_threads;
+};
+
+// One server for the whole run: 25,000 generated operations, the bridge on
+// a free port, the watcher on an exchange directory, and the echo server.
 struct BenchServer {
     fs::path root;
     std::unique_ptr<Database> db;
     std::unique_ptr<BridgeServer> bridge;
     std::unique_ptr<BoxWatcher> box;
+    std::unique_ptr<EchoServer> echo;
 
     BenchServer()
     {
@@ -43,17 +119,19 @@ struct BenchServer {
         root = ::mkdtemp(tmpl.data());
         fs::create_directory(root / "box");
         std::string error;
-        db = std::make_unique<Database>(Books::Open((root / "books.sqlite").string(), &error),
-                                        false);
+        db = std::make_unique<Database>(
+            Books::Open((root / "books.sqlite").string(), &error, BooksSeed{0, kGenerated}), false);
         bridge = std::make_unique<BridgeServer>(*db, nullptr);
         bridge->Start("127.0.0.1", 0, &error);
         box = std::make_unique<BoxWatcher>(root / "box", *db);
         box->Start();
+        echo = std::make_unique<EchoServer>();
     }
     ~BenchServer()
     {
         box->Stop();
         bridge->Stop();
+        echo.reset();
         std::error_code ec;
         fs::remove_all(root, ec);
     }
@@ -75,12 +153,18 @@ std::string RequestText(const std::string &command)
                     255);
 }
 
-// One exchange as the client makes it: connect, one frame out, one frame in.
-std::string TcpExchange(std::uint16_t port, const std::string &text866)
+std::string Packed(const std::string &text866)
 {
     std::string packed = "ZRKBENCH\\.IN\r\n" + text866;
     qddll::compress(packed);
     qddll::encrypt(packed, qddll::kKey);
+    return packed;
+}
+
+// One exchange as the client makes it: connect, one frame out, one frame in.
+// Returns the answer payload as it came (still packed).
+std::string RawExchange(std::uint16_t port, const std::string &payload)
+{
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
@@ -90,60 +174,138 @@ std::string TcpExchange(std::uint16_t port, const std::string &text866)
     if (::connect(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0) {
         const int one = 1;
         ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-        if (WriteFrame(fd, packed) && ReadFrame(fd, answer)) {
-            qddll::decrypt(answer, qddll::kKey);
-            qddll::decompress(answer);
-        }
+        if (!WriteFrame(fd, payload) || !ReadFrame(fd, answer, 64u << 20))
+            answer.clear();
     }
     ::close(fd);
     return answer;
 }
 
-void BM_TcpRequestsFromConcurrentClients(benchmark::State &state)
+std::string Unpacked(std::string payload)
 {
-    const std::uint16_t port = Server().bridge->Port();
-    const std::string request = RequestText("R  PLAN ");
-    for (auto _ : state) {
-        const std::string answer = TcpExchange(port, request);
-        if (answer.empty())
-            state.SkipWithError("no answer");
-        benchmark::DoNotOptimize(answer);
-    }
-    state.SetItemsProcessed(state.iterations());
+    qddll::decrypt(payload, qddll::kKey);
+    qddll::decompress(payload);
+    return payload;
 }
-BENCHMARK(BM_TcpRequestsFromConcurrentClients)->Threads(8)->UseRealTime();
 
-void ReportMedian(benchmark::State &state, std::vector<double> &times)
+struct Load {
+    double perSecond = 0;
+    double p99ms = 0;
+};
+
+// `clients` threads exchanging `payload` with `port` for `seconds`.
+Load RunLoad(std::uint16_t port, const std::string &payload, int clients, double seconds)
+{
+    std::atomic<bool> stop{false};
+    std::mutex mutex;
+    std::vector<double> times;
+    std::vector<std::thread> threads;
+    for (int c = 0; c < clients; ++c)
+        threads.emplace_back([&] {
+            std::vector<double> mine;
+            while (!stop) {
+                const auto t0 = Clock::now();
+                if (RawExchange(port, payload).empty())
+                    continue;
+                mine.push_back(
+                    std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+            }
+            std::lock_guard lock(mutex);
+            times.insert(times.end(), mine.begin(), mine.end());
+        });
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    stop = true;
+    for (auto &t : threads)
+        t.join();
+    Load load;
+    load.perSecond = static_cast<double>(times.size()) / seconds;
+    if (!times.empty()) {
+        std::sort(times.begin(), times.end());
+        load.p99ms = times[times.size() * 99 / 100];
+    }
+    return load;
+}
+
+// The bridge beside the echo server, 8 and then 64 clients, each load run
+// on both servers back to back; the counters carry the ratios.
+void BM_BridgeBesideEcho(benchmark::State &state)
+{
+    BenchServer &s = Server();
+    const std::string payload = Packed(RequestText("R  PLAN "));
+    for (auto _ : state) {
+        for (int clients : {8, 64}) {
+            const Load echo = RunLoad(s.echo->Port(), payload, clients, 2.0);
+            const Load qdm = RunLoad(s.bridge->Port(), payload, clients, 2.0);
+            const std::string n = std::to_string(clients);
+            state.counters["echo_rps_" + n] = echo.perSecond;
+            state.counters["qdm_rps_" + n] = qdm.perSecond;
+            state.counters["ratio_" + n] = echo.perSecond > 0 ? qdm.perSecond / echo.perSecond : 0;
+            state.counters["qdm_p99_ms_" + n] = qdm.p99ms;
+        }
+        state.counters["qdm_64_vs_8"] = state.counters["qdm_rps_64"] / state.counters["qdm_rps_8"];
+    }
+}
+BENCHMARK(BM_BridgeBesideEcho)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+
+void ReportMedian(benchmark::State &state, std::vector<double> &times, const char *name)
 {
     if (times.empty())
         return;
     std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
-    state.counters["median_us"] = times[times.size() / 2];
+    state.counters[name] = times[times.size() / 2];
 }
 
-void BM_TcpFormExchange(benchmark::State &state)
+// The year's journal of 25,000 operations (and more) over the bridge.
+void BM_Journal25000(benchmark::State &state)
 {
-    const std::uint16_t port = Server().bridge->Port();
-    const std::string request = RequestText("R  BALANS ");
+    BenchServer &s = Server();
+    const std::string payload = Packed(RequestText("J O MC=1,12 1,31 ALL"));
     std::vector<double> times;
+    std::size_t bytes = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        const std::string answer = TcpExchange(port, request);
-        times.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
-        if (answer.empty())
-            state.SkipWithError("no answer");
+        const std::string answer = Unpacked(RawExchange(s.bridge->Port(), payload));
+        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        bytes = answer.size();
+        if (answer.find("DUVO*END") == std::string::npos)
+            state.SkipWithError("no journal");
     }
-    ReportMedian(state, times);
+    ReportMedian(state, times, "median_ms");
+    state.counters["operations"] = static_cast<double>(s.db->books().Data()->operations.size());
+    state.counters["answer_bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(BM_TcpFormExchange)->UseRealTime();
+BENCHMARK(BM_Journal25000)->Iterations(10)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// The client writes "<n>.REQ", renames it to "<n>.IN" and polls for
-// "<n>.OUT"; here the polling is tight so the figure shows the server's part
-// (the watcher looks every few milliseconds).
+// 1,000 registrations, one after another, each an fsynced transaction.
+void BM_Registrations1000(benchmark::State &state)
+{
+    BenchServer &s = Server();
+    int n = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        for (int i = 0; i < 1000; ++i, ++n) {
+            const std::string op = "O PD=0 DC=" + std::to_string(1 + n % 28) + " MC=11  " +
+                                   std::to_string(100 + n) + ".00 " +
+                                   Utf8ToWin("·Касса·Приход наличных·\x7F"
+                                             "50·\x7F"
+                                             "62····");
+            const std::string answer =
+                Unpacked(RawExchange(s.bridge->Port(), Packed(RequestText(op))));
+            if (answer.find("E-") != std::string::npos)
+                state.SkipWithError("registration refused");
+        }
+        state.counters["per_registration_ms"] =
+            std::chrono::duration<double, std::milli>(Clock::now() - t0).count() / 1000;
+    }
+}
+BENCHMARK(BM_Registrations1000)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The client writes "<n>.REQ", renames it to "<n>.IN" and looks for
+// "<n>.OUT"; here it looks tightly, so the figure shows the server's part.
 void BM_BoxFormExchange(benchmark::State &state)
 {
     const fs::path box = Server().root / "box";
-    const std::string request = RequestText("R  BALANS ");
+    const std::string request = RequestText("R  PLAN ");
     std::vector<double> times;
     int n = 0;
     for (auto _ : state) {
@@ -155,7 +317,7 @@ void BM_BoxFormExchange(benchmark::State &state)
         fs::rename(box / (name + ".REQ"), box / (name + ".IN"));
         const fs::path out = box / (name + ".OUT");
         while (!fs::exists(out))
-            std::this_thread::sleep_for(std::chrono::microseconds(100));
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
         std::ifstream in(out, std::ios::binary);
         std::string answer{std::istreambuf_iterator<char>(in), {}};
         in.close();
@@ -163,7 +325,7 @@ void BM_BoxFormExchange(benchmark::State &state)
         times.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
         benchmark::DoNotOptimize(answer);
     }
-    ReportMedian(state, times);
+    ReportMedian(state, times, "median_us");
 }
 BENCHMARK(BM_BoxFormExchange)->UseRealTime()->Iterations(200);
 

@@ -87,6 +87,20 @@ private:
     std::vector<std::unique_ptr<OperationTreeNode>> m_top;
 };
 
+// A node that stays valid as long as it is held: it shares the ownership of
+// the whole tree it belongs to (an aliasing shared_ptr), so a reload that
+// replaces the tree frees the old one only when the last reference goes.
+// Windows that keep a node between events keep one of these.
+using OperationNodeRef = std::shared_ptr<const OperationTreeNode>;
+
+// Node (a node of *Tree) as a reference that keeps Tree alive; null when
+// either is null.
+inline OperationNodeRef NodeRefOf(const std::shared_ptr<const OperationTree> &Tree,
+                                  const OperationTreeNode *Node)
+{
+    return Tree && Node ? OperationNodeRef(Tree, Node) : nullptr;
+}
+
 // The node that a "·"-separated path leads to. The path's first field (an
 // operation line's head, or the root's name) is skipped (a question level
 // right after it stays one); then level by level

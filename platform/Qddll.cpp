@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <cstring>
 #include <gcrypt.h>
+#include <sys/random.h>
 #include <zlib.h>
 
 namespace qdm::qddll {
@@ -72,38 +73,107 @@ bool MacKey(const std::array<unsigned char, kKeySize> &key,
     return true;
 }
 
+// The cipher and MAC handles of this thread, keyed for the last key used:
+// every payload of a run uses the same key, and keying a handle (the MAC
+// key is derived by a hash) costs more than a small payload's work.
+struct KeyedHandles {
+    std::array<unsigned char, kKeySize> key{};
+    gcry_cipher_hd_t cipher = nullptr;
+    gcry_mac_hd_t mac = nullptr;
+    ~KeyedHandles() { Drop(); }
+    void Drop()
+    {
+        if (cipher)
+            gcry_cipher_close(cipher);
+        if (mac)
+            gcry_mac_close(mac);
+        cipher = nullptr;
+        mac = nullptr;
+    }
+    bool For(const std::array<unsigned char, kKeySize> &k)
+    {
+        if (cipher && mac && k == key)
+            return true;
+        Drop();
+        std::array<unsigned char, kKeySize> macKey{};
+        MacKey(k, macKey);
+        if (gcry_cipher_open(&cipher, GCRY_CIPHER_GOST28147, GCRY_CIPHER_MODE_CFB, 0) ||
+            gcry_cipher_setkey(cipher, k.data(), k.size()) ||
+            gcry_mac_open(&mac, GCRY_MAC_HMAC_SHA256, 0, nullptr) ||
+            gcry_mac_setkey(mac, macKey.data(), macKey.size())) {
+            Drop();
+            return false;
+        }
+        key = k;
+        return true;
+    }
+};
+
+KeyedHandles &Handles()
+{
+    thread_local KeyedHandles handles;
+    return handles;
+}
+
 bool Tag(const std::array<unsigned char, kKeySize> &key, const char *data, std::size_t size,
          unsigned char *tag)
 {
-    std::array<unsigned char, kKeySize> macKey{};
-    MacKey(key, macKey);
-    gcry_mac_hd_t mac = nullptr;
-    if (gcry_mac_open(&mac, GCRY_MAC_HMAC_SHA256, 0, nullptr))
+    KeyedHandles &h = Handles();
+    if (!h.For(key) || gcry_mac_reset(h.mac))
         return false;
-    bool ok =
-        !gcry_mac_setkey(mac, macKey.data(), macKey.size()) && !gcry_mac_write(mac, data, size);
     std::size_t len = kTagSize;
-    ok = ok && !gcry_mac_read(mac, tag, &len) && len == kTagSize;
-    gcry_mac_close(mac);
-    return ok;
+    return !gcry_mac_write(h.mac, data, size) && !gcry_mac_read(h.mac, tag, &len) &&
+           len == kTagSize;
 }
 
 // Enciphers or deciphers `size` bytes at `data` in place.
 bool Cipher(bool encrypting, const std::array<unsigned char, kKeySize> &key,
             const unsigned char *iv, char *data, std::size_t size)
 {
-    gcry_cipher_hd_t hd = nullptr;
-    if (gcry_cipher_open(&hd, GCRY_CIPHER_GOST28147, GCRY_CIPHER_MODE_CFB, 0))
+    KeyedHandles &h = Handles();
+    if (!h.For(key) || gcry_cipher_reset(h.cipher) || gcry_cipher_setiv(h.cipher, iv, kIvSize))
         return false;
-    bool ok =
-        !gcry_cipher_setkey(hd, key.data(), key.size()) && !gcry_cipher_setiv(hd, iv, kIvSize);
-    if (ok && size > 0) {
-        auto *p = reinterpret_cast<unsigned char *>(data);
-        ok = encrypting ? !gcry_cipher_encrypt(hd, p, size, nullptr, 0)
-                        : !gcry_cipher_decrypt(hd, p, size, nullptr, 0);
+    if (size == 0)
+        return true;
+    auto *p = reinterpret_cast<unsigned char *>(data);
+    return encrypting ? !gcry_cipher_encrypt(h.cipher, p, size, nullptr, 0)
+                      : !gcry_cipher_decrypt(h.cipher, p, size, nullptr, 0);
+}
+
+// The zlib streams of this thread, made once and reset for every call: a
+// deflate stream holds some 260 KB, and making one per call would hand that
+// memory to the system and take it back every time.
+// Small texts (requests, most answers) go through a deflater with a small
+// hash table, which a reset clears quickly; large ones through a full one.
+struct ZStreams {
+    z_stream deflater{}, smallDeflater{};
+    z_stream inflater{};
+    bool deflaterReady = false, smallDeflaterReady = false;
+    bool inflaterReady = false;
+    ZStreams()
+    {
+        deflaterReady = ::deflateInit(&deflater, Z_BEST_SPEED) == Z_OK;
+        smallDeflaterReady = ::deflateInit2(&smallDeflater, Z_BEST_SPEED, Z_DEFLATED, 15, 2,
+                                            Z_DEFAULT_STRATEGY) == Z_OK;
+        inflaterReady = ::inflateInit(&inflater) == Z_OK;
     }
-    gcry_cipher_close(hd);
-    return ok;
+    ~ZStreams()
+    {
+        if (deflaterReady)
+            ::deflateEnd(&deflater);
+        if (smallDeflaterReady)
+            ::deflateEnd(&smallDeflater);
+        if (inflaterReady)
+            ::inflateEnd(&inflater);
+    }
+};
+
+constexpr std::size_t kSmallText = 64 * 1024;
+
+ZStreams &Streams()
+{
+    thread_local ZStreams streams;
+    return streams;
 }
 
 } // namespace
@@ -121,9 +191,18 @@ bool compress(std::string &bytes)
         for (std::size_t i = 0; i < kSizeField; ++i)
             out[kMagicSize + i] = static_cast<char>((n >> (8 * (kSizeField - 1 - i))) & 0xFF);
         auto *dst = reinterpret_cast<Bytef *>(out.data() + kMagicSize + kSizeField);
-        if (::compress2(dst, &bound, reinterpret_cast<const Bytef *>(bytes.data()), srcLen,
-                        Z_DEFAULT_COMPRESSION) != Z_OK)
+        const bool small = bytes.size() <= kSmallText;
+        z_stream &z = small ? Streams().smallDeflater : Streams().deflater;
+        if (!(small ? Streams().smallDeflaterReady : Streams().deflaterReady) ||
+            ::deflateReset(&z) != Z_OK)
             return false;
+        z.next_in = reinterpret_cast<Bytef *>(bytes.data());
+        z.avail_in = static_cast<uInt>(srcLen);
+        z.next_out = dst;
+        z.avail_out = static_cast<uInt>(bound);
+        if (::deflate(&z, Z_FINISH) != Z_STREAM_END)
+            return false;
+        bound = static_cast<uLongf>(z.total_out);
         out.resize(kMagicSize + kSizeField + bound);
         bytes.swap(out);
         return true;
@@ -158,8 +237,8 @@ bool decompress(std::string &bytes, std::size_t maxSize)
         const std::size_t srcLen = bytes.size() - kMagicSize - kSizeField;
         if (n > kMaxPlainSize || n > maxSize || n > std::uint64_t{srcLen} * kMaxRatio + 64)
             return false;
-        z_stream z{};
-        if (::inflateInit(&z) != Z_OK)
+        z_stream &z = Streams().inflater;
+        if (!Streams().inflaterReady || ::inflateReset(&z) != Z_OK)
             return false;
         // One byte beyond the declared size shows a stream that says more.
         std::string out;
@@ -181,7 +260,6 @@ bool decompress(std::string &bytes, std::size_t maxSize)
             rc = ::inflate(&z, Z_NO_FLUSH);
         }
         const bool ok = rc == Z_STREAM_END && z.total_out == n && z.avail_in == 0;
-        ::inflateEnd(&z);
         if (!ok)
             return false;
         out.resize(static_cast<std::size_t>(n));
@@ -201,7 +279,8 @@ bool encrypt(std::string &bytes, const char *key)
         std::string out(kMagicSize + kIvSize + bytes.size() + kTagSize, '\0');
         std::memcpy(out.data(), kCryptMagic, kMagicSize);
         auto *iv = reinterpret_cast<unsigned char *>(out.data() + kMagicSize);
-        gcry_create_nonce(iv, kIvSize);
+        if (::getrandom(iv, kIvSize, 0) != static_cast<ssize_t>(kIvSize))
+            gcry_create_nonce(iv, kIvSize);
         char *body = out.data() + kMagicSize + kIvSize;
         if (!bytes.empty())
             std::memcpy(body, bytes.data(), bytes.size());

@@ -8,7 +8,8 @@ PACKAGES=(
   qt6-base-dev libgl-dev
   libgcrypt20-dev zlib1g-dev libjpeg62-turbo-dev libsqlite3-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev libasio-dev
-  xvfb xauth xdotool imagemagick fonts-dejavu-core
+  xvfb xauth xdotool imagemagick fonts-dejavu-core faketime
+  fonts-liberation2 cups printer-driver-cups-pdf poppler-utils
 )
 
 missing=()

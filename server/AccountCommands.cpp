@@ -4,8 +4,10 @@
 #include "server/ServerForms.h"
 #include "server/WireText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <stdexcept>
 
 namespace qdm::server {
@@ -216,6 +218,10 @@ Value Evaluator::Apply(const std::string &name, const std::vector<Value> &args)
         return Text(s.substr(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(len)),
                     true);
     }
+    static const std::string kAccountFunctions[] = {"PA", "N2", "NA", "BA", "OD", "OK", "AS", "SA"};
+    if (std::find(std::begin(kAccountFunctions), std::end(kAccountFunctions), name) ==
+        std::end(kAccountFunctions))
+        throw Refusal{Error("E-10", "Выражение не поддерживается"_w)};
     const Account *a = AccountArg(args);
     const std::string code = Trim(args[0].s);
     const auto data = m_books.Data();

@@ -21,8 +21,7 @@ namespace qdm::server {
 namespace {
 
 using asio::ip::tcp;
-constexpr std::size_t kChunk = 16 * 1024;
-constexpr int kNetworkThreads = 2;
+constexpr std::size_t kFirstRead = 4096;
 constexpr auto kAcceptPause = std::chrono::milliseconds(100);
 
 bool ReadAll(int fd, char *buf, std::size_t n)
@@ -88,56 +87,87 @@ bool OutOfDescriptors(const asio::error_code &ec)
 } // namespace
 
 class Connection;
+struct Lane;
+
+// One thread of the pool: a single-threaded context, its own acceptor on
+// the shared port (SO_REUSEPORT: the system spreads new connections over
+// the lanes), and the connections it accepted. A connection's handlers
+// never wake another thread.
+struct Lane {
+    asio::io_context io{1};
+    std::set<Connection *> live; // open connections; on this lane's thread
+    tcp::acceptor acceptor{io};
+    asio::steady_timer pause{io};
+    bool paused = false; // at the connection limit; on this lane's thread
+};
 
 struct BridgeServer::Impl {
-    Impl(const BridgeServer &owner, const BridgeLimits &limits)
-        : owner(owner), limits(limits), workers(static_cast<std::size_t>(limits.workers))
+    Impl(const BridgeServer &owner, const BridgeLimits &limits) : owner(owner), limits(limits)
     {
+        for (int i = 0; i < std::max(1, limits.workers); ++i)
+            lanes.push_back(std::make_unique<Lane>());
     }
 
-    void Accept();
+    bool Listen(const tcp::endpoint &at, std::string *error);
+    void Accept(Lane &lane);
     void Release();
     void CloseAll();
+    Lane *LaneOf(tcp::socket &socket);
 
     const BridgeServer &owner;
     BridgeLimits limits;
-    asio::io_context io;
-    asio::strand<asio::io_context::executor_type> acceptStrand{asio::make_strand(io)};
-    tcp::acceptor acceptor{acceptStrand};
-    asio::steady_timer acceptPause{acceptStrand};
-    asio::thread_pool workers;
-    std::vector<std::thread> threads;
+    std::vector<std::unique_ptr<Lane>> lanes;
+    std::vector<asio::executor_work_guard<asio::io_context::executor_type>> guards;
+    std::vector<std::thread> threads; // the fixed pool: network and books alike
     std::atomic<bool> stopping{false};
     std::atomic<std::size_t> held{0}; // unread payload bytes of all connections
-    int active = 0;                   // on acceptStrand
-    bool paused = false;              // on acceptStrand
-    std::chrono::steady_clock::time_point lastFdWarning{};
-    std::mutex liveMutex;
-    std::set<Connection *> live;
+    std::atomic<int> active{0};       // connections open
+    std::atomic<bool> anyPaused{false};
+    std::atomic<std::int64_t> lastFdWarning{0}; // steady clock, seconds
     std::uint16_t port = 0;
 };
 
 // One connection: one frame in, one frame out, under one deadline.
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
-    Connection(BridgeServer::Impl &impl, tcp::socket socket)
-        : m_impl(impl), m_socket(std::move(socket)), m_timer(m_socket.get_executor())
+    // `lane` is the lane whose context the socket belongs to; everything of
+    // the connection happens on that lane's thread.
+    Connection(BridgeServer::Impl &impl, Lane &lane, tcp::socket socket)
+        : m_impl(impl), m_lane(lane), m_socket(std::move(socket)), m_timer(m_socket.get_executor())
     {
-        std::lock_guard lock(m_impl.liveMutex);
-        m_impl.live.insert(this);
     }
     ~Connection()
     {
         Uncharge();
-        {
-            std::lock_guard lock(m_impl.liveMutex);
-            m_impl.live.erase(this);
-        }
+        if (m_listed)
+            m_lane.live.erase(this);
         m_impl.Release();
     }
 
     void Start()
     {
+        asio::dispatch(m_socket.get_executor(), [self = shared_from_this()] { self->Begin(); });
+    }
+
+    // Closes the connection; on the lane's thread.
+    void Close()
+    {
+        if (m_closed)
+            return;
+        m_closed = true;
+        asio::error_code ec;
+        m_timer.cancel();
+        m_socket.shutdown(tcp::socket::shutdown_both, ec);
+        m_socket.close(ec);
+    }
+
+private:
+    void Begin()
+    {
+        if (m_impl.stopping)
+            return Close();
+        m_lane.live.insert(this);
+        m_listed = true;
         asio::error_code ec;
         m_socket.set_option(tcp::no_delay(true), ec);
         m_timer.expires_after(m_impl.limits.deadline);
@@ -150,13 +180,6 @@ public:
         ReadHead();
     }
 
-    // Safe from any thread.
-    void CloseSoon()
-    {
-        asio::post(m_socket.get_executor(), [self = shared_from_this()] { self->Close(); });
-    }
-
-private:
     void ReadHead()
     {
         asio::async_read(m_socket, asio::buffer(m_head),
@@ -174,45 +197,51 @@ private:
                          });
     }
 
+    // The payload grows with what arrives (doubling, from a few kilobytes,
+    // never beyond the frame); what is set aside for it is charged to the
+    // bytes all connections may hold at once before it is read into.
     void ReadBody()
     {
+        if (m_read == m_charged) {
+            const std::size_t room =
+                std::min(m_expected, std::max<std::size_t>(kFirstRead, 2 * m_charged));
+            const std::size_t more = room - m_charged;
+            if (m_impl.held.fetch_add(more) + more > m_impl.limits.maxHeldBytes) {
+                m_impl.held.fetch_sub(more);
+                return Refuse("over the bytes held at once");
+            }
+            m_charged = room;
+            m_payload.resize(room);
+        }
         m_socket.async_read_some(
-            asio::buffer(m_chunk),
+            asio::buffer(m_payload.data() + m_read, m_charged - m_read),
             [self = shared_from_this()](const asio::error_code &e, std::size_t n) {
                 if (e)
                     return self->Refuse("incomplete");
-                n = std::min(n, self->m_expected - self->m_payload.size());
-                if (self->m_impl.held.fetch_add(n) + n > self->m_impl.limits.maxHeldBytes) {
-                    self->m_impl.held.fetch_sub(n);
-                    return self->Refuse("over the bytes held at once");
-                }
-                self->m_charged += n;
-                self->m_payload.append(self->m_chunk.data(), n);
-                if (self->m_payload.size() < self->m_expected)
+                self->m_read += n;
+                if (self->m_read < self->m_expected)
                     return self->ReadBody();
                 self->Process();
             });
     }
 
+    // Runs on one of the pool's threads, in the connection's strand.
     void Process()
     {
-        asio::post(m_impl.workers, [self = shared_from_this()] {
-            std::string answer;
-            try {
-                answer = self->m_impl.owner.AnswerPayload(self->m_payload);
-            } catch (...) {
-                answer.clear();
-            }
-            std::string().swap(self->m_payload);
-            self->Uncharge();
-            asio::post(self->m_socket.get_executor(), [self, answer = std::move(answer)]() mutable {
-                if (answer.empty())
-                    return self->Refuse("does not unpack or has no ZRK header");
-                self->m_out = Frame(answer);
-                asio::async_write(self->m_socket, asio::buffer(self->m_out),
-                                  [self](const asio::error_code &, std::size_t) { self->Close(); });
-            });
-        });
+        std::string answer;
+        try {
+            answer = m_impl.owner.AnswerPayload(m_payload);
+        } catch (...) {
+            answer.clear();
+        }
+        std::string().swap(m_payload);
+        Uncharge();
+        if (answer.empty())
+            return Refuse("does not unpack or has no ZRK header");
+        m_out = Frame(answer);
+        asio::async_write(
+            m_socket, asio::buffer(m_out),
+            [self = shared_from_this()](const asio::error_code &, std::size_t) { self->Close(); });
     }
 
     void Refuse(const char *why)
@@ -222,85 +251,127 @@ private:
         Close();
     }
 
-    void Close()
-    {
-        if (m_closed)
-            return;
-        m_closed = true;
-        asio::error_code ec;
-        m_timer.cancel();
-        m_socket.shutdown(tcp::socket::shutdown_both, ec);
-        m_socket.close(ec);
-    }
-
     void Uncharge() { m_impl.held.fetch_sub(std::exchange(m_charged, 0)); }
 
     BridgeServer::Impl &m_impl;
+    Lane &m_lane;
     tcp::socket m_socket;
     asio::steady_timer m_timer;
     std::array<unsigned char, 4> m_head{};
-    std::array<char, kChunk> m_chunk{};
     std::size_t m_expected = 0;
-    std::size_t m_charged = 0;
+    std::size_t m_charged = 0; // bytes of m_payload set aside
+    std::size_t m_read = 0;    // bytes of m_payload read
     std::string m_payload;
     std::string m_out;
     bool m_closed = false;
+    bool m_listed = false; // in the lane's list of open connections
 };
 
-void BridgeServer::Impl::Accept()
+bool BridgeServer::Impl::Listen(const tcp::endpoint &at, std::string *error)
 {
-    if (stopping)
-        return;
-    acceptor.async_accept(
-        asio::make_strand(io), [this](const asio::error_code &e, tcp::socket socket) {
-            if (stopping || e == asio::error::operation_aborted)
-                return;
-            if (e) {
-                // Out of descriptors (or another refusal): wait a moment instead
-                // of trying again at once, which would spin.
-                const auto now = std::chrono::steady_clock::now();
-                if (OutOfDescriptors(e) && now - lastFdWarning > std::chrono::seconds(1)) {
-                    LogLine("TCP cannot accept: " + e.message() + "; pausing");
-                    lastFdWarning = now;
-                }
-                acceptPause.expires_after(kAcceptPause);
-                acceptPause.async_wait([this](const asio::error_code &w) {
-                    if (!w)
-                        Accept();
-                });
-                return;
-            }
-            ++active;
-            try {
-                std::make_shared<Connection>(*this, std::move(socket))->Start();
-            } catch (...) {
-                LogLine("TCP could not take a connection");
-            }
-            if (active >= limits.maxConnections)
-                paused = true;
-            else
-                Accept();
-        });
+    using ReusePort = asio::detail::socket_option::boolean<SOL_SOCKET, SO_REUSEPORT>;
+    tcp::endpoint bound = at;
+    for (std::size_t i = 0; i < lanes.size(); ++i) {
+        asio::error_code ec;
+        tcp::acceptor &a = lanes[i]->acceptor;
+        a.open(at.protocol(), ec);
+        if (!ec)
+            a.set_option(tcp::acceptor::reuse_address(true), ec);
+        if (!ec)
+            a.set_option(ReusePort(true), ec);
+        if (!ec)
+            a.bind(bound, ec);
+        if (!ec)
+            a.listen(1024, ec);
+        if (ec && i == 0) {
+            *error = ec.message();
+            return false;
+        }
+        if (ec) { // no shared port here: the first lane accepts for all
+            asio::error_code ignored;
+            a.close(ignored);
+            continue;
+        }
+        if (i == 0)
+            bound = a.local_endpoint(ec);
+    }
+    port = bound.port();
+    return true;
 }
 
-void BridgeServer::Impl::Release()
+void BridgeServer::Impl::Accept(Lane &lane)
 {
-    if (stopping)
+    if (stopping || !lane.acceptor.is_open())
         return;
-    asio::post(acceptStrand, [this] {
-        --active;
-        if (paused && active < limits.maxConnections && !stopping) {
-            paused = false;
-            Accept();
+    // A lane whose acceptor could not share the port hands its connections
+    // to the lanes in turn.
+    static std::atomic<std::size_t> turn{0};
+    asio::io_context &home = lanes.size() > 1 && !lanes[1]->acceptor.is_open()
+                                 ? lanes[turn++ % lanes.size()]->io
+                                 : lane.io;
+    lane.acceptor.async_accept(home, [this, &lane](const asio::error_code &e, tcp::socket socket) {
+        if (stopping || e == asio::error::operation_aborted)
+            return;
+        if (e) {
+            // Out of descriptors (or another refusal): wait a moment instead
+            // of trying again at once, which would spin.
+            const auto now = std::chrono::duration_cast<std::chrono::seconds>(
+                                 std::chrono::steady_clock::now().time_since_epoch())
+                                 .count();
+            if (OutOfDescriptors(e) && lastFdWarning.exchange(now) != now)
+                LogLine("TCP cannot accept: " + e.message() + "; pausing");
+            lane.pause.expires_after(kAcceptPause);
+            lane.pause.async_wait([this, &lane](const asio::error_code &w) {
+                if (!w)
+                    Accept(lane);
+            });
+            return;
+        }
+        ++active;
+        try {
+            std::make_shared<Connection>(*this, *LaneOf(socket), std::move(socket))->Start();
+        } catch (...) {
+            LogLine("TCP could not take a connection");
+        }
+        if (active >= limits.maxConnections) {
+            lane.paused = true;
+            anyPaused = true;
+        } else {
+            Accept(lane);
         }
     });
 }
 
+void BridgeServer::Impl::Release()
+{
+    --active;
+    if (stopping || !anyPaused.exchange(false))
+        return;
+    for (auto &l : lanes)
+        asio::post(l->io, [this, lane = l.get()] {
+            if (lane->paused && !stopping) {
+                lane->paused = false;
+                Accept(*lane);
+            }
+        });
+}
+
 void BridgeServer::Impl::CloseAll()
 {
-    std::lock_guard lock(liveMutex);
-    for (Connection *c : live)
-        c->CloseSoon();
+    for (auto &l : lanes)
+        asio::post(l->io, [lane = l.get()] {
+            const std::vector<Connection *> open(lane->live.begin(), lane->live.end());
+            for (Connection *c : open)
+                c->Close();
+        });
+}
+
+Lane *BridgeServer::Impl::LaneOf(tcp::socket &socket)
+{
+    for (auto &l : lanes)
+        if (&l->io == &static_cast<asio::io_context &>(socket.get_executor().context()))
+            return l.get();
+    return lanes.front().get();
 }
 
 std::string BridgeVersionText()
@@ -351,25 +422,18 @@ bool BridgeServer::Start(const std::string &address, std::uint16_t port, std::st
         return false;
     }
     const tcp::endpoint at(ip, port);
-    auto &a = m_impl->acceptor;
-    a.open(at.protocol(), ec);
-    if (!ec)
-        a.set_option(tcp::acceptor::reuse_address(true), ec);
-    if (!ec)
-        a.bind(at, ec);
-    if (!ec)
-        a.listen(1024, ec);
-    if (ec) {
+    std::string why;
+    if (!m_impl->Listen(at, &why)) {
         if (error)
-            *error =
-                "cannot listen on " + address + ":" + std::to_string(port) + ": " + ec.message();
+            *error = "cannot listen on " + address + ":" + std::to_string(port) + ": " + why;
         m_impl.reset();
         return false;
     }
-    m_impl->port = a.local_endpoint(ec).port();
-    asio::post(m_impl->acceptStrand, [impl = m_impl.get()] { impl->Accept(); });
-    for (int i = 0; i < kNetworkThreads; ++i)
-        m_impl->threads.emplace_back([impl = m_impl.get()] { impl->io.run(); });
+    for (auto &lane : m_impl->lanes) {
+        asio::post(lane->io, [impl = m_impl.get(), l = lane.get()] { impl->Accept(*l); });
+        m_impl->guards.push_back(asio::make_work_guard(lane->io));
+        m_impl->threads.emplace_back([l = lane.get()] { l->io.run(); });
+    }
     return true;
 }
 
@@ -384,14 +448,16 @@ void BridgeServer::Stop()
         return;
     Impl &impl = *m_impl;
     impl.stopping = true;
-    asio::post(impl.acceptStrand, [&impl] {
-        asio::error_code ec;
-        impl.acceptor.close(ec);
-        impl.acceptPause.cancel();
-    });
+    for (auto &lane : impl.lanes)
+        asio::post(lane->io, [l = lane.get()] {
+            asio::error_code ec;
+            l->acceptor.close(ec);
+            l->pause.cancel();
+        });
     impl.CloseAll();
-    impl.workers.join();
-    impl.io.stop();
+    // Every connection is closed now or soon; each thread ends when its
+    // context has nothing left to do.
+    impl.guards.clear();
     for (auto &t : impl.threads)
         t.join();
     m_impl.reset();

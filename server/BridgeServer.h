@@ -7,8 +7,9 @@
 // and a separator goes to the year-change database when there is one. The
 // answer is stamp + "DUVO*END" + answer text, packed the same way.
 //
-// Built on Asio: connections are accepted and read asynchronously by a few
-// network threads; the books are asked on a fixed pool of worker threads.
+// Built on Asio: a fixed pool of worker threads runs the connections, which
+// are accepted, read and written asynchronously, and asks the books; a
+// connection never holds a thread while it waits for its client.
 // What a hostile client could use is bounded by design:
 // - a frame announcing more than kMaxFrame bytes, or none, is closed at once;
 //   the payload is read as it arrives, never set aside up front, and all
@@ -42,7 +43,7 @@ inline constexpr std::uint32_t kMaxFrame = 8u * 1024 * 1024;
 inline constexpr std::size_t kMaxRequestText = 4u * 1024 * 1024;
 
 struct BridgeLimits {
-    int workers = 4;
+    int workers = 4; // threads of the pool
     int maxConnections = 256;
     std::chrono::milliseconds deadline{30000};
     std::size_t maxHeldBytes = 64u * 1024 * 1024;

@@ -325,6 +325,12 @@ std::string CommandHandler::Handle(std::string_view request866, RequestSummary *
             kMaxAnswerBytes > answer.size() ? kMaxAnswerBytes - answer.size() : 0;
         const Context c{*books, *user, m_hasNewYear, m_books, r.header, budget};
         const std::string letter = Letter(r);
+        // A line with credentials and no command: what the client's composer
+        // leaves after a text that ends with a line break (a lookup question
+        // names its form up to the end of the answer's line). It is answered
+        // only when the request holds nothing else.
+        if (Trim(r.raw).empty())
+            continue;
         const std::string id =
             requestId.empty() ? std::string() : requestId + "#" + std::to_string(i);
         // The lines that go with this one: the same user's following lines
@@ -381,7 +387,8 @@ std::string CommandHandler::Handle(std::string_view request866, RequestSummary *
             return ErrorAnswer("E-08", "Ответ слишком велик; разбейте запрос на части"_w);
     }
     if (answer.empty())
-        answer = ErrorAnswer("E-01", "Пустой запрос"_w);
+        answer = first ? ErrorAnswer("E-01", "Пустой запрос"_w)
+                       : ErrorAnswer("E-10", "Пустая команда"_w);
     return answer;
 }
 

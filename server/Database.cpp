@@ -20,7 +20,7 @@ std::string Database::Answer(std::string_view request866, std::string_view link,
     std::string answer;
     try {
         answer = m_handler.Handle(request866, &summary, requestId);
-    } catch (const std::exception &) {
+    } catch (...) {
         // Nothing a request does may take the server down; the request gets
         // an error answer instead (std::bad_alloc included).
         answer = "E-09: internal error\r\n";

@@ -2,15 +2,14 @@
 
 #include "core/Win1251.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <mutex>
+#include <unistd.h>
 
 namespace qdm::server {
 namespace {
-
-std::mutex g_logMutex;
 
 std::string Now()
 {
@@ -51,11 +50,21 @@ void LogRequest(std::string_view link, const RequestSummary &summary, std::size_
     LogLine(FormatRequestLog(link, summary, answerBytes, milliseconds));
 }
 
+// One write(2) per line, so lines of several threads never mix and no
+// thread waits on another's output.
 void LogLine(std::string_view text)
 {
-    std::lock_guard lock(g_logMutex);
-    std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
-    std::fflush(stderr);
+    std::string line(text.substr(0, 4000));
+    line += '\n';
+    std::size_t done = 0;
+    while (done < line.size()) {
+        const ssize_t w = ::write(2, line.data() + done, line.size() - done);
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w <= 0)
+            return;
+        done += static_cast<std::size_t>(w);
+    }
 }
 
 } // namespace qdm::server

@@ -14,7 +14,7 @@
 #include "widgets/TPageControl.h"
 
 #include <QDateTime>
-#include <QTableWidget>
+#include <QTableView>
 #include <algorithm>
 #include <optional>
 
@@ -110,7 +110,7 @@ void AnswerDispatcher::Dispatch(const std::string &Reduced, const std::string &A
             m_session.Dialogs().ShowErrorBox("Ошибка!\r\n"_w + Answer);
         break;
     case AnswerRoute::JournalGrid:
-        LoadJournal(Answer);
+        LoadJournal(Answer, Outcome);
         break;
     case AnswerRoute::JournalTextPage:
         // The journal page is no text page: such an answer is shown in a
@@ -146,13 +146,12 @@ void AnswerDispatcher::AccountCreated(const std::string &Reduced, const std::str
     m_form.EnableBceButtonClickTimer();
 }
 
-void AnswerDispatcher::LoadJournal(const std::string &Answer)
+void AnswerDispatcher::LoadJournal(const std::string &Answer, LinkOutcome Outcome)
 {
     m_session.ShowStatus("Идет загрузка журнала операций......"_w, 1);
-    emit JournalAnswer(Answer);
-    m_session.ShowStatus("Кол-во операций: "_w +
-                             std::to_string(std::max(0, m_form.StringGrid1()->rowCount() - 1)),
-                         1);
+    emit JournalAnswer(Answer, Outcome);
+    const QAbstractItemModel *rows = m_form.StringGrid1()->model();
+    m_session.ShowStatus("Кол-во операций: "_w + std::to_string(rows ? rows->rowCount() : 0), 1);
 }
 
 // Letter O, or D with "удалено": the journal, when it is the active page,

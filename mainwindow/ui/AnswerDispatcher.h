@@ -74,8 +74,10 @@ public slots:
 
 signals:
     // Hooks of later parts (see the README, "Where later windows attach").
-    // A journal answer (letter J, context "J"): `LoadJournal`.
-    void JournalAnswer(const std::string &Answer);
+    // A journal answer (letter J, context "J"): `LoadJournal`. Outcome says
+    // whether it is the server's journal (`Answered`), its framed error or a
+    // link failure; the journal keeps its rows for the last two.
+    void JournalAnswer(const std::string &Answer, LinkOutcome Outcome);
     // The tree of operation kinds (letter T, context "T"): `LoadOperationTree`.
     void OperationTreeAnswer(const std::string &Answer);
     // The user list of the options window: names with their marks.
@@ -97,7 +99,7 @@ private:
                   const std::string &Context, QObject *Sender, LinkOutcome Outcome);
     void AccountCreated(const std::string &Reduced, const std::string &Answer, LinkOutcome Outcome);
     void ReloadJournal(char Letter, const std::string &Context);
-    void LoadJournal(const std::string &Answer);
+    void LoadJournal(const std::string &Answer, LinkOutcome Outcome);
     void ShowUsers(const std::string &Answer);
     void RunFollowUps(const std::vector<FormFollowUp> &FollowUps);
     void RefreshJournalPage(QWidget *Page);

@@ -57,6 +57,12 @@ void MainWindowLoginHooks::ScanClientForms(const std::string &)
         m_form->ResetClientForms();
 }
 
+void MainWindowLoginHooks::ApplyJournalView(bool Traditional, bool Table)
+{
+    if (m_form)
+        emit m_form->ApplyJournalView(Traditional, Table);
+}
+
 void MainWindowLoginHooks::ShowServerForms(const ServerFormsNode &Root)
 {
     if (m_form)

@@ -24,6 +24,7 @@ public:
     void ApplyFormFont(const FontInfo &Font) override;
     void ShowOperationTree(bool Enabled) override;
     void ScanClientForms(const std::string &Dir) override;
+    void ApplyJournalView(bool Traditional, bool Table) override;
     void ShowServerForms(const ServerFormsNode &Root) override;
     void ProcessServerAnswer(const LinkReply &Reply, char Kind,
                              const std::string &Context) override;

@@ -207,8 +207,7 @@ void QuestionsPanel::EditKeyDown(QWidget *Control)
 
 void QuestionsPanel::ComboBoxDropDown(QComboBox *Combo)
 {
-    if (auto *trace = m_form.findChild<QAbstractButton *>(QStringLiteral("TraceButton")))
-        trace->setChecked(false);
+    m_form.TraceButton()->setChecked(false);
     MarkActivePageStale("");
     m_session.AccountToSelect = TextBefore(QStringToWin(Combo->currentText()), " ");
     const std::string form = TrimCopy(HintOf(Combo));

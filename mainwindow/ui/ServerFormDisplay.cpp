@@ -6,6 +6,7 @@
 #include "mainwindow/ServerFormText.h"
 #include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/TForm1.h"
+#include "widgets/ColorRefQt.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/ControlTag.h"
 #include "widgets/FormPages.h"
@@ -18,12 +19,6 @@ namespace qdm {
 namespace {
 
 constexpr char kCrLf[] = "\r\n";
-
-QColor ColourOf(std::uint32_t bgr)
-{
-    return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
-                  static_cast<int>((bgr >> 16) & 0xFF));
-}
 
 // The list's last lines (about 200 characters) say whether the form is only
 // conditionally right.
@@ -122,7 +117,7 @@ void ServerFormDisplay::FillList(TMyListBox *list, ServerFormParse &parsed, int 
         auto *item = new QListWidgetItem(WinToQString(line.Text));
         item->setData(Qt::UserRole, static_cast<uint>(line.Colour));
         if (line.Colour != 0)
-            item->setForeground(ColourOf(line.Colour));
+            item->setForeground(QColorOf(line.Colour));
         list->addItem(item);
     }
     DebugLog("BEFORE: SendMessage(Handle, LB_SETHORIZONTALEXTENT, MaxItem, 0)");

@@ -118,7 +118,7 @@ void SoftCommandRunner::RunKey(int Key, Qt::KeyboardModifiers Shift)
         m_session.Dialogs().ShowInfo(NotYetAvailableText(a.Number));
         break;
     case KeyAction::Postings:
-        ClickToolButton("LeafButton", 6);
+        m_form.LeafButton()->click();
         break;
     case KeyAction::NewOperation:
         m_form.NewButton()->click();
@@ -139,16 +139,6 @@ void SoftCommandRunner::RunKey(int Key, Qt::KeyboardModifiers Shift)
         JournalEscape();
         break;
     }
-}
-
-// A tool-bar action of a later part, found by its name; until it is there,
-// the key says the function is not available yet.
-void SoftCommandRunner::ClickToolButton(const char *Name, int FunctionNumber)
-{
-    if (auto *b = m_form.findChild<QAbstractButton *>(QString::fromLatin1(Name)))
-        b->click();
-    else
-        m_session.Dialogs().ShowInfo(NotYetAvailableText(FunctionNumber));
 }
 
 void SoftCommandRunner::JournalEscape()

@@ -54,7 +54,6 @@ private:
     void OpenMail(const std::string &C);
     void SendRequest(QAbstractButton *Button, const std::string &C);
     void JournalEscape();
-    void ClickToolButton(const char *Name, int FunctionNumber);
 
     TForm1 &m_form;
     Session &m_session;

@@ -15,10 +15,12 @@
 #include "widgets/ScreenFonts.h"
 #include "widgets/TMyTabSheet.h"
 #include "widgets/TPageControl.h"
+#include "widgets/TreeIcons.h"
 #include "widgets/TreeNodePath.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QFontMetrics>
@@ -31,12 +33,13 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace qdm {
 namespace {
@@ -98,6 +101,8 @@ void AddChildren(QTreeWidgetItem *parent, const ServerFormsNode &node, QList<int
 {
     for (const ServerFormsNode &child : node.Children) {
         auto *item = new QTreeWidgetItem(parent, QStringList(WinToQString(child.Text)));
+        if (child.ImageIndex >= 0)
+            item->setIcon(0, TreeIcon(child.ImageIndex));
         if (child.IsForm)
             formWidths.append(metrics.horizontalAdvance(item->text(0)));
         AddChildren(item, child, formWidths, metrics);
@@ -205,6 +210,7 @@ void TForm1::BuildToolBars(QWidget *central)
     top->addWidget(m_ToolBar2, 1);
     top->addWidget(m_ToolBar3);
     m_Button1 = ToolButton(m_ToolBar2, "Button1", "eMail");
+    BuildJournalButtons();
     m_NewButton = ToolButton(m_ToolBar2, "NewButton", "N");
     m_ReplaceButton = ToolButton(m_ToolBar2, "ReplaceButton", "R");
     m_DeleteButton = ToolButton(m_ToolBar2, "DeleteButton", "D");
@@ -212,8 +218,37 @@ void TForm1::BuildToolBars(QWidget *central)
     m_PinButton->setCheckable(true);
     m_SpeedButton7 = ToolButton(m_ToolBar2, "SpeedButton7", "F9");
     m_SpeedButton7->setToolTip(WinToQString("Поиск (F9)"_w));
+    m_SpeedButton8 = ToolButton(m_ToolBar2, "SpeedButton8", "Д"_w);
+    m_SpeedButton8->setToolTip(WinToQString("Документ"_w));
+    BuildJournalCheckBoxes();
     m_CloseButton = ToolButton(m_ToolBar3, "CloseButton", "X");
     m_CloseButton->setToolTip(WinToQString("Закрыть"_w));
+}
+
+// The journal's buttons: the journal itself, autotrack, the postings.
+void TForm1::BuildJournalButtons()
+{
+    m_SpeedButton1 = ToolButton(m_ToolBar2, "SpeedButton1", "Ж"_w);
+    m_SpeedButton1->setToolTip(WinToQString("Журнал операций"_w));
+    m_TraceButton = ToolButton(m_ToolBar2, "TraceButton", "Ш"_w);
+    m_TraceButton->setToolTip(WinToQString("Открыть шаблон"_w));
+    m_TraceButton->setCheckable(true);
+    m_LeafButton = ToolButton(m_ToolBar2, "LeafButton", "F6");
+    m_LeafButton->setToolTip(WinToQString("Проводки операции (F6)"_w));
+}
+
+// Which journal lines the editor takes.
+void TForm1::BuildJournalCheckBoxes()
+{
+    m_CollectGroupOperationCheckBox = Named(
+        new QCheckBox(WinToQString("Сбор группы"_w), m_ToolBar2), "CollectGroupOperationCheckBox");
+    m_CollectGroupOperationCheckBox->setEnabled(false);
+    m_ToolBar2->addWidget(m_CollectGroupOperationCheckBox)
+        ->setObjectName(QStringLiteral("CollectGroupOperationCheckBox"));
+    m_ForceOneOperationCheckBox = Named(new QCheckBox(WinToQString("Одна операция"_w), m_ToolBar2),
+                                        "ForceOneOperationCheckBox");
+    m_ToolBar2->addWidget(m_ForceOneOperationCheckBox)
+        ->setObjectName(QStringLiteral("ForceOneOperationCheckBox"));
 }
 
 // The left pane: the tree of operation kinds, the two form catalogues and
@@ -234,6 +269,7 @@ void TForm1::BuildLeftPane()
 
     m_TabSheet2 = NamedPage("TabSheet2");
     m_TreeView1 = PageTree(m_TabSheet2, "TreeView1");
+    m_TreeView1->setIndentation(19);
     m_TabSheet3 = NamedPage("TabSheet3");
     m_ServerFormsTreeView = PageTree(m_TabSheet3, "ServerFormsTreeView");
     m_TabSheet4 = NamedPage("TabSheet4");
@@ -276,7 +312,7 @@ void TForm1::BuildDocumentArea()
     m_PageControl1->Images = PageStateIcons();
     m_OperSplitter->setSizes({135, 560});
     m_TabSheet0 = NamedPage("TabSheet0");
-    m_StringGrid1 = Named(new QTableWidget(m_TabSheet0), "StringGrid1");
+    m_StringGrid1 = Named(new QTableView(m_TabSheet0), "StringGrid1");
     m_TabSheet0->layout()->addWidget(m_StringGrid1);
     m_PageControl1->addTab(m_TabSheet0, QString());
 }
@@ -296,6 +332,7 @@ void TForm1::BuildStatusBar()
 
 void TForm1::ConnectControls()
 {
+    connect(m_SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
     connect(m_SpeedButton7, &QToolButton::clicked, this, [this] { SearchButtonClick(); });
     connect(m_CloseButton, &QToolButton::clicked, this, [this] { CloseButtonClick(); });
     connect(m_PageControl1, &QTabWidget::currentChanged, this,
@@ -435,9 +472,26 @@ void TForm1::ApplyFormFont(const FontInfo &Font)
 
 void TForm1::ShowOperationTree(bool Enabled)
 {
+    constexpr int kTreeWidth = 200;
+    m_TraceButton->setEnabled(Enabled);
+    m_Splitter1->setEnabled(Enabled);
     m_TreeView1->setEnabled(Enabled);
     m_TreeView1->setVisible(Enabled);
-    m_Splitter1->setEnabled(Enabled);
+    m_Panel2->setVisible(Enabled);
+    if (!Enabled)
+        return;
+    const int total = m_Splitter1->width() - m_Splitter1->handleWidth();
+    m_Splitter1->setSizes({kTreeWidth, std::max(0, total - kTreeWidth)});
+}
+
+void TForm1::WidenLeftPane(int Width)
+{
+    QList<int> sizes = m_Splitter1->sizes();
+    if (sizes.size() != 2 || Width <= sizes[0])
+        return;
+    sizes[1] = std::max(0, sizes[1] - (Width - sizes[0]));
+    sizes[0] = Width;
+    m_Splitter1->setSizes(sizes);
 }
 
 void TForm1::ResetClientForms()
@@ -466,9 +520,7 @@ void TForm1::ShowServerForms(const ServerFormsNode &Root)
         long long sum = 0;
         for (int w : widths)
             sum += w;
-        const int wanted = static_cast<int>(sum / widths.size()) + 120;
-        if (wanted > m_Panel2->width())
-            m_Panel2->resize(wanted, m_Panel2->height());
+        WidenLeftPane(static_cast<int>(sum / widths.size()) + 120);
     }
 }
 
@@ -483,12 +535,6 @@ void TForm1::OfferAccountEditing(const std::string &NewHint, const std::string &
     m_NewButton->setToolTip(WinToQString(NewHint));
     m_ReplaceButton->setEnabled(true);
     m_ReplaceButton->setToolTip(WinToQString(ReplaceHint));
-}
-
-void TForm1::UpdateDeleteButtonHint()
-{
-    m_DeleteButton->setToolTip(
-        WinToQString(m_session.SelectedAccount + "\r\n" + m_session.SelectedStamp));
 }
 
 void TForm1::FormShow()
@@ -602,6 +648,29 @@ void TForm1::PageControl1Change(QObject *Sender)
     // A change the dispatcher makes shows a page it has just filled.
     if (m_quietPageChanges == 0)
         emit m_pages->RefreshFormSheetRequested(Sender, page);
+}
+
+void TForm1::UpdateDeleteButtonHint()
+{
+    m_DeleteButton->setToolTip(
+        WinToQString(m_session.SelectedAccount + "\r\n" + m_session.SelectedStamp));
+}
+
+void TForm1::SpeedButton1Click()
+{
+    const std::string caption = JournalPageCaption();
+    for (int i = 0; i < m_PageControl1->count(); ++i) {
+        if (QStringToWin(m_PageControl1->tabText(i)) != caption)
+            continue;
+        QWidget *page = m_PageControl1->widget(i);
+        m_PageControl1->setTabVisible(i, true);
+        page->show();
+        // The change is the button's, not the page control's: the handler
+        // below refreshes the journal once.
+        QuietGuard quiet(this);
+        m_PageControl1->setCurrentIndex(i);
+    }
+    PageControl1Change(m_SpeedButton1);
 }
 
 void TForm1::PageControl2Change(QObject *)

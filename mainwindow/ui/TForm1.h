@@ -30,9 +30,10 @@
 #include <vector>
 
 class QLabel;
+class QCheckBox;
 class QSplitter;
 class QStatusBar;
-class QTableWidget;
+class QTableView;
 class QTextEdit;
 class QToolBar;
 class QToolButton;
@@ -75,6 +76,12 @@ public:
     QToolBar *ToolBar3() const { return m_ToolBar3; }
     QToolButton *CloseButton() const { return m_CloseButton; }
     QToolButton *Button1() const { return m_Button1; }
+    QToolButton *SpeedButton1() const { return m_SpeedButton1; } // the journal
+    QToolButton *TraceButton() const { return m_TraceButton; }   // autotrack, a toggle
+    QToolButton *LeafButton() const { return m_LeafButton; }     // postings (F6)
+    QToolButton *SpeedButton8() const { return m_SpeedButton8; } // the document
+    QCheckBox *CollectGroupOperationCheckBox() const { return m_CollectGroupOperationCheckBox; }
+    QCheckBox *ForceOneOperationCheckBox() const { return m_ForceOneOperationCheckBox; }
     QToolButton *NewButton() const { return m_NewButton; }
     QToolButton *ReplaceButton() const { return m_ReplaceButton; }
     QToolButton *DeleteButton() const { return m_DeleteButton; }
@@ -99,7 +106,10 @@ public:
     QSplitter *OperSplitter() const { return m_OperSplitter; }
     TPageControl *PageControl1() const { return m_PageControl1; }
     QWidget *TabSheet0() const { return m_TabSheet0; }
-    QTableWidget *StringGrid1() const { return m_StringGrid1; }
+    // The journal grid and the operation-kinds tree are placed here; the
+    // journal (journal/ui/JournalWindows.h) gives them their model, items
+    // and look.
+    QTableView *StringGrid1() const { return m_StringGrid1; }
     QStatusBar *StatusBar1() const { return m_StatusBar1; }
     const std::vector<QLabel *> &StatusPanels() const { return m_StatusPanels; } // four
 
@@ -167,8 +177,18 @@ public slots:
     void ShowActivePage();
     // The form font on the window's canvas and its main controls.
     void ApplyFormFont(const FontInfo &Font);
-    // `TreeView1` with its splitter shown and enabled, or hidden.
+    // Enabled: `TraceButton`, `Splitter1` and `TreeView1` enabled, the left
+    // pane shown 200 pixels wide. Otherwise the left pane is hidden and the
+    // splitter and the trace button disabled.
     void ShowOperationTree(bool Enabled);
+    // The left pane becomes Width pixels wide when that is wider than it is;
+    // it is never narrowed.
+    void WidenLeftPane(int Width);
+    // The journal button: the journal page shown and made active, then the
+    // page-change handler (which refreshes it).
+    void SpeedButton1Click();
+    // The delete button's hint: the selected account and operation key.
+    void UpdateDeleteButtonHint();
     // The client-forms tree emptied, with its root "Формы на клиенте".
     void ResetClientForms();
     // The server-forms tree built from Root; the left pane widens to fit.
@@ -179,8 +199,6 @@ public slots:
     // The account editor of a form line offers New and Replace with these
     // hints (Windows-1251).
     void OfferAccountEditing(const std::string &NewHint, const std::string &ReplaceHint);
-    // The Delete button's hint: `SelectedAccount`, CR LF, `SelectedStamp`.
-    void UpdateDeleteButtonHint();
 
 signals:
     // The window has closed: the program ends its message loop.
@@ -199,6 +217,9 @@ signals:
     void TimeOutTimerTimer();
     void TimerToCloseInactiveTimer();
     void AutotrackDelayTimerTimer();
+    // The journal's look was chosen (the login, the options window's
+    // "Вид журнала"): the journal sets its columns.
+    void ApplyJournalView(bool Traditional, bool Table);
 
 protected:
     void showEvent(QShowEvent *e) override;
@@ -210,6 +231,8 @@ protected:
 private:
     void BuildLayout();
     void BuildToolBars(QWidget *central);
+    void BuildJournalButtons();
+    void BuildJournalCheckBoxes();
     void BuildLeftPane();
     void BuildDocumentArea();
     void BuildStatusBar();
@@ -227,6 +250,12 @@ private:
     QToolBar *m_ToolBar3 = nullptr;
     QToolButton *m_CloseButton = nullptr;
     QToolButton *m_Button1 = nullptr;
+    QToolButton *m_SpeedButton1 = nullptr;
+    QToolButton *m_TraceButton = nullptr;
+    QToolButton *m_LeafButton = nullptr;
+    QToolButton *m_SpeedButton8 = nullptr;
+    QCheckBox *m_CollectGroupOperationCheckBox = nullptr;
+    QCheckBox *m_ForceOneOperationCheckBox = nullptr;
     QToolButton *m_NewButton = nullptr;
     QToolButton *m_ReplaceButton = nullptr;
     QToolButton *m_DeleteButton = nullptr;
@@ -251,7 +280,7 @@ private:
     QSplitter *m_OperSplitter = nullptr;
     TPageControl *m_PageControl1 = nullptr;
     QWidget *m_TabSheet0 = nullptr;
-    QTableWidget *m_StringGrid1 = nullptr;
+    QTableView *m_StringGrid1 = nullptr;
     QStatusBar *m_StatusBar1 = nullptr;
     std::vector<QLabel *> m_StatusPanels;
 

@@ -70,6 +70,12 @@ TEST_F(QuestionForms, AnalysisAsksAnAccountThroughALookup)
     EXPECT_EQ(First(a), "Анализ счета 51 Расчетный счет"_w);
     EXPECT_NE(a.find("154000.00"), std::string::npos) << "debited against 80 and 62";
     EXPECT_EQ(Ask("R  ANALIZ " + D + "77" + D).rfind("E-12", 0), 0u);
+    // The lookup the client then sends names the form up to the end of the
+    // question's line, line break included, and gets two blanks after it.
+    const std::string lookup = DosToWin(m_handler.Handle(WinToDos(
+        RequestLine("R "_w + "ДЕБЕТ"_w) + "\r\n" + "REG" + D + "1" + D + StartHeader() + D + "  ",
+        255)));
+    EXPECT_EQ(lookup, Ask("R ДЕБЕТ"_w)) << "the line without a command adds no error";
 }
 
 TEST_F(QuestionForms, SearchListsOperationsWithJumpPostingsAndDocumentCommands)

@@ -1,9 +1,9 @@
-// The login dialog's fields for the demo user REG of the stand-in server on
-// the loopback bridge port Port, with exchange directory Box.
+// The login dialog's fields for the stand-in server's demo user REG over the
+// bridge on Port, with the exchange directory Box.
 #pragma once
 
 #include "core/Win1251.h"
-#include "link/LoginSequence.h"
+#include "link/ConnectionSettings.h"
 
 #include <cstdint>
 #include <filesystem>

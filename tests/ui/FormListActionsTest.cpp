@@ -228,10 +228,7 @@ TEST_F(FormLists, FunctionButtonsHandTheirKeysToTheKeyMap)
 
     // With the trace button down a line whose command names a key runs it
     // at once; the key is kept as the selected stamp.
-    auto *trace = new QToolButton(&form);
-    trace->setObjectName(QStringLiteral("TraceButton"));
-    trace->setCheckable(true);
-    trace->setChecked(true);
+    form.TraceButton()->setChecked(true);
     answers["R OTHER"] = "N:F3:J O KEY=ABCD-002\r\nстрока\r\n"_w;
     Open("OTHER");
     EXPECT_EQ(S.SelectedStamp, "ABCD-002");

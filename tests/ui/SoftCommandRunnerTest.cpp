@@ -51,11 +51,12 @@ TEST_F(SoftCommandWindow, KeysWithoutButtonsKeepTheirFixedActions)
     QObject::connect(form.DeleteButton(), &QToolButton::clicked, [&] { ++deletes; });
     Key(119); // F8: Delete
     EXPECT_EQ(deletes, 1);
-    Key(117); // F6: the postings, not there yet
-    EXPECT_EQ(LastBox(), "Функция еще не реализована. (F6)");
-    const std::size_t boxes = dialogs.shown().size();
+    int postings = 0;
+    QObject::connect(form.LeafButton(), &QToolButton::clicked, [&] { ++postings; });
+    Key(117); // F6: the postings of the current operation
+    EXPECT_EQ(postings, 1);
     Key(117, Qt::ShiftModifier); // Shift+F6 does nothing
-    EXPECT_EQ(dialogs.shown().size(), boxes);
+    EXPECT_EQ(postings, 1);
 
     Key(27); // Esc closes the form page
     EXPECT_FALSE(page->TabVisible());

@@ -201,6 +201,7 @@ TEST_F(MainWindow, PageChangesSetTheButtonsAndRefreshUnlessQuiet)
 TEST_F(MainWindow, KeysArePreviewedWithoutBeingTaken)
 {
     form.show();
+    login.hide(); // the first show opens the login dialog, which takes the focus
     form.activateWindow();
     form.CMDRichEdit()->setFocus();
     QApplication::processEvents();

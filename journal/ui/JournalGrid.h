@@ -1,0 +1,106 @@
+// The journal of operations on the main window: `StringGrid1` (a QTableView
+// over `JournalModel`, drawn by `JournalDelegate`) filled from the server's
+// journal answers, its two looks, its column widths, the summary of the
+// current row in the headings of columns 4 and 5, and its click events.
+//
+// Rows are indexed from 0; the grid's row numbers (column 0) are index + 1.
+// Row heights are measured only for the rows in view, when they come into
+// view or their text column changes width (never for the whole journal, and
+// never while painting).
+//
+// The session's journal state it keeps: `AutotrackRow` (the current row's
+// number, set with the summary), `SelectedStamp` (the key of the row the
+// user clicked), `EditorEntered` (cleared when the grid gets the focus); it
+// reads `CurrentOperationKey` when it loads.
+#pragma once
+
+#include "link/RequestLink.h"
+
+#include <QObject>
+#include <QPointer>
+#include <vector>
+
+class QTableView;
+
+namespace qdm {
+
+class JournalDelegate;
+class JournalModel;
+class JournalRows;
+struct JournalLoadResult;
+class Session;
+class TForm1;
+
+class JournalGrid : public QObject {
+    Q_OBJECT
+public:
+    // Attaches to Form's `StringGrid1`, its dispatcher's journal answers and
+    // its relayout. Made after Form, gone before it.
+    explicit JournalGrid(TForm1 &Form, QObject *parent = nullptr);
+
+    QTableView *View() const;
+    const JournalRows &Rows() const;
+    const JournalModel &Model() const { return *m_model; }
+    const JournalDelegate &Delegate() const { return *m_delegate; }
+
+    // The current row; -1 when there is none.
+    int CurrentRow() const;
+    // Makes Index the current row and shows it; this is no click of the user.
+    void SetCurrentRow(int Index);
+    // Makes the first row whose key is Stamp current; false (the current row
+    // unchanged) when there is none.
+    bool SelectJournalRowByStamp(const std::string &Stamp);
+    // Yellow while a filter is in force, white without one.
+    void ShowFiltered(bool Filtered);
+    bool Filtered() const { return m_filtered; }
+    // The grid's click (`TForm1.StringGrid1Click`): `SelectedStamp` := the
+    // current row's key ('' without a row), the delete button's hint, the
+    // summary, then `RowClicked`.
+    void StringGrid1Click();
+
+public slots:
+    // The journal answer (`AnswerDispatcher::JournalAnswer`): the status
+    // line in status panel 1, the rows, the row of `CurrentOperationKey`
+    // current; too many lines and unreadable lines reported once each. A
+    // link failure or a server error keeps the rows and shows the text.
+    void LoadJournal(const std::string &Answer, LinkOutcome Outcome);
+    // The text column takes the grid's spare width.
+    void FitJournalColumns();
+    // The look, with the column widths of "qdm.ini" (Table wins when both
+    // are set).
+    void ApplyJournalView(bool Traditional, bool Table);
+    // `AutotrackRow` and the heading of columns 4 and 5 from the current row.
+    void ShowOperationSummary();
+
+signals:
+    // The user chose a row (mouse or keys) or clicked the current one; the
+    // key, the delete button's hint and the summary are set by then.
+    void RowClicked();
+    void RowDoubleClicked();
+
+protected:
+    bool eventFilter(QObject *Watched, QEvent *Event) override;
+
+private:
+    void Connect();
+    void CurrentRowChanged();
+    void PlaceColumns();
+    void SetWidth(int Column, int Width);
+    int Width(int Column) const;
+    void ForgetRowHeights();
+    void FitVisibleRowHeights();
+    void ShowLoadProblems(const JournalLoadResult &Result);
+
+    TForm1 &m_form;
+    Session &m_session;
+    QPointer<QTableView> m_view;
+    JournalModel *m_model = nullptr;       // a child of this object
+    JournalDelegate *m_delegate = nullptr; // likewise
+    std::vector<bool> m_measured;          // per row: height measured at the present widths
+    bool m_programmatic = false;           // the current row is being set by the program
+    bool m_fitting = false;
+    bool m_followEnd = false; // the view shows the end of the journal
+    bool m_filtered = false;
+};
+
+} // namespace qdm

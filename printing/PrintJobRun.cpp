@@ -1,0 +1,288 @@
+// Page drawing, print runs and the dialogs of the base job.
+#include "core/UserDialogs.h"
+#include "printing/PrintPages.h"
+#include "printing/PrintTexts.h"
+#include "printing/TCustomPrintJob.h"
+
+#include <cmath>
+
+namespace qdm {
+
+// ---- Drawing --------------------------------------------------------------------
+
+void TCustomPrintJob::DrawPageTo(PageCanvas &canvas, int pageIndex)
+{
+    DrawPage(canvas, pageIndex, kTargetOther);
+}
+
+void TCustomPrintJob::InitCanvas(PageCanvas &canvas, TDrawTarget target)
+{
+    canvas.Font = PrinterFont(FontInfo{"Arial", 10});
+    PxRect page = GetPageRect();
+    if (target == kTargetPrinter)
+        page = OffsetToPrintableOrigin(page);
+    canvas.ClearClip();
+    canvas.FillRect(page, kWhite);
+}
+
+namespace {
+
+// Puts a canvas's origin back when an area has been drawn, also when the
+// drawing threw.
+class OriginRestore {
+public:
+    explicit OriginRestore(PageCanvas &c) : m_canvas(c), m_x(c.OriginX()), m_y(c.OriginY()) {}
+    ~OriginRestore() { m_canvas.SetOrigin(m_x, m_y); }
+    OriginRestore(const OriginRestore &) = delete;
+    OriginRestore &operator=(const OriginRestore &) = delete;
+
+private:
+    PageCanvas &m_canvas;
+    int m_x;
+    int m_y;
+};
+
+} // namespace
+
+void TCustomPrintJob::DrawOneArea(PageCanvas &canvas, int pageIndex, PxRect rect, TDrawArea area,
+                                  TDrawTarget target)
+{
+    // Tab stops count from the paper's left edge on every target.
+    m_paperLeft = target == kTargetPrinter ? -Facts().OffsetX : 0;
+    if (target == kTargetPrinter)
+        rect = OffsetToPrintableOrigin(rect);
+    OriginRestore restore(canvas);
+    if (m_relativeCoords) {
+        canvas.SetOrigin(canvas.OriginX() + rect.left, canvas.OriginY() + rect.top);
+        m_paperLeft -= rect.left;
+        rect = {0, 0, rect.width(), rect.height()};
+    }
+    if (m_defaultDrawing & area)
+        DrawArea(canvas, pageIndex, rect, area, target);
+    else if (OnDraw)
+        OnDraw(*this, canvas, pageIndex, rect, area, target);
+    canvas.ClearClip();
+}
+
+void TCustomPrintJob::DrawPage(PageCanvas &canvas, int pageIndex, TDrawTarget target)
+{
+    UpdatePageSize();
+    InitCanvas(canvas, target);
+    if (m_options & joHeader)
+        DrawOneArea(canvas, pageIndex, GetHeaderRect(), daHeader, target);
+    DrawOneArea(canvas, pageIndex, GetBodyRect(), daPage, target);
+    if (m_options & joFooter)
+        DrawOneArea(canvas, pageIndex, GetFooterRect(), daFooter, target);
+}
+
+void TCustomPrintJob::DrawArea(PageCanvas &canvas, int pageIndex, const PxRect &rect,
+                               TDrawArea area, TDrawTarget target)
+{
+    if (OnDraw)
+        OnDraw(*this, canvas, pageIndex, rect, area, target);
+}
+
+void TCustomPrintJob::TextOutTabbed(PageCanvas &canvas, const CanvasFont &font, double x, double y,
+                                    const std::string &text)
+{
+    const FontMetricsInfo fm = m_printer.Measurer().Metrics(font);
+    const double tab = 8 * fm.AverageCharWidth;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\t', start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string piece = text.substr(start, end - start);
+        if (!piece.empty())
+            canvas.DrawText(font, x, y, piece);
+        x += fm.TextWidth(piece);
+        if (end == text.size())
+            break;
+        if (tab > 0)
+            x = m_paperLeft + (std::floor((x - m_paperLeft) / tab) + 1) * tab;
+        start = end + 1;
+    }
+}
+
+// ---- Notifications ---------------------------------------------------------------------
+
+void TCustomPrintJob::DoPrinterSetupChange()
+{
+    if (OnPrinterSetupChange)
+        OnPrinterSetupChange(*this);
+}
+
+void TCustomPrintJob::DoStartPrint()
+{
+    if (OnStartPrint)
+        OnStartPrint(*this);
+}
+
+void TCustomPrintJob::DoEndPrint()
+{
+    if (OnEndPrint)
+        OnEndPrint(*this);
+}
+
+void TCustomPrintJob::DoPrintProgress(int pos, int min, int max)
+{
+    if (OnPrintProgress)
+        OnPrintProgress(*this, pos, min, max);
+}
+
+void TCustomPrintJob::DoStartPrintPage(int pageIndex)
+{
+    if (OnStartPrintPage)
+        OnStartPrintPage(*this, pageIndex);
+}
+
+void TCustomPrintJob::DoEndPrintPage(int pageIndex)
+{
+    if (OnEndPrintPage)
+        OnEndPrintPage(*this, pageIndex);
+}
+
+// ---- Print runs ------------------------------------------------------------------------
+
+namespace {
+
+// Marks the printer busy for the length of a run and ends an open document
+// when the drawing of a page throws.
+class RunScope {
+public:
+    RunScope(JobPrinter &p, int pages, std::function<void()> abort) : m_printer(p)
+    {
+        m_printer.StartRun(pages, std::move(abort));
+    }
+    ~RunScope()
+    {
+        if (m_documentOpen) {
+            std::string ignored;
+            m_printer.EndDocument(ignored);
+        }
+        m_printer.EndRun();
+    }
+    RunScope(const RunScope &) = delete;
+    RunScope &operator=(const RunScope &) = delete;
+
+    bool Begin(int pageNumber, std::string &why)
+    {
+        m_documentOpen = m_printer.BeginDocument(pageNumber, why);
+        return m_documentOpen;
+    }
+    bool End(std::string &why)
+    {
+        m_documentOpen = false;
+        return m_printer.EndDocument(why);
+    }
+
+private:
+    JobPrinter &m_printer;
+    bool m_documentOpen = false;
+};
+
+} // namespace
+
+bool TCustomPrintJob::PrintOnePage(int page, int pos, bool multiDoc)
+{
+    std::string why;
+    if (!multiDoc && pos > 1 && !m_printer.NewPage(why)) {
+        Dialogs().ShowErrorBox(NewPageFailedText(page, why));
+        return false;
+    }
+    DoStartPrintPage(page);
+    DrawPage(m_printer.Canvas(), page, kTargetPrinter);
+    DoEndPrintPage(page);
+    return true;
+}
+
+bool TCustomPrintJob::RunPages(const std::vector<int> &pages, bool multiDoc)
+{
+    const int count = static_cast<int>(pages.size());
+    RunScope run(m_printer, count, [this] { Abort(); });
+    std::string why;
+    if (!multiDoc && !run.Begin(0, why)) {
+        Dialogs().ShowErrorBox(BeginDocumentFailedText(m_title, why));
+        return false;
+    }
+    int pos = 0;
+    for (int page : pages) {
+        if (m_abort) {
+            m_abort = false;
+            break;
+        }
+        ++pos;
+        if (multiDoc && !run.Begin(page, why)) {
+            Dialogs().ShowErrorBox(BeginDocumentFailedText(m_title, why));
+            return false;
+        }
+        if (!PrintOnePage(page, pos, multiDoc))
+            return false;
+        if (multiDoc && !run.End(why)) {
+            Dialogs().ShowErrorBox(EndDocumentFailedText(m_title, why));
+            return false;
+        }
+        DoPrintProgress(pos, 1, count);
+        m_printer.Progress(pos, count);
+        m_printer.LetAbortThrough();
+    }
+    if (!multiDoc && !run.End(why)) {
+        Dialogs().ShowErrorBox(EndDocumentFailedText(m_title, why));
+        return false;
+    }
+    return true;
+}
+
+bool TCustomPrintJob::PrintRange(int fromPage, int toPage, int flags)
+{
+    if (!CanPrint() || m_printer.Printing())
+        return false;
+    m_abort = false;
+    if (m_orientation != orDefault)
+        m_printer.SetOrientation(m_orientation);
+    m_printer.SetTitle(m_title);
+    DoStartPrint();
+    const std::vector<int> pages =
+        PlanPrintPages(fromPage, toPage, m_pageCount, (flags & kPrintReverse) != 0);
+    bool ok = true;
+    try {
+        if (!pages.empty())
+            ok = RunPages(pages, (flags & kPrintMultiDoc) != 0);
+    } catch (...) {
+        DoEndPrint();
+        throw;
+    }
+    DoEndPrint();
+    return ok;
+}
+
+bool TCustomPrintJob::Print()
+{
+    return PrintRange(1, m_pageCount, m_multiDoc ? kPrintMultiDoc : 0);
+}
+
+bool TCustomPrintJob::PrintDialog()
+{
+    if (m_printer.Printing())
+        return false;
+    int from = 1;
+    int to = m_pageCount;
+    if (!m_printer.PrintDialog(1, m_pageCount, from, to))
+        return false;
+    m_abort = false;
+    m_printer.SetTitle(m_title);
+    Refresh();
+    DoPrinterSetupChange();
+    return PrintRange(from, to, m_multiDoc ? kPrintMultiDoc : 0);
+}
+
+bool TCustomPrintJob::PrinterSetupDialog()
+{
+    if (m_printer.Printing() || !m_printer.PrinterSetupDialog())
+        return false;
+    Refresh();
+    DoPrinterSetupChange();
+    return true;
+}
+
+} // namespace qdm

@@ -1,0 +1,87 @@
+// The jobs' printer over Qt's printers (which print through CUPS here).
+//
+// `ForSystem` takes the default printer, else the first one installed; with
+// none installed a PDF printer at a fixed resolution stands in and writes
+// its documents to files in the program's home, telling the user where. The
+// printable area is the printer's own: the page margins of the QPrinter are
+// set to its minimum margins, so its paint rectangle is what the device can
+// print, with the painter's origin at its corner.
+//
+// While a print run is running a modal progress window with an Abort button
+// is shown, and between pages only user input reaches the program (no
+// timers, no sockets), so nothing else starts in the middle of a run.
+#pragma once
+
+#include "printing/JobPrinter.h"
+#include "printing/ui/QtPageCanvas.h"
+
+#include <QPainter>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <memory>
+
+class QPrinter;
+
+namespace qdm {
+
+class PrintProgressWindow;
+
+class QtJobPrinter final : public JobPrinter {
+public:
+    // Resolution of the PDF printer that stands in for a missing one.
+    static constexpr int kStandInDpi = 300;
+
+    ~QtJobPrinter() override;
+
+    static std::unique_ptr<QtJobPrinter> ForSystem(QWidget *dialogParent = nullptr);
+    // The installed printer `name`; nullptr when there is none of that name.
+    static std::unique_ptr<QtJobPrinter> ForPrinter(const QString &name,
+                                                    QWidget *dialogParent = nullptr);
+    // A PDF printer writing `path` (numbered files for one document per
+    // page) at `dpi`.
+    static std::unique_ptr<QtJobPrinter> ForPdfFile(const QString &path, int dpi = kStandInDpi,
+                                                    QWidget *dialogParent = nullptr);
+
+    QPrinter &Device() { return *m_printer; }
+    bool IsStandIn() const { return m_standIn; }
+    void SetDialogParent(QWidget *parent) { m_parent = parent; }
+    // The progress window of the running print run, if any.
+    PrintProgressWindow *ProgressWindow() const { return m_progress.get(); }
+
+    bool Available() override;
+    PrinterFacts Facts() override;
+    void SetOrientation(TPageOrientation o) override;
+    void SetTitle(const std::string &title) override;
+    TextMeasurer &Measurer() override { return m_measurer; }
+    bool BeginDocument(int pageNumber, std::string &why) override;
+    PageCanvas &Canvas() override;
+    bool NewPage(std::string &why) override;
+    bool EndDocument(std::string &why) override;
+    void Progress(int pos, int count) override;
+    void LetAbortThrough() override;
+    bool PrintDialog(int minPage, int maxPage, int &from, int &to) override;
+    bool PrinterSetupDialog() override;
+
+protected:
+    void RunStarted(int pages, std::function<void()> abort) override;
+    void RunEnded() override;
+
+private:
+    QtJobPrinter(std::unique_ptr<QPrinter> printer, bool standIn, QWidget *dialogParent);
+    QString NumberedFile(int pageNumber) const;
+
+    std::unique_ptr<QPrinter> m_printer;
+    bool m_standIn;
+    QPointer<QWidget> m_parent;
+    QtTextMeasurer m_measurer;
+    QPainter m_painter;
+    std::unique_ptr<QPainterCanvas> m_canvas;
+    NullCanvas m_idleCanvas;
+    QString m_runFile;     // output file of the run before numbering
+    QStringList m_written; // files a stand-in wrote in this run
+    std::unique_ptr<PrintProgressWindow> m_progress;
+};
+
+} // namespace qdm

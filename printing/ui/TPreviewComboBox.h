@@ -1,0 +1,37 @@
+// The zoom box: an editable drop-down list of the view modes and the zoom
+// steps that follows its preview. Typing a number and Enter sets that zoom;
+// a text without a number, or one too long to be a scale, is refused with
+// "Invalid scale value".
+#pragma once
+
+#include "printing/ui/TPreview.h"
+
+#include <QComboBox>
+#include <functional>
+
+namespace qdm {
+
+class TPreviewComboBox : public QComboBox, public PreviewLinkedControl {
+    Q_OBJECT
+public:
+    explicit TPreviewComboBox(QWidget *parent = nullptr);
+
+    std::function<void()> OnUpdate;
+
+    // The text becomes the preview's scale text ("not linked" without one).
+    void Update() override;
+    // The items: "Whole page", "Page width" and the zoom steps.
+    void RebuildItems();
+    void showPopup() override;
+    // Enter: the typed number as the preview's zoom.
+    void ApplyText();
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+    void focusOutEvent(QFocusEvent *e) override;
+
+private:
+    void ItemChosen(int index);
+};
+
+} // namespace qdm

@@ -1,0 +1,86 @@
+// The books file: a file of the first layout is brought up to date with its
+// operations kept, and the settings of a fresh file.
+#include "ServerTestSupport.h"
+#include "server/Books.h"
+#include "server/Journal.h"
+
+#include <sqlite3.h>
+
+namespace qdm::server::test {
+namespace {
+
+void Exec(sqlite3 *db, const char *sql)
+{
+    char *msg = nullptr;
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &msg), SQLITE_OK) << (msg ? msg : "");
+}
+
+std::string Pragma(const std::string &path, const char *pragma)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db, pragma, -1, &st, nullptr);
+    std::string value = sqlite3_step(st) == SQLITE_ROW
+                            ? reinterpret_cast<const char *>(sqlite3_column_text(st, 0))
+                            : "";
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return value;
+}
+
+TEST(BooksFile, AFileOfTheFirstLayoutKeepsItsOperations)
+{
+    qdm::test::TempDir dir;
+    const std::string path = (dir.path() / "old.sqlite").string();
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    Exec(db,
+         "CREATE TABLE meta(key TEXT PRIMARY KEY, value TEXT NOT NULL);"
+         "CREATE TABLE users(name TEXT PRIMARY KEY, password TEXT NOT NULL, access TEXT NOT "
+         "NULL, full_name TEXT NOT NULL, ord INTEGER NOT NULL);"
+         "CREATE TABLE definitions(user TEXT NOT NULL, ord INTEGER NOT NULL, line TEXT NOT NULL);"
+         "CREATE TABLE accounts(code TEXT PRIMARY KEY, title TEXT NOT NULL, active INTEGER NOT "
+         "NULL);"
+         "CREATE TABLE tree(ord INTEGER PRIMARY KEY, depth INTEGER NOT NULL, kind TEXT NOT "
+         "NULL, text TEXT NOT NULL);"
+         "CREATE TABLE operations(key TEXT PRIMARY KEY, month INTEGER NOT NULL, day INTEGER NOT "
+         "NULL, position INTEGER NOT NULL, amount REAL NOT NULL, path TEXT NOT NULL, fields "
+         "TEXT NOT NULL, comment TEXT NOT NULL, operator TEXT NOT NULL, stamp TEXT NOT NULL);"
+         "CREATE TABLE forms(name TEXT PRIMARY KEY, caption TEXT NOT NULL, grp TEXT NOT NULL, "
+         "ord INTEGER NOT NULL, kind TEXT NOT NULL, body TEXT NOT NULL);"
+         "INSERT INTO meta VALUES ('year','2026'),('data_version','7');"
+         "INSERT INTO users VALUES ('REG','1','YES','R',1);"
+         "INSERT INTO accounts VALUES ('50','Касса',1),('62','Покупатели',1);"
+         "INSERT INTO tree VALUES (1,0,'root','План'),(2,1,'node','Касса'),"
+         "(3,2,'node','Приход'),(4,3,'amount',''),(5,3,'field','ДЕБЕТ·1·'),"
+         "(6,3,'field','КРЕДИТ·2·');"
+         "INSERT INTO operations VALUES ('ACDE-123',5,2,0,10.5,'Касса·Приход','50·62','a',"
+         "'REG','0205101010');");
+    sqlite3_close(db);
+
+    std::string error;
+    auto books = Books::Open(path, &error);
+    ASSERT_TRUE(books) << error;
+    const auto d = books->Data();
+    ASSERT_EQ(d->operations.size(), 1u);
+    EXPECT_EQ(d->operations[0]->debit, "50");
+    EXPECT_EQ(OperationLine(*d->operations[0]).substr(0, 20), "O PD=0 DC=2 MC=5 10.");
+    EXPECT_GT(d->nextKey, NumberOfKey("ACDE-123")) << "new keys come after the old ones";
+    EXPECT_EQ(d->dataVersion, 7u);
+    EXPECT_EQ(Pragma(path, "PRAGMA journal_mode"), "wal");
+}
+
+TEST(BooksFile, FreshBooksAreComplete)
+{
+    qdm::test::TempDir dir;
+    const std::string path = (dir.path() / "new.sqlite").string();
+    std::string error;
+    ASSERT_TRUE(Books::Open(path, &error)) << error;
+    EXPECT_FALSE(std::filesystem::exists(path + ".creating"));
+    EXPECT_EQ(Pragma(path, "PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(Pragma(path, "PRAGMA journal_mode"), "wal");
+}
+
+} // namespace
+} // namespace qdm::server::test

@@ -1,0 +1,114 @@
+// Text and grid jobs printed through QPrinter to a real CUPS queue (a
+// cups-pdf queue of a scheduler the test starts itself), read back from the
+// PDF files the queue writes: pages, lines, a range in reverse order, and
+// Abort after page 2. The texts are Latin: cups-pdf distils the pages
+// through PostScript, where other scripts lose their text layer (the
+// Cyrillic text is checked on the PDF printer, PrintToPdfTest).
+#include "printing/TStringGridPrintJob.h"
+#include "printing/TStringsPrintJob.h"
+#include "printing/ui/QtJobPrinter.h"
+#include "support/CupsServer.h"
+#include "support/PdfTools.h"
+#include "support/PrintSamples.h"
+#include "support/ScriptedDialogs.h"
+
+#include <QPrinter>
+#include <gtest/gtest.h>
+
+using namespace qdm;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+class CupsPrint : public ::testing::Test {
+protected:
+    test::CupsServer cups;
+    test::ScriptedDialogs dialogs;
+    std::unique_ptr<QtJobPrinter> printer;
+
+    void SetUp() override
+    {
+        std::string why;
+        if (!test::PdfToolsAvailable(why))
+            GTEST_SKIP() << why;
+        if (!cups.Start(why))
+            GTEST_SKIP() << "no CUPS scheduler of our own here: " << why;
+        printer = QtJobPrinter::ForPrinter(QString::fromStdString(cups.Queue()));
+        ASSERT_NE(printer, nullptr) << "Qt does not see the queue " << cups.Queue();
+        ASSERT_TRUE(printer->Available());
+        printer->SetDialogs(&dialogs);
+    }
+    // The file of the next job, once the queue has written it.
+    std::string NextOutput(std::size_t index)
+    {
+        EXPECT_TRUE(cups.WaitIdle(90)) << cups.Log();
+        const auto files = cups.Outputs();
+        if (files.size() <= index) {
+            ADD_FAILURE() << "no PDF from job " << index + 1 << "\n" << cups.Log();
+            return {};
+        }
+        return files[index].string();
+    }
+};
+
+Lines Range(int from, int to)
+{
+    Lines l;
+    for (int i = from; i <= to; ++i)
+        l.push_back("Line " + std::to_string(i) + " amount " + std::to_string(i * 125) + ".50");
+    return l;
+}
+
+TEST_F(CupsPrint, TextJobPagesRangeReverseAndAbort)
+{
+    TStringsPrintJob job(*printer);
+    job.SetTitle("qdm text");
+    test::UseReportLayout(job);
+    Lines lines = Range(1, 70);
+    lines[9] += "\x0C";
+    job.SetStrings(lines);
+    const int lpp = job.LinesPerPage();
+    ASSERT_EQ(job.PageCount(), 3);
+    const std::vector<Lines> pages{Range(1, 10), Range(11, 10 + lpp), Range(11 + lpp, 70)};
+
+    ASSERT_TRUE(job.Print());
+    std::string pdf = NextOutput(0);
+    // distilled by the queue, not the file Qt made
+    EXPECT_NE(test::PdfInfoField(pdf, "Producer").find("Ghostscript"), std::string::npos);
+    EXPECT_NE(test::PdfInfoField(pdf, "Title").find("qdm text"), std::string::npos);
+    ASSERT_EQ(test::PdfPageCount(pdf), 3);
+    for (int p = 1; p <= 3; ++p)
+        EXPECT_EQ(test::PdfPageLines(pdf, p), pages[p - 1]) << "page " << p;
+
+    ASSERT_TRUE(job.PrintRange(2, 3, kPrintReverse));
+    pdf = NextOutput(1);
+    ASSERT_EQ(test::PdfPageCount(pdf), 2);
+    EXPECT_EQ(test::PdfPageLines(pdf, 1), pages[2]);
+    EXPECT_EQ(test::PdfPageLines(pdf, 2), pages[1]);
+
+    job.OnEndPrintPage = [](TCustomPrintJob &j, int page) {
+        if (page == 2)
+            j.Abort();
+    };
+    ASSERT_TRUE(job.Print());
+    pdf = NextOutput(2);
+    ASSERT_EQ(test::PdfPageCount(pdf), 2);
+    EXPECT_EQ(test::PdfPageLines(pdf, 2), pages[1]);
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+TEST_F(CupsPrint, GridJobPagesWithTitlesAndPageOfPages)
+{
+    StringTable table = test::SampleJournal({"Date", "Amount", "Comment"}, "Payment", 45);
+    TStringGridPrintJob job(*printer);
+    job.SetTitle("qdm journal");
+    test::UseJournalLayout(job, table);
+    ASSERT_EQ(job.PageCount(), 3);
+    ASSERT_TRUE(job.Print());
+    const std::string pdf = NextOutput(0);
+    ASSERT_EQ(test::PdfPageCount(pdf), 3);
+    for (int p = 1; p <= 3; ++p)
+        test::ExpectJournalPage(pdf, p, 3, 45, "Comment", "Payment");
+}
+
+} // namespace

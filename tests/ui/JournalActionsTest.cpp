@@ -1,0 +1,356 @@
+#include "EditorPanelStub.h"
+#include "JournalFixture.h"
+#include "widgets/ColorRefQt.h"
+#include "widgets/ControlSearch.h"
+#include "widgets/FormPages.h"
+#include "widgets/TMyListBox.h"
+#include "widgets/TPageControl.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+using namespace qdm;
+using qdm::test::Wire;
+
+namespace {
+
+const char *kAllQuery = "J O MC=1,12 1,31 ALL";
+
+struct Chosen {
+    OperationNodeRef node;
+    std::vector<std::string> lines;
+};
+
+class Actions : public test::JournalFixture {
+protected:
+    Actions()
+    {
+        QObject::connect(&journal.Actions(), &JournalActions::OperationChosen,
+                         [this](const OperationNodeRef &n, const std::vector<std::string> &l) {
+                             chosen.push_back({n, l});
+                         });
+    }
+    void BuildEditorPanel(const char *comment)
+    {
+        panel = std::make_unique<test::EditorPanelStub>(
+            form.PanelMultiline(), std::vector<const char *>{"Касса", "-Вопрос", "A&&B", "После"},
+            comment, "100", "200");
+        filter = panel->Buttons[0];
+        cash = panel->Buttons[1];
+        amp = panel->Buttons[3];
+    }
+    void Press(QToolButton *b)
+    {
+        b->setChecked(!b->isChecked());
+        journal.Actions().JournalToolButtonClick(b);
+    }
+    QColor GridColour() const { return Grid()->palette().color(QPalette::Base); }
+    bool JournalTabShows(int image) const
+    {
+        const TPageControl *pc = form.PageControl1();
+        return pc->tabIcon(0).cacheKey() == pc->ImageAt(image).cacheKey();
+    }
+    void LoadThree()
+    {
+        LoadTree();
+        LoadJournal(JournalText({test::kCashLine, test::kStockLine, test::kPayLine}));
+        link.sent.clear();
+    }
+
+    std::vector<Chosen> chosen;
+    std::unique_ptr<test::EditorPanelStub> panel;
+    QToolButton *filter = nullptr, *cash = nullptr, *amp = nullptr;
+};
+
+} // namespace
+
+TEST_F(Actions, ABreadcrumbButtonFiltersTheJournal)
+{
+    BuildEditorPanel("x\ny");
+    const std::string filtered = kAllQuery + " SUM=100,200 WORD=·x&D&Ay· PATH=·Касса·A&B·"_w;
+    Answer(filtered, JournalText({test::kCashLine}));
+    Press(amp);
+    // The node's own text travels, not the caption's "&&"; buttons after the
+    // pressed one and hidden ones count no level.
+    EXPECT_EQ(SentRequests(), std::vector<std::string>{filtered});
+    EXPECT_EQ(link.sent[0].kind, 'J');
+    EXPECT_EQ(S.JournalFilter, " SUM=100,200 WORD=·x&D&Ay· PATH=·Касса·A&B·"_w);
+    EXPECT_EQ(Grid()->model()->rowCount(), 1);
+    EXPECT_EQ(GridColour(), QColorOf(kColorYellow));
+    EXPECT_TRUE(JournalTabShows(5));
+
+    // Every refresh of the journal page keeps the filter.
+    link.sent.clear();
+    form.Dispatcher().RefreshFormSheet(nullptr, form.TabSheet0());
+    EXPECT_EQ(SentRequests(), std::vector<std::string>{filtered});
+
+    // Released: no filter, a white grid, and the whole journal again at once.
+    link.sent.clear();
+    Answer(kAllQuery, JournalText({test::kCashLine, test::kStockLine}));
+    Press(amp);
+    EXPECT_EQ(S.JournalFilter, "");
+    EXPECT_EQ(GridColour(), QColorOf(kColorWhite));
+    EXPECT_EQ(SentRequests(), std::vector<std::string>{kAllQuery});
+    EXPECT_EQ(Grid()->model()->rowCount(), 2);
+    EXPECT_TRUE(form.BceButtonClickTimer()->isActive());
+    EXPECT_TRUE(JournalTabShows(3));
+}
+
+TEST_F(Actions, TheFilterButtonAloneFiltersByCommentAndAmountOnly)
+{
+    BuildEditorPanel("");
+    Press(filter);
+    EXPECT_EQ(SentRequests(), std::vector<std::string>{kAllQuery + " SUM=100,200 PATH=·"_w});
+}
+
+// A "·" in the comment would split the request's fields: the filter is
+// refused with a message and nothing is sent.
+TEST_F(Actions, AFilterThatCannotTravelIsRefused)
+{
+    BuildEditorPanel("a·b");
+    Press(cash);
+    EXPECT_TRUE(link.sent.empty());
+    EXPECT_FALSE(cash->isChecked());
+    EXPECT_EQ(S.JournalFilter, "");
+    EXPECT_EQ(GridColour(), QColorOf(kColorWhite));
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].kind, BoxKind::Warning);
+}
+
+// A filtered request that fails leaves the filter out of force: the grid is
+// not shown as filtered while it holds the old rows.
+TEST_F(Actions, AFailedFilterRequestLeavesNoFilterInForce)
+{
+    BuildEditorPanel("");
+    LoadJournal(JournalText({test::kCashLine, test::kStockLine}));
+    Answer(kAllQuery + " SUM=100,200 PATH=·Касса·"_w,
+           test::FakeReply("Error#7 - нет связи"_w, LinkOutcome::NoConnection));
+    Press(cash);
+    EXPECT_EQ(S.JournalFilter, "");
+    EXPECT_FALSE(cash->isChecked());
+    EXPECT_EQ(GridColour(), QColorOf(kColorWhite));
+    EXPECT_EQ(Grid()->model()->rowCount(), 2);
+    EXPECT_EQ(dialogs.shown().size(), 1u);
+}
+
+TEST_F(Actions, AutotrackOpensTheChosenRowsOperationAfterHalfASecond)
+{
+    LoadThree();
+    form.TraceButton()->setChecked(true);
+    ClickRow(1);
+    QTimer *timer = form.AutotrackDelayTimer();
+    ASSERT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), 500);
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(RunUntil([&] { return !chosen.empty(); }));
+    EXPECT_GE(clock.elapsed(), 450);
+    ASSERT_EQ(chosen.size(), 1u);
+    EXPECT_EQ(chosen[0].node->Text, "Поступление товара"_w);
+    EXPECT_EQ(chosen[0].lines, std::vector<std::string>{Wire(test::kStockLine)});
+    EXPECT_EQ(S.CurrentOperationKey, "ABAA-002");
+    EXPECT_FALSE(timer->isActive());
+    // The tree shows the kind.
+    ASSERT_NE(form.TreeView1()->currentItem(), nullptr);
+    EXPECT_EQ(journal.Tree().NodeOfItem(form.TreeView1()->currentItem()), chosen[0].node);
+
+    // The operation already open is not opened again.
+    ClickRow(1);
+    RunUntil([&] { return !timer->isActive(); });
+    EXPECT_EQ(chosen.size(), 1u);
+}
+
+// Every click restarts the 500 ms: quick clicks open only the last row.
+TEST_F(Actions, AQuickSuccessionOfClicksOpensOnlyTheLastRow)
+{
+    LoadThree();
+    form.TraceButton()->setChecked(true);
+    ClickRow(0);
+    RunUntil([] { return false; }, 300);
+    ClickRow(2);
+    EXPECT_GT(form.AutotrackDelayTimer()->remainingTime(), 400);
+    ASSERT_TRUE(RunUntil([&] { return !chosen.empty(); }));
+    RunUntil([] { return false; }, 100);
+    ASSERT_EQ(chosen.size(), 1u);
+    EXPECT_EQ(chosen[0].node->Text, "Начисление"_w);
+    EXPECT_EQ(S.CurrentOperationKey, "ABAA-003");
+}
+
+TEST_F(Actions, WithoutTheTraceButtonOnlyADoubleClickStartsAutotrack)
+{
+    LoadThree();
+    ClickRow(1);
+    EXPECT_FALSE(form.AutotrackDelayTimer()->isActive());
+    emit Grid()->doubleClicked(Grid()->model()->index(1, kJournalDate));
+    EXPECT_TRUE(form.AutotrackDelayTimer()->isActive());
+}
+
+TEST_F(Actions, AutotrackTakesTheGroupAroundTheRow)
+{
+    LoadTree();
+    const std::string open = "O PD=0 DC=5 MC=3 2 ·{····REG·0503101010·ABAA-009";
+    const std::string close = "O PD=0 DC=5 MC=3 0.00 ·}····REG·0503101010·ABAA-009";
+    LoadJournal(JournalText(
+        {test::kPayLine, open.c_str(), test::kCashLine, test::kCashLine, close.c_str()}));
+    journal.Grid().SetCurrentRow(3);
+    journal.Actions().AutotrackJournal();
+    ASSERT_EQ(chosen.size(), 1u);
+    EXPECT_EQ(chosen[0].lines,
+              (std::vector<std::string>{Wire(test::kCashLine), Wire(test::kCashLine)}));
+    // "Одна операция" takes the row alone, "Сбор группы" the whole journal.
+    EXPECT_EQ(journal.Actions().CollectJournalLines().size(), 2u);
+    form.ForceOneOperationCheckBox()->setChecked(true);
+    EXPECT_EQ(journal.Actions().CollectJournalLines().size(), 1u);
+    form.ForceOneOperationCheckBox()->setChecked(false);
+    form.CollectGroupOperationCheckBox()->setChecked(true);
+    EXPECT_EQ(journal.Actions().CollectJournalLines().size(), 5u);
+}
+
+TEST_F(Actions, AutotrackOpensNothingWithoutATreeOrAMatchingKind)
+{
+    LoadJournal(JournalText({test::kCashLine}));
+    journal.Actions().AutotrackJournal();
+    EXPECT_TRUE(chosen.empty());
+    EXPECT_EQ(S.CurrentOperationKey, "");
+
+    LoadTree(Wire("Другое дерево|>Узел|"));
+    journal.Actions().AutotrackJournal();
+    EXPECT_TRUE(chosen.empty());
+    EXPECT_EQ(S.CurrentOperationKey, "ABAA-001");
+
+    // A row beyond the journal is taken as its last row.
+    LoadTree();
+    S.CurrentOperationKey.clear();
+    S.AutotrackRow = 40;
+    journal.Actions().AutotrackJournal();
+    ASSERT_EQ(chosen.size(), 1u);
+    EXPECT_EQ(S.AutotrackRow, 1);
+}
+
+// Switching autotrack on with the mouse empties the open operation's key and
+// clicks the journal, before the button shows its new state.
+TEST_F(Actions, PressingTheTraceButtonSwitchesAutotrackOn)
+{
+    LoadThree();
+    journal.Grid().SetCurrentRow(2);
+    S.CurrentOperationKey = "ABAA-003";
+    QToolButton *trace = form.TraceButton();
+    const QPoint centre = trace->rect().center();
+    MouseAt(trace, centre, QEvent::MouseButtonPress);
+    MouseAt(trace, centre, QEvent::MouseButtonRelease);
+    EXPECT_TRUE(trace->isChecked());
+    EXPECT_EQ(S.SelectedStamp, "ABAA-003");
+    EXPECT_TRUE(form.AutotrackDelayTimer()->isActive());
+    ASSERT_TRUE(RunUntil([&] { return !chosen.empty(); }));
+    EXPECT_EQ(chosen[0].node->Text, "Начисление"_w);
+
+    // Switching it off opens nothing more.
+    chosen.clear();
+    MouseAt(trace, centre, QEvent::MouseButtonPress);
+    MouseAt(trace, centre, QEvent::MouseButtonRelease);
+    EXPECT_FALSE(trace->isChecked());
+    RunUntil([&] { return !form.AutotrackDelayTimer()->isActive(); });
+    EXPECT_TRUE(chosen.empty());
+}
+
+TEST_F(Actions, OnAFormPageTheTraceButtonClicksThePagesList)
+{
+    S.FormsRegistry[3] = {"BAL", "Баланс"_w, ""};
+    S.FormsCount = 4;
+    form.Dispatcher().ProcessServerAnswer(Cmd("R BAL"), "one\r\ntwo", 'R', "TabSheet", nullptr);
+    form.PageControl1()->setCurrentWidget(FindPageByCaption(form.PageControl1(), "Баланс"_w));
+    ASSERT_FALSE(form.Pages().JournalPageActive());
+    TMyListBox *clicked = nullptr;
+    QObject::connect(&form.Dispatcher(), &AnswerDispatcher::ListBoxClick,
+                     [&](TMyListBox *l) { clicked = l; });
+    journal.Actions().TraceButtonMouseUp();
+    ASSERT_NE(clicked, nullptr);
+    EXPECT_EQ(clicked, FindListBox(form.PageControl1()->currentWidget()));
+}
+
+TEST_F(Actions, PostingsAndDocumentOfTheCurrentOperation)
+{
+    LoadThree();
+    journal.Grid().SetCurrentRow(1);
+    Answer("R __SYS000 ·ABAA-002·"_w, "Проводки операции ABAA-002\r\nД 41 К 60 250.00"_w);
+    form.LeafButton()->click();
+    ASSERT_EQ(link.sent.size(), 1u);
+    EXPECT_EQ(link.sent[0].request, "R __SYS000 ·ABAA-002·"_w);
+    EXPECT_EQ(link.sent[0].kind, 'R');
+    EXPECT_EQ(link.sent[0].context, "ABAA-002");
+    QWidget *popup = test::WindowCaptioned(&form, "ABAA-002");
+    ASSERT_NE(popup, nullptr);
+    EXPECT_NE(popup->findChild<QTextEdit *>()->toPlainText().indexOf("250.00"), -1);
+
+    Answer("L ABAA-002", "Приходный ордер"_w);
+    form.SpeedButton8()->click();
+    ASSERT_EQ(link.sent.size(), 2u);
+    EXPECT_EQ(link.sent[1].request, "L ABAA-002");
+    EXPECT_EQ(link.sent[1].kind, 'L');
+    EXPECT_EQ(link.sent[1].context, "TabSheet");
+    QWidget *page = FindPageByCaption(form.PageControl1(), "Запрос еще не обрабатывается"_w);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(FindControlByClass<QTextEdit>(page)->toPlainText(),
+              WinToQString("Приходный ордер"_w));
+}
+
+// Without an operation in the current row nothing is sent: an empty journal
+// has no key (its heading "Штамп" is none).
+TEST_F(Actions, NoRequestWithoutAnOperation)
+{
+    LoadJournal("Операций нет\r\n"_w);
+    link.sent.clear();
+    form.LeafButton()->click();
+    form.SpeedButton8()->click();
+    EXPECT_TRUE(link.sent.empty());
+    EXPECT_EQ(WinToUtf8(QStringToWin(form.StatusPanels()[0]->text())), "Нет выбранной операции.");
+}
+
+// The server's error about the postings names the command that was sent.
+TEST_F(Actions, AnErrorAboutThePostingsQuotesTheCommand)
+{
+    LoadThree();
+    Answer("R __SYS000 ·ABAA-001·"_w, "E-25: нет опеpации с ключом ABAA-001\r\n"_w);
+    form.LeafButton()->click();
+    QWidget *popup = test::WindowCaptioned(&form, "ABAA-001");
+    ASSERT_NE(popup, nullptr);
+    const std::string text = QStringToWin(popup->findChild<QTextEdit *>()->toPlainText());
+    EXPECT_NE(text.find("следующая команда породила ошибку ·R __SYS000 ·ABAA-001·"_w),
+              std::string::npos)
+        << WinToUtf8(text);
+}
+
+TEST_F(Actions, TheJournalJumpShowsTheOperationsDayAndOpensIt)
+{
+    LoadTree();
+    const std::string dayQuery = "J O MC=03,03 06,06 ALL";
+    Answer(dayQuery, JournalText({test::kCashLine, test::kStockLine}));
+    ASSERT_TRUE(
+        journal.Actions().JumpToOperation("OK операция ABAA-002\r\n"_w + Wire(test::kStockLine)));
+    EXPECT_EQ(SentRequests(), std::vector<std::string>{dayQuery});
+    EXPECT_EQ(S.CurrentOperationKey, "ABAA-002");
+    EXPECT_EQ(journal.Grid().CurrentRow(), 1);
+    ASSERT_EQ(chosen.size(), 1u);
+    EXPECT_EQ(chosen[0].node->Text, "Поступление товара"_w);
+
+    link.sent.clear();
+    EXPECT_FALSE(journal.Actions().JumpToOperation("OK операция ZZZZ-999\r\n"_w));
+    EXPECT_TRUE(link.sent.empty());
+}
+
+// An operation whose kind is not in the tree is still found in the journal
+// by its key and date; only the editor has no kind to open.
+TEST_F(Actions, TheJournalJumpToAnOperationOfAnUnknownKind)
+{
+    LoadTree();
+    const char *unknown = "O PD=0 DC=9 MC=4 75·Склад2·Новое·^41····REG·0904101010·ABAA-077";
+    Answer("J O MC=04,04 09,09 ALL", JournalText({unknown}));
+    ASSERT_TRUE(journal.Actions().JumpToOperation(Wire(unknown)));
+    EXPECT_EQ(S.CurrentOperationKey, "ABAA-077");
+    EXPECT_EQ(journal.Grid().CurrentRow(), 0);
+    EXPECT_TRUE(chosen.empty());
+}

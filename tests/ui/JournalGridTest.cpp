@@ -1,0 +1,255 @@
+#include "JournalFixture.h"
+#include "journal/ui/JournalDelegate.h"
+#include "platform/ProfileFile.h"
+#include "widgets/ScreenFonts.h"
+#include "widgets/TPageControl.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QScrollBar>
+#include <QToolButton>
+
+using namespace qdm;
+using qdm::test::Wire;
+
+namespace {
+
+class Journal : public test::JournalFixture {
+protected:
+    std::string Status(int panel) const
+    {
+        return QStringToWin(form.StatusPanels()[static_cast<size_t>(panel)]->text());
+    }
+    std::string Heading(int column) const
+    {
+        return QStringToWin(Grid()->model()->headerData(column, Qt::Horizontal).toString());
+    }
+    std::string ManyLines(int n) const
+    {
+        std::string text = "Журнал\r\n";
+        for (int i = 0; i < n; ++i)
+            text += Wire(test::kCashLine) + "\r\n";
+        return text;
+    }
+    int Width(int column) const
+    {
+        return Grid()->isColumnHidden(column) ? 0 : Grid()->columnWidth(column);
+    }
+};
+
+} // namespace
+
+TEST_F(Journal, LoadsTheRowsTitlesTheColumnsAndCountsTheOperations)
+{
+    LoadJournal(JournalText({test::kCashLine, test::kStockLine, test::kPayLine}));
+    ASSERT_EQ(Grid()->model()->rowCount(), 3);
+    EXPECT_EQ(WinToUtf8(Status(1)), "Кол-во операций: 3");
+    EXPECT_TRUE(Grid()->isColumnHidden(kJournalLine));
+    EXPECT_EQ(Grid()->model()->index(1, kJournalLine).data().toString(),
+              WinToQString(Wire(test::kStockLine)));
+    EXPECT_EQ(WinToUtf8(Heading(kJournalNumber)), "№");
+    EXPECT_EQ(WinToUtf8(Heading(kJournalKey)), "Штамп");
+    EXPECT_EQ(Rows().KeyAt(2), "ABAA-003");
+    EXPECT_TRUE(dialogs.shown().empty());
+    // The first row is current when no row holds the current operation, and
+    // its summary heads the operation columns.
+    EXPECT_EQ(journal.Grid().CurrentRow(), 0);
+    EXPECT_EQ(WinToUtf8(Heading(kJournalBlock)),
+              "Операция ABAA-001 внесена 05/03 в 10:10.10 оператор REG");
+    EXPECT_EQ(S.AutotrackRow, 1);
+}
+
+TEST_F(Journal, TheRowOfTheCurrentOperationBecomesCurrent)
+{
+    S.CurrentOperationKey = "ABAA-002";
+    LoadJournal(JournalText({test::kCashLine, test::kStockLine, test::kPayLine}));
+    EXPECT_EQ(journal.Grid().CurrentRow(), 1);
+    EXPECT_EQ(S.AutotrackRow, 2);
+    EXPECT_EQ(Heading(kJournalText), Rows().Summary(1));
+    // A shorter journal removes the rows left over.
+    LoadJournal(JournalText({test::kPayLine}));
+    EXPECT_EQ(Grid()->model()->rowCount(), 1);
+    EXPECT_EQ(journal.Grid().CurrentRow(), 0);
+}
+
+// Unreadable lines are reported once for the whole load, whatever their number.
+TEST_F(Journal, BadLinesAreReportedOncePerLoad)
+{
+    std::string text = JournalText({test::kCashLine});
+    for (int i = 0; i < 300; ++i)
+        text += "O A\r\n";
+    LoadJournal(text + Wire(test::kPayLine));
+    EXPECT_EQ(Grid()->model()->rowCount(), 302);
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].kind, BoxKind::Error);
+    EXPECT_NE(WinToUtf8(dialogs.shown()[0].text).find("300"), std::string::npos);
+    // The unread rows have no key: none of them repeats the operation before.
+    EXPECT_EQ(Rows().KeyAt(1), "");
+}
+
+TEST_F(Journal, TooManyLinesAreCutWithOneWarning)
+{
+    LoadJournal(ManyLines(kMaxJournalRows + 1));
+    EXPECT_EQ(Grid()->model()->rowCount(), kMaxJournalRows);
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].kind, BoxKind::Warning);
+    EXPECT_EQ(WinToUtf8(dialogs.shown()[0].text),
+              "Превышено максимальное количество строк журнала.(25000)");
+}
+
+// A journal request that failed or that the server refused leaves the
+// journal on the screen and says why, instead of emptying it.
+TEST_F(Journal, AFailedReloadKeepsTheRowsAndSaysWhy)
+{
+    LoadJournal(JournalText({test::kCashLine, test::kStockLine}));
+    dialogs.clear();
+    LoadJournal("Error#7 - Нет связи с сервером"_w, LinkOutcome::NoConnection);
+    EXPECT_EQ(Grid()->model()->rowCount(), 2);
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_NE(WinToUtf8(dialogs.shown()[0].text).find("Error#7"), std::string::npos);
+
+    dialogs.clear();
+    LoadJournal("E-13: Неверный запрос журнала\r\n"_w, LinkOutcome::ServerError);
+    EXPECT_EQ(Grid()->model()->rowCount(), 2);
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    const std::string shown = WinToUtf8(dialogs.shown()[0].text);
+    EXPECT_NE(shown.find("следующая команда породила ошибку"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("E-13"), std::string::npos);
+}
+
+// Row heights come from the delegate for the rows in view only; rows out of
+// view keep the default height until they are scrolled to, and painting
+// changes no height.
+TEST_F(Journal, OnlyTheRowsInViewAreMeasured)
+{
+    LoadJournal(ManyLines(5000));
+    QTableView *v = Grid();
+    const int standard = v->verticalHeader()->defaultSectionSize();
+    const int tall =
+        journal.Grid().Delegate().HeightFor(v->model()->index(0, kJournalBlock), v->font());
+    ASSERT_GT(tall, standard);
+    EXPECT_EQ(v->rowHeight(0), tall);
+    int measured = 0;
+    for (int r = 0; r < 5000; ++r)
+        measured += v->rowHeight(r) != standard;
+    EXPECT_GT(measured, 0);
+    EXPECT_LT(measured, 60);
+    EXPECT_EQ(v->rowHeight(4999), standard);
+
+    v->grab();
+    EXPECT_EQ(v->rowHeight(4999), standard);
+    v->scrollToBottom();
+    EXPECT_TRUE(RunUntil([&] { return v->rowHeight(4999) == tall; }, 1000));
+    // ... and shows it.
+    EXPECT_LE(v->rowViewportPosition(4999) + tall, v->viewport()->height());
+    EXPECT_EQ(v->rowHeight(2500), standard);
+}
+
+TEST_F(Journal, TheTwoLooksSetTheirColumns)
+{
+    LoadJournal(JournalText({test::kCashLine, test::kStockLine}));
+    QTableView *v = Grid();
+    emit form.ApplyJournalView(false, true);
+    EXPECT_TRUE(v->showGrid());
+    EXPECT_EQ(Width(kJournalBlock), 0);
+    EXPECT_EQ(Width(kJournalPosition), 18);
+    EXPECT_EQ(Width(kJournalOperator), TextWidthForFont(v->font(), " SUPERVISOR "));
+    EXPECT_EQ(Width(kJournalKey), TextWidthForFont(v->font(), " AAAA-999 "));
+    EXPECT_GE(Width(kJournalComment), TextWidthForFont(v->font(), Wire("накладная")));
+    int others = 0;
+    for (int c : {0, 1, 2, 3, 6, 7, 8, 9})
+        others += Width(c);
+    EXPECT_EQ(Width(kJournalText), v->width() - others - 30);
+    // The table look's rows are as tall as their operation text.
+    // (and one pixel for the grid line).
+    EXPECT_EQ(v->rowHeight(0),
+              journal.Grid().Delegate().HeightFor(v->model()->index(0, kJournalText), v->font()) +
+                  1);
+
+    emit form.ApplyJournalView(true, false);
+    EXPECT_FALSE(v->showGrid());
+    for (int c : {kJournalNumber, kJournalText, kJournalComment, kJournalOperator,
+                  kJournalTimeStamp, kJournalKey})
+        EXPECT_EQ(Width(c), 0) << "column " << c;
+    EXPECT_EQ(Width(kJournalBlock), v->width() - Width(kJournalPosition) - Width(kJournalDate) -
+                                        Width(kJournalAmount) - 30);
+    // The widths a user stored win over the samples.
+    TIniFile ini(QdmIniPath());
+    ASSERT_TRUE(ini.WriteInteger("TableView", "jcStamp1", 111));
+    emit form.ApplyJournalView(false, true);
+    EXPECT_EQ(Width(kJournalOperator), 111);
+    // The text column follows the grid's width.
+    form.resize(900, 700);
+    QApplication::processEvents();
+    others = 0;
+    for (int c : {0, 1, 2, 3, 6, 7, 8, 9})
+        others += Width(c);
+    EXPECT_EQ(Width(kJournalText), std::max(30, v->width() - others - 30));
+}
+
+TEST_F(Journal, AClickNotesTheRowsKeyAndTheDeleteButtonsHint)
+{
+    LoadJournal(JournalText({test::kCashLine, test::kStockLine, test::kPayLine}));
+    S.SelectedAccount = "50";
+    ClickRow(2);
+    EXPECT_EQ(journal.Grid().CurrentRow(), 2);
+    EXPECT_EQ(S.SelectedStamp, "ABAA-003");
+    EXPECT_EQ(QStringToWin(form.DeleteButton()->toolTip()), "50\r\nABAA-003");
+    EXPECT_EQ(S.AutotrackRow, 3);
+    EXPECT_EQ(Heading(kJournalBlock), Rows().Summary(2));
+}
+
+// An empty journal has no row to click: no key is taken, least of all the
+// heading "Штамп".
+TEST_F(Journal, AClickOnAnEmptyJournalTakesNoKey)
+{
+    LoadJournal("Операций нет\r\n"_w);
+    S.SelectedStamp = "ABAA-001";
+    journal.Grid().StringGrid1Click();
+    EXPECT_EQ(S.SelectedStamp, "");
+    EXPECT_EQ(S.AutotrackRow, 1);
+    EXPECT_EQ(WinToUtf8(Heading(kJournalBlock)), "Хоз. операция");
+}
+
+TEST_F(Journal, SelectingARowByItsKey)
+{
+    LoadJournal(JournalText({test::kCashLine, test::kStockLine, test::kPayLine}));
+    EXPECT_TRUE(journal.Grid().SelectJournalRowByStamp("ABAA-003"));
+    EXPECT_EQ(journal.Grid().CurrentRow(), 2);
+    EXPECT_FALSE(journal.Grid().SelectJournalRowByStamp("ZZZZ-001"));
+    EXPECT_EQ(journal.Grid().CurrentRow(), 2);
+}
+
+// The grid's look of the current row, the date column and the amounts, as
+// painted (the traditional look).
+TEST_F(Journal, PaintsTheCurrentRowNavyAndTheAmountsGreen)
+{
+    LoadJournal(JournalText({test::kCashLine, test::kStockLine}));
+    QTableView *v = Grid();
+    const QImage shot = v->viewport()->grab().toImage();
+    const QRect selectedDate = v->visualRect(v->model()->index(0, kJournalDate));
+    EXPECT_EQ(shot.pixelColor(selectedDate.topLeft() + QPoint(1, selectedDate.height() - 3)),
+              QColor(0, 0, 128));
+    const QRect otherDate = v->visualRect(v->model()->index(1, kJournalDate));
+    EXPECT_EQ(shot.pixelColor(otherDate.topLeft() + QPoint(1, otherDate.height() - 3)),
+              QColor(255, 255, 255));
+    const QRect amount = v->visualRect(v->model()->index(1, kJournalAmount));
+    bool green = false;
+    for (int x = amount.left(); x <= amount.right(); ++x)
+        for (int y = amount.top(); y < amount.top() + 20; ++y)
+            green = green || shot.pixelColor(x, y) == QColor(0, 128, 0);
+    EXPECT_TRUE(green);
+    EXPECT_GT(journal.Grid().Delegate().PaintCount(), 0);
+}
+
+TEST_F(Journal, TheJournalButtonShowsAndRefreshesTheJournalOnce)
+{
+    form.PageControl1()->addTab(new QWidget, "Другая");
+    form.PageControl1()->setCurrentIndex(1);
+    link.sent.clear();
+    Answer("J O MC=1,12 1,31 ALL", JournalText({test::kCashLine}));
+    form.SpeedButton1()->click();
+    EXPECT_EQ(form.PageControl1()->currentIndex(), 0);
+    EXPECT_EQ(SentRequests(), std::vector<std::string>{"J O MC=1,12 1,31 ALL"});
+    EXPECT_EQ(Grid()->model()->rowCount(), 1);
+}

@@ -1,0 +1,108 @@
+# Shared by the end-to-end tests of the client (sourced, not run), on top of
+# xvfb_lib.sh: the clean-up, the stand-in server, the client and its login.
+# The sourcing script sets QDM, SERVER, ARTEFACTS, SOURCE_DIR and WAIT_S
+# first; everything started here is stopped at exit.
+
+# --- helpers, clean-up ----------------------------------------------------------
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/qdm-xvfb.XXXXXX")
+PIDS=()
+# shellcheck source=xvfb_lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb_lib.sh"
+# Prefix of the logs kept as artefacts.
+LOG_PREFIX=${LOG_PREFIX:-e2e}
+cleanup() {
+  for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do stop_pid "${PIDS[i]}"; done
+  mkdir -p "$ARTEFACTS"
+  for f in server.log server.out qdm.out home/qdm.log.txt; do
+    [ -f "$WORK/$f" ] && cp "$WORK/$f" "$ARTEFACTS/$LOG_PREFIX-$(basename "$f")"
+  done
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+# ensure_command NAME: a program the setup script installs, installed when
+# missing and allowed.
+ensure_command() {
+  if ! command -v "$1" >/dev/null; then
+    if [ "$(id -u)" -eq 0 ] || sudo -n true 2>/dev/null; then
+      bash "$SOURCE_DIR/scripts/setup-deps.sh" || fail "scripts/setup-deps.sh failed"
+    fi
+    command -v "$1" >/dev/null || fail "$1 is needed: run bash scripts/setup-deps.sh"
+  fi
+}
+
+# --- stand-in server ----------------------------------------------------------
+# start_server [SERVER_OPTIONS...]: the demo books on a free loopback port and
+# a temporary exchange directory; qdm.ini of the client's home points at them.
+start_server() {
+  mkdir -p "$WORK/box" "$WORK/home/qdmcache" "$WORK/runtime"
+  chmod 700 "$WORK/runtime"
+  "$SERVER" --dir "$WORK/box" --port 0 --books "$WORK/books.sqlite" "$@" \
+    >"$WORK/server.out" 2>"$WORK/server.log" &
+  PIDS+=($!)
+  wait_for "listening port from qdm-server" grep -q 'listening on 127.0.0.1:[0-9]' "$WORK/server.out"
+  PORT=$(sed -n 's/.*listening on 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$WORK/server.out" | head -1)
+  echo "qdm-server on 127.0.0.1:$PORT, exchange directory $WORK/box"
+  printf '[Common Definitions]\r\nHostPort=127.0.0.1:%s\r\nFinBox=%s\r\nUser=REG\r\n[Connection]\r\nTCP=1\r\nBOX=0\r\n' \
+    "$PORT" "$WORK/box" >"$WORK/home/qdm.ini"
+}
+
+# --- client -------------------------------------------------------------------
+# start_client [COMMAND_PREFIX...]: the client in a fixed style, so that the
+# colours looked for are known; a prefix (such as faketime DATE) runs it.
+start_client() {
+  env QT_QPA_PLATFORM=xcb QT_STYLE_OVERRIDE=Fusion QT_QPA_PLATFORMTHEME= \
+    XDG_RUNTIME_DIR="$WORK/runtime" QDM_HOME="$WORK/home" "$@" "$QDM" >"$WORK/qdm.out" 2>&1 &
+  QDM_PID=$!
+  PIDS+=($QDM_PID)
+}
+
+window_named() { xdotool search --name "$1" 2>/dev/null | head -1; }
+has_window() { [ -n "$(window_named "$1")" ]; }
+alive() { kill -0 "$QDM_PID" 2>/dev/null || fail "qdm ended: $(cat "$WORK/qdm.out")"; }
+
+# login_as_reg: the password typed into the login dialog; MAIN, X, Y, WIDTH
+# and HEIGHT are the settled main window afterwards.
+login_as_reg() {
+  wait_for "login dialog" has_window 'Zuzade-RUM'
+  local dialog
+  dialog=$(window_named 'Zuzade-RUM')
+  # The dialog starts with the focus in its password field; Enter logs in.
+  timeout "$WAIT_S" xdotool windowfocus --sync "$dialog" || fail "login dialog takes no focus"
+  xdotool type --delay 30 '1'
+  xdotool key Return
+  logged_in() { alive && grep -q 'cmd=R .*form=PLAN' "$WORK/server.log" && has_window '^REG, '; }
+  wait_for "login (start form PLAN asked, main window captioned for REG)" logged_in
+  MAIN=$(window_named '^REG, ')
+  echo "logged in; main window $MAIN"
+  # Activation places the main window; wait until it stays put.
+  timeout "$WAIT_S" xdotool windowfocus --sync "$MAIN" || fail "main window takes no focus"
+  LAST_GEOMETRY=
+  wait_for "settled main window" geometry_settled
+  eval "$(xdotool getwindowgeometry --shell "$MAIN")"
+  echo "main window at $X,$Y size ${WIDTH}x$HEIGHT"
+}
+geometry_settled() {
+  local g
+  g=$(xdotool getwindowgeometry --shell "$MAIN" | tr '\n' ' ')
+  [ "$g" = "$LAST_GEOMETRY" ] && return 0
+  LAST_GEOMETRY=$g
+  sleep 0.2
+  return 1
+}
+
+# proc_ends: how many answers the client has processed so far.
+proc_ends() {
+  local n
+  n=$(grep -c 'Proc End' "$WORK/home/qdm.log.txt" 2>/dev/null)
+  echo "${n:-0}"
+}
+
+# save_still_screen FILE: the screen once two shots in a row show the same pixels.
+save_still_screen() {
+  STILL_PREV=
+  wait_for "still screen" screen_still
+  mkdir -p "$(dirname "$1")"
+  cp "$WORK/still.png" "$1"
+  echo "screenshot: $1"
+}

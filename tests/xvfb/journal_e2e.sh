@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# The journal in a real X server, driven as a user drives it: the stand-in
+# server with generated demo operations, the client started on a day that
+# has operations (its clock set by faketime), a login through the dialog,
+# the journal button of the tool bar. The test waits for the journal request
+# at the server and its answer in the client, checks that the grid shows
+# the operations (the amounts' green), and saves the screen as
+# ARTEFACTS/journal.png, with the logs.
+#
+#   journal_e2e.sh QDM_BIN QDM_SERVER_BIN ARTEFACTS_DIR SOURCE_DIR
+set -uo pipefail
+
+QDM=$1
+SERVER=$2
+ARTEFACTS=$3
+SOURCE_DIR=$4
+WAIT_S=${QDM_E2E_WAIT_S:-20}
+LOG_PREFIX=journal-e2e
+# A day of the generated operations (January to October of the demo year).
+CLIENT_DAY="2026-03-16 10:00:00"
+
+# shellcheck source=e2e_common.sh
+source "$(dirname "$0")/e2e_common.sh"
+ensure_tools "$SOURCE_DIR"
+ensure_command faketime
+start_xvfb
+start_server --generate 3000
+start_client faketime -f "@$CLIENT_DAY"
+login_as_reg
+
+# The amounts and operators are drawn in green (0,128,0), smoothed at the
+# glyphs' edges: count the greenish pixels of the window.
+green_pixels() {
+  import -window root "$WORK/shot.png" 2>/dev/null || return 1
+  convert "$WORK/shot.png" -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage -fuzz 20% \
+    -fill black +opaque 'rgb(0,128,0)' -fill white -opaque 'rgb(0,128,0)' \
+    -format '%[fx:round(mean*w*h)]' info: 2>/dev/null
+}
+GREEN_BEFORE=$(green_pixels)
+
+journal_requests() { grep -c 'cmd=J' "$WORK/server.log"; }
+REQUESTS_BEFORE=$(journal_requests)
+ENDS_BEFORE=$(proc_ends)
+# The journal button: the first button of the tool bar at the top left.
+xdotool mousemove $((X + 20)) $((Y + 17)) click 1
+journal_asked() { alive && [ "$(journal_requests)" -gt "$REQUESTS_BEFORE" ]; }
+wait_for "journal request at the server" journal_asked
+answer_shown() { [ "$(proc_ends)" -gt "$ENDS_BEFORE" ]; }
+wait_for "journal answer processed by the client" answer_shown
+rows_drawn() { [ "$(green_pixels)" -ge $((GREEN_BEFORE + 150)) ]; }
+wait_for "operations drawn in the journal grid" rows_drawn
+
+save_still_screen "$ARTEFACTS/journal.png"
+grep 'cmd=J' "$WORK/server.log"
+echo "PASS"
