@@ -10,6 +10,7 @@
 #include "mainwindow/ui/MainWindowLink.h"
 #include "mainwindow/ui/MainWindowLoginHooks.h"
 #include "mainwindow/ui/QtDialogs.h"
+#include "mainwindow/ui/SoftCommandRunner.h"
 #include "mainwindow/ui/TForm1.h"
 #include "printing/ui/TPreviewForm.h"
 #include "settings/ui/TOptionsForm.h"
@@ -42,6 +43,8 @@ int main(int argc, char *argv[])
     qdm::ConnectLinkToMainWindow(link, form1);
     qdm::JournalWindows journal(form1);
     qdm::FormInteraction formInteraction(form1);
+    QObject::connect(&formInteraction.Commands(), &qdm::SoftCommandRunner::JournalJumpAnswered,
+                     &journal.Actions(), &qdm::JournalActions::JumpToOperation);
     qdm::TOptionsForm optionsForm;
     qdm::MainWindowLoginHooks loginHooks(form1);
     qdm::TRegDlg loginDialog(session, link, &loginHooks);

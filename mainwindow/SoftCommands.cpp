@@ -26,11 +26,6 @@ int DateField(const std::string &Text, const std::string &Marker, int Max)
     return n >= 1 && n <= Max ? n : 0;
 }
 
-std::string TwoDigits(int N)
-{
-    return (N < 10 ? "0" : "") + std::to_string(N);
-}
-
 bool HasControlCharacters(const std::string &S)
 {
     for (const char c : S)
@@ -39,11 +34,9 @@ bool HasControlCharacters(const std::string &S)
     return false;
 }
 
-LinkReply SendJumpRequest(RequestLink &Link, const std::string &Request, const std::string &Context,
-                          const std::string &Dir)
+LinkReply SendJumpRequest(RequestLink &Link, const std::string &Request, const std::string &Dir)
 {
-    return Link.SendRequest(
-        {Request, Request.empty() ? 'J' : Request[0], Context, HeaderKind::Options, Dir});
+    return Link.SendRequest({Request, 'J', "TabSheet", HeaderKind::Options, Dir});
 }
 
 } // namespace
@@ -84,50 +77,41 @@ JournalJumpCommand PrepareJournalJump(const std::string &C)
     return j;
 }
 
-std::optional<JumpTarget> ReadJumpAnswer(const std::string &Answer)
+std::optional<std::string> JumpAnswerKey(const std::string &Answer)
 {
     const std::string text = TrimCopy(Answer);
     const std::size_t lastDot = text.rfind(kDot);
     if (!BeginsWith(text, "O") || lastDot == std::string::npos)
         return std::nullopt;
-    const int day = DateField(text, "DC=", 31);
-    const int month = DateField(text, "MC=", 12);
     const std::string key = TrimCopy(text.substr(lastDot + 1));
-    if (!day || !month || key.empty() || key.find(' ') != std::string::npos)
+    if (!DateField(text, "DC=", 31) || !DateField(text, "MC=", 12) || key.empty() ||
+        key.find(' ') != std::string::npos)
         return std::nullopt;
-    return JumpTarget{key, TwoDigits(day), TwoDigits(month)};
-}
-
-std::string JournalDayQuery(const JumpTarget &Target, const std::string &JournalFilter)
-{
-    return "J O MC=" + Target.MonthText + "," + Target.MonthText + " " + Target.DayText + "," +
-           Target.DayText + " ALL" + JournalFilter;
+    return key;
 }
 
 JournalJumpResult RunJournalJump(Session &S, RequestLink &Link, const std::string &Request)
 {
     JournalJumpResult result;
     S.ReportYear = S.SecondYear;
-    LinkReply reply = SendJumpRequest(Link, Request, "TabSheet", S.NewYearExchangeDir);
-    std::optional<JumpTarget> target;
+    LinkReply reply = SendJumpRequest(Link, Request, S.NewYearExchangeDir);
+    std::optional<std::string> key;
     if (!reply.LinkFailed() && reply.Outcome != LinkOutcome::ServerError)
-        target = ReadJumpAnswer(reply.Answer);
-    if (!target) {
+        key = JumpAnswerKey(reply.Answer);
+    if (!key) {
         // Not in the later year's books: the operation may be in the first.
         S.ReportYear = S.FirstYear;
-        reply = SendJumpRequest(Link, Request, "TabSheet", S.BaseExchangeDir);
+        reply = SendJumpRequest(Link, Request, S.BaseExchangeDir);
         if (!reply.LinkFailed() && reply.Outcome != LinkOutcome::ServerError)
-            target = ReadJumpAnswer(reply.Answer);
+            key = JumpAnswerKey(reply.Answer);
     }
-    if (!target) {
+    if (!key) {
         result.Failure = TrimCopy(reply.Answer);
         return result;
     }
     result.Found = true;
-    result.Target = *target;
-    S.CurrentOperationKey = target->Key;
-    const std::string dir = S.ReportYear == S.FirstYear ? S.BaseExchangeDir : S.NewYearExchangeDir;
-    result.DayJournal = SendJumpRequest(Link, JournalDayQuery(*target, S.JournalFilter), "J", dir);
+    result.Answer = reply.Answer;
+    S.CurrentOperationKey = *key;
     return result;
 }
 

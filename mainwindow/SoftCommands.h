@@ -45,30 +45,21 @@ struct JournalJumpCommand {
 };
 JournalJumpCommand PrepareJournalJump(const std::string &C);
 
-// The operation a journal jump's answer holds: its key and its day and
-// month as two digits. None when the answer holds no operation line with a
-// valid date and key.
-struct JumpTarget {
-    std::string Key;
-    std::string DayText;
-    std::string MonthText;
-};
-std::optional<JumpTarget> ReadJumpAnswer(const std::string &Answer);
-// The journal query of the operation's day: "J O MC=m,m d,d ALL" + filter.
-std::string JournalDayQuery(const JumpTarget &Target, const std::string &JournalFilter);
+// The key of the operation a journal jump's answer holds: an operation line
+// ("O", a valid "DC=" day and "MC=" month, the key after the last "·"); none
+// when it holds none.
+std::optional<std::string> JumpAnswerKey(const std::string &Answer);
 
-// The journal jump's exchanges. The command goes to the later year's
-// directory (`ReportYear` := `SecondYear`); any failure there (a link
-// failure, a server error, an answer without an operation) tries the first
-// year's directory (`ReportYear` := `FirstYear`). When that fails too,
-// `Failure` holds what to show. Otherwise `CurrentOperationKey` is the
-// operation's key and `DayJournal` the answer to the day's journal query,
-// sent to the directory of the year that held the operation.
+// The journal jump's request and its year fallback. The command goes to the
+// later year's directory (`ReportYear` := `SecondYear`); any failure there
+// (a link failure, a server error, an answer without an operation) tries
+// the first year's directory (`ReportYear` := `FirstYear`). Found: `Answer`
+// is the operation's answer, for the journal to show the operation's day
+// (`CurrentOperationKey` := its key); otherwise `Failure` says why.
 struct JournalJumpResult {
     bool Found = false;
+    std::string Answer;
     std::string Failure;
-    JumpTarget Target;
-    LinkReply DayJournal;
 };
 JournalJumpResult RunJournalJump(Session &S, RequestLink &Link, const std::string &Request);
 

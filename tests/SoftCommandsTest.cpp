@@ -64,19 +64,14 @@ TEST(SoftCommands, AJournalJumpNamesItsKeyAfterKEY)
     EXPECT_EQ(PrepareJournalJump("J O MC=1,2 1,31 ALL").Key, "");
 }
 
-TEST(SoftCommands, TheJumpAnswerGivesTheOperationsDay)
+TEST(SoftCommands, TheJumpAnswerNamesItsOperation)
 {
-    const auto t = ReadJumpAnswer(OperationAnswer("ABAA-006", 5, 3));
-    ASSERT_TRUE(t.has_value());
-    EXPECT_EQ(t->Key, "ABAA-006");
-    EXPECT_EQ(t->DayText, "05");
-    EXPECT_EQ(t->MonthText, "03");
-    EXPECT_EQ(JournalDayQuery(*t, " SUM=1,2"), "J O MC=03,03 05,05 ALL SUM=1,2");
+    EXPECT_EQ(JumpAnswerKey(OperationAnswer("ABAA-006", 5, 3)), "ABAA-006");
     for (const std::string &none :
          {std::string("OK операция ZZZZ-999\r\n"_w), std::string("E-25: нет опеpации"_w),
           std::string("Error#7"), OperationAnswer("", 5, 3), OperationAnswer("ABAA-006", 0, 3),
           OperationAnswer("ABAA-006", 5, 13)})
-        EXPECT_FALSE(ReadJumpAnswer(none).has_value()) << WinToUtf8(none);
+        EXPECT_FALSE(JumpAnswerKey(none).has_value()) << WinToUtf8(none);
 }
 
 TEST(SoftCommands, AJournalJumpFallsBackToTheFirstYearOnAnyFailure)
@@ -85,22 +80,17 @@ TEST(SoftCommands, AJournalJumpFallsBackToTheFirstYearOnAnyFailure)
         const char *name;
         test::FakeReply second; // the later year's answer
         test::FakeReply first;  // the first year's answer
-        bool found;
-        const char *dayDir;
+        const char *foundIn;    // '' when in neither
     };
     const std::string op = OperationAnswer("ABAA-006", 5, 3);
     const Case cases[] = {
-        {"found in the later year", op, "unused", true, "NY"},
-        {"server error other than E-25", "E-06: Не указан пароль"_w, op, true, "BASE"},
-        {"E-25", "E-25: нет опеpации с ключом ABAA-006"_w, op, true, "BASE"},
-        {"link failure", {"Error#7 - no link", LinkOutcome::NoConnection}, op, true, "BASE"},
-        {"no operation in the answer", "OK операция ZZZZ-999"_w, op, true, "BASE"},
-        {"in neither year", "E-25: нет"_w, "E-25: нет опеpации"_w, false, ""},
-        {"first year's link fails",
-         "E-25: x",
-         {"Error#9 - broken", LinkOutcome::NoConnection},
-         false,
-         ""},
+        {"found in the later year", op, "unused", "NY"},
+        {"server error other than E-25", "E-06: Не указан пароль"_w, op, "BASE"},
+        {"E-25", "E-25: нет опеpации с ключом ABAA-006"_w, op, "BASE"},
+        {"link failure", {"Error#7 - no link", LinkOutcome::NoConnection}, op, "BASE"},
+        {"no operation in the answer", "OK операция ZZZZ-999"_w, op, "BASE"},
+        {"in neither year", "E-25: нет"_w, "E-25: нет опеpации"_w, ""},
+        {"first year's link fails", "E-25: x", {"Error#9 - broken", LinkOutcome::NoConnection}, ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -109,30 +99,26 @@ TEST(SoftCommands, AJournalJumpFallsBackToTheFirstYearOnAnyFailure)
         S.SecondYear = 2026;
         S.BaseExchangeDir = "BASE";
         S.NewYearExchangeDir = "NY";
-        S.JournalFilter = " SUM=1,9";
         test::FakeLink link(S, [&](const LinkRequest &r) -> test::FakeReply {
-            if (r.Request.rfind("J O MC=", 0) == 0)
-                return "journal of the day";
             return r.Dir == "NY" ? c.second : c.first;
         });
         const JournalJumpResult r = RunJournalJump(S, link, "J O KEY=ABAA-006");
-        EXPECT_EQ(r.Found, c.found);
+        const std::string foundIn = c.foundIn;
+        EXPECT_EQ(r.Found, !foundIn.empty());
+        ASSERT_EQ(link.sent.size(), foundIn == "NY" ? 1u : 2u);
         EXPECT_EQ(link.sent[0].dir, "NY");
-        if (!c.found) {
-            ASSERT_EQ(link.sent.size(), 2u);
-            EXPECT_EQ(link.sent[1].dir, "BASE");
+        EXPECT_EQ(link.sent.back().dir, foundIn == "NY" ? "NY" : "BASE");
+        for (const auto &s : link.sent) {
+            EXPECT_EQ(s.request, "J O KEY=ABAA-006");
+            EXPECT_EQ(s.kind, 'J');
+        }
+        EXPECT_EQ(S.ReportYear, foundIn == "NY" ? 2026 : 2025);
+        if (foundIn.empty()) {
             EXPECT_FALSE(r.Failure.empty());
-            EXPECT_EQ(S.ReportYear, 2025);
             continue;
         }
+        EXPECT_EQ(r.Answer, op);
         EXPECT_EQ(S.CurrentOperationKey, "ABAA-006");
-        const test::FakeLink::Sent &day = link.sent.back();
-        EXPECT_EQ(day.request, "J O MC=03,03 05,05 ALL SUM=1,9");
-        EXPECT_EQ(day.kind, 'J');
-        EXPECT_EQ(day.context, "J");
-        EXPECT_EQ(day.dir, c.dayDir);
-        EXPECT_EQ(S.ReportYear, std::string(c.dayDir) == "NY" ? 2026 : 2025);
-        EXPECT_EQ(r.DayJournal.Answer, "journal of the day");
     }
 }
 

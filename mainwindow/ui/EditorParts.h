@@ -1,6 +1,5 @@
-// What the operation editor and the journal do for the form pages, as a
-// small interface whose defaults stand in until they exist. The form
-// interaction (mainwindow/ui/FormInteraction.h) holds one
+// What the operation editor does for the form pages, as a small interface whose defaults stand in
+// until they exist. The form interaction (mainwindow/ui/FormInteraction.h) holds one
 // (`SetOperationEditor`); the editor implements it and installs its object
 // there.
 #pragma once
@@ -28,10 +27,6 @@ public:
     // wrong" when its kind has no node in the tree. False when there is no
     // editor to open it (the user is told so).
     virtual bool OpenOperationLine(const std::string &Line) { return false; }
-    // After a journal jump loaded the operation's day into the journal: the
-    // row of Key made current (`SelectJournalRowByStamp`) and the editor
-    // opened on the operation's kind (`CollectJournalLines`).
-    virtual void ShowJumpedOperation(const std::string &Key) {}
     // The list request of the record of entry-grid column Col; none when
     // the column has no record. The default reads the heading cell's
     // `kGridListRequestRole`.

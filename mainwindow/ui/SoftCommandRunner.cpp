@@ -209,12 +209,12 @@ void SoftCommandRunner::JournalJump(const std::string &C)
         return;
     }
     {
-        // The journal is shown with the operation's day, not asked for again.
+        // The journal comes to the front with the operation's day; it is not
+        // asked for its period first.
         TForm1::QuietGuard quiet(&m_form);
         m_form.Pages().Activate(m_form.TabSheet0());
     }
-    m_form.Dispatcher().ProcessServerAnswer(r.DayJournal, 'J', "J", nullptr);
-    m_editor->ShowJumpedOperation(r.Target.Key);
+    emit JournalJumpAnswered(r.Answer);
 }
 
 void SoftCommandRunner::OpenDirectory(const std::string &C)

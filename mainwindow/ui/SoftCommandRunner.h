@@ -3,10 +3,10 @@
 // (`RunSoftButton`).
 //
 // The key map decides by mainwindow/KeyMap.h; a soft command runs by
-// mainwindow/SoftCommands.h: "#CLOSE" closes the page, "J ..." jumps to the
-// operation in the journal (the later year's books first, then the first
-// year's), "O ..." opens the operation in the editor (`OperationEditorPart`),
-// "DIR", "EXE" and "EML" open a directory, a program or a mail address on
+// mainwindow/SoftCommands.h: "#CLOSE" closes the page, "J ..." finds the
+// operation (the later year's books first, then the first year's) and hands
+// it to the journal (`JournalJumpAnswered`), "O ..." opens the operation in the editor
+// (`OperationEditorPart`), "DIR", "EXE" and "EML" open a directory, a program or a mail address on
 // the desktop (`DesktopServices`, never through a shell; a program only
 // after the user agreed) or show a side-panel program in the side preview,
 // and anything else is sent to the server and its answer shown. Failures
@@ -44,6 +44,13 @@ public:
 
     // The key map's view of the window at this moment.
     KeyInput KeyInputOf(int Key, Qt::KeyboardModifiers Shift) const;
+
+signals:
+    // A journal jump found its operation (Answer: the server's answer to
+    // "J O KEY=", from the year that holds it; `ReportYear` says which): the
+    // journal shows the operation's day, its row and the operation
+    // (`JournalActions::JumpToOperation`).
+    void JournalJumpAnswered(const std::string &Answer);
 
 private:
     void RunKey(int Key, Qt::KeyboardModifiers Shift);

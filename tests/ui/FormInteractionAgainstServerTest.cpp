@@ -9,10 +9,12 @@
 #include "FormInteractionSupport.h"
 #include "core/CodePages.h"
 #include "core/TextHelpers.h"
+#include "journal/ui/JournalWindows.h"
 #include "link/Link.h"
 #include "link/LoginSequence.h"
 #include "mainwindow/ui/MainWindowLink.h"
 #include "mainwindow/ui/MainWindowLoginHooks.h"
+#include "mainwindow/ui/SoftCommandRunner.h"
 #include "server/ServerProcess.h"
 #include "widgets/ControlTag.h"
 #include "widgets/TMultiline.h"
@@ -260,6 +262,9 @@ TEST_F(AgainstServer, SoftCommandsOfEveryShape)
 {
     ASSERT_NO_FATAL_FAILURE(Start(true)); // a year change: two databases
     ASSERT_NE(S.BaseExchangeDir, S.NewYearExchangeDir);
+    JournalWindows journalWindows(*form);
+    QObject::connect(&interaction->Commands(), &SoftCommandRunner::JournalJumpAnswered,
+                     &journalWindows.Actions(), &JournalActions::JumpToOperation);
     std::vector<std::string> journal;
     QObject::connect(&form->Dispatcher(), &AnswerDispatcher::JournalAnswer,
                      [&](const std::string &a) { journal.push_back(a); });
@@ -278,7 +283,7 @@ TEST_F(AgainstServer, SoftCommandsOfEveryShape)
     EXPECT_NE(journal[0].find("ABAA-006"), std::string::npos);
     EXPECT_EQ(S.ReportYear, S.FirstYear);
     EXPECT_EQ(LastSent('J')->dir, S.BaseExchangeDir);
-    EXPECT_EQ(editor.jumped, std::vector<std::string>{"ABAA-006"});
+    EXPECT_EQ(WinToUtf8(LastSent('J')->request).rfind("J O MC=", 0), 0u);
     EXPECT_TRUE(form->Pages().JournalPageActive());
 
     form->Pages().Activate(commands);

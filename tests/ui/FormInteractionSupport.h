@@ -72,10 +72,9 @@ public:
         opened.push_back(Line);
         return true;
     }
-    void ShowJumpedOperation(const std::string &Key) override { jumped.push_back(Key); }
     void AccountEditChanged(QWidget *) override { ++editChanges; }
 
-    std::vector<std::string> opened, jumped;
+    std::vector<std::string> opened;
     int editChanges = 0;
 };
 

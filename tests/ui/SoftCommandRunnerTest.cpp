@@ -5,7 +5,7 @@
 #include "mainwindow/ui/SoftCommandRunner.h"
 
 #include "FormInteractionSupport.h"
-#include "mainwindow/KeyMap.h"
+#include "journal/ui/JournalWindows.h" #include "mainwindow/KeyMap.h"
 #include "mainwindow/SoftCommands.h"
 #include "mainwindow/ui/CommandConsole.h"
 #include "mainwindow/ui/PopupAnswers.h"
@@ -107,18 +107,24 @@ TEST_F(SoftCommandWindow, AJournalJumpShowsTheOperationsDayFromTheYearThatHasIt)
             return "Операций за день: 1\r\n"_w;
         return "OK";
     };
-    std::vector<std::string> journal;
+    // The journal takes the operation over: the day, the row, the editor.
+    JournalWindows journalWindows(form);
+    std::vector<std::string> handed, journal;
+    QObject::connect(&interaction.Commands(), &SoftCommandRunner::JournalJumpAnswered,
+                     [&](const std::string &a) { handed.push_back(a); });
+    QObject::connect(&interaction.Commands(), &SoftCommandRunner::JournalJumpAnswered,
+                     &journalWindows.Actions(), &JournalActions::JumpToOperation);
     QObject::connect(&form.Dispatcher(), &AnswerDispatcher::JournalAnswer,
                      [&](const std::string &a) { journal.push_back(a); });
     PageWith("N:F2:J KEY=ABAA-006\r\n");
     Key(113);
+    EXPECT_EQ(handed, std::vector<std::string>{operation});
     EXPECT_EQ(journal, std::vector<std::string>{"Операций за день: 1\r\n"_w});
     EXPECT_TRUE(form.Pages().JournalPageActive());
-    EXPECT_EQ(editor.jumped, std::vector<std::string>{"ABAA-006"});
     EXPECT_EQ(S.CurrentOperationKey, "ABAA-006");
     EXPECT_EQ(S.ReportYear, 2025);
     const test::FakeLink::Sent *day = LastSentRecord('J');
-    EXPECT_EQ(day->request, "J O MC=03,03 05,05 ALL");
+    EXPECT_EQ(day->request.rfind("J O MC=", 0), 0u);
     EXPECT_EQ(day->dir, "BASE\\");
 
     // In neither year: the answer in the status bar with a beep.
@@ -129,9 +135,9 @@ TEST_F(SoftCommandWindow, AJournalJumpShowsTheOperationsDayFromTheYearThatHasIt)
                      [&](const std::string &t, int) { status.push_back(t); });
     QObject::connect(&S, &Session::Beep, [&] { ++beeps; });
     PageWith("N:F2:J O KEY=ABAA-099\r\n");
-    journal.clear();
+    handed.clear();
     Key(113);
-    EXPECT_TRUE(journal.empty());
+    EXPECT_TRUE(handed.empty());
     EXPECT_EQ(beeps, 1);
     EXPECT_NE(std::find(status.begin(), status.end(), "E-25: нет опеpации"_w), status.end());
 }
