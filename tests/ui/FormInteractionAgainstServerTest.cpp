@@ -6,6 +6,7 @@
 #ifdef QDM_SERVER_BIN
 
 #include "DemoLogin.h"
+#include "EventLoopWaits.h"
 #include "FormInteractionSupport.h"
 #include "core/CodePages.h"
 #include "core/TextHelpers.h"
@@ -232,7 +233,7 @@ TEST_F(AgainstServer, LinesOfferTheirFunctionButtonsAndAccounts)
     QAbstractButton *f2 = test::FunctionButton(plan, 2);
     ASSERT_NE(f2, nullptr);
     f2->click();
-    test::Wait(50);
+    ASSERT_TRUE(test::RunUntil([&] { return Page("KARTA") != nullptr; }));
     TMyTabSheet *card = Page("KARTA");
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(Line(card, 0), "Карточка счета 50 Касса");
@@ -241,7 +242,7 @@ TEST_F(AgainstServer, LinesOfferTheirFunctionButtonsAndAccounts)
     form->Pages().Activate(plan);
     const std::size_t before = recording.sent.size();
     test::Press(*form, list, Qt::Key_Return);
-    test::Wait(50);
+    test::RunUntil([] { return false; }, 50); // a deferred Enter would run now
     EXPECT_EQ(recording.Count("E [n2 50]", before), 1);
     EXPECT_EQ(form->Pages().ActiveCaption(), "Командная строка"_w);
     EXPECT_TRUE(plan->TabVisible());
@@ -316,8 +317,8 @@ TEST_F(AgainstServer, SoftCommandsOfEveryShape)
     QAbstractButton *c = test::FunctionButton(commands, 19); // the "C" line runs its own command
     ASSERT_NE(c, nullptr);
     c->click();
-    test::Wait(50);
-    EXPECT_EQ(form->Pages().ActivePage(), Page("KURS"));
+    EXPECT_TRUE(
+        test::RunUntil([&] { return Page("KURS") && form->Pages().ActivePage() == Page("KURS"); }));
 
     form->Pages().Activate(commands);
     Key(13); // Enter: #CLOSE

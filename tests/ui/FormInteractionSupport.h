@@ -25,7 +25,6 @@
 #include "widgets/TPageControl.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QKeyEvent>
 #include <QTimer>
 #include <QTreeWidget>
@@ -117,14 +116,6 @@ private:
     Session &m_session;
     RequestLink &m_inner;
 };
-
-// Lets the event loop run for about Ms milliseconds (timers fire).
-inline void Wait(int Ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(Ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 // A key pressed in W as the user presses it: the main window's key
 // preview first, then W's own handling. Where the platform gives W no

@@ -1,6 +1,7 @@
 // The list of a form page against a scripted server: the function buttons
 // and the account editor of a clicked line, Enter and double clicks on plain
 // and lookup lists, and function buttons handing their keys to the key map.
+#include "EventLoopWaits.h"
 #include "FormInteractionSupport.h"
 #include "mainwindow/FormLineCommands.h"
 #include "widgets/ControlTag.h"
@@ -133,7 +134,7 @@ TEST_F(FormLists, EnterOnAPlainListRunsItsCommandOnce)
     answers["E [n2 50.1]"] = "Касса рубли"_w;
     std::size_t before = link.sent.size();
     test::Press(form, list, Qt::Key_Return);
-    test::Wait(30); // a deferred key would run now
+    test::RunUntil([] { return false; }, 50); // a deferred key would run now
     EXPECT_EQ(Count("E [n2 50.1]", before), 1);
     // The command showed its answer on another page: the list's page stays.
     EXPECT_TRUE(page->TabVisible());
@@ -144,7 +145,8 @@ TEST_F(FormLists, EnterOnAPlainListRunsItsCommandOnce)
     before = link.sent.size();
     emit list->DblClick();
     EXPECT_EQ(Count("E [n2 50.1]", before), 0);
-    test::Wait(30);
+    EXPECT_TRUE(test::RunUntil([&] { return Count("E [n2 50.1]", before) == 1; }));
+    test::RunUntil([] { return false; }, 50);
     EXPECT_EQ(Count("E [n2 50.1]", before), 1);
 }
 
@@ -222,8 +224,7 @@ TEST_F(FormLists, FunctionButtonsHandTheirKeysToTheKeyMap)
     Button(page, 2)->click();
     EXPECT_EQ(form.DeferredKey(), 113);
     EXPECT_TRUE(form.FunctionButtonClickTimer()->isActive());
-    test::Wait(30);
-    EXPECT_EQ(LastSent('R'), "R KARTA·50.1·");
+    EXPECT_TRUE(test::RunUntil([&] { return LastSent('R') == "R KARTA·50.1·"; }));
     EXPECT_EQ(form.Pages().ActivePage(), Page("KARTA"));
 
     // With the trace button down a line whose command names a key runs it
@@ -233,6 +234,6 @@ TEST_F(FormLists, FunctionButtonsHandTheirKeysToTheKeyMap)
     Open("OTHER");
     EXPECT_EQ(S.SelectedStamp, "ABCD-002");
     EXPECT_EQ(form.DeferredKey(), 114);
-    test::Wait(30);
-    EXPECT_EQ(Count("J O KEY=ABCD-002"), 2); // the later year, then the first
+    // The later year, then the first.
+    EXPECT_TRUE(test::RunUntil([&] { return Count("J O KEY=ABCD-002") == 2; }));
 }

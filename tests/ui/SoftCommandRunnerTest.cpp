@@ -5,7 +5,8 @@
 #include "mainwindow/ui/SoftCommandRunner.h"
 
 #include "FormInteractionSupport.h"
-#include "journal/ui/JournalWindows.h" #include "mainwindow/KeyMap.h"
+#include "journal/ui/JournalWindows.h"
+#include "mainwindow/KeyMap.h"
 #include "mainwindow/SoftCommands.h"
 #include "mainwindow/ui/CommandConsole.h"
 #include "mainwindow/ui/PopupAnswers.h"
