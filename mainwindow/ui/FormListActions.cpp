@@ -283,6 +283,15 @@ void FormListActions::ListBoxDblClick(TMyListBox *List, bool FromEnter)
         pages.CloseFormPage(pages.ActivePage());
     m_session.EditorEntered = true;
     m_form.EnableBceButtonClickTimer();
+    // The keyboard goes back to the question the line answered, or to the
+    // list of the page that opened the lookup once its form has answered
+    // (the entry grid has taken it already).
+    if (!qobject_cast<QComboBox *>(target))
+        return;
+    if (target->isVisible())
+        target->setFocus();
+    else if (auto *list = FindControlByClass<TMyListBox>(pages.ActivePage()))
+        list->setFocus();
 }
 
 void FormListActions::FillGrid(TMultiline *Grid, TMyTabSheet *ListPage, const std::string &Value)

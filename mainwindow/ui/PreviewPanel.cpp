@@ -300,15 +300,16 @@ void PreviewPanel::WidenNearRightEdge(QWidget *Content, int X)
 
 bool PreviewPanel::eventFilter(QObject *Watched, QEvent *Event)
 {
-    if (Event->type() != QEvent::MouseMove)
-        return false;
     auto *w = qobject_cast<QWidget *>(Watched);
-    if (!w)
+    if (!w || (Event->type() != QEvent::MouseMove && Event->type() != QEvent::Enter))
         return false;
     if (w->objectName() == QLatin1String("PreviewPanel") ||
         w->objectName() == QLatin1String("PreviewPanelToolBar")) {
+        // Entering counts too: the browser and the buttons cover most of
+        // the panel and its tool bar.
         PreviewPanelMouseMove();
-    } else if (QWidget *content = w->parentWidget()) {
+    } else if (QWidget *content = w->parentWidget();
+               content && Event->type() == QEvent::MouseMove) {
         // A list's or a text page's view, near its right edge.
         WidenNearRightEdge(content, static_cast<QMouseEvent *>(Event)->position().toPoint().x());
     }
