@@ -4,6 +4,7 @@
 #include "core/ExeDir.h"
 #include "core/Session.h"
 #include "journal/ui/JournalWindows.h"
+#include "journal/ui/OperationTreeKeys.h"
 #include "link/Link.h"
 #include "link/ui/TRegDlg.h"
 #include "mainwindow/ui/FormInteraction.h"
@@ -42,6 +43,7 @@ int main(int argc, char *argv[])
     qdm::TForm1 form1(session, link);
     qdm::ConnectLinkToMainWindow(link, form1);
     qdm::JournalWindows journal(form1);
+    qdm::OperationTreeKeys treeKeys(form1, journal.Tree(), journal.Actions());
     qdm::FormInteraction formInteraction(form1);
     QObject::connect(&formInteraction.Commands(), &qdm::SoftCommandRunner::JournalJumpAnswered,
                      &journal.Actions(), &qdm::JournalActions::JumpToOperation);
