@@ -8,12 +8,15 @@
 #include "link/Link.h"
 #include "link/ui/TRegDlg.h"
 #include "mainwindow/ui/FormInteraction.h"
+#include "mainwindow/ui/IdleTimers.h"
 #include "mainwindow/ui/MainWindowLink.h"
 #include "mainwindow/ui/MainWindowLoginHooks.h"
+#include "mainwindow/ui/OptionsWindowLink.h"
 #include "mainwindow/ui/QtDialogs.h"
 #include "mainwindow/ui/SoftCommandRunner.h"
 #include "mainwindow/ui/TForm1.h"
 #include "printing/ui/TPreviewForm.h"
+#include "settings/SoundPlayer.h"
 #include "settings/ui/TOptionsForm.h"
 #include "tools/ui/TAboutBox.h"
 #include "tools/ui/TSpeedometerForm.h"
@@ -39,16 +42,20 @@ int main(int argc, char *argv[])
     if (std::string why; !qdm::ExeDirWritable(why))
         session.Dialogs().ShowWarning(why);
     qdm::Link link(session);
+    qdm::SoundPlayer soundPlayer(session);
 
     qdm::TForm1 form1(session, link);
     qdm::ConnectLinkToMainWindow(link, form1);
     qdm::JournalWindows journal(form1);
     qdm::OperationTreeKeys treeKeys(form1, journal.Tree(), journal.Actions());
+    new qdm::IdleTimers(form1);
+    qdm::TOptionsForm optionsForm(session);
+    qdm::ConnectOptionsWindow(optionsForm, form1);
     qdm::FormInteraction formInteraction(form1);
     QObject::connect(&formInteraction.Commands(), &qdm::SoftCommandRunner::JournalJumpAnswered,
                      &journal.Actions(), &qdm::JournalActions::JumpToOperation);
-    qdm::TOptionsForm optionsForm;
     qdm::MainWindowLoginHooks loginHooks(form1);
+    loginHooks.SetOptionsForm(&optionsForm);
     qdm::TRegDlg loginDialog(session, link, &loginHooks);
     form1.SetLoginDialog(&loginDialog);
     qdm::TSysInfoForm sysInfoForm;

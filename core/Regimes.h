@@ -1,7 +1,8 @@
 // The switches of the options window that the logic reads, as plain values
-// with the window's defaults. The options window writes them into the
-// session and announces a change with `Session::OptionsChanged`; until it
-// exists they keep these values.
+// with the window's defaults. The options window shows them and keeps them in
+// step with its controls; closing it with its button writes them to the
+// per-user file and announces the change with `Session::OptionsChanged`.
+// The login reads them back (settings/RegimesFile.h). Texts are Windows-1251.
 #pragma once
 
 #include <string>
@@ -15,21 +16,45 @@ struct HeaderRegimes {
     bool UseServerCache = false; // "Использовать кэш сервера"
 };
 
-// The other switches and fields of the regimes tab that the logic reads.
+// The other switches and fields of the regimes tab. The fields that hold a
+// number are kept as typed: each reader decides what a text that is not a
+// number means.
 struct OptionRegimes {
+    bool SaveSourceDocument = false; // "Хранить первичные документы" (disabled)
+    bool F7SafeOpeartion = false; // "Безопасный F7": ask before registering
+    bool SafeDuvo = false;        // "Безопасный DUVO": a random data stamp per exchange
     bool PingBeforeRequest = false; // "Ping перед запросом": ping before each TCP request
-    bool SafeDuvo = false;          // "Безопасный DUVO": a random data stamp per exchange
+    bool ShowHtml = false;          // "Показывать HTML в форме"
     bool ShowNLines = false;        // "Показывать команды N: в форме"
-    // "Авто закрытие неактивных ОФ (минут)", as typed (a text, not a number).
-    std::string AutoCloseMinutesText = "15";
+    // "Автообновление": exactly one of the three is on.
+    bool AutoRefreshNo = true;          // "Нет"
     bool AutoRefreshActiveForm = false; // "Активной формы"
     bool AutoRefreshAll = false;        // "Всех форм"
-    // "for Soft Buttons": a soft command's missing directory is made without asking.
+    // "Отключение от сервера после (минут)": the idle time-out.
+    std::string TimeoutValue = "5";
+    bool LongAccountNames = false; // "Длинные названия счетов"
+    // "Формы на клиенте в этой директории"; written to `ClientFormsDir` when
+    // the options window is closed with its button.
+    std::string ClientFormsEdit;
+    // "Создавать директории автоматически": for the export's system
+    // buttons and for the soft buttons.
+    bool CreateDirSystemButtons = true;
     bool CreateDirSoftButtons = false;
-    // "Использовать браузер боковой панели": side-panel programs show in the side preview.
-    bool UsePreviewBrowserWindow = true;
-    // The comma-separated names of the side-panel programs.
+    // "Авто закрытие неактивных ОФ (минут)".
+    std::string AutoCloseMinutesText = "15";
+    // "Количество всегда открытых ОФ".
+    std::string MinOpenFormsText = "20";
+    bool UsePreviewBrowserWindow = true; // "Использовать браузер боковой панели"
+    // Comma-separated names of programs whose results the side panel shows.
     std::string ListProgramsForSidePanel;
+};
+
+// The tab "Звуки": the files played after a successful registration and on
+// an error answer to an operation command. A text that names no existing
+// file plays nothing.
+struct SoundFiles {
+    std::string OperRegSuccessEdit = "D2,F-2,";
+    std::string GeneralErrorSoundEdit;
 };
 
 } // namespace qdm

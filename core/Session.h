@@ -129,6 +129,7 @@ public:
     HeaderRegimes CurrentHeaderRegimes;
     OptionRegimes Regimes;
     TOptionsPeriod OptionsPeriod;
+    SoundFiles Sounds;
     // The screen's width in pixels (the windows keep it up to date); font
     // sizes and window positions are scaled by it.
     int CurrentScreenWidth = 1024;

@@ -14,6 +14,7 @@
 #include "platform/FileRead.h"
 #include "platform/Qddll.h"
 
+#include <QElapsedTimer>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -175,9 +176,10 @@ bool BoxExchange::WriteRequestFile(const RequestRecord &Record, const std::strin
         RedrawAndRestartTimer();
         return false;
     }
-    const auto t0 = LinkClock::now();
+    QElapsedTimer clock;
+    clock.start();
     bool ok = WriteAll(fd, Record.Request) && ::fsync(fd) == 0;
-    const auto t1 = LinkClock::now();
+    const qint64 writeMs = clock.elapsed();
     ok = (::close(fd) == 0) && ok;
     // The server must never see a partial request: n.IN appears only by the
     // rename of the complete file.
@@ -190,7 +192,7 @@ bool BoxExchange::WriteRequestFile(const RequestRecord &Record, const std::strin
         RedrawAndRestartTimer();
         return false;
     }
-    m_link.ShowTransferRate(TransferRate(t0, t1, static_cast<std::int64_t>(Record.Request.size())),
+    m_link.ShowTransferRate(TransferRate(writeMs, static_cast<std::int64_t>(Record.Request.size())),
                             0);
     emit m_link.TimeOutTimerStart();
     return true;
@@ -210,12 +212,13 @@ LinkOutcome BoxExchange::BoxSendAndWait(const RequestRecord &Record, const std::
         RemoveReservation(local, Record.Channel);
         return LinkOutcome::NoReply;
     }
-    const auto t0 = LinkClock::now();
+    QElapsedTimer clock;
+    clock.start();
     const bool read = ReadAnswerFile(Record.Channel, Dir, Answer);
-    const auto t1 = LinkClock::now();
+    const qint64 readMs = clock.elapsed();
     if (!read)
         RemoveReservation(local, Record.Channel); // the answer file is left for the server
-    m_link.ShowTransferRate(TransferRate(t0, t1, static_cast<std::int64_t>(Answer.size())), 1);
+    m_link.ShowTransferRate(TransferRate(readMs, static_cast<std::int64_t>(Answer.size())), 1);
     m_link.SetOnline();
     return read ? LinkOutcome::Answered : LinkOutcome::AnswerFileError;
 }

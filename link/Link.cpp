@@ -57,6 +57,7 @@ bool Link::KeepWaiting(std::chrono::milliseconds Elapsed)
 void Link::SetConnectionIcon(int Index)
 {
     m_session.ConnectionIcon = Index;
+    ShowLinkPanels();
     emit StatusBarChanged();
 }
 
@@ -65,12 +66,22 @@ void Link::ShowTransferRate(std::int32_t Rate, int Direction)
     if (!TransferRateTexts(Rate, m_session.RateText, m_session.RateUnitText))
         return;
     m_session.RateIcon = Direction;
+    ShowLinkPanels();
     emit StatusBarChanged();
 }
 
 void Link::SetOnline()
 {
     m_session.ShowStatus("On-line", 2);
+}
+
+void Link::ShowLinkPanels()
+{
+    SetOnline();
+    const std::string rate = m_session.RateText.empty()
+                                 ? std::string()
+                                 : m_session.RateText + " " + m_session.RateUnitText;
+    m_session.ShowStatus(rate, 3);
 }
 
 Hourglass::Hourglass(Link &L) : m_link(L)

@@ -75,6 +75,11 @@ public:
     void ShowTransferRate(std::int32_t Rate, int Direction);
     // "On-line" into status panel 2.
     void SetOnline();
+    // The link's two status panels show the link again: panel 2 "On-line",
+    // panel 3 the last rate (`RateText` + " " + `RateUnitText`). The icon and
+    // rate routines call it, and the exchange after the packing texts it
+    // shows there ("Компрессия...", "Шифровка..."), so none of them stays.
+    void ShowLinkPanels();
 
 signals:
     // The hourglass: on while the link connects and waits, off afterwards.

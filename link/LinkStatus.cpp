@@ -6,10 +6,9 @@
 
 namespace qdm {
 
-std::int32_t TransferRate(LinkClock::time_point T0, LinkClock::time_point T1, std::int64_t Bytes)
+std::int32_t TransferRate(std::int64_t ElapsedMs, std::int64_t Bytes)
 {
-    const auto total = std::chrono::duration_cast<std::chrono::milliseconds>(T1 - T0).count();
-    const long long ms = total % 3600000; // hours do not count
+    const std::int64_t ms = ElapsedMs;
     if (ms <= 0)
         return -1;
     const double rate = static_cast<double>(Bytes) / static_cast<double>(ms) * 8000.0;

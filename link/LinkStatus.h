@@ -10,11 +10,10 @@ namespace qdm {
 
 using LinkClock = std::chrono::steady_clock;
 
-// Bits per second of Bytes moved between T0 and T1, or -1. Only the
-// minutes, seconds and milliseconds of T1 - T0 count (whole hours are
-// dropped), so a transfer of exactly one hour gives -1 like one of 0 ms.
-// A rate beyond the 32-bit range gives -1 too.
-std::int32_t TransferRate(LinkClock::time_point T0, LinkClock::time_point T1, std::int64_t Bytes);
+// Bits per second of Bytes moved in ElapsedMs milliseconds (measured with a
+// monotonic clock, `QElapsedTimer`), or -1 when no time passed. The whole
+// time counts, hours included. A rate beyond the 32-bit range gives -1 too.
+std::int32_t TransferRate(std::int64_t ElapsedMs, std::int64_t Bytes);
 
 // The number and unit texts of Rate; false (texts untouched) for a rate
 // outside -1 and 0..999999999.

@@ -10,6 +10,7 @@
 #include "link/TcpFrame.h"
 #include "platform/IcmpEcho.h"
 
+#include <QElapsedTimer>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -213,7 +214,8 @@ LinkOutcome Transfer(Link &link, Socket &sock, const std::string &packed, char K
     Session &S = link.session();
     const std::string &host = S.IdTCPClient1.Host;
     std::string message;
-    auto t0 = LinkClock::now();
+    QElapsedTimer clock;
+    clock.start();
     if (!SendAll(sock.fd, EncodeFrame(packed), message)) {
         // The request never reached the bridge whole: a link failure like a
         // refused connection, reported the same way.
@@ -221,15 +223,15 @@ LinkOutcome Transfer(Link &link, Socket &sock, const std::string &packed, char K
         Answer = "Error#7 Соединение по TCP/IP не доступно.\r\n "_w + message + "\r\n" + hostPort;
         return LinkOutcome::NoConnection;
     }
-    auto t1 = LinkClock::now();
-    link.ShowTransferRate(TransferRate(t0, t1, static_cast<std::int64_t>(packed.size())), 0);
+    link.ShowTransferRate(TransferRate(clock.elapsed(), static_cast<std::int64_t>(packed.size())),
+                          0);
 
     link.SetConnectionIcon(5);
     S.ShowStatus("Waiting for reply from " + host, 1);
     std::string payload;
-    t0 = LinkClock::now();
+    clock.start();
     const ReadResult read = ReadFrame(link, sock.fd, payload);
-    t1 = LinkClock::now();
+    const qint64 readMs = clock.elapsed();
     if (read != ReadResult::Done) {
         S.ShowStatus("Can not wait for answer from " + host, 1);
         link.SetConnectionIcon(0);
@@ -241,7 +243,7 @@ LinkOutcome Transfer(Link &link, Socket &sock, const std::string &packed, char K
     S.ShowStatus("Расшифровка..."_w, 1);
     std::string text = payload;
     const LinkOutcome unpacked = UnpackAnswer(text);
-    link.ShowTransferRate(TransferRate(t0, t1, static_cast<std::int64_t>(text.size())), 1);
+    link.ShowTransferRate(TransferRate(readMs, static_cast<std::int64_t>(text.size())), 1);
     if (unpacked == LinkOutcome::Answered) {
         // Only an answer that unpacks is kept: the export must never find a
         // payload it cannot read, or another request's report.
@@ -303,7 +305,9 @@ LinkOutcome TcpBridge::Exchange(const std::string &RequestText, char Kind, const
 
     S.ShowStatus("Компрессия..."_w, 1);
     std::string packed = WinToDos("ZRK" + Dir + ".IN" + "\r\n" + RequestText, 255);
-    if (!PackRequest(S, packed)) {
+    const bool packedOk = PackRequest(S, packed);
+    m_link.ShowLinkPanels();
+    if (!packedOk) {
         Answer = CompressionErrorAnswer();
         emit m_link.TimeOutTimerStart();
         return LinkOutcome::CompressionError;

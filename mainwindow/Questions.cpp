@@ -251,7 +251,7 @@ std::string ModeKeyOfHint(const std::string &ButtonHint)
 std::string ArgumentButtonHint(const ArgumentRow &Row)
 {
     return ReplaceChar(kDot, ' ', Row.Comment) + " (" + Row.Key + ")" + kDotText +
-           TrimCopy(Row.First) + kDotText + TrimCopy(Row.Second);
+           TrimCopy(Row.Arg1) + kDotText + TrimCopy(Row.Arg2);
 }
 
 bool ArgumentPressedAtStart(const ArgumentRow &Row)

@@ -10,6 +10,8 @@
 // All texts are Windows-1251.
 #pragma once
 
+#include "settings/FunctionKeyArguments.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -91,17 +93,9 @@ std::string NoModeKey();
 // "·"-fields, each cut and filled to 12 characters (missing fields empty).
 std::string ModeKeyOfHint(const std::string &ButtonHint);
 
-// One saved row of a form's function-key arguments.
-struct ArgumentRow {
-    std::string Key;     // "Shift-F5" or ''
-    std::string Name;    // the button's caption
-    std::string First;   // the first mode value
-    std::string Second;  // the second mode value
-    std::string Default; // "Да" for the button pressed at start
-    std::string Comment;
-};
-// The hint of an argument button: the comment, " (", the key, ")", then the
-// two mode values, each after a "·". A "·" in the comment becomes a blank,
+// The hint of the argument button of a saved row (settings/
+// FunctionKeyArguments.h): the comment, " (", the key, ")", then the two
+// mode values, each after a "·". A "·" in the comment becomes a blank,
 // so the mode values stay the second and third fields.
 std::string ArgumentButtonHint(const ArgumentRow &Row);
 bool ArgumentPressedAtStart(const ArgumentRow &Row);

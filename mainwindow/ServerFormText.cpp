@@ -215,11 +215,13 @@ void FormReader::ReportProgress(std::size_t pos)
 {
     if (!m_options.Progress)
         return;
+    // The step is position × 101 / length, which reaches 101 at the end; no
+    // more than 100% is shown.
     const int percent = static_cast<int>(static_cast<long long>(std::min(pos, m_answer.size())) *
                                          101 / static_cast<long long>(m_answer.size()));
     if (percent > m_progress + 19) {
         m_progress = percent;
-        m_options.Progress(percent, m_out.Overflow);
+        m_options.Progress(std::min(percent, 100), m_out.Overflow);
     }
 }
 

@@ -30,7 +30,7 @@ struct CanvasFont {
     bool Italic = false;
     bool Underline = false;
     bool StrikeOut = false;
-    Rgb Color = kBlack;
+    RgbValue Color = kBlack;
 
     bool operator==(const CanvasFont &) const = default;
 };
@@ -85,7 +85,7 @@ public:
     int OriginX() const { return m_originX; }
     int OriginY() const { return m_originY; }
 
-    void FillRect(const PxRect &r, Rgb color) { DoFillRect(r.moved(m_originX, m_originY), color); }
+    void FillRect(const PxRect &r, RgbValue color) { DoFillRect(r.moved(m_originX, m_originY), color); }
     // A black line of the device's thinnest width from (x1, y1) up to, but
     // not including, (x2, y2).
     void DrawLine(int x1, int y1, int x2, int y2)
@@ -106,7 +106,7 @@ public:
     CanvasFont Font;
 
 protected:
-    virtual void DoFillRect(const PxRect &r, Rgb color) = 0;
+    virtual void DoFillRect(const PxRect &r, RgbValue color) = 0;
     virtual void DoDrawLine(int x1, int y1, int x2, int y2) = 0;
     virtual void DoDrawText(const CanvasFont &font, double x, double top,
                             const std::string &text) = 0;
@@ -120,7 +120,7 @@ private:
 // A canvas that draws nowhere.
 class NullCanvas final : public PageCanvas {
 protected:
-    void DoFillRect(const PxRect &, Rgb) override {}
+    void DoFillRect(const PxRect &, RgbValue) override {}
     void DoDrawLine(int, int, int, int) override {}
     void DoDrawText(const CanvasFont &, double, double, const std::string &) override {}
     void DoSetClip(const std::optional<PxRect> &) override {}

@@ -48,7 +48,7 @@ int PageRecording::FontIndex(const CanvasFont &font)
     return static_cast<int>(m_fonts.size()) - 1;
 }
 
-void PageRecording::DoFillRect(const PxRect &r, Rgb color)
+void PageRecording::DoFillRect(const PxRect &r, RgbValue color)
 {
     Add({Kind::Fill, r, -1, -1, color, double(r.left), double(r.top), r.right, r.bottom, {}});
 }

@@ -31,7 +31,7 @@ public:
     void Play(PageCanvas &target, const PxRect &visible) const;
 
 protected:
-    void DoFillRect(const PxRect &r, Rgb color) override;
+    void DoFillRect(const PxRect &r, RgbValue color) override;
     void DoDrawLine(int x1, int y1, int x2, int y2) override;
     void DoDrawText(const CanvasFont &font, double x, double top, const std::string &text) override;
     void DoSetClip(const std::optional<PxRect> &r) override;
@@ -43,7 +43,7 @@ private:
         PxRect bounds; // what the operation can touch, clip applied
         int clip;      // index into m_clips, -1 for none
         int font;      // index into m_fonts (text)
-        Rgb color;
+        RgbValue color;
         double x, y; // fill and line: left/top or start; text: top-left
         int x2, y2;  // line end; fill right/bottom
         std::string text;

@@ -108,8 +108,8 @@ template <typename T> bool ChangeValue(T &field, const T &value)
 }
 
 // A colour as 0xRRGGBB.
-using Rgb = std::uint32_t;
-inline constexpr Rgb kBlack = 0x000000;
-inline constexpr Rgb kWhite = 0xFFFFFF;
+using RgbValue = std::uint32_t;
+inline constexpr RgbValue kBlack = 0x000000;
+inline constexpr RgbValue kWhite = 0xFFFFFF;
 
 } // namespace qdm

@@ -10,6 +10,7 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev libasio-dev
   xvfb xauth xdotool imagemagick fonts-dejavu-core faketime
   fonts-liberation2 cups printer-driver-cups-pdf poppler-utils
+  alsa-utils
 )
 
 missing=()

@@ -150,6 +150,8 @@ inline constexpr IntKey OpenFormsActive{"OpenForms", "ActiveForm", -1};
 inline constexpr TextKey OpenFormCaption{"OpenForms", "FormCaption", "-"};
 inline constexpr TextKey OpenFormHint{"OpenForms", "FormHint", "-"};
 inline constexpr TextKey OpenFormPredok{"OpenForms", "FormPredok", ""};
+// A count beyond the pages a page control can hold is read no further.
+inline constexpr int MaxOpenFormsRecorded = 1000;
 
 // [Sounds]: one key per sound edit of the options window.
 inline constexpr TextKey OperRegSuccessSound{"Sounds", "OperRegSuccessEdit", "A,C,"};

@@ -139,14 +139,11 @@ TEST(LinkStatus, TransferRateAndItsDisplay)
 {
     Session S;
     Link link(S);
-    using namespace std::chrono;
-    const LinkClock::time_point t0{};
-    EXPECT_EQ(TransferRate(t0, t0 + seconds(1), 1000), 8000);
-    EXPECT_EQ(TransferRate(t0, t0 + seconds(1), 100), 800);
-    EXPECT_EQ(TransferRate(t0, t0 + milliseconds(500), 100), 1600);
-    EXPECT_EQ(TransferRate(t0, t0 + hours(1), 100), -1); // whole hours do not count
-    EXPECT_EQ(TransferRate(t0, t0, 100), -1);
-    EXPECT_EQ(TransferRate(t0, t0 + milliseconds(1), std::int64_t{1} << 40), -1);
+    EXPECT_EQ(TransferRate(1000, 1000), 8000);
+    EXPECT_EQ(TransferRate(1000, 100), 800);
+    EXPECT_EQ(TransferRate(500, 100), 1600);
+    EXPECT_EQ(TransferRate(0, 100), -1);
+    EXPECT_EQ(TransferRate(1, std::int64_t{1} << 40), -1);
 
     struct Case {
         std::int32_t rate;
@@ -164,6 +161,19 @@ TEST(LinkStatus, TransferRateAndItsDisplay)
     S.RateIcon = 9;
     link.ShowTransferRate(1000000000, 0); // out of range: nothing changes
     EXPECT_EQ(S.RateIcon, 9);
+}
+
+// The whole time of a transfer counts: an hour or more gives the true rate,
+// not a rate of the minutes past the hour.
+TEST(LinkStatus, ATransferOfAnHourOrMoreGivesItsTrueRate)
+{
+    struct Case {
+        std::int64_t ms, bytes;
+        std::int32_t rate;
+    };
+    for (const Case c : {Case{3600000, 450000000, 1000000}, Case{3600500, 100, 0},
+                         Case{7200000, 9000000000, 10000000}, Case{500, 100, 1600}})
+        EXPECT_EQ(TransferRate(c.ms, c.bytes), c.rate) << c.ms;
 }
 
 TEST(IcmpEcho, AnswersWithOneOfItsResults)

@@ -14,7 +14,7 @@ public:
     std::vector<std::string> events;
 
 protected:
-    void DoFillRect(const PxRect &r, Rgb) override
+    void DoFillRect(const PxRect &r, RgbValue) override
     {
         events.push_back("fill " + std::to_string(r.left) + "," + std::to_string(r.top));
     }

@@ -4,7 +4,6 @@
 #include "core/ExeDir.h"
 #include "core/Session.h"
 #include "core/Win1251.h"
-#include "mainwindow/FormArguments.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -188,36 +187,4 @@ TEST(Questions, ModeKeyOfTheArgumentButton)
     EXPECT_FALSE(ArgumentPressedAtStart(row));
     EXPECT_EQ(ModeKeyOfHint("no fields"), std::string(24, ' '));
     EXPECT_EQ(ModeKeyOfHint("c" + D + "ABCDEFGHIJKLMNOP"), "ABCDEFGHIJKL" + std::string(12, ' '));
-}
-
-TEST(Questions, SavedArgumentRowsAreReadFromTheUserFile)
-{
-    test::TempHome home;
-    InitExeDir();
-    Session S;
-    S.UserName = "REG";
-    auto pad = [](const std::string &s, std::size_t n) {
-        return s + std::string(n - s.size(), ' ');
-    };
-    const std::string full = pad("Shift-F5", 9) + pad("ПРИХОД"_w, 12) + pad("01", 12) +
-                             pad("", 12) + pad("Да"_w, 3) + "приход товаров"_w;
-    const std::string keyless =
-        pad("", 9) + pad("ТОЛЬКО"_w, 12) + pad("A1", 12) + pad("B2", 12) + "Нет"_w;
-    home.writeFile("REG.ini", "[BALANS Arguments]\r\n1=" + WinToDos(full, 255) + "\r\n2=" +
-                                  WinToDos(keyless, 255) + "\r\n4=" + WinToDos(full, 255) + "\r\n");
-    UserFileFormArguments source(S);
-    const auto rows = source.LoadArgs("BALANS");
-    ASSERT_EQ(rows.size(), 2u); // key 3 is missing: reading stops there
-    EXPECT_EQ(rows[0].Key, "Shift-F5");
-    EXPECT_EQ(WinToUtf8(rows[0].Name), "ПРИХОД");
-    EXPECT_EQ(rows[0].First, "01");
-    EXPECT_EQ(rows[0].Second, "");
-    EXPECT_EQ(WinToUtf8(rows[0].Default), "Да");
-    EXPECT_EQ(WinToUtf8(rows[0].Comment), "приход товаров");
-    // The file's reader trimmed the row without a key: it is read in place.
-    EXPECT_EQ(rows[1].Key, "");
-    EXPECT_EQ(WinToUtf8(rows[1].Name), "ТОЛЬКО");
-    EXPECT_EQ(rows[1].First, "A1");
-    EXPECT_EQ(rows[1].Second, "B2");
-    EXPECT_TRUE(source.LoadArgs("OTHER").empty());
 }

@@ -191,7 +191,7 @@ TEST(ServerFormText, ConditionalFormsAndMarkupMessages)
     EXPECT_EQ(p.Messages, std::vector<std::string>{"Ошибка обработки HTML разметки."_w});
 }
 
-TEST(ServerFormText, ProgressIsReportedAboutFiveTimes)
+TEST(ServerFormText, ProgressIsReportedAboutFiveTimesAndEndsAtAHundredPercent)
 {
     std::string answer;
     for (int i = 0; i < 1000; ++i)
@@ -207,5 +207,6 @@ TEST(ServerFormText, ProgressIsReportedAboutFiveTimes)
     EXPECT_LE(reports.size(), 5u);
     EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
     EXPECT_GE(reports.front(), 20);
-    EXPECT_LE(reports.back(), 101);
+    // The last step reaches the end of the answer: 100%, never above.
+    EXPECT_EQ(reports.back(), 100);
 }

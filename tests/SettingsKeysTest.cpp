@@ -2,6 +2,8 @@
 #include "settings/SettingsKeys.h"
 
 #include "core/Regimes.h"
+#include "core/Session.h"
+#include "settings/RegimesFile.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -34,4 +36,18 @@ TEST(SettingsKeys, RegimeDefaultsAgreeWithTheSessionsSwitches)
     // Neither refresh switch on: the third radio button of the group is.
     EXPECT_EQ(regimes["AutoRefreshNo"], "1");
     EXPECT_EQ(regimes["TimeoutValue"], "5");
+}
+
+// Every regime a fresh session holds is the default its key names, through
+// the same accessors the options window and the file use.
+TEST(SettingsKeys, EveryRegimeOfAFreshSessionHasItsKeysDefault)
+{
+    Session S;
+    ASSERT_EQ(RegimeCount(), 21);
+    for (int i = 0; i < RegimeCount(); ++i) {
+        EXPECT_STREQ(RegimeKey(i), keys::Regimes[i].Key);
+        EXPECT_EQ(RegimeValueText(S, i), keys::Regimes[i].Default) << RegimeKey(i);
+        // Each regime is a switch or a text, never both or neither.
+        EXPECT_NE(RegimeSwitch(S, i) == nullptr, RegimeText(S, i) == nullptr) << RegimeKey(i);
+    }
 }

@@ -14,14 +14,15 @@
 #
 # The layer order, lowest first; a folder may include only folders of a lower
 # rank, and itself. A window folder <f>/ui sits just above its logic <f>;
-# widgets/ (the custom controls and page helpers) sits above settings/. Tests
+# widgets/ (the custom controls and page helpers) sits above settings/ and
+# below settings/ui (the options window uses its font helpers). Tests
 # and benchmarks are not checked; app/ may include everything.
 set(QDM_RANKS
   platform 0
   core 1
   settings 2
   server 2
-  widgets 2.5
+  widgets 2.3
   printing 3
   link 4
   mainwindow 5

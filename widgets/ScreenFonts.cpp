@@ -39,4 +39,17 @@ QFont ToQFont(const FontInfo &f, const QFont &base)
     return font;
 }
 
+FontInfo FontInfoOf(const QFont &Font)
+{
+    FontInfo f;
+    f.Name = QStringToWin(Font.family());
+    f.Size = Font.pointSize() > 0 ? Font.pointSize() : qRound(Font.pointSizeF());
+    f.Pitch = Font.fixedPitch() ? FontInfo::PitchFixed : FontInfo::PitchVariable;
+    f.Bold = Font.bold();
+    f.Italic = Font.italic();
+    f.Underline = Font.underline();
+    f.StrikeOut = Font.strikeOut();
+    return f;
+}
+
 } // namespace qdm

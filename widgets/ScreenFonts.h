@@ -17,5 +17,7 @@ QFont FixedFont(int PointSize);
 // Base with the face, size, pitch and style of Font ('' keeps the face, a
 // size of 0 keeps the size).
 QFont ToQFont(const FontInfo &Font, const QFont &Base);
+// The face, size in points, pitch and style of Font.
+FontInfo FontInfoOf(const QFont &Font);
 
 } // namespace qdm

@@ -126,6 +126,8 @@ void AnswerDispatcher::Dispatch(const std::string &Reduced, const std::string &A
     case AnswerRoute::OperationTree:
         m_session.ShowStatus("Идет загрузка дерева операций..."_w, 0);
         emit OperationTreeAnswer(Answer);
+        // The load is over: its text must not stay as if it went on.
+        m_session.ShowStatus("Готов"_w, 0);
         m_form.update();
         break;
     case AnswerRoute::TreeTextPage:

@@ -1,6 +1,5 @@
 #include "mainwindow/ui/FormInteraction.h"
 
-#include "mainwindow/FormArguments.h"
 #include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/CommandConsole.h"
 #include "mainwindow/ui/DesktopServices.h"
@@ -15,20 +14,14 @@
 
 namespace qdm {
 
-FormInteraction::FormInteraction(TForm1 &Form, DesktopServices *Desktop,
-                                 FormArgumentsSource *Arguments)
-    : m_form(Form)
+FormInteraction::FormInteraction(TForm1 &Form, DesktopServices *Desktop) : m_form(Form)
 {
     if (!Desktop) {
         m_ownDesktop = std::make_unique<QtDesktopServices>();
         Desktop = m_ownDesktop.get();
     }
-    if (!Arguments) {
-        m_ownArguments = std::make_unique<UserFileFormArguments>(Form.session());
-        Arguments = m_ownArguments.get();
-    }
     m_preview = std::make_unique<PreviewPanel>(Form, *Desktop);
-    m_questions = std::make_unique<QuestionsPanel>(Form, *Arguments);
+    m_questions = std::make_unique<QuestionsPanel>(Form);
     m_lists = std::make_unique<FormListActions>(Form, *m_preview);
     m_commands = std::make_unique<SoftCommandRunner>(Form, *Desktop, *m_preview);
     m_console = std::make_unique<CommandConsole>(Form);

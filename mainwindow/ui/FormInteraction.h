@@ -6,10 +6,9 @@
 // preview (`PreviewPanel`).
 //
 // Made once after the main window (app/main.cpp); while it lives, the
-// dispatcher's questions and preview parts are its own. The desktop, the
-// saved function-key arguments and the operation editor are replaceable:
-// tests record the desktop's calls, the options window may read the
-// arguments its own way, and the editor installs its part when it exists.
+// dispatcher's questions and preview parts are its own. The desktop and the
+// operation editor are replaceable: tests record the desktop's calls, and
+// the editor installs its part when it exists.
 #pragma once
 
 #include "mainwindow/ui/EditorParts.h"
@@ -21,7 +20,6 @@ namespace qdm {
 
 class CommandConsole;
 class DesktopServices;
-class FormArgumentsSource;
 class FormListActions;
 class PreviewPanel;
 class QuestionsPanel;
@@ -31,10 +29,8 @@ class TForm1;
 class FormInteraction : public QObject {
     Q_OBJECT
 public:
-    // Desktop and Arguments (not owned) default to this machine's desktop
-    // and the per-user file.
-    explicit FormInteraction(TForm1 &Form, DesktopServices *Desktop = nullptr,
-                             FormArgumentsSource *Arguments = nullptr);
+    // Desktop (not owned) defaults to this machine's desktop.
+    explicit FormInteraction(TForm1 &Form, DesktopServices *Desktop = nullptr);
     ~FormInteraction() override;
 
     // Not owned; nullptr puts the stand-in back.
@@ -51,7 +47,6 @@ private:
 
     TForm1 &m_form;
     std::unique_ptr<DesktopServices> m_ownDesktop;
-    std::unique_ptr<FormArgumentsSource> m_ownArguments;
     OperationEditorPart m_noEditor;
     std::unique_ptr<PreviewPanel> m_preview;
     std::unique_ptr<QuestionsPanel> m_questions;

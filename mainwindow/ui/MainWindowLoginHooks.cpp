@@ -1,7 +1,12 @@
 #include "mainwindow/ui/MainWindowLoginHooks.h"
 
+#include "core/Session.h"
 #include "mainwindow/ui/AnswerDispatcher.h"
+#include "mainwindow/ui/OpenFormsRestore.h"
 #include "mainwindow/ui/TForm1.h"
+#include "settings/RegimesFile.h"
+#include "settings/SoundSettings.h"
+#include "settings/ui/TOptionsForm.h"
 
 namespace qdm {
 
@@ -51,15 +56,66 @@ void MainWindowLoginHooks::ShowOperationTree(bool Enabled)
         m_form->ShowOperationTree(Enabled);
 }
 
-void MainWindowLoginHooks::ScanClientForms(const std::string &)
+void MainWindowLoginHooks::SetOptionsForm(TOptionsForm *Options)
 {
-    if (m_form)
-        m_form->ResetClientForms();
+    m_options = Options;
 }
 
-void MainWindowLoginHooks::ApplyJournalView(bool Traditional, bool Table)
+void MainWindowLoginHooks::ClearUserList()
+{
+    if (m_options)
+        m_options->ClearUserList();
+}
+
+void MainWindowLoginHooks::ScanClientForms(const std::string &Dir)
+{
+    if (!m_form)
+        return;
+    m_form->ResetClientForms();
+    // "Формы на клиенте в этой директории" shows the directory.
+    m_form->session().Regimes.ClientFormsEdit = Dir;
+    if (m_options)
+        m_options->ShowSessionValues();
+}
+
+// The regimes into the session; the idle time-out with the user's minutes
+// (`IdleFlag` on: one whole interval without an exchange drops the
+// password) and the page auto-close running.
+void MainWindowLoginHooks::LoadRegimes(const std::string &Path)
+{
+    if (!m_form)
+        return;
+    Session &S = m_form->session();
+    qdm::LoadRegimes(S, Path);
+    if (m_options)
+        m_options->ShowSessionValues();
+    m_form->SetTimeOutInterval(TimeOutIntervalMs(S));
+    S.IdleFlag = true;
+    EnableTimer(m_form->TimerToCloseInactive());
+}
+
+void MainWindowLoginHooks::RestoreOpenForms(const std::string &Path)
 {
     if (m_form)
+        qdm::RestoreOpenForms(*m_form, Path);
+}
+
+void MainWindowLoginHooks::LoadSounds(const std::string &Path)
+{
+    if (!m_form)
+        return;
+    qdm::LoadSounds(m_form->session(), Path);
+    if (m_options)
+        m_options->ShowSessionValues();
+}
+
+// The options window's buttons show the look and apply it (the journal
+// follows); without the window the journal is told at once.
+void MainWindowLoginHooks::ApplyJournalView(bool Traditional, bool Table)
+{
+    if (m_options)
+        m_options->ApplyJournalView(Traditional, Table);
+    else if (m_form)
         emit m_form->ApplyJournalView(Traditional, Table);
 }
 

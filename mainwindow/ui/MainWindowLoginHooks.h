@@ -1,7 +1,8 @@
 // The main window's side of the login: what `RunLoginSequence` asks of the
-// windows, done through `TForm1`'s slots and its dispatcher. Parts whose
-// windows do not exist yet (the options window's lists, the client-forms
-// scan, the per-user restore) do nothing here until they arrive.
+// windows, done through `TForm1`'s slots, its dispatcher and, when one is
+// set, the options window. The per-user settings are read into the session
+// whether or not there is an options window. Parts whose windows do not
+// exist yet (the client-forms scan) do nothing here until they arrive.
 #pragma once
 
 #include "link/LoginSequence.h"
@@ -11,10 +12,14 @@
 namespace qdm {
 
 class TForm1;
+class TOptionsForm;
 
 class MainWindowLoginHooks : public LoginHooks {
 public:
     explicit MainWindowLoginHooks(TForm1 &Form);
+    // The options window whose user list, journal look and fields the login
+    // sets; not owned, nullptr none.
+    void SetOptionsForm(TOptionsForm *Options);
 
     void HideActivePage() override;
     void ShowActivePage() override;
@@ -23,14 +28,19 @@ public:
     void SetMainCaption(const std::string &Caption) override;
     void ApplyFormFont(const FontInfo &Font) override;
     void ShowOperationTree(bool Enabled) override;
+    void ClearUserList() override;
     void ScanClientForms(const std::string &Dir) override;
     void ApplyJournalView(bool Traditional, bool Table) override;
     void ShowServerForms(const ServerFormsNode &Root) override;
     void ProcessServerAnswer(const LinkReply &Reply, char Kind,
                              const std::string &Context) override;
+    void LoadRegimes(const std::string &Path) override;
+    void RestoreOpenForms(const std::string &Path) override;
+    void LoadSounds(const std::string &Path) override;
 
 private:
     QPointer<TForm1> m_form;
+    QPointer<TOptionsForm> m_options;
 };
 
 } // namespace qdm

@@ -4,10 +4,10 @@
 #include "core/Session.h"
 #include "core/TextHelpers.h"
 #include "core/Win1251.h"
-#include "mainwindow/FormArguments.h"
 #include "mainwindow/Questions.h"
 #include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/TForm1.h"
+#include "settings/UserSettingsFile.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/ControlTag.h"
 #include "widgets/FormPages.h"
@@ -87,8 +87,8 @@ QLineEdit *NewEdit(QWidget *Panel, const Question &Q, const QFont &Font)
 
 } // namespace
 
-QuestionsPanel::QuestionsPanel(TForm1 &Form, FormArgumentsSource &Arguments, QObject *parent)
-    : QObject(parent), m_form(Form), m_session(Form.session()), m_arguments(Arguments)
+QuestionsPanel::QuestionsPanel(TForm1 &Form, QObject *parent)
+    : QObject(parent), m_form(Form), m_session(Form.session())
 {
 }
 
@@ -251,7 +251,12 @@ void QuestionsPanel::AddFormButtons(TMyTabSheet *Page, QWidget *CustomPanel,
     auto *group = CustomPanel->findChild<QButtonGroup *>();
     if (!group)
         group = new QButtonGroup(CustomPanel);
-    for (const ArgumentRow &row : m_arguments.LoadArgs(FormName)) {
+    // The rows the user saved for the form on the options window's tab
+    // "Аргументы" (the grid there is left alone).
+    const std::vector<ArgumentRow> rows = FormName.empty()
+                                              ? std::vector<ArgumentRow>{}
+                                              : LoadArguments(UserIniPath(m_session), FormName);
+    for (const ArgumentRow &row : rows) {
         const QString caption = WinToQString(row.Name);
         bool present = caption.isEmpty();
         for (QWidget *w : ChildWidgets(CustomPanel))

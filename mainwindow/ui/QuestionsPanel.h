@@ -21,7 +21,6 @@ class QWidget;
 
 namespace qdm {
 
-class FormArgumentsSource;
 class Session;
 class TForm1;
 struct Question;
@@ -29,7 +28,7 @@ struct Question;
 class QuestionsPanel : public QObject, public QuestionsPanelPart {
     Q_OBJECT
 public:
-    QuestionsPanel(TForm1 &Form, FormArgumentsSource &Arguments, QObject *parent = nullptr);
+    explicit QuestionsPanel(TForm1 &Form, QObject *parent = nullptr);
 
     void AddFormButtons(TMyTabSheet *Page, QWidget *CustomPanel,
                         const std::string &FormName) override;
@@ -63,7 +62,6 @@ private:
 
     TForm1 &m_form;
     Session &m_session;
-    FormArgumentsSource &m_arguments;
 };
 
 } // namespace qdm

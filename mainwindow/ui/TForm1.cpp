@@ -4,6 +4,7 @@
 #include "core/Win1251.h"
 #include "link/ServerFormsTree.h"
 #include "mainwindow/ui/AnswerDispatcher.h"
+#include "mainwindow/ui/MainMenu.h"
 #include "platform/Qddll.h"
 #include "settings/SettingsKeys.h"
 #include "settings/UserSettingsFile.h"
@@ -176,6 +177,8 @@ void TForm1::ConnectSession()
 
 void TForm1::BuildLayout()
 {
+    m_MainMenu1 = new MainMenu(m_session, this);
+    setMenuBar(m_MainMenu1);
     auto *central = new QWidget(this);
     auto *rows = new QVBoxLayout(central);
     rows->setContentsMargins(0, 0, 0, 0);
@@ -432,7 +435,24 @@ void TForm1::StopTimeOutTimer()
 
 void TForm1::StartTimeOutTimer()
 {
-    m_TimeOutTimer->start(); // a fresh interval after every exchange
+    if (!m_timeOutOff)
+        m_TimeOutTimer->start(); // a fresh interval after every exchange
+}
+
+void TForm1::SetTimeOutInterval(int Ms)
+{
+    m_timeOutOff = Ms <= 0;
+    if (m_timeOutOff) {
+        m_TimeOutTimer->stop();
+        return;
+    }
+    m_TimeOutTimer->setInterval(Ms);
+    m_TimeOutTimer->start();
+}
+
+void TForm1::SavePosition()
+{
+    SaveFormPosition(m_session, kFormName, RectOf(this));
 }
 
 void TForm1::EnableBceButtonClickTimer()
@@ -579,7 +599,7 @@ void TForm1::FormCloseQuery(QObject *, bool &CanClose)
 
 void TForm1::FormClose(QObject *)
 {
-    SaveFormPosition(m_session, kFormName, RectOf(this));
+    SavePosition();
     emit SaveOpenForms();
     emit ClearCacheDirectory();
 }

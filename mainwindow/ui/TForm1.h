@@ -44,6 +44,7 @@ namespace qdm {
 
 class AnswerDispatcher;
 class FormPages;
+class MainMenu;
 class RequestLink;
 class Session;
 class TPageControl;
@@ -71,6 +72,7 @@ public:
     AnswerDispatcher &Dispatcher() const { return *m_dispatcher; }
 
     // Components, by their component names (read access).
+    MainMenu *MainMenu1() const { return m_MainMenu1; }
     QWidget *Panel3() const { return m_Panel3; }
     QToolBar *ToolBar2() const { return m_ToolBar2; }
     QToolBar *ToolBar3() const { return m_ToolBar3; }
@@ -167,8 +169,14 @@ public slots:
     // The hourglass over the whole program while the link waits.
     void ShowBusy(bool on);
     void StopTimeOutTimer();
-    // A fresh interval.
+    // A fresh interval; nothing while the time-out is off.
     void StartTimeOutTimer();
+    // The idle time-out's interval (the user's minutes): running with it
+    // when Ms is above 0, switched off (and not started again by the link)
+    // when it is 0.
+    void SetTimeOutInterval(int Ms);
+    // The window's position into "qdm.ini".
+    void SavePosition();
     // The deferred refresh of stale form pages (`RefreshForms`).
     void EnableBceButtonClickTimer();
     void StopBceButtonClickTimer();
@@ -242,6 +250,7 @@ private:
 
     Session &m_session;
     RequestLink &m_link;
+    MainMenu *m_MainMenu1 = nullptr;
     FormPages *m_pages = nullptr;
     AnswerDispatcher *m_dispatcher = nullptr;
 
@@ -291,6 +300,7 @@ private:
     QTimer *m_TimerToCloseInactive = nullptr;
 
     int m_deferredKey = 0;
+    bool m_timeOutOff = false;
     QPointer<QWidget> m_loginDialog;
     QPointer<QWidget> m_hiddenPage;
     bool m_created = false;

@@ -63,7 +63,7 @@ const QFont &QPainterCanvas::FontFor(const CanvasFont &font)
     return m_fonts.back().second;
 }
 
-void QPainterCanvas::DoFillRect(const PxRect &r, Rgb color)
+void QPainterCanvas::DoFillRect(const PxRect &r, RgbValue color)
 {
     m_painter.fillRect(QRect(r.left, r.top, r.width(), r.height()), QColor::fromRgb(color));
 }

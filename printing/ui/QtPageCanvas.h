@@ -43,7 +43,7 @@ public:
                    std::optional<QRectF> baseClip = std::nullopt);
 
 protected:
-    void DoFillRect(const PxRect &r, Rgb color) override;
+    void DoFillRect(const PxRect &r, RgbValue color) override;
     void DoDrawLine(int x1, int y1, int x2, int y2) override;
     void DoDrawText(const CanvasFont &font, double x, double top, const std::string &text) override;
     void DoSetClip(const std::optional<PxRect> &r) override;

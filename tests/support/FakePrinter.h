@@ -36,7 +36,7 @@ public:
     std::vector<std::string> Texts(std::size_t sheet = 0) const;
 
 protected:
-    void DoFillRect(const PxRect &r, Rgb) override { current().fills.push_back(r); }
+    void DoFillRect(const PxRect &r, RgbValue) override { current().fills.push_back(r); }
     void DoDrawLine(int x1, int y1, int x2, int y2) override
     {
         current().lines.push_back({x1, y1, x2, y2});

@@ -8,7 +8,6 @@
 #include "DemoLogin.h"
 #include "EventLoopWaits.h"
 #include "FormInteractionSupport.h"
-#include "core/CodePages.h"
 #include "core/TextHelpers.h"
 #include "journal/ui/JournalWindows.h"
 #include "link/Link.h"
@@ -17,6 +16,7 @@
 #include "mainwindow/ui/MainWindowLoginHooks.h"
 #include "mainwindow/ui/SoftCommandRunner.h"
 #include "server/ServerProcess.h"
+#include "settings/FunctionKeyArguments.h"
 #include "widgets/ControlTag.h"
 #include "widgets/TMultiline.h"
 
@@ -133,12 +133,8 @@ protected:
 TEST_F(AgainstServer, EveryKindOfQuestionIsAnsweredAndCarried)
 {
     // The user's saved arguments of the period form: one pressed button.
-    auto pad = [](const std::string &s, std::size_t n) {
-        return s + std::string(n - s.size(), ' ');
-    };
-    const std::string saved = pad("Shift-F1", 9) + pad("СЧЕТА 6"_w, 12) + pad("6", 12) +
-                              pad("", 12) + pad("Да"_w, 3) + "счета на 6"_w;
-    home.writeFile("REG.ini", "[OBPER Arguments]\r\n1=" + WinToDos(saved, 255) + "\r\n");
+    ASSERT_TRUE(SaveArguments(home.dir() + "REG.ini", "OBPER",
+                              {{"Shift-F1", "СЧЕТА 6"_w, "6", "", "Да"_w, "счета на 6"_w}}));
     ASSERT_NO_FATAL_FAILURE(Start(false));
 
     TMyTabSheet *rests = Open("OSTATKI"); // Yes/No

@@ -1,14 +1,13 @@
 // Test stand-ins for the form interaction: a desktop that records what it
 // was asked to open, an operation editor that records what it was handed,
-// saved function-key arguments from a table, a link wrapper that records
-// every request with the header it travels with, and the user's keys.
+// a link wrapper that records every request with the header it travels
+// with, and the user's keys.
 #pragma once
 
 #include "core/ExeDir.h"
 #include "core/Session.h"
 #include "core/Win1251.h"
 #include "link/RequestText.h"
-#include "mainwindow/FormArguments.h"
 #include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/DesktopServices.h"
 #include "mainwindow/ui/EditorParts.h"
@@ -77,16 +76,6 @@ public:
     int editChanges = 0;
 };
 
-class TableArguments : public FormArgumentsSource {
-public:
-    std::vector<ArgumentRow> LoadArgs(const std::string &FormName) override
-    {
-        const auto it = rows.find(FormName);
-        return it == rows.end() ? std::vector<ArgumentRow>{} : it->second;
-    }
-    std::map<std::string, std::vector<ArgumentRow>> rows;
-};
-
 // Passes every request on to another link and records it as it travels.
 class RecordingLink : public RequestLink {
 public:
@@ -145,8 +134,8 @@ inline QAbstractButton *FunctionButton(QWidget *Page, int Slot)
 }
 
 // A logged-in main window with the form interaction, a scripted server
-// (`answers` by request text; anything else answers "OK"), the desktop, the
-// arguments and the editor recorded.
+// (`answers` by request text; anything else answers "OK"), the desktop and
+// the editor recorded.
 class FormInteractionFixture : public ::testing::Test {
 protected:
     FormInteractionFixture()
@@ -230,9 +219,8 @@ protected:
                   }};
     TForm1 form{S, link};
     RecordingDesktop desktop;
-    TableArguments arguments;
     RecordingEditor editor;
-    FormInteraction interaction{form, &desktop, &arguments};
+    FormInteraction interaction{form, &desktop};
 };
 
 } // namespace qdm::test

@@ -5,6 +5,8 @@
 #include "core/TextHelpers.h"
 #include "mainwindow/Questions.h"
 #include "mainwindow/ui/QuestionsPanel.h"
+#include "settings/FunctionKeyArguments.h"
+#include "settings/UserSettingsFile.h"
 #include "widgets/ControlTag.h"
 
 #include <QComboBox>
@@ -163,9 +165,11 @@ TEST_F(FormQuestions, TheQuestionButtonAsksTheFormAgainWithItsName)
 
 TEST_F(FormQuestions, ThePressedArgumentButtonGivesTheModeKey)
 {
-    arguments.rows["BAL"] = {{"Shift-F1", "ДЕНЬ"_w, "01", "", "Да"_w, "за день"_w},
-                             {"Shift-F2", "МЕСЯЦ"_w, "11", "12", "Да"_w, "за месяц"_w},
-                             {"", "ГОД"_w, "", "", "Нет"_w, ""}};
+    // The rows the user saved on the options window's tab "Аргументы".
+    ASSERT_TRUE(SaveArguments(UserIniPath(S), "BAL",
+                              {{"Shift-F1", "ДЕНЬ"_w, "01", "", "Да"_w, "за день"_w},
+                               {"Shift-F2", "МЕСЯЦ"_w, "11", "12", "Да"_w, "за месяц"_w},
+                               {"", "ГОД"_w, "", "", "Нет"_w, ""}}));
     answers["R BAL"] = "Баланс\r\n"_w;
     TMyTabSheet *page = Open("BAL");
     std::vector<QToolButton *> buttons = ArgumentButtons(page);

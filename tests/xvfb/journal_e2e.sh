@@ -41,8 +41,9 @@ GREEN_BEFORE=$(green_pixels)
 journal_requests() { grep -c 'cmd=J' "$WORK/server.log"; }
 REQUESTS_BEFORE=$(journal_requests)
 ENDS_BEFORE=$(proc_ends)
-# The journal button: the first button of the tool bar at the top left.
-xdotool mousemove $((X + 20)) $((Y + 17)) click 1
+# The journal button: the first button of the tool bar at the top left,
+# under the menu bar.
+xdotool mousemove $((X + 20)) $((Y + 40)) click 1
 journal_asked() { alive && [ "$(journal_requests)" -gt "$REQUESTS_BEFORE" ]; }
 wait_for "journal request at the server" journal_asked
 answer_shown() { [ "$(proc_ends)" -gt "$ENDS_BEFORE" ]; }

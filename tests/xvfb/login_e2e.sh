@@ -5,7 +5,9 @@
 # whose qdm.ini points the login dialog at them. The test types the password
 # into the login dialog, waits for the login, switches the left pane to the
 # server forms, double-clicks a form and checks that the server was asked
-# for it. The screen is saved as ARTEFACTS/main-window.png, with the logs.
+# for it, then opens the options window with Ctrl+O. The screen is saved as
+# ARTEFACTS/main-window.png, options-period.png and options-window.png, with
+# the logs.
 #
 #   login_e2e.sh QDM_BIN QDM_SERVER_BIN ARTEFACTS_DIR SOURCE_DIR
 #
@@ -26,6 +28,8 @@ source "$(dirname "$0")/e2e_common.sh"
 ensure_tools "$SOURCE_DIR"
 start_xvfb
 start_server
+# The user's own file: the left pane comes back on its "CMD" page.
+printf '[Layout]\r\nTreeOrCMD=3\r\n' >"$WORK/home/REG.ini"
 start_client
 login_as_reg
 
@@ -35,9 +39,10 @@ xdotool mousemove $((X + 20)) $((Y + HEIGHT * 2 / 3)) click 1
 xdotool key ctrl+shift+Tab ctrl+shift+Tab
 
 # The selected node of the tree, found by its selection colour in the left
-# strip of the window: "WxH+X+Y" of the highlighted row, empty when none.
+# strip of the window (below the menu, the tool bar and the tabs):
+# "WxH+X+Y" of the highlighted row, empty when none.
 STRIP_W=60
-STRIP_TOP=60
+STRIP_TOP=85
 selected_row() {
   import -window root "$WORK/shot.png" 2>/dev/null || return 1
   convert "$WORK/shot.png" -crop "${STRIP_W}x$((HEIGHT - STRIP_TOP - 30))+$X+$((Y + STRIP_TOP))" +repage \
@@ -71,4 +76,14 @@ wait_for "answer processed by the client" answer_shown
 
 save_still_screen "$ARTEFACTS/main-window.png"
 grep 'cmd=R' "$WORK/server.log"
+
+# The options window from the menu's short cut (Ctrl+O): it opens on its
+# period tab; one step back shows the regimes. Both are kept as screenshots.
+timeout "$WAIT_S" xdotool windowfocus --sync "$MAIN" || fail "main window takes no focus"
+xdotool key ctrl+o
+wait_for "options window" has_window '^Options$'
+save_still_screen "$ARTEFACTS/options-period.png"
+xdotool key ctrl+shift+Tab
+sleep 0.3
+save_still_screen "$ARTEFACTS/options-window.png"
 echo "PASS"

@@ -22,13 +22,15 @@ source "$(dirname "$0")/e2e_common.sh"
 ensure_tools "$SOURCE_DIR"
 start_xvfb
 start_server
+# The user's own file: the left pane comes back on its "CMD" page.
+printf '[Layout]\r\nTreeOrCMD=3\r\n' >"$WORK/home/REG.ini"
 start_client
 login_as_reg
 
 # The sizes of the server's answers to the card, in order.
 card_answers() { sed -n 's/.*cmd=R bytes=\([0-9]*\) .*form=KARTA$/\1/p' "$WORK/server.log"; }
 
-# The left pane starts on its "CMD" page: a click puts the caret into the
+# The left pane is on its "CMD" page: a click puts the caret into the
 # console, where Enter sends the line.
 xdotool mousemove $((X + 20)) $((Y + HEIGHT * 2 / 3)) click 1
 ENDS_BEFORE=$(proc_ends)

@@ -1,0 +1,113 @@
+#include "mainwindow/ui/OpenFormsRestore.h"
+
+#include "core/LocalFiles.h"
+#include "core/Session.h"
+#include "core/TextHelpers.h"
+#include "core/Win1251.h"
+#include "link/LocalPath.h"
+#include "mainwindow/ui/AnswerDispatcher.h"
+#include "mainwindow/ui/TForm1.h"
+#include "platform/ProfileFile.h"
+#include "settings/SettingsKeys.h"
+#include "widgets/FormPages.h"
+#include "widgets/TMyTabSheet.h"
+#include "widgets/TPageControl.h"
+
+#include <QDir>
+#include <QPointer>
+
+namespace qdm {
+
+namespace {
+
+const std::string Dot = "\xB7";
+
+bool IsClientFormRequest(const std::string &Hint)
+{
+    return Hint.rfind("G ", 0) == 0;
+}
+
+// The file of a client form's path (Windows-1251, without ".RPT"), found
+// with its directories and its name compared without regard to case; ''
+// when there is none.
+std::string ClientFormFile(const std::string &FormPath)
+{
+    const std::size_t slash = FormPath.find_last_of("\\/");
+    if (slash == std::string::npos)
+        return {};
+    const QDir dir(QString::fromStdString(LocalDirPath(FormPath.substr(0, slash + 1))));
+    const QString wanted = WinToQString(FormPath.substr(slash + 1)) + QStringLiteral(".RPT");
+    for (const QString &entry : dir.entryList(QDir::Files))
+        if (entry.compare(wanted, Qt::CaseInsensitive) == 0)
+            return dir.filePath(entry).toStdString();
+    return {};
+}
+
+} // namespace
+
+std::string ClientFormRequest(const std::string &SavedHint)
+{
+    const std::string path = TrimCopy(SavedHint.substr(2));
+    const std::string file = ClientFormFile(path);
+    const std::string text = file.empty() ? std::string() : ReadTextFile(file);
+    if (text.empty())
+        return Dot + SavedHint;
+    return Dot + "G " + path + "\r\n" + text;
+}
+
+QWidget *RestoreOpenForm(TForm1 &Form, const SavedFormPage &Saved)
+{
+    Session &S = Form.session();
+    if (Saved.Caption == JournalPageCaption())
+        return Form.Pages().FindPageByCaption(Saved.Caption);
+    // A page whose request is missing from the record cannot be asked for.
+    if (Saved.Hint == keys::OpenFormHint.Default)
+        return nullptr;
+    const std::string name = SavedFormName(Saved.Hint);
+    if (S.FormCaptionByName(name).empty())
+        return nullptr;
+    const std::string request =
+        IsClientFormRequest(Saved.Hint) ? ClientFormRequest(Saved.Hint) : Dot + Saved.Hint;
+    QWidget *content = Form.Dispatcher().PageFactory().PrepareFormPage(nullptr, name, Saved.Caption,
+                                                                       "ListBox", request);
+    auto *page = content ? qobject_cast<TMyTabSheet *>(content->parentWidget()) : nullptr;
+    if (!page)
+        return nullptr;
+    page->SetPageStamp("000");
+    page->SetHelpKeyword(Saved.Predok);
+    return page;
+}
+
+void RestoreOpenForms(TForm1 &Form, const std::string &Path)
+{
+    if (Path.empty())
+        return;
+    const keys::IntKey &layout = keys::TreeOrCMD;
+    const int left = TIniFile(Path).ReadInteger(layout.Section, layout.Key, layout.Default);
+    if (left >= 0 && left < Form.PageControl2()->count())
+        Form.PageControl2()->setCurrentIndex(left);
+
+    const OpenFormsRecord record = ReadOpenFormsRecord(Path);
+    if (record.Count < 1)
+        return;
+    const int count = static_cast<int>(record.Pages.size());
+    for (int i = 0; i < count; ++i)
+        if (i != record.Active)
+            RestoreOpenForm(Form, record.Pages[static_cast<std::size_t>(i)]);
+    if (record.Active < 0 || record.Active >= count)
+        return;
+    const QPointer<QWidget> active =
+        RestoreOpenForm(Form, record.Pages[static_cast<std::size_t>(record.Active)]);
+    if (!active)
+        return;
+    {
+        auto quiet = Form.QuietPageChanges();
+        Form.Pages().Activate(active);
+    }
+    // The reload of the active page.
+    if (auto *sheet = qobject_cast<TMyTabSheet *>(active.data()))
+        sheet->SetPageStamp("");
+    Form.Dispatcher().RefreshFormSheet(nullptr, active);
+}
+
+} // namespace qdm

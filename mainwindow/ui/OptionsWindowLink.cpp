@@ -1,0 +1,101 @@
+#include "mainwindow/ui/OptionsWindowLink.h"
+
+#include "core/Session.h"
+#include "core/TextHelpers.h"
+#include "mainwindow/ui/AnswerDispatcher.h"
+#include "mainwindow/ui/MainMenu.h"
+#include "mainwindow/ui/TForm1.h"
+#include "settings/FormFonts.h"
+#include "settings/ui/TOptionsForm.h"
+#include "widgets/ControlSearch.h"
+#include "widgets/ControlTag.h"
+#include "widgets/FormPages.h"
+#include "widgets/ScreenFonts.h"
+#include "widgets/TMyTabSheet.h"
+#include "widgets/TPageControl.h"
+
+#include <QDateEdit>
+#include <QListWidget>
+
+namespace qdm {
+
+namespace {
+
+const std::string Dot = "\xB7";
+
+// Step 5 of "Close": the lists of the active page take its form's font.
+void ApplyActivePageFont(TForm1 &Form)
+{
+    QWidget *page = Form.PageControl1()->currentWidget();
+    if (!page)
+        return;
+    const std::string section = PageFontSection(HintOf(page));
+    if (section.empty())
+        return;
+    Session &S = Form.session();
+    LoadFormFont(S, section, S.FormFont);
+    for (QWidget *w : ChildWidgets(page))
+        if (auto *list = qobject_cast<QListWidget *>(w))
+            list->setFont(ToQFont(S.FormFont, list->font()));
+}
+
+// After the header was rebuilt: the active form page is stale, and the
+// pages are refreshed a second later as the auto-refresh regime says.
+void MarkActivePageStale(TForm1 &Form)
+{
+    if (auto *sheet = qobject_cast<TMyTabSheet *>(Form.PageControl1()->currentWidget()))
+        sheet->SetPageStamp("");
+    Form.EnableBceButtonClickTimer();
+}
+
+// "Сегодня" of the menu: the period today, the options applied as "Close"
+// does, and the editor's operation date today.
+void NoNameClick(TOptionsForm &Options, TForm1 &Form)
+{
+    Options.TodayOptionsButtonClick();
+    Options.Button1Click();
+    if (auto *picker =
+            Form.PanelMultiline()->findChild<QDateEdit *>(QStringLiteral("OperDateTimePicker")))
+        picker->setDate(QDate::currentDate());
+}
+
+} // namespace
+
+std::string PageFontSection(const std::string &Request)
+{
+    if (Request == Dot + "F")
+        return "F";
+    const std::size_t r = Request.find("R ");
+    if (r == std::string::npos)
+        return {};
+    const std::string rest = Request.substr(r + 2);
+    return TrimCopy(rest.substr(0, rest.find(Dot)));
+}
+
+void ConnectOptionsWindow(TOptionsForm &Options, TForm1 &Form)
+{
+    Session &S = Form.session();
+    MainMenu *menu = Form.MainMenu1();
+    QObject::connect(menu, &MainMenu::PeriodOptionsRequested, &Options,
+                     [&Options] { Options.ShowOptions(TOptionsForm::Period); });
+    QObject::connect(menu, &MainMenu::OptionsRequested, &Options,
+                     [&Options] { Options.ShowOptions(); });
+    QObject::connect(menu, &MainMenu::TodayRequested, &Options,
+                     [&Options, &Form] { NoNameClick(Options, Form); });
+    QObject::connect(&Options, &TOptionsForm::TimeMenueCaption, menu,
+                     &MainMenu::SetTimeMenueCaption);
+    QObject::connect(&Options, &TOptionsForm::TimeMenueItemCaption, menu,
+                     &MainMenu::SetTimeMenueItemCaption);
+
+    QObject::connect(&Options, &TOptionsForm::Closing, &Form, [&Form] {
+        Form.SavePosition();
+        ApplyActivePageFont(Form);
+    });
+    QObject::connect(&S, &Session::OptionsChanged, &Form, [&Form] { MarkActivePageStale(Form); });
+    QObject::connect(&Options, &TOptionsForm::JournalViewChanged, &Form,
+                     [&Form](bool Table) { emit Form.ApplyJournalView(!Table, Table); });
+    QObject::connect(&Form.Dispatcher(), &AnswerDispatcher::UsersList, &Options,
+                     &TOptionsForm::SetUsers);
+}
+
+} // namespace qdm

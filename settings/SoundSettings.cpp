@@ -1,0 +1,48 @@
+#include "settings/SoundSettings.h"
+
+#include "core/Session.h"
+#include "platform/ProfileFile.h"
+#include "settings/SettingsKeys.h"
+
+namespace qdm {
+
+bool SaveSounds(const Session &S, const std::string &IniPath)
+{
+    if (IniPath.empty())
+        return false;
+    TIniFile ini(IniPath);
+    const keys::TextKey &success = keys::OperRegSuccessSound;
+    const keys::TextKey &error = keys::GeneralErrorSound;
+    const bool ok = ini.WriteString(success.Section, success.Key, S.Sounds.OperRegSuccessEdit) &&
+                    ini.WriteString(error.Section, error.Key, S.Sounds.GeneralErrorSoundEdit);
+    ini.UpdateFile();
+    return ok;
+}
+
+void LoadSounds(Session &S, const std::string &IniPath)
+{
+    if (IniPath.empty())
+        return;
+    const TIniFile ini(IniPath);
+    const keys::TextKey &success = keys::OperRegSuccessSound;
+    const keys::TextKey &error = keys::GeneralErrorSound;
+    S.Sounds.OperRegSuccessEdit = ini.ReadString(success.Section, success.Key, success.Default);
+    S.Sounds.GeneralErrorSoundEdit = ini.ReadString(error.Section, error.Key, error.Default);
+}
+
+std::string SoundChooserTitle()
+{
+    return "Pick a sound file";
+}
+
+QString SoundChooserDirectory()
+{
+    return QStringLiteral("/usr/share/sounds");
+}
+
+QString SoundChooserFilter()
+{
+    return QStringLiteral("Sound files (*.[wW][aA][vV] *.[mM][pP]3)");
+}
+
+} // namespace qdm

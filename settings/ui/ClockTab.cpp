@@ -1,0 +1,75 @@
+#include "settings/ui/ClockTab.h"
+
+#include "core/Win1251.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace qdm {
+
+ClockTab::ClockTab(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("ClockOptions"));
+    auto *group = new QGroupBox(
+        WinToQString("        Дом        Город / Местность       Разница        "_w), this);
+    group->setObjectName(QStringLiteral("RadioGroup2"));
+    auto *grid = new QGridLayout(group);
+    // An optional sign or digit, then up to two digits.
+    const QRegularExpression hours(QStringLiteral("[-+0-9]?[0-9]{0,2}"));
+    const auto rows = DefaultClockRows();
+    for (int k = 0; k < ClockRowCount; ++k) {
+        const QString n = QString::number(k + 1);
+        m_dom[k] = new QRadioButton(group);
+        m_dom[k]->setObjectName(QStringLiteral("Dom") + n);
+        m_dom[k]->setChecked(rows[k].Dom);
+        m_city[k] = new QLineEdit(WinToQString(rows[k].City), group);
+        m_city[k]->setObjectName(QStringLiteral("City") + n);
+        m_differ[k] = new QLineEdit(QString::fromLatin1(rows[k].Differ.c_str()), group);
+        m_differ[k]->setObjectName(QStringLiteral("Differ") + n);
+        m_differ[k]->setMaxLength(3);
+        m_differ[k]->setValidator(new QRegularExpressionValidator(hours, m_differ[k]));
+        m_differ[k]->setMaximumWidth(60);
+        grid->addWidget(m_dom[k], k, 0);
+        grid->addWidget(m_city[k], k, 1);
+        grid->addWidget(m_differ[k], k, 2);
+    }
+    auto *l = new QVBoxLayout(this);
+    l->addWidget(group);
+    l->addStretch(1);
+
+    m_timer = new QTimer(this);
+    m_timer->setObjectName(QStringLiteral("ClockTimer"));
+    m_timer->setInterval(FirstClockTickMs);
+    connect(m_timer, &QTimer::timeout, this, [this] { ClockTimerTimer(QTime::currentTime()); });
+    m_timer->start();
+}
+
+std::array<ClockRow, ClockRowCount> ClockTab::Rows() const
+{
+    std::array<ClockRow, ClockRowCount> rows{};
+    for (int k = 0; k < ClockRowCount; ++k)
+        rows[k] = {m_dom[k]->isChecked(), QStringToWin(m_city[k]->text()),
+                   m_differ[k]->text().toStdString()};
+    return rows;
+}
+
+void ClockTab::ClockTimerTimer(const QTime &Now)
+{
+    m_timer->setInterval(ClockTickMs);
+    const auto rows = Rows();
+    for (int k = 0; k < ClockRowCount; ++k) {
+        const std::optional<std::string> line = ClockLine(rows[k], Now);
+        if (!line)
+            continue;
+        if (rows[k].Dom)
+            emit TimeMenueCaption(*line);
+        emit TimeMenueItemCaption(k, *line);
+    }
+}
+
+} // namespace qdm
