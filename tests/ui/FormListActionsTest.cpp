@@ -7,6 +7,7 @@
 #include "widgets/ControlTag.h"
 #include "widgets/TMultiline.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -236,4 +237,31 @@ TEST_F(FormLists, FunctionButtonsHandTheirKeysToTheKeyMap)
     EXPECT_EQ(form.DeferredKey(), 114);
     // The later year, then the first.
     EXPECT_TRUE(test::RunUntil([&] { return Count("J O KEY=ABCD-002") == 2; }));
+}
+
+TEST_F(FormLists, ListKeysCopySelectAndSearch)
+{
+    TMyTabSheet *page = Open("PLAN");
+    TMyListBox *list = List(page);
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    list->clearSelection();
+    test::Press(form, list, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("before"));
+    test::Press(form, list, Qt::Key_A, Qt::ControlModifier);
+    test::Press(form, list, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(),
+              WinToQString("50.1     Касса рубли\r\n51       Расчетный счет\r\n"_w));
+
+    // Typing goes to the page's search field, which marks the lines.
+    test::Press(form, list, Qt::Key_5, Qt::NoModifier, QStringLiteral("5"));
+    auto *search = qobject_cast<QLineEdit *>(
+        FindChildByName(FindChildByName(page, "FunctionPanel"), "SearchEdit"));
+    ASSERT_NE(search, nullptr);
+    EXPECT_EQ(search->text(), QStringLiteral("5"));
+    EXPECT_EQ(list->selectedItems().size(), 2);
+
+    // Ctrl+R asks for the page again.
+    const std::size_t before = link.sent.size();
+    test::Press(form, list, Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(SentSince(before).front(), "·R PLAN");
 }
