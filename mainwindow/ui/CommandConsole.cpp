@@ -50,7 +50,7 @@ void CommandConsole::SendCurrentLine()
     if (!r)
         return;
     LinkReply reply =
-        m_form.link().SendRequest({r->Command, 'E', r->SendContext, HeaderKind::Options});
+        m_form.link().SendRequest({r->Command, 'E', r->SendContext, HeaderKind::Options, {}});
     if (r->CommandBeforeAnswer)
         reply.Answer = r->Command + "\r\n" + reply.Answer;
     m_form.Dispatcher().ProcessServerAnswer(reply.Command, reply.Answer, r->Letter,

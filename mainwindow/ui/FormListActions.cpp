@@ -130,7 +130,11 @@ void FormListActions::ListBoxClick(TMyListBox *List)
     // Without a chosen line nothing is reported or asked.
     if (chosen)
         m_form.link().SendRequest(
-            {FunctionMenuText(LocalAddress(), m_session.UserName, LineText(List, row)), 'E', "E"});
+            {FunctionMenuText(LocalAddress(), m_session.UserName, LineText(List, row)),
+             'E',
+             "E",
+             HeaderKind::Options,
+             {}});
     MakeFunctionButtons(List, custom, chosen ? row : 0);
     m_form.UpdateDeleteButtonHint();
     m_form.update();
@@ -191,7 +195,7 @@ void FormListActions::QueryAccount(const std::string &Line, QWidget *FunctionPan
         m_session.SelectedAccount = NotAnAccountText();
         return;
     }
-    const LinkReply reply = m_form.link().SendRequest({*query, 'E', "E"});
+    const LinkReply reply = m_form.link().SendRequest({*query, 'E', "E", HeaderKind::Options, {}});
     const AccountAnswer a = ReadAccountAnswer(x, reply.Answer, reply.LinkFailed());
     m_session.SelectedAccount = a.SelectedAccount;
     if (a.Outcome == AccountAnswer::Account && a.Editable && FunctionPanel)
@@ -399,7 +403,8 @@ void FormListActions::N5Click()
     std::string alias = m_session.LookupAlias("F");
     if (alias.empty())
         alias = "F";
-    const LinkReply reply = m_form.link().SendRequest({alias, alias[0], "F"});
+    const LinkReply reply =
+        m_form.link().SendRequest({alias, alias[0], "F", HeaderKind::Options, {}});
     m_form.Dispatcher().ProcessServerAnswer(reply, 'F', "TabSheet", &m_form);
 }
 

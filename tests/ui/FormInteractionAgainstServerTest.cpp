@@ -273,7 +273,7 @@ TEST_F(AgainstServer, SoftCommandsOfEveryShape)
 
     // The operation is not in the later year's books any more: the jump
     // finds it in the first year's and shows its day.
-    ASSERT_TRUE(link.SendRequest({"D ABAA-006", 'D', "J", HeaderKind::AccountCommands})
+    ASSERT_TRUE(link.SendRequest({"D ABAA-006", 'D', "J", HeaderKind::AccountCommands, {}})
                     .Answer.find("удалено"_w) != std::string::npos);
     Key(113); // F2: J O KEY=ABAA-006
     ASSERT_EQ(journal.size(), 1u) << ::testing::PrintToString(dialogs.shownTextsUtf8());
