@@ -4,7 +4,10 @@
 #include "core/ExeDir.h"
 #include "core/Session.h"
 #include "journal/ui/JournalWindows.h"
+#include "journal/ui/OperationEditor.h"
+#include "journal/ui/OperationEditorWindow.h"
 #include "journal/ui/OperationTreeKeys.h"
+#include "journal/ui/SoftCommandOperation.h"
 #include "link/Link.h"
 #include "link/ui/TRegDlg.h"
 #include "mainwindow/ui/FormInteraction.h"
@@ -47,13 +50,19 @@ int main(int argc, char *argv[])
     qdm::TForm1 form1(session, link);
     qdm::ConnectLinkToMainWindow(link, form1);
     qdm::JournalWindows journal(form1);
-    qdm::OperationTreeKeys treeKeys(form1, journal.Tree(), journal.Actions());
+    qdm::OperationEditorWindow operationEditor(form1, journal);
+    qdm::OperationTreeKeys treeKeys(form1, journal.Tree());
     new qdm::IdleTimers(form1);
     qdm::TOptionsForm optionsForm(session);
     qdm::ConnectOptionsWindow(optionsForm, form1);
     qdm::FormInteraction formInteraction(form1);
     QObject::connect(&formInteraction.Commands(), &qdm::SoftCommandRunner::JournalJumpAnswered,
                      &journal.Actions(), &qdm::JournalActions::JumpToOperation);
+    QObject::connect(&formInteraction.Commands(), &qdm::SoftCommandRunner::OperationLineChosen,
+                     &operationEditor.Editor(), [&](const std::string &Line) {
+                         qdm::OpenSoftCommandOperation(session, journal.Tree(),
+                                                       operationEditor.Editor(), Line);
+                     });
     qdm::MainWindowLoginHooks loginHooks(form1);
     loginHooks.SetOptionsForm(&optionsForm);
     qdm::TRegDlg loginDialog(session, link, &loginHooks);

@@ -3,6 +3,7 @@
 // 100 ms). Also reports what a page's command table costs when its form has
 // no command lines (target: under 100 KB beyond its lines).
 #include "AnsweringLink.h"
+#include "OffscreenBenchApp.h"
 #include "core/ExeDir.h"
 #include "core/Session.h"
 #include "core/Win1251.h"
@@ -100,13 +101,7 @@ BENCHMARK(BM_CommandTableOfAFormWithoutCommands)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    // The dispatcher logs; keep the log out of the working directory.
-    QTemporaryDir home;
-    if (qEnvironmentVariableIsEmpty("QDM_HOME"))
-        qputenv("QDM_HOME", home.path().toLocal8Bit());
-    InitExeDir();
+    bench::OffscreenBenchApp app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -16,6 +16,21 @@ namespace qdm::bench {
 
 inline const std::string kDot(1, '\xB7');
 
+// The chart the lines are of: one kind, "Склад / Склад получатель /
+// Поступление товара", with an amount and two fields.
+inline std::string TreeText()
+{
+    return Utf8ToWin("План видов операций\r\n"
+                     "\x11Склад\r\n"
+                     "\x11\x11?1 Склад получатель\xC2\xB7R PLAN\r\n"
+                     "\x11\x11\x11Поступление товара\r\n"
+                     "\x11\x11\x11\x11\x10$\r\n"
+                     "\x11\x11\x11\x11\x10ДЕБЕТ\xC2\xB7"
+                     "1\xC2\xB7\r\n"
+                     "\x11\x11\x11\x11\x10КРЕДИТ\xC2\xB7"
+                     "2\xC2\xB7\r\n");
+}
+
 inline std::string Key(int i)
 {
     char key[16];

@@ -12,6 +12,7 @@
 //   view are painted).
 #include "AnsweringLink.h"
 #include "JournalBenchTexts.h"
+#include "OffscreenBenchApp.h"
 #include "RunTimesReporter.h"
 #include "core/ExeDir.h"
 #include "core/Session.h"
@@ -127,13 +128,7 @@ void ReportJournalMemory()
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    // The dispatcher logs; keep the log out of the working directory.
-    QTemporaryDir home;
-    if (qEnvironmentVariableIsEmpty("QDM_HOME"))
-        qputenv("QDM_HOME", home.path().toLocal8Bit());
-    InitExeDir();
+    bench::OffscreenBenchApp app(argc, argv);
     ReportJournalMemory();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

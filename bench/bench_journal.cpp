@@ -27,19 +27,6 @@ namespace {
 using namespace qdm;
 using namespace qdm::bench;
 
-std::string TreeText()
-{
-    return Utf8ToWin("План видов операций\r\n"
-                     "\x11Склад\r\n"
-                     "\x11\x11?1 Склад получатель\xC2\xB7R PLAN\r\n"
-                     "\x11\x11\x11Поступление товара\r\n"
-                     "\x11\x11\x11\x11\x10$\r\n"
-                     "\x11\x11\x11\x11\x10ДЕБЕТ\xC2\xB7"
-                     "1\xC2\xB7\r\n"
-                     "\x11\x11\x11\x11\x10КРЕДИТ\xC2\xB7"
-                     "2\xC2\xB7\r\n");
-}
-
 void BM_LoadJournal(benchmark::State &state)
 {
     const int lines = static_cast<int>(state.range(0));

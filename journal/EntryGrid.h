@@ -43,6 +43,10 @@ struct EntryGrid {
     std::vector<EntryColumn> Columns;
     // Data rows (grid rows 1, 2, ...), one text per column.
     std::vector<std::vector<std::string>> Rows;
+    // Per data row, the date ("dd.mm") of the operation line the row was
+    // opened from; '' for a row added in the editor and for a brace row.
+    // Shorter than `Rows` when rows were added: the missing entries are ''.
+    std::vector<std::string> RowDates;
 
     // Grid coordinates: row 0 is the heading row. '' outside the grid.
     std::string Cell(int Column, int Row) const
@@ -56,6 +60,13 @@ struct EntryGrid {
         const auto &row = Rows[static_cast<size_t>(Row - 1)];
         return static_cast<size_t>(Column) < row.size() ? row[static_cast<size_t>(Column)]
                                                         : std::string();
+    }
+    // The date of grid row Row (1-based); '' when none.
+    std::string RowDate(int Row) const
+    {
+        return Row >= 1 && static_cast<size_t>(Row) <= RowDates.size()
+                   ? RowDates[static_cast<size_t>(Row - 1)]
+                   : std::string();
     }
 };
 

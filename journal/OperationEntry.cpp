@@ -110,6 +110,7 @@ OpenedOperation OpenOperationRows(const OperationTreeNode &Kind,
     OpenedOperation out;
     out.Grid.Columns = EntryColumnsFor(Kind, TitleOf);
     out.Grid.Rows.assign(Lines.size(), std::vector<std::string>(out.Grid.Columns.size()));
+    out.Grid.RowDates.assign(Lines.size(), std::string());
     std::string comment;
     for (size_t i = 0; i < Lines.size(); ++i) {
         const ParsedOperation p = ParseOperationLine(Lines[i], &Tree, Defaults);
@@ -123,6 +124,8 @@ OpenedOperation OpenOperationRows(const OperationTreeNode &Kind,
         if (p.Status == LineStatus::GroupOpen || p.Status == LineStatus::GroupClose)
             continue;
         FillRow(p.Rec, out.Grid.Columns, out.Grid.Rows[i], static_cast<int>(i) + 1, out);
+        if (p.Status == LineStatus::Operation)
+            out.Grid.RowDates[i] = p.Rec.DayStr + "." + p.Rec.MonthStr;
     }
     out.Comment = ReplaceAllRescan(comment, "&D&A", "\r\n");
     return out;

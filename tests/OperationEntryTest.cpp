@@ -98,6 +98,7 @@ TEST_F(OperationEntryTest, FillsOneRowPerLine)
     EXPECT_EQ(o.LongNameCells, (std::vector<std::pair<int, int>>{{3, 1}, {4, 1}}));
     EXPECT_EQ(o.Date.Date, 2026y / November / 12);
     EXPECT_TRUE(o.Date.Message.empty());
+    EXPECT_EQ(o.Grid.RowDates, (std::vector<std::string>{"12.11"}));
 }
 
 TEST_F(OperationEntryTest, AQuestionMatchesOnItsFirstNineCharacters)
@@ -119,6 +120,8 @@ TEST_F(OperationEntryTest, GathersTheCommentAndLeavesBraceRowsEmpty)
     EXPECT_EQ(o.Grid.Rows[0], std::vector<std::string>(o.Grid.Columns.size()));
     EXPECT_EQ(o.Grid.Rows[4], std::vector<std::string>(o.Grid.Columns.size()));
     EXPECT_EQ(o.Grid.Rows[2][0], "3");
+    // Each row keeps the date of its own line; brace rows have none.
+    EXPECT_EQ(o.Grid.RowDates, (std::vector<std::string>{"", "12.11", "01.02", "01.02", ""}));
     // A piece is skipped only when it equals the whole comment so far.
     EXPECT_EQ(o.Comment, "abcdcd");
     EXPECT_EQ(Open({kGoodsLine, kGoodsLine}).Comment, "ab");

@@ -2,6 +2,7 @@
 
 #include "widgets/ControlSearch.h"
 
+#include <QSplitter>
 #include <QWidget>
 #include <algorithm>
 
@@ -29,6 +30,39 @@ void SetOwnedVisible(QWidget *Owner, bool Visible)
         w->setVisible(Visible);
 }
 
+namespace {
+
+// A panel in a splitter keeps the splitter movable: it gets at least Height
+// of the splitter's room (taken from its neighbours), never a fixed height,
+// and it never shrinks below what the user dragged it to.
+void GrowInSplitter(QSplitter *splitter, QWidget *owner, int height)
+{
+    const int index = splitter->indexOf(owner);
+    QList<int> sizes = splitter->sizes();
+    if (index < 0 || index >= sizes.size())
+        return;
+    if (!splitter->isVisible() || sizes[index] == 0) {
+        if (owner->height() < height)
+            owner->resize(owner->width(), height);
+        return;
+    }
+    int missing = height - sizes[index];
+    if (missing <= 0)
+        return;
+    sizes[index] += missing;
+    for (int i = 0; i < sizes.size() && missing > 0; ++i) {
+        if (i == index)
+            continue;
+        const int take = std::min(missing, sizes[i]);
+        sizes[i] -= take;
+        missing -= take;
+    }
+    sizes[index] -= missing; // what no neighbour could give
+    splitter->setSizes(sizes);
+}
+
+} // namespace
+
 void FlowLayout(QWidget *Owner, bool Fit, int Indent)
 {
     const std::vector<QWidget *> owned = ChildWidgets(Owner);
@@ -52,6 +86,10 @@ void FlowLayout(QWidget *Owner, bool Fit, int Indent)
         rowHeight = c->height(); // the last control's height, not the row's tallest
     }
     const int h = owned.back()->height();
+    if (auto *splitter = qobject_cast<QSplitter *>(Owner->parentWidget())) {
+        GrowInSplitter(splitter, Owner, Fit ? y + 5 + h + 5 : y + h + 8);
+        return;
+    }
     const int height = Fit ? y + 5 + h + 5 : std::max(y + h + 8, Owner->height());
     // A panel in a layout keeps its height only as a fixed one.
     Owner->setFixedHeight(height);

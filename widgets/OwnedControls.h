@@ -14,7 +14,8 @@ void FreeAllControls(QWidget *Control);
 void SetOwnedVisible(QWidget *Owner, bool Visible);
 // Lays the owned controls out in rows from (5,5), touching; a wrapped row
 // starts at Indent + 5. With Fit the owner's height fits the rows, without
-// it the height only grows.
+// it the height only grows. An owner that sits in a splitter is never given
+// a fixed height: it only grows within the splitter, which stays movable.
 void FlowLayout(QWidget *Owner, bool Fit, int Indent);
 
 } // namespace qdm

@@ -1,6 +1,5 @@
 #include "journal/ui/OperationTreeKeys.h"
 
-#include "journal/ui/JournalActions.h"
 #include "journal/ui/OperationTreeView.h"
 #include "mainwindow/ui/TForm1.h"
 #include "widgets/TreeIcons.h"
@@ -17,15 +16,12 @@ constexpr int kClosedImage = 0;
 
 } // namespace
 
-OperationTreeKeys::OperationTreeKeys(TForm1 &Form, OperationTreeView &Tree, JournalActions &Actions,
-                                     QObject *parent)
-    : QObject(parent), m_form(Form), m_tree(Tree), m_actions(Actions)
+OperationTreeKeys::OperationTreeKeys(TForm1 &Form, OperationTreeView &Tree, QObject *parent)
+    : QObject(parent), m_form(Form), m_tree(Tree)
 {
     QTreeWidget *view = Form.TreeView1();
     view->setEditTriggers(QAbstractItemView::NoEditTriggers); // `TreeView1Editing`
     view->installEventFilter(this);
-    connect(view, &QTreeWidget::itemPressed, this,
-            [this](QTreeWidgetItem *item) { TreeView1MouseDown(item); });
     connect(view, &QTreeWidget::itemExpanded, this, &OperationTreeKeys::TreeView1Expanded);
     connect(view, &QTreeWidget::itemCollapsed, this, &OperationTreeKeys::TreeView1Collapsed);
 }
@@ -51,20 +47,6 @@ void OperationTreeKeys::TreeView1KeyDown(int QtKey)
     if (!item)
         return;
     item->setExpanded(!item->isExpanded());
-    if (item->childCount() == 0)
-        OpenEditorOn(item);
-}
-
-void OperationTreeKeys::TreeView1MouseDown(QTreeWidgetItem *Item)
-{
-    if (Item && Item->childCount() == 0)
-        OpenEditorOn(Item);
-}
-
-void OperationTreeKeys::OpenEditorOn(QTreeWidgetItem *Item)
-{
-    if (const OperationNodeRef node = m_tree.NodeOfItem(Item))
-        emit m_actions.OperationChosen(node, m_actions.CollectJournalLines());
 }
 
 void OperationTreeKeys::TreeView1Expanded(QTreeWidgetItem *Item)

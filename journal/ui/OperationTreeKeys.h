@@ -1,12 +1,9 @@
-// The key and mouse handlers of the tree of operation kinds (`TreeView1`):
-// Enter opens or closes the selected node, and on a kind without children
-// opens the operation editor on it, with the journal lines the journal
-// collects; a press on a kind without children does the same. An opened
-// node shows the image of the root (3), a closed one that of the first level
-// (0); a deeper node (1) keeps its image. Labels are never edited.
-//
-// The editor is reached through `JournalActions::OperationChosen`. `main()`
-// makes one after the journal's windows.
+// The tree of operation kinds' own handlers (`TreeView1`): Enter opens or
+// closes the selected node; an opened node shows the image of the root (3),
+// a closed one that of the first level (0), and a deeper node (1) keeps its
+// image; labels are never edited. (A click or Enter on a node also opens the
+// editor on it: journal/ui/OperationEditorWindow.h.) `main()` makes one after
+// the journal's windows.
 #pragma once
 
 #include <QObject>
@@ -15,19 +12,16 @@ class QTreeWidgetItem;
 
 namespace qdm {
 
-class JournalActions;
 class OperationTreeView;
 class TForm1;
 
 class OperationTreeKeys : public QObject {
     Q_OBJECT
 public:
-    OperationTreeKeys(TForm1 &Form, OperationTreeView &Tree, JournalActions &Actions,
-                      QObject *parent = nullptr);
+    OperationTreeKeys(TForm1 &Form, OperationTreeView &Tree, QObject *parent = nullptr);
     ~OperationTreeKeys() override;
 
     void TreeView1KeyDown(int QtKey);
-    void TreeView1MouseDown(QTreeWidgetItem *Item);
     void TreeView1Expanded(QTreeWidgetItem *Item);
     void TreeView1Collapsed(QTreeWidgetItem *Item);
 
@@ -35,12 +29,10 @@ protected:
     bool eventFilter(QObject *Watched, QEvent *Event) override;
 
 private:
-    void OpenEditorOn(QTreeWidgetItem *Item);
     void SetImage(QTreeWidgetItem *Item, int Image);
 
     TForm1 &m_form;
     OperationTreeView &m_tree;
-    JournalActions &m_actions;
 };
 
 } // namespace qdm

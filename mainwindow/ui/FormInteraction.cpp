@@ -26,7 +26,6 @@ FormInteraction::FormInteraction(TForm1 &Form, DesktopServices *Desktop) : m_for
     m_commands = std::make_unique<SoftCommandRunner>(Form, *Desktop, *m_preview);
     m_console = std::make_unique<CommandConsole>(Form);
     m_lists->SetSoftCommandRunner(m_commands.get());
-    SetOperationEditor(nullptr);
     Connect();
 }
 
@@ -37,13 +36,6 @@ FormInteraction::~FormInteraction()
         d.SetQuestionsPanel(nullptr);
     if (&d.PreviewPanel() == m_preview.get())
         d.SetPreviewPanel(nullptr);
-}
-
-void FormInteraction::SetOperationEditor(OperationEditorPart *Editor)
-{
-    OperationEditorPart *part = Editor ? Editor : &m_noEditor;
-    m_lists->SetOperationEditor(part);
-    m_commands->SetOperationEditor(part);
 }
 
 void FormInteraction::Connect()

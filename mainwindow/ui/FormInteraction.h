@@ -6,12 +6,9 @@
 // preview (`PreviewPanel`).
 //
 // Made once after the main window (app/main.cpp); while it lives, the
-// dispatcher's questions and preview parts are its own. The desktop and the
-// operation editor are replaceable: tests record the desktop's calls, and
-// the editor installs its part when it exists.
+// dispatcher's questions and preview parts are its own. The desktop is
+// replaceable: tests record its calls.
 #pragma once
-
-#include "mainwindow/ui/EditorParts.h"
 
 #include <QObject>
 #include <memory>
@@ -33,9 +30,6 @@ public:
     explicit FormInteraction(TForm1 &Form, DesktopServices *Desktop = nullptr);
     ~FormInteraction() override;
 
-    // Not owned; nullptr puts the stand-in back.
-    void SetOperationEditor(OperationEditorPart *Editor);
-
     QuestionsPanel &Questions() const { return *m_questions; }
     FormListActions &Lists() const { return *m_lists; }
     SoftCommandRunner &Commands() const { return *m_commands; }
@@ -47,7 +41,6 @@ private:
 
     TForm1 &m_form;
     std::unique_ptr<DesktopServices> m_ownDesktop;
-    OperationEditorPart m_noEditor;
     std::unique_ptr<PreviewPanel> m_preview;
     std::unique_ptr<QuestionsPanel> m_questions;
     std::unique_ptr<FormListActions> m_lists;

@@ -7,7 +7,6 @@
 #include "mainwindow/FormLineCommands.h"
 #include "mainwindow/Questions.h"
 #include "mainwindow/ui/AnswerDispatcher.h"
-#include "mainwindow/ui/EditorParts.h"
 #include "mainwindow/ui/PreviewPanel.h"
 #include "mainwindow/ui/SoftCommandRunner.h"
 #include "mainwindow/ui/TForm1.h"
@@ -22,6 +21,7 @@
 #include "widgets/TMyTabSheet.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
@@ -69,16 +69,6 @@ std::string LineText(const TMyListBox *List, int Row)
 std::string RequestListCaption()
 {
     return "Список запросов"_w;
-}
-
-void SetCell(TMultiline *Grid, int Row, int Col, const std::string &Value)
-{
-    if (Row < 0 || Row >= Grid->rowCount() || Col < 0 || Col >= Grid->columnCount())
-        return;
-    if (QTableWidgetItem *item = Grid->item(Row, Col))
-        item->setText(WinToQString(Value));
-    else
-        Grid->setItem(Row, Col, new QTableWidgetItem(WinToQString(Value)));
 }
 
 } // namespace
@@ -238,7 +228,7 @@ void FormListActions::MakeAccountEditor(QWidget *FunctionPanel, const std::strin
         edit->installEventFilter(this);
         if (s.changes)
             connect(edit, &QLineEdit::textChanged, this,
-                    [this, edit] { m_editor->AccountEditChanged(edit); });
+                    [this, edit] { emit m_form.EditChange(edit); });
         edit->hide();
     }
     m_form.OfferAccountEditing(NewAccountHint(), ReplaceAccountHint(X, A));
@@ -300,23 +290,18 @@ void FormListActions::ListBoxDblClick(TMyListBox *List, bool FromEnter)
 
 void FormListActions::FillGrid(TMultiline *Grid, TMyTabSheet *ListPage, const std::string &Value)
 {
-    const std::optional<std::string> request =
-        m_editor->GridColumnListRequest(*Grid, Grid->MarkCol());
-    if (!request) {
-        QApplication::beep();
+    const std::string request = Grid->ColumnListRequest(Grid->MarkCol());
+    if (request.empty()) {
+        QApplication::beep(); // the marked column takes no list
         return;
     }
     const std::string pageRequest = ListPage ? HintOf(ListPage) : std::string();
-    if (pageRequest.find(*request) == std::string::npos) {
+    if (pageRequest.find(request) == std::string::npos) {
         // The lookup was opened from another column: fill that one.
-        const auto *one =
-            m_form.findChild<QAbstractButton *>(QStringLiteral("ForceOneOperationCheckBox"));
-        if (Grid->MarkRow() > 0 && !(one && one->isChecked()))
-            Grid->SetMarkRow(Grid->rowCount() - 1);
+        if (Grid->MarkRow() > 0 && !m_form.ForceOneOperationCheckBox()->isChecked())
+            Grid->SetMarkRow(Grid->GridRowCount() - 1);
         for (int c = 1; c < Grid->columnCount(); ++c) {
-            const QTableWidgetItem *title = Grid->rowCount() > 0 ? Grid->item(0, c) : nullptr;
-            const std::string name =
-                title ? TextBetweenChars(QStringToWin(title->text()), '[', ']') : std::string();
+            const std::string name = TextBetweenChars(Grid->GridCell(c, 0), '[', ']');
             if (!name.empty() && pageRequest.find(name) != std::string::npos) {
                 Grid->SetMarkCol(c);
                 break;
@@ -324,10 +309,10 @@ void FormListActions::FillGrid(TMultiline *Grid, TMyTabSheet *ListPage, const st
         }
     }
     if (Grid->MarkRow() == 0) {
-        for (int r = 1; r < Grid->rowCount(); ++r)
-            SetCell(Grid, r, Grid->MarkCol(), Value);
+        for (int r = 1; r < Grid->GridRowCount(); ++r)
+            Grid->SetGridCell(Grid->MarkCol(), r, Value);
     } else {
-        SetCell(Grid, Grid->MarkRow(), Grid->MarkCol(), Value);
+        Grid->SetGridCell(Grid->MarkCol(), Grid->MarkRow(), Value);
     }
     Grid->setFocus();
 }

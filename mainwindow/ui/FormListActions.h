@@ -23,7 +23,6 @@ class QWidget;
 
 namespace qdm {
 
-class OperationEditorPart;
 class PreviewPanel;
 class Session;
 class SoftCommandRunner;
@@ -37,9 +36,8 @@ class FormListActions : public QObject {
     Q_OBJECT
 public:
     FormListActions(TForm1 &Form, PreviewPanel &Preview, QObject *parent = nullptr);
-    // The editor part (never null; the interaction owns it) and the runner
-    // of the soft commands that function buttons of slots 15..19 run.
-    void SetOperationEditor(OperationEditorPart *Editor) { m_editor = Editor; }
+    // The runner of the soft commands that function buttons of slots 15..19
+    // run.
     void SetSoftCommandRunner(SoftCommandRunner *Runner) { m_runner = Runner; }
 
     // Joins a new form list's click, double click and key signals.
@@ -71,7 +69,6 @@ private:
     TForm1 &m_form;
     Session &m_session;
     PreviewPanel &m_preview;
-    OperationEditorPart *m_editor = nullptr;
     SoftCommandRunner *m_runner = nullptr;
     std::string m_localAddress;
 };

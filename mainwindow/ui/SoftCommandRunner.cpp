@@ -8,7 +8,6 @@
 #include "mainwindow/SoftCommands.h"
 #include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/DesktopServices.h"
-#include "mainwindow/ui/EditorParts.h"
 #include "mainwindow/ui/PopupAnswers.h"
 #include "mainwindow/ui/PreviewPanel.h"
 #include "mainwindow/ui/TForm1.h"
@@ -180,8 +179,7 @@ void SoftCommandRunner::RunCommand(QAbstractButton *Button, const std::string &C
         JournalJump(C);
         break;
     case SoftCommandKind::OpenOperation:
-        if (!m_editor->OpenOperationLine(C))
-            m_session.Dialogs().ShowInfo("Функция еще не реализована."_w);
+        emit OperationLineChosen(C);
         break;
     case SoftCommandKind::Directory:
         OpenDirectory(C);

@@ -5,12 +5,13 @@
 // The key map decides by mainwindow/KeyMap.h; a soft command runs by
 // mainwindow/SoftCommands.h: "#CLOSE" closes the page, "J ..." finds the
 // operation (the later year's books first, then the first year's) and hands
-// it to the journal (`JournalJumpAnswered`), "O ..." opens the operation in the editor
-// (`OperationEditorPart`), "DIR", "EXE" and "EML" open a directory, a program or a mail address on
-// the desktop (`DesktopServices`, never through a shell; a program only
-// after the user agreed) or show a side-panel program in the side preview,
-// and anything else is sent to the server and its answer shown. Failures
-// are shown in a box; nothing leaves a handler as an exception.
+// it to the journal (`JournalJumpAnswered`), "O ..." hands its line to the
+// editor (`OperationLineChosen`), "DIR", "EXE" and "EML" open a directory, a
+// program or a mail address on the desktop (`DesktopServices`, never through
+// a shell; a program only after the user agreed) or show a side-panel
+// program in the side preview, and anything else is sent to the server and
+// its answer shown. Failures are shown in a box; nothing leaves a handler as
+// an exception.
 #pragma once
 
 #include <QObject>
@@ -21,7 +22,6 @@ class QAbstractButton;
 namespace qdm {
 
 class DesktopServices;
-class OperationEditorPart;
 class PreviewPanel;
 class Session;
 class TForm1;
@@ -32,7 +32,6 @@ class SoftCommandRunner : public QObject {
 public:
     SoftCommandRunner(TForm1 &Form, DesktopServices &Desktop, PreviewPanel &Preview,
                       QObject *parent = nullptr);
-    void SetOperationEditor(OperationEditorPart *Editor) { m_editor = Editor; }
 
     // Runs the soft command of the function button whose tag is Code on the
     // active page; false when the journal page is active or the page has no
@@ -51,6 +50,9 @@ signals:
     // journal shows the operation's day, its row and the operation
     // (`JournalActions::JumpToOperation`).
     void JournalJumpAnswered(const std::string &Answer);
+    // An "O " soft command: its operation line is to open in the operation
+    // editor (`OpenSoftCommandOperation`, journal/ui/SoftCommandOperation.h).
+    void OperationLineChosen(const std::string &Line);
 
 private:
     void RunKey(int Key, Qt::KeyboardModifiers Shift);
@@ -66,7 +68,6 @@ private:
     Session &m_session;
     DesktopServices &m_desktop;
     PreviewPanel &m_preview;
-    OperationEditorPart *m_editor = nullptr;
 };
 
 } // namespace qdm

@@ -216,6 +216,8 @@ void TForm1::BuildToolBars(QWidget *central)
     BuildJournalButtons();
     m_NewButton = ToolButton(m_ToolBar2, "NewButton", "N");
     m_ReplaceButton = ToolButton(m_ToolBar2, "ReplaceButton", "R");
+    m_InverseButton = ToolButton(m_ToolBar2, "InverseButton", "I");
+    m_InverseButton->setToolTip(WinToQString("Инвертировать помеченные операции"_w));
     m_DeleteButton = ToolButton(m_ToolBar2, "DeleteButton", "D");
     m_PinButton = ToolButton(m_ToolBar2, "PinButton", "P");
     m_PinButton->setCheckable(true);
@@ -757,7 +759,11 @@ bool TForm1::eventFilter(QObject *watched, QEvent *e)
     // Key preview: the key map sees every key pressed in the main window
     // before the focused control, and never takes it away from it. A key
     // that a child ignores travels on to its parents; only its first
-    // receiver counts. Any key released ends a held Shift (`FormKeyUp`).
+    // receiver counts. A handler that moves the focus (a command that
+    // closes a cell editor) must not make a parent on the way up count too,
+    // or F7 would register twice: an event of the window system (it carries
+    // a time) is handed on once. Any key released ends a held Shift
+    // (`FormKeyUp`).
     if (e->type() == QEvent::KeyRelease && watched->isWidgetType() &&
         static_cast<QWidget *>(watched)->window() == this)
         m_session.KeyHeld = 0;
@@ -765,8 +771,12 @@ bool TForm1::eventFilter(QObject *watched, QEvent *e)
         return false;
     auto *target = static_cast<QWidget *>(watched);
     QWidget *first = QApplication::focusWidget() ? QApplication::focusWidget() : this;
+    const auto *key = static_cast<QKeyEvent *>(e);
+    if (e == m_previewedKey && key->timestamp() != 0 && key->timestamp() == m_previewedKeyTime)
+        return false;
     if (target == first && target->window() == this) {
-        const auto *key = static_cast<QKeyEvent *>(e);
+        m_previewedKey = e;
+        m_previewedKeyTime = key->timestamp();
         emit FormKeyDown(VirtualKeyOf(key->key(), key->modifiers()), key->modifiers());
     }
     return false;

@@ -87,6 +87,7 @@ public:
     QToolButton *NewButton() const { return m_NewButton; }
     QToolButton *ReplaceButton() const { return m_ReplaceButton; }
     QToolButton *DeleteButton() const { return m_DeleteButton; }
+    QToolButton *InverseButton() const { return m_InverseButton; }
     QToolButton *PinButton() const { return m_PinButton; }
     QToolButton *SpeedButton7() const { return m_SpeedButton7; } // search
     QWidget *Panel2() const { return m_Panel2; }
@@ -228,6 +229,9 @@ signals:
     // The journal's look was chosen (the login, the options window's
     // "Вид журнала"): the journal sets its columns.
     void ApplyJournalView(bool Traditional, bool Table);
+    // The text of the account editor's "EditN1" or "EditN2" changed (the
+    // form list emits it): the tool bar's account hints follow it.
+    void EditChange(QWidget *Edit);
 
 protected:
     void showEvent(QShowEvent *e) override;
@@ -268,6 +272,7 @@ private:
     QToolButton *m_NewButton = nullptr;
     QToolButton *m_ReplaceButton = nullptr;
     QToolButton *m_DeleteButton = nullptr;
+    QToolButton *m_InverseButton = nullptr;
     QToolButton *m_PinButton = nullptr;
     QToolButton *m_SpeedButton7 = nullptr;
     QWidget *m_Panel2 = nullptr;
@@ -306,6 +311,10 @@ private:
     bool m_created = false;
     bool m_shownOnce = false;
     int m_quietPageChanges = 0;
+    // The key event last handed to the key map, so that one key is handed on
+    // once even when the focus moves while it travels up to the parents.
+    const QEvent *m_previewedKey = nullptr;
+    quint64 m_previewedKeyTime = 0;
 };
 
 } // namespace qdm

@@ -51,7 +51,6 @@ protected:
         form->FunctionButtonClickTimer()->stop();
         ConnectLinkToMainWindow(link, *form);
         interaction = std::make_unique<FormInteraction>(*form, &desktop);
-        interaction->SetOperationEditor(&editor);
         MainWindowLoginHooks hooks(*form);
         LoginDialogFields fields = test::DemoLoginFields(port, box);
         // In a year change the computer is already in the year after the
@@ -123,7 +122,6 @@ protected:
     test::RecordingLink recording{S, link};
     std::unique_ptr<server::test::ServerProcess> server;
     test::RecordingDesktop desktop;
-    test::RecordingEditor editor;
     std::unique_ptr<TForm1> form;
     std::unique_ptr<FormInteraction> interaction;
 };
@@ -191,9 +189,9 @@ TEST_F(AgainstServer, EveryKindOfQuestionIsAnsweredAndCarried)
     // The entry grid's record travels with the lookup it opens.
     TMultiline grid(form.get());
     grid.setColumnCount(2);
-    grid.setRowCount(2);
-    grid.setItem(0, 1, new QTableWidgetItem(WinToQString("Кредит [КРЕДИТ]"_w)));
-    grid.item(0, 1)->setData(kGridListRequestRole, WinToQString(D + "R КРЕДИТ"_w));
+    grid.setRowCount(1);
+    grid.SetGridCell(1, 0, "Кредит [КРЕДИТ]"_w);
+    grid.SetColumnListRequest(1, D + "R КРЕДИТ"_w);
     grid.SetMarkCol(1);
     S.FormArgs = "MODOKEY   1215------ДЕБЕТ     70        "_w;
     form->Dispatcher().SendAndProcess("R КРЕДИТ"_w, 'R', "TabSheet", &grid, HeaderKind::Form);
@@ -201,7 +199,7 @@ TEST_F(AgainstServer, EveryKindOfQuestionIsAnsweredAndCarried)
     EXPECT_EQ(Line(credit, 0), "Счет кредита на 15.12");
     List(credit)->setCurrentRow(RowStarting(credit, "50 "));
     emit List(credit)->DblClick();
-    EXPECT_EQ(grid.item(1, 1)->text(), WinToQString("50 Касса"_w));
+    EXPECT_EQ(WinToUtf8(grid.GridCell(1, 1)), "50 Касса");
     EXPECT_TRUE(dialogs.shown().empty()) << ::testing::PrintToString(dialogs.shownTextsUtf8());
 }
 
@@ -289,9 +287,12 @@ TEST_F(AgainstServer, SoftCommandsOfEveryShape)
     EXPECT_EQ(recording.Count("J O KEY=ABAA-006"), 4);
 
     form->Pages().Activate(commands);
-    Key(115); // F4: the operation in the editor
-    ASSERT_EQ(editor.opened.size(), 1u);
-    EXPECT_EQ(editor.opened[0].rfind("O PD=", 0), 0u);
+    std::vector<std::string> opened;
+    QObject::connect(&interaction->Commands(), &SoftCommandRunner::OperationLineChosen,
+                     [&](const std::string &line) { opened.push_back(line); });
+    Key(115); // F4: the operation for the editor
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].rfind("O PD=", 0), 0u);
 
     dialogs.setNextAnswer(BoxAnswer::Yes); // F5: the documents' directory, made first
     Key(116);

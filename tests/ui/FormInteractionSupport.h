@@ -1,6 +1,5 @@
 // Test stand-ins for the form interaction: a desktop that records what it
-// was asked to open, an operation editor that records what it was handed,
-// a link wrapper that records every request with the header it travels
+// was asked to open, a link wrapper that records every request with the header it travels
 // with, and the user's keys.
 #pragma once
 
@@ -10,7 +9,6 @@
 #include "link/RequestText.h"
 #include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/DesktopServices.h"
-#include "mainwindow/ui/EditorParts.h"
 #include "mainwindow/ui/FormInteraction.h"
 #include "mainwindow/ui/TForm1.h"
 #include "support/FakeLink.h"
@@ -61,19 +59,6 @@ private:
         calls.push_back(call);
         return outcome;
     }
-};
-
-class RecordingEditor : public OperationEditorPart {
-public:
-    bool OpenOperationLine(const std::string &Line) override
-    {
-        opened.push_back(Line);
-        return true;
-    }
-    void AccountEditChanged(QWidget *) override { ++editChanges; }
-
-    std::vector<std::string> opened;
-    int editChanges = 0;
 };
 
 // Passes every request on to another link and records it as it travels.
@@ -134,8 +119,8 @@ inline QAbstractButton *FunctionButton(QWidget *Page, int Slot)
 }
 
 // A logged-in main window with the form interaction, a scripted server
-// (`answers` by request text; anything else answers "OK"), the desktop and
-// the editor recorded.
+// (`answers` by request text; anything else answers "OK"), the desktop's
+// calls recorded.
 class FormInteractionFixture : public ::testing::Test {
 protected:
     FormInteractionFixture()
@@ -156,7 +141,6 @@ protected:
                                                               {"OTHER", "Другая"_w}})
             S.AppendFormsRegistryRow(name, caption);
         form.FunctionButtonClickTimer()->stop();
-        interaction.SetOperationEditor(&editor);
     }
     // Opens form Name as a double click in the forms tree does.
     TMyTabSheet *Open(const std::string &Name)
@@ -219,7 +203,6 @@ protected:
                   }};
     TForm1 form{S, link};
     RecordingDesktop desktop;
-    RecordingEditor editor;
     FormInteraction interaction{form, &desktop};
 };
 

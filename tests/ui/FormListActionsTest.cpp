@@ -90,8 +90,10 @@ TEST_F(FormLists, AClickedLineGetsItsButtonsAndItsAccountEditor)
     EXPECT_EQ(QStringToWin(form.NewButton()->toolTip()), NewAccountHint());
     EXPECT_EQ(WinToUtf8(QStringToWin(form.ReplaceButton()->toolTip())),
               "Заменить счет\r\n 50.1\r\nна\r\n50·50.1·Касса рубли·");
+    int changes = 0;
+    QObject::connect(&form, &TForm1::EditChange, [&](QWidget *edit) { changes += edit == n2; });
     n2->setText(QStringLiteral("x"));
-    EXPECT_EQ(editor.editChanges, 1);
+    EXPECT_EQ(changes, 1);
 
     // The second line adds its row's error search; the editor goes.
     const std::size_t before = link.sent.size();
@@ -181,11 +183,11 @@ TEST_F(FormLists, ALookupFillsTheEntryGridColumnItWasOpenedFor)
 {
     TMultiline grid(&form);
     grid.setColumnCount(3);
-    grid.setRowCount(3);
-    grid.setItem(0, 1, new QTableWidgetItem(WinToQString("Счет [LOOK]"_w)));
-    grid.item(0, 1)->setData(kGridListRequestRole, WinToQString(D + "R LOOK"));
-    grid.setItem(0, 2, new QTableWidgetItem(WinToQString("Товар [ТОВ]"_w)));
-    grid.item(0, 2)->setData(kGridListRequestRole, WinToQString(D + "R ТОВ"_w));
+    grid.setRowCount(2); // data rows 1 and 2
+    grid.SetGridCell(1, 0, "Счет [LOOK]"_w);
+    grid.SetColumnListRequest(1, D + "R LOOK");
+    grid.SetGridCell(2, 0, "Товар [ТОВ]"_w);
+    grid.SetColumnListRequest(2, D + "R ТОВ"_w);
     answers["R LOOK"] = "50       Касса\r\n51       Банк\r\n"_w;
     auto choose = [&](int row) {
         form.Dispatcher().SendAndProcess("R LOOK", 'R', "TabSheet", &grid, HeaderKind::Form);
@@ -195,9 +197,7 @@ TEST_F(FormLists, ALookupFillsTheEntryGridColumnItWasOpenedFor)
         emit list->DblClick();
         EXPECT_FALSE(Page("LOOK")->TabVisible());
     };
-    auto cell = [&](int r, int c) {
-        return grid.item(r, c) ? WinToUtf8(QStringToWin(grid.item(r, c)->text())) : "";
-    };
+    auto cell = [&](int r, int c) { return WinToUtf8(grid.GridCell(c, r)); };
     // The marked column, every row.
     grid.SetMarkCol(1);
     grid.SetMarkRow(0);
@@ -212,7 +212,7 @@ TEST_F(FormLists, ALookupFillsTheEntryGridColumnItWasOpenedFor)
     EXPECT_EQ(grid.MarkRow(), 2);
     EXPECT_EQ(cell(2, 1), "51 Банк");
     EXPECT_EQ(cell(1, 1), "50 Касса");
-    // A column without a record takes nothing; the lookup still closes.
+    // A column without a list takes nothing; the lookup still closes.
     grid.SetMarkCol(0);
     choose(0);
     EXPECT_EQ(cell(1, 0), "");

@@ -1,6 +1,5 @@
-// The tree of operation kinds answers Enter and a press on a kind: the
-// operation editor is asked to open that kind with the journal's lines,
-// a node opens and closes with its image, and no label is edited.
+// The tree of operation kinds: Enter opens and closes a node, which shows
+// its image; no label is edited.
 #include "journal/ui/OperationTreeKeys.h"
 
 #include "JournalFixture.h"
@@ -19,10 +18,6 @@ protected:
     {
         form.ShowOperationTree(true);
         LoadTree();
-        QObject::connect(&journal.Actions(), &JournalActions::OperationChosen,
-                         [this](const OperationNodeRef &node, const std::vector<std::string> &) {
-                             chosen.push_back(WinToUtf8(node->Text));
-                         });
     }
     QTreeWidgetItem *Item(std::initializer_list<const char *> path) const
     {
@@ -47,28 +42,22 @@ protected:
         return item->icon(0).pixmap(16).toImage() == TreeIcon(image).pixmap(16).toImage();
     }
 
-    OperationTreeKeys keys{form, journal.Tree(), journal.Actions()};
-    std::vector<std::string> chosen;
+    OperationTreeKeys keys{form, journal.Tree()};
 };
 
 } // namespace
 
-TEST_F(TreeKeys, EnterOpensANodeOrTheEditorOnAKind)
+TEST_F(TreeKeys, EnterOpensAndClosesANodeWithItsImage)
 {
     QTreeWidgetItem *cash = Item({"Касса"});
     ASSERT_NE(cash, nullptr);
     Enter(cash);
     EXPECT_TRUE(cash->isExpanded());
     EXPECT_TRUE(Shows(cash, 3));
-    EXPECT_TRUE(chosen.empty());
     Enter(cash);
     EXPECT_FALSE(cash->isExpanded());
     EXPECT_TRUE(Shows(cash, 0));
 
-    QTreeWidgetItem *income = Item({"Касса", "Приход наличных"});
-    ASSERT_NE(income, nullptr);
-    Enter(income);
-    EXPECT_EQ(chosen, std::vector<std::string>{"Приход наличных"});
     // A deeper node keeps its image when it opens.
     QTreeWidgetItem *stock = Item({"Склад"});
     ASSERT_NE(stock, nullptr);
@@ -79,11 +68,7 @@ TEST_F(TreeKeys, EnterOpensANodeOrTheEditorOnAKind)
     EXPECT_EQ(deeper->icon(0).pixmap(16).toImage(), before);
 }
 
-TEST_F(TreeKeys, APressOnAKindOpensTheEditorAndNoLabelIsEdited)
+TEST_F(TreeKeys, NoLabelIsEdited)
 {
-    emit form.TreeView1()->itemPressed(Item({"Касса"}), 0);
-    EXPECT_TRUE(chosen.empty()); // a node with children
-    emit form.TreeView1()->itemPressed(Item({"Зарплата", "Начисление"}), 0);
-    EXPECT_EQ(chosen, std::vector<std::string>{"Начисление"});
     EXPECT_EQ(form.TreeView1()->editTriggers(), QAbstractItemView::NoEditTriggers);
 }

@@ -145,14 +145,13 @@ TEST_F(SoftCommandWindow, AJournalJumpShowsTheOperationsDayFromTheYearThatHasIt)
 
 TEST_F(SoftCommandWindow, AnOperationCommandGoesToTheEditor)
 {
+    std::vector<std::string> opened;
+    QObject::connect(&interaction.Commands(), &SoftCommandRunner::OperationLineChosen,
+                     [&](const std::string &line) { opened.push_back(line); });
     PageWith("N:F4:O PD=0 DC=5 MC=3 1.00" + D + "Касса"_w + D + D + D + "\r\n");
     Key(115);
-    ASSERT_EQ(editor.opened.size(), 1u);
-    EXPECT_EQ(editor.opened[0].rfind("O PD=0 DC=5", 0), 0u);
-    // Without an editor the user is told.
-    interaction.SetOperationEditor(nullptr);
-    Key(115);
-    EXPECT_EQ(LastBox(), "Функция еще не реализована.");
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].rfind("O PD=0 DC=5", 0), 0u);
 }
 
 TEST_F(SoftCommandWindow, DirectoriesProgramsAndMailOpenOnTheDesktopNeverThroughAShell)

@@ -1,0 +1,124 @@
+// The operation editor with its widgets: opening an operation of 100 rows
+// (the panel rebuilt, the grid filled and its columns fitted) and composing
+// it back from the widgets (target: under 20 ms each).
+#include "JournalBenchTexts.h"
+#include "OffscreenBenchApp.h"
+#include "core/ExeDir.h"
+#include "core/Session.h"
+#include "core/TextHelpers.h"
+#include "core/Win1251.h"
+#include "journal/HeldOperationKinds.h"
+#include "journal/JournalAccess.h"
+#include "journal/OperationText.h"
+#include "journal/ui/OperationEditor.h"
+#include "journal/ui/OperationEditorWindow.h"
+#include "link/RequestLink.h"
+#include "mainwindow/ui/TForm1.h"
+#include "widgets/TMultiline.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+using namespace qdm;
+
+namespace {
+
+// Column titles are answered with the code itself.
+class TitleLink : public RequestLink {
+public:
+    explicit TitleLink(Session &S) : m_session(S) {}
+    LinkReply SendRequest(const LinkRequest &Request) override
+    {
+        return MakeReply(m_session, Request, TextBetweenChars(Request.Request, ' ', ']'));
+    }
+
+private:
+    Session &m_session;
+};
+
+class NoJournal : public JournalAccess {
+public:
+    std::vector<std::string> CollectJournalLines() const override { return {}; }
+};
+
+// A group's members: one date, a comment piece of 25 characters each.
+std::vector<std::string> HundredLines()
+{
+    std::vector<std::string> lines;
+    for (int i = 0; i < 100; ++i) {
+        char piece[32];
+        std::snprintf(piece, sizeof piece, "piece %03d of the comment", i);
+        lines.push_back("O PD=0 DC=5 MC=3 " + std::to_string(100 + i) + ".50" + kDot +
+                        Utf8ToWin("Склад") + kDot + kDot + Utf8ToWin("Склад получатель") + kDot +
+                        Utf8ToWin(i % 2 ? "Основной" : "Дальний") + kDot +
+                        Utf8ToWin("Поступление товара") + kDot +
+                        "\x7F"
+                        "41" +
+                        kDot + "\x7F" + std::to_string(60 + i % 3) + kDot + kDot + kDot + piece +
+                        kDot + "REG" + kDot + "0503101010" + kDot + "ABAA-001");
+    }
+    return lines;
+}
+
+struct Editor {
+    Session S;
+    TitleLink link{S};
+    TForm1 form{S, link};
+    HeldOperationKinds kinds;
+    NoJournal journal;
+    OperationEditorWindow window{form, kinds, journal};
+    std::vector<std::string> lines = HundredLines();
+
+    Editor()
+    {
+        S.TreeEnabled = true;
+        S.UserName = "REG";
+        S.ReportYear = S.FirstYear = S.SecondYear = 2026;
+        kinds.Load(bench::TreeText());
+        form.FunctionButtonClickTimer()->stop();
+        form.resize(1100, 700);
+        form.show();
+    }
+};
+
+void BM_OpenOperation100InTheEditor(benchmark::State &state)
+{
+    Editor e;
+    for (auto _ : state) {
+        e.window.Editor().OpenOperation(e.lines);
+        state.PauseTiming();
+        if (!e.window.Editor().Grid() || e.window.Editor().Grid()->rowCount() != 100)
+            state.SkipWithError("the editor did not open");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenOperation100InTheEditor)->Unit(benchmark::kMillisecond);
+
+void BM_ComposeOperation100FromTheEditor(benchmark::State &state)
+{
+    Editor e;
+    e.window.Editor().OpenOperation(e.lines);
+    for (auto _ : state) {
+        const ComposedOperation c = ComposeOperationText(*e.kinds.Tree(), e.window.Editor().State(),
+                                                         e.window.Editor().CurrentGrid());
+        if (c.Status != ComposeStatus::Composed) {
+            state.SkipWithError("composition failed");
+            break;
+        }
+        benchmark::DoNotOptimize(c.Text.data());
+    }
+}
+BENCHMARK(BM_ComposeOperation100FromTheEditor)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    bench::OffscreenBenchApp app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,171 @@
+#include "journal/ui/AccountCommandButtons.h"
+
+#include "core/AnswerChecks.h"
+#include "core/Session.h"
+#include "core/TextHelpers.h"
+#include "core/Win1251.h"
+#include "journal/AccountCommands.h"
+#include "link/RequestLink.h"
+#include "mainwindow/ui/AnswerDispatcher.h"
+#include "mainwindow/ui/TForm1.h"
+#include "widgets/ControlSearch.h"
+#include "widgets/FormPages.h"
+#include "widgets/OwnedControls.h"
+#include "widgets/ScreenFonts.h"
+
+#include <QLineEdit>
+#include <QToolButton>
+
+namespace qdm {
+
+namespace {
+
+constexpr char kClickedAccountProperty[] = "ClickedAccount";
+
+std::string EditText(const QWidget *parent, const char *name)
+{
+    if (!parent)
+        return {};
+    for (QWidget *w : ChildWidgets(parent))
+        if (auto *e = qobject_cast<QLineEdit *>(w); e && w->objectName() == QLatin1String(name))
+            return QStringToWin(e->text());
+    return {};
+}
+
+std::string Lead()
+{
+    return "Эта операция может привести нежелательным последствиям.\r\nПроконсультируйтесь у "
+           "системного администратора перед продолжением."_w;
+}
+
+} // namespace
+
+AccountCommandButtons::AccountCommandButtons(Session &S, RequestLink &Link, TForm1 &Form,
+                                             QObject *parent)
+    : QObject(parent), m_session(S), m_link(Link), m_form(Form)
+{
+}
+
+bool AccountCommandButtons::IsAccountEdit(const QWidget *Active)
+{
+    if (!Active)
+        return false;
+    const QString name = Active->objectName();
+    return name == QLatin1String("EditN0") || name == QLatin1String("EditN1") ||
+           name == QLatin1String("EditN2");
+}
+
+AccountFields AccountCommandButtons::FieldsBeside(const QWidget *Active)
+{
+    const QWidget *parent = Active ? Active->parentWidget() : nullptr;
+    return {EditText(parent, "EditN0"), EditText(parent, "EditN1"), EditText(parent, "EditN2")};
+}
+
+std::string AccountCommandButtons::ClickedAccount(const QWidget *Active) const
+{
+    const QWidget *parent = Active ? Active->parentWidget() : nullptr;
+    if (const QWidget *n1 = parent ? FindChildByName(parent, "EditN1") : nullptr) {
+        const QVariant v = n1->property(kClickedAccountProperty);
+        if (v.isValid())
+            return TrimCopy(v.toByteArray().toStdString());
+    }
+    return AccountOfReplaceHint(QStringToWin(m_form.ReplaceButton()->toolTip()));
+}
+
+void AccountCommandButtons::New(QWidget *Active)
+{
+    const AccountFields f = FieldsBeside(Active);
+    if (const std::string why = AccountFieldsRefusal(f); !why.empty()) {
+        m_session.Dialogs().ShowError(why);
+        return;
+    }
+    m_session.AccountToSelect = AccountText(f);
+    const std::string request = NewAccountRequest(f);
+    const LinkReply reply = m_link.SendRequest({request, 'A', "TabSheet", HeaderKind::Options, {}});
+    const bool created = CheckAnswer(m_session, reply.Command, reply.Answer, reply.LinkFailed());
+    if (created) {
+        m_session.AccountToSelect = TrimCopy(f.N1);
+        m_form.Pages().RefreshForms();
+    }
+    m_session.ShowStatus("Последний счет: "_w + NewAccountStatus(reply.Answer, created), 0);
+    m_session.AccountToSelect.clear();
+}
+
+bool AccountCommandButtons::BalanceIsZero(const std::string &Account)
+{
+    const LinkReply reply =
+        m_link.SendRequest({AccountBalanceRequest(Account), 'E', "E", HeaderKind::Options, {}});
+    return reply.Answered() && AccountBalanceIsZero(reply.Answer);
+}
+
+void AccountCommandButtons::Replace(QWidget *Active)
+{
+    if (!m_session.Dialogs().AskYesNo("Вы уверены, что хотите "_w +
+                                      QStringToWin(m_form.ReplaceButton()->toolTip()) + " ?" +
+                                      "\r\n" + Lead()))
+        return;
+    const AccountFields f = FieldsBeside(Active);
+    const std::string clicked = ClickedAccount(Active);
+    if (clicked.empty()) {
+        m_session.Dialogs().ShowError("Не известно, какой счет переименовывать: выберите "
+                                      "строку счета в форме еще раз."_w);
+        return;
+    }
+    if (const std::string why = AccountFieldsRefusal(f); !why.empty()) {
+        m_session.Dialogs().ShowError(why);
+        return;
+    }
+    if (TrimCopy(f.N1) != clicked && !BalanceIsZero(clicked)) {
+        m_session.Dialogs().ShowError("Номер счета "_w + clicked +
+                                      " нельзя изменить: по нему есть проводки или остатки. "
+                                      "Можно изменить только наименование."_w);
+        return;
+    }
+    const QString hint = m_form.ReplaceButton()->toolTip();
+    m_form.ReplaceButton()->setToolTip(QString());
+    const LinkReply reply = m_link.SendRequest(
+        {RenameAccountRequest(clicked, f), 'A', "TabSheet", HeaderKind::AccountCommands, {}});
+    if (CheckAnswer(m_session, reply.Command, reply.Answer, reply.LinkFailed()))
+        m_form.Pages().RefreshForms();
+    m_form.ReplaceButton()->setToolTip(hint);
+}
+
+void AccountCommandButtons::Delete()
+{
+    const std::string account = m_session.SelectedAccount;
+    if (IsNoDeletableAccountText(account)) {
+        m_session.Dialogs().ShowError(account);
+        return;
+    }
+    if (TrimCopy(account).empty()) {
+        m_session.Dialogs().ShowError("Селектор не указывает на (суб)счет."_w);
+        return;
+    }
+    if (!m_session.Dialogs().AskYesNo("Вы уверены, что хотитеdelete (sub)account "_w +
+                                      LowerCaseWin(account) + " ?" + "\r\n" + Lead()))
+        return;
+    const LinkReply reply = m_link.SendRequest(
+        {DeleteAccountRequest(account), 'K', "TabSheet", HeaderKind::AccountCommands, {}});
+    if (CheckAnswer(m_session, reply.Command, reply.Answer, reply.LinkFailed()))
+        m_form.Dispatcher().RefreshFormSheet(nullptr, m_form.Pages().ActivePage());
+}
+
+void AccountCommandButtons::EditChange(QWidget *Edit)
+{
+    auto *e = qobject_cast<QLineEdit *>(Edit);
+    if (!e)
+        return;
+    e->resize(std::max(TextWidthForFont(m_form.font(), QStringToWin(e->text())) + 20, 30),
+              e->height());
+    if (e->parentWidget())
+        FlowLayout(e->parentWidget(), false, 5);
+    if (e->objectName() != QLatin1String("EditN1") && e->objectName() != QLatin1String("EditN2"))
+        return;
+    const AccountFields f = FieldsBeside(e);
+    m_form.NewButton()->setToolTip(WinToQString(NewAccountHint(f)));
+    m_form.ReplaceButton()->setToolTip(
+        WinToQString(RewriteReplaceHint(QStringToWin(m_form.ReplaceButton()->toolTip()), f)));
+    m_form.UpdateDeleteButtonHint();
+}
+
+} // namespace qdm

@@ -1,0 +1,272 @@
+#include "journal/ui/OperationCommandButtons.h"
+
+#include "core/Session.h"
+#include "core/TextHelpers.h"
+#include "core/Win1251.h"
+#include "journal/EntryRows.h"
+#include "journal/OperationCommands.h"
+#include "journal/OperationKinds.h"
+#include "journal/OperationRecord.h"
+#include "journal/OperationText.h"
+#include "journal/ui/OperationEditor.h"
+#include "link/RequestLink.h"
+#include "mainwindow/AnswerRouting.h"
+#include "mainwindow/ui/AnswerDispatcher.h"
+#include "mainwindow/ui/TForm1.h"
+#include "widgets/FormPages.h"
+#include "widgets/TMultiline.h"
+
+namespace qdm {
+
+namespace {
+
+constexpr size_t kQuestionTextLength = 350;
+constexpr size_t kRefusalTextLength = 150;
+constexpr size_t kUnexpectedAnswerLength = 500;
+
+std::string Head(const std::string &s, size_t n)
+{
+    return s.substr(0, std::min(n, s.size()));
+}
+
+} // namespace
+
+OperationCommandButtons::OperationCommandButtons(OperationEditor &Editor,
+                                                 AnswerDispatcher &Dispatcher, QObject *parent)
+    : QObject(parent), m_editor(Editor), m_dispatcher(Dispatcher), m_session(Editor.session())
+{
+}
+
+bool OperationCommandButtons::HaveEditor(bool ShowWhenMissing)
+{
+    if (m_editor.Grid())
+        return true;
+    if (ShowWhenMissing)
+        m_session.Dialogs().ShowErrorBox("Mult = nil");
+    return false;
+}
+
+bool OperationCommandButtons::Compose(ComposedOperation &Out)
+{
+    const OperationTree *tree = m_editor.Kinds().Tree();
+    if (!tree) {
+        m_session.Dialogs().ShowError("Дерево видов операций не загружено."_w);
+        return false;
+    }
+    Out = ComposeOperationText(*tree, m_editor.State(), m_editor.CurrentGrid());
+    if (Out.Status == ComposeStatus::Composed)
+        return true;
+    m_session.Dialogs().ShowError(Out.Message);
+    return false;
+}
+
+bool OperationCommandButtons::AskOldYear(const std::string &Question)
+{
+    const int year = static_cast<int>(m_editor.Date().year());
+    if (year != m_session.FirstYear || m_session.FirstYear == m_session.SecondYear)
+        return true;
+    return m_session.Dialogs().AskYesNo(Question);
+}
+
+bool OperationCommandButtons::AskOperators(const std::string &Question,
+                                           const std::vector<std::string> &Operators)
+{
+    std::string all;
+    for (const std::string &op : Operators)
+        all += (all.empty() ? "" : ", ") + op;
+    if (!m_session.Dialogs().AskYesNo(Question + "\r\n" + "created by " + all + "\r\n", {},
+                                      BoxKind::Warning))
+        return false;
+    const std::string others = OtherOperators(Operators, m_session.UserName);
+    return others.empty() ||
+           m_session.Dialogs().AskYesNo("You are deleting operation created by a different "
+                                        "user\r\n" +
+                                            others + "\r\n" +
+                                            "Please make shure you are doing a right thing!",
+                                        {}, BoxKind::Error);
+}
+
+std::string OperationCommandButtons::DateDir() const
+{
+    const int year = static_cast<int>(m_editor.Date().year());
+    return year == m_session.FirstYear && !m_session.BaseExchangeDir.empty()
+               ? m_session.BaseExchangeDir
+               : std::string();
+}
+
+std::string OperationCommandButtons::PanelDir() const
+{
+    return m_editor.OldYearPanel() && !m_session.BaseExchangeDir.empty() ? m_session.BaseExchangeDir
+                                                                         : std::string();
+}
+
+// The failure as the user is told it: the link's text, a server error framed
+// with the command, or an answer that is not what was asked for.
+void OperationCommandButtons::ShowFailure(const LinkReply &Reply, const std::string &Lead)
+{
+    std::string text;
+    if (Reply.LinkFailed())
+        text = Reply.Answer;
+    else if (Reply.Answer.compare(0, 2, "E-") == 0)
+        text =
+            FrameServerError(ReduceCommand(Reply.Command, false), Reply.Answer, m_session.LoggedIn);
+    else
+        text = "Ответ сервера:\r\n"_w + Head(Reply.Answer, kUnexpectedAnswerLength);
+    m_session.PlaySoundFile(m_session.Sounds.GeneralErrorSoundEdit);
+    m_session.Dialogs().ShowErrorBox(Lead + text);
+}
+
+void OperationCommandButtons::Reload(const std::string &Answer)
+{
+    m_dispatcher.ProcessServerAnswer("", Answer, 'O', "J", nullptr);
+}
+
+void OperationCommandButtons::New()
+{
+    if (!HaveEditor(false)) {
+        m_session.StatusMessageBeep("Нет открытой операции: выберите вид операции в дереве или "
+                                    "операцию в журнале."_w);
+        return;
+    }
+    if (m_session.Regimes.F7SafeOpeartion &&
+        !m_session.Dialogs().AskYesNo("Вы уверены, что хотите зарегистрировать \r\n"_w))
+        return;
+    ComposedOperation text;
+    if (!Compose(text))
+        return;
+    if (!AskOldYear("Вы уверены, что хотите зарегистрировать операции\r\n\r\n"_w +
+                    Head(text.Text, kQuestionTextLength) + "... \r\n" + "\r\n" + "в старом году"_w +
+                    "?"))
+        return;
+    const LinkReply reply =
+        m_editor.link().SendRequest({text.Text, 'O', "J", HeaderKind::Options, DateDir()});
+    if (reply.Answered() && IsRegisteredAnswer(reply.Answer)) {
+        m_session.CurrentOperationKey = TrimCopy(reply.Answer);
+        m_session.PlaySoundFile(m_session.Sounds.OperRegSuccessEdit);
+        m_editor.WriteRowMarks(text.RowMarks);
+        m_dispatcher.ProcessServerAnswer(reply.Command, m_session.CurrentOperationKey, 'O', "J",
+                                         nullptr);
+    } else {
+        ShowFailure(reply, "Операция не зарегистрирована; строки редактора сохранены.\r\n\r\n"_w);
+    }
+    m_dispatcher.form().Pages().RefreshForms();
+}
+
+void OperationCommandButtons::Replace()
+{
+    if (!HaveEditor(true))
+        return;
+    if (m_editor.OldYearPanel() && m_session.FirstYear != m_session.SecondYear &&
+        !m_session.Dialogs().AskYesNo("Вы уверены, что хотите Заменить операции в старом году?"_w))
+        return;
+    const ReplacePlan plan = PlanReplace(m_editor.CurrentGrid());
+    if (!plan.Refusal.empty()) {
+        m_session.Dialogs().ShowError(plan.Refusal);
+        return;
+    }
+    ComposedOperation text;
+    if (!Compose(text))
+        return; // nothing deleted: the originals stay
+    if (!AskOperators("Вы уверены, что хотите заменить операцию? в количестве "_w +
+                          std::to_string(plan.Count),
+                      plan.Operators))
+        return;
+    if (!ReplaceCheck(plan.CheckRequest) || !ReplaceDelete(plan.DeleteRequest))
+        return;
+    ReplaceRegister(text);
+}
+
+bool OperationCommandButtons::ReplaceCheck(const std::string &CheckRequest)
+{
+    const LinkReply reply =
+        m_editor.link().SendRequest({CheckRequest, 'J', "J", HeaderKind::Options, PanelDir()});
+    if (!reply.LinkFailed() && CheckFoundMissingOperation(reply.Answer)) {
+        m_session.PlaySoundFile(m_session.Sounds.GeneralErrorSoundEdit);
+        m_session.Dialogs().ShowError(
+            "Замена не может быть выполнена так как не все операции присутствуют в журнале - "
+            "список смотри ниже.Обновите шаблон операции и затем повторите попытку. \r\n\r\n"_w +
+            Head(reply.Answer, kRefusalTextLength));
+        m_dispatcher.form().Pages().RefreshForms();
+        return false;
+    }
+    if (reply.LinkFailed() || reply.Outcome == LinkOutcome::ServerError) {
+        ShowFailure(reply, "Замена не выполнена: операции не удалось проверить.\r\n\r\n"_w);
+        return false;
+    }
+    return true;
+}
+
+bool OperationCommandButtons::ReplaceDelete(const std::string &DeleteRequest)
+{
+    const LinkReply reply =
+        m_editor.link().SendRequest({DeleteRequest, 'O', "J", HeaderKind::Options, PanelDir()});
+    if (!reply.LinkFailed() && DeleteSucceeded(reply.Answer))
+        return true;
+    const bool partly = !reply.LinkFailed() && DeletePartlyFailed(reply.Answer);
+    ShowFailure(reply, partly ? "Удалены не все заменяемые операции; новые операции не "
+                                "зарегистрированы, строки редактора сохранены.\r\n\r\n"_w
+                              : "Операции не удалены; замена не выполнена, строки редактора "
+                                "сохранены.\r\n\r\n"_w);
+    if (partly) {
+        m_session.CurrentOperationKey = kSentinelOperationKey;
+        Reload(kSentinelOperationKey);
+    }
+    return false;
+}
+
+void OperationCommandButtons::ReplaceRegister(const ComposedOperation &Text)
+{
+    const LinkReply reply =
+        m_editor.link().SendRequest({Text.Text, 'O', "J", HeaderKind::Options, DateDir()});
+    m_session.CurrentOperationKey = kSentinelOperationKey;
+    if (reply.Answered() && IsRegisteredAnswer(reply.Answer)) {
+        m_editor.WriteRowMarks(Text.RowMarks);
+        Reload(kSentinelOperationKey);
+        m_dispatcher.form().Pages().RefreshForms();
+        m_session.PlaySoundFile(m_session.Sounds.OperRegSuccessEdit);
+        return;
+    }
+    ShowFailure(reply, "Исходные операции удалены, но новые не зарегистрированы. Строки "
+                       "редактора сохранены: зарегистрируйте их кнопкой «Новое (F7)».\r\n\r\n"_w);
+    Reload(kSentinelOperationKey);
+    m_dispatcher.form().Pages().RefreshForms();
+}
+
+void OperationCommandButtons::Delete()
+{
+    if (!HaveEditor(true))
+        return;
+    const DeletePlan plan = PlanDelete(m_editor.CurrentGrid());
+    if (!plan.Refusal.empty()) {
+        m_session.Dialogs().ShowError(plan.Refusal);
+        return;
+    }
+    if (!AskOldYear("Вы уверены, что хотите Удалить операции\r\n\r\n"_w +
+                    Head(plan.Request, kQuestionTextLength) + "... \r\n" + "\r\n" +
+                    "в старом году"_w + "?"))
+        return;
+    if (!AskOperators("Вы уверены, что хотите удалить операцию? в количестве "_w +
+                          std::to_string(plan.Count),
+                      plan.Operators))
+        return;
+    m_session.CurrentOperationKey = kSentinelOperationKey;
+    const LinkReply reply = m_editor.link().SendRequest(
+        {plan.Request, 'D', "J", HeaderKind::AccountCommands, DateDir()});
+    if (!reply.LinkFailed() && DeletePartlyFailed(reply.Answer))
+        m_session.Dialogs().ShowErrorBox("Удалены не все помеченные операции:\r\n"_w +
+                                         reply.Answer);
+    m_dispatcher.ProcessServerAnswer(reply, 'D', "J", nullptr);
+    m_dispatcher.form().Pages().RefreshForms();
+}
+
+void OperationCommandButtons::Inverse()
+{
+    if (!m_editor.Grid())
+        return;
+    EntryGrid g = m_editor.CurrentGrid();
+    InverseMarks(g);
+    m_editor.ShowRows(g);
+    m_editor.Grid()->viewport()->update();
+}
+
+} // namespace qdm

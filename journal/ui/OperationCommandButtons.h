@@ -1,0 +1,58 @@
+// The tool bar's commands on operations: New registers the editor's rows,
+// Replace deletes the operations the editor shows and registers the edited
+// rows in their place, Delete removes the rows marked for deletion, Inverse
+// flips the marks. (The account commands behind the same buttons are
+// journal/ui/AccountCommandButtons.h; journal/ui/ToolBarCommands.h chooses.)
+//
+// Nothing the user typed is lost without being told: a command that cannot
+// run, or whose request fails, leaves the editor's rows as they were and
+// says why. Replace composes its text before anything is deleted, deletes
+// only then, and registers only after a delete that went through; if the
+// registration then fails it says that the originals were deleted and keeps
+// the rows for New.
+//
+// The journal is reloaded through the answer dispatcher (letters O and D).
+#pragma once
+
+#include <QObject>
+#include <string>
+#include <vector>
+
+namespace qdm {
+
+class AnswerDispatcher;
+class OperationEditor;
+class Session;
+struct ComposedOperation;
+struct LinkReply;
+
+class OperationCommandButtons : public QObject {
+    Q_OBJECT
+public:
+    OperationCommandButtons(OperationEditor &Editor, AnswerDispatcher &Dispatcher,
+                            QObject *parent = nullptr);
+
+    void New();
+    void Replace();
+    void Delete();
+    void Inverse();
+
+private:
+    bool HaveEditor(bool ShowWhenMissing);
+    bool Compose(ComposedOperation &Out);
+    bool AskOldYear(const std::string &Question);
+    bool AskOperators(const std::string &Question, const std::vector<std::string> &Operators);
+    std::string DateDir() const;
+    std::string PanelDir() const;
+    void ShowFailure(const LinkReply &Reply, const std::string &Lead);
+    void Reload(const std::string &Answer);
+    bool ReplaceCheck(const std::string &CheckRequest);
+    bool ReplaceDelete(const std::string &DeleteRequest);
+    void ReplaceRegister(const ComposedOperation &Text);
+
+    OperationEditor &m_editor;
+    AnswerDispatcher &m_dispatcher;
+    Session &m_session;
+};
+
+} // namespace qdm

@@ -1,0 +1,536 @@
+#include "journal/ui/OperationEditor.h"
+
+#include "core/ColorRef.h"
+#include "core/Session.h"
+#include "core/TextHelpers.h"
+#include "core/Win1251.h"
+#include "journal/EntryRows.h"
+#include "journal/JournalAccess.h"
+#include "journal/LongAccountNames.h"
+#include "journal/MultilineColumnWidths.h"
+#include "journal/OperationEntry.h"
+#include "journal/OperationKinds.h"
+#include "journal/OperationRequests.h"
+#include "journal/ui/EntryGridEvents.h"
+#include "link/AccountTitle.h"
+#include "link/RequestLink.h"
+#include "widgets/ControlSearch.h"
+#include "widgets/ControlTag.h"
+#include "widgets/OwnedControls.h"
+#include "widgets/TMultiline.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QPainter>
+#include <QTextEdit>
+#include <QToolButton>
+#include <algorithm>
+
+namespace qdm {
+
+namespace {
+
+constexpr char kPositionButton[] = "PositioninADay";
+constexpr char kDatePicker[] = "OperDateTimePicker";
+constexpr char kBranchButton[] = "ButtonBranch";
+constexpr char kGrid[] = "Mult";
+constexpr char kCommentField[] = "CommentField";
+constexpr char kNodeTextProperty[] = "NodeText";
+// Buttons and the date picker: with the grid at the panel's height − 75 and the
+// comment field of 30 below it, the controls fill the panel exactly.
+constexpr int kButtonSize = 22;
+
+// The position-in-day glyphs: -1 the day's start, 0 within it, 1 its end.
+QIcon PositionIcon(int position)
+{
+    if (position < -1 || position > 1)
+        return {};
+    QPixmap p(16, 16);
+    p.fill(Qt::transparent);
+    QPainter painter(&p);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor(0, 0, 128));
+    painter.setPen(Qt::NoPen);
+    if (position == 0) {
+        painter.drawEllipse(4, 4, 8, 8);
+    } else {
+        const int tip = position < 0 ? 2 : 14;
+        const int base = position < 0 ? 12 : 4;
+        painter.drawPolygon(QPolygon({QPoint(8, tip), QPoint(2, base), QPoint(14, base)}));
+    }
+    return QIcon(p);
+}
+
+// A node's text as a button caption: the first "&" doubled, so that it shows
+// and is no accelerator mark.
+QString CaptionOf(const std::string &text)
+{
+    std::string caption = text;
+    if (const size_t amp = caption.find('&'); amp != std::string::npos)
+        caption.insert(amp, 1, '&');
+    return WinToQString(caption);
+}
+
+std::chrono::year_month_day YmdOf(const QDate &d)
+{
+    using namespace std::chrono;
+    return year{d.year()} / month{static_cast<unsigned>(d.month())} /
+           day{static_cast<unsigned>(d.day())};
+}
+
+std::string DateText(const QDate &d)
+{
+    return QStringToWin(d.toString(QStringLiteral("dd.MM.yyyy")));
+}
+
+int AbsoluteIndex(const OperationTree &tree, const OperationTreeNode &node)
+{
+    int index = 0;
+    int found = -1;
+    tree.ForEach([&](const OperationTreeNode &n) {
+        if (&n == &node)
+            found = index;
+        ++index;
+    });
+    return found;
+}
+
+std::vector<const OperationTreeNode *> LevelsOf(const OperationTreeNode &node)
+{
+    std::vector<const OperationTreeNode *> levels;
+    for (const OperationTreeNode *n = &node; n && n->Parent; n = n->Parent)
+        levels.insert(levels.begin(), n);
+    return levels;
+}
+
+} // namespace
+
+std::pair<QDate, QDate> OperationDateRange(int FirstYear, int SecondYear)
+{
+    if (FirstYear <= 0)
+        return {};
+    const int last = std::max(FirstYear, SecondYear);
+    return {QDate(FirstYear, 1, 1),
+            SecondYear > FirstYear ? QDate(last, 11, 30) : QDate(last, 12, 31)};
+}
+
+OperationEditor::OperationEditor(Session &S, RequestLink &Link, QWidget &Panel,
+                                 OperationKinds &Kinds, QObject *parent)
+    : QObject(parent), m_session(S), m_link(Link), m_panel(Panel), m_kinds(Kinds)
+{
+}
+
+OperationEditor::~OperationEditor() = default;
+
+TMultiline *OperationEditor::Grid() const
+{
+    return qobject_cast<TMultiline *>(FindChildByName(&m_panel, kGrid));
+}
+
+QDateEdit *OperationEditor::DatePicker() const
+{
+    return qobject_cast<QDateEdit *>(FindChildByName(&m_panel, kDatePicker));
+}
+
+QTextEdit *OperationEditor::CommentField() const
+{
+    return qobject_cast<QTextEdit *>(FindChildByName(&m_panel, kCommentField));
+}
+
+QToolButton *OperationEditor::PositionButton() const
+{
+    return qobject_cast<QToolButton *>(FindChildByName(&m_panel, kPositionButton));
+}
+
+std::vector<QToolButton *> OperationEditor::BranchButtons() const
+{
+    std::vector<QToolButton *> buttons;
+    for (QWidget *w : ChildWidgets(&m_panel))
+        if (auto *b = qobject_cast<QToolButton *>(w);
+            b && b->objectName().startsWith(QLatin1String(kBranchButton)))
+            buttons.push_back(b);
+    return buttons;
+}
+
+QFont OperationEditor::BoldCanvasFont() const
+{
+    QFont f = m_panel.window()->font();
+    f.setBold(true);
+    return f;
+}
+
+void OperationEditor::OpenOperation(const std::vector<std::string> &Lines)
+{
+    const OperationTree *tree = m_kinds.Tree();
+    const OperationTreeNode *node =
+        tree && !Lines.empty() ? FindTreeNodeByPath(*tree, Lines.front()) : nullptr;
+    if (!node) {
+        m_session.StatusMessageBeep("Beep");
+        return;
+    }
+    OpenOperationEditor(node, Lines);
+}
+
+void OperationEditor::OpenOperationEditor(const OperationTreeNode *Node,
+                                          const std::vector<std::string> &Lines)
+{
+    const OperationTree *tree = m_kinds.Tree();
+    if (Node && tree && Node->Parent && Node->Parent == tree->HotKeys())
+        Node = FindHotKeyTarget(*tree, Node->Text);
+    if (!m_session.TreeEnabled || !tree || !Node || !Node->Parent || !Node->Record) {
+        m_session.StatusMessageBeep("Beep");
+        return;
+    }
+    std::vector<std::string> path;
+    for (const OperationTreeNode *n : LevelsOf(*Node))
+        path.push_back(n->Text);
+    m_kinds.SelectKind(path);
+    ClearPanel();
+    if (Lines.empty())
+        return;
+    OpenedOperation opened = OpenOperationRows(
+        *Node, Lines, *tree, OperationDefaultsOf(m_session),
+        [this](const std::string &field) { return AccountTitle(m_session, m_link, field); });
+    m_kindPath = std::move(path);
+    AddPositionButton(opened.Position);
+    AddDatePicker(opened.Date.Date);
+    if (!opened.Date.Message.empty())
+        m_session.ShowStatus(opened.Date.Message, 0);
+    AddBranchButtons(*Node);
+    if (m_session.Regimes.LongAccountNames)
+        AskLongNames(opened.Grid, opened.LongNameCells);
+    AddGrid(opened.Grid);
+    AddCommentField(opened.Comment);
+    FitColumnsToTexts();
+    FlowLayout(&m_panel, false, 5);
+    LoadMultilineColumnWidths();
+    SetOwnedVisible(&m_panel, true);
+    for (QToolButton *b : BranchButtons())
+        if (b->property("QuestionLevel").toBool())
+            b->hide();
+    m_panel.window()->update();
+    emit Opened();
+}
+
+void OperationEditor::ClearPanel()
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (focus && m_panel.isAncestorOf(focus))
+        focus->clearFocus();
+    FreeOwnedComponents(&m_panel);
+    m_kindPath.clear();
+    m_columns.clear();
+    m_rowDates.clear();
+}
+
+void OperationEditor::AddPositionButton(int Position)
+{
+    auto *b = new QToolButton(&m_panel);
+    b->setObjectName(QLatin1String(kPositionButton));
+    b->setAutoRaise(true);
+    b->setToolTip(WinToQString("Положение в течении дня"_w));
+    b->setFixedSize(kButtonSize, kButtonSize);
+    SetTag(b, Position);
+    b->setIcon(PositionIcon(Position));
+    b->hide();
+    connect(b, &QToolButton::clicked, this, [this, b] { ButtonClick(b); });
+}
+
+void OperationEditor::AddDatePicker(std::chrono::year_month_day Date)
+{
+    auto *picker = new QDateEdit(&m_panel);
+    picker->setObjectName(QLatin1String(kDatePicker));
+    picker->setToolTip(WinToQString("Дата операции"_w));
+    picker->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    picker->setCalendarPopup(true);
+    picker->setFont(BoldCanvasFont());
+    picker->setFixedSize(
+        QFontMetrics(BoldCanvasFont()).horizontalAdvance(QStringLiteral("00.00.0000_____")) + 20,
+        kButtonSize);
+    const auto [from, to] = OperationDateRange(m_session.FirstYear, m_session.SecondYear);
+    if (from.isValid())
+        picker->setDateRange(from, to);
+    // A QDateEdit clamps a date outside its range silently: the date is
+    // built and checked here, and a change is told.
+    QDate date(static_cast<int>(Date.year()), static_cast<int>(static_cast<unsigned>(Date.month())),
+               static_cast<int>(static_cast<unsigned>(Date.day())));
+    if (!date.isValid())
+        date = QDate::currentDate();
+    if (from.isValid() && (date < from || date > to)) {
+        const QDate clamped = date < from ? from : to;
+        m_session.ShowStatus("Дата операции "_w + DateText(date) +
+                                 " вне периода проводок; взята дата "_w + DateText(clamped) + ".",
+                             0);
+        date = clamped;
+    }
+    picker->setDate(date);
+    picker->hide();
+    SetPanelColour();
+    connect(picker, &QDateEdit::dateChanged, this, [this] { OperDateTimePickerChange(); });
+}
+
+void OperationEditor::AddBranchButtons(const OperationTreeNode &Node)
+{
+    const QFontMetrics bold(BoldCanvasFont());
+    auto button = [this](const QString &name, const QString &caption, const std::string &hint) {
+        auto *b = new QToolButton(&m_panel);
+        b->setObjectName(name);
+        b->setText(caption);
+        b->setCheckable(true);
+        b->setAutoRaise(true);
+        b->setToolTip(WinToQString(hint));
+        b->hide();
+        connect(b, &QToolButton::clicked, this, [this, b] { BranchToggled(b); });
+        return b;
+    };
+    const QString filter = WinToQString("Фильтр"_w);
+    QToolButton *first = button(QString::fromLatin1(kBranchButton) + QLatin1Char('0'), filter,
+                                "Фильтрация по "_w + kDot);
+    first->setFixedSize(QFontMetrics(m_panel.window()->font()).horizontalAdvance(filter) + 30,
+                        kButtonSize);
+    std::string path(1, kDot);
+    for (const OperationTreeNode *n : LevelsOf(Node)) {
+        path += n->Text + kDot;
+        const int index = AbsoluteIndex(*m_kinds.Tree(), *n);
+        QToolButton *b = button(QString::fromLatin1(kBranchButton) + QString::number(index),
+                                CaptionOf(n->Text), "Фильтрация по "_w + path);
+        SetTag(b, 2);
+        b->setProperty(kNodeTextProperty, WinToQString(n->Text));
+        // A level that asks a question has a hidden button, which takes no
+        // room in the row.
+        const bool question = n->Record && !n->Record->Info[1].empty();
+        b->setProperty("QuestionLevel", question);
+        b->setFixedSize(question ? 0 : bold.horizontalAdvance(WinToQString(n->Text)) + 10 + 8,
+                        kButtonSize);
+    }
+}
+
+void OperationEditor::BranchToggled(QToolButton *Button)
+{
+    // One group that may be all up: a button pressed releases the others.
+    if (Button->isChecked())
+        for (QToolButton *b : BranchButtons())
+            if (b != Button)
+                b->setChecked(false);
+    emit BranchButtonClicked(Button);
+}
+
+void OperationEditor::AddGrid(const EntryGrid &Grid)
+{
+    auto *grid = new TMultiline(&m_panel);
+    grid->setObjectName(QLatin1String(kGrid));
+    grid->hide();
+    QFont font = grid->font();
+    font.setPointSize(10);
+    grid->setFont(font);
+    grid->verticalHeader()->hide();
+    grid->setColumnCount(static_cast<int>(Grid.Columns.size()));
+    m_columns = Grid.Columns;
+    for (size_t c = 0; c < Grid.Columns.size(); ++c) {
+        grid->SetGridCell(static_cast<int>(c), 0, Grid.Columns[c].Heading);
+        if (const auto &rec = Grid.Columns[c].Record)
+            grid->SetColumnListRequest(static_cast<int>(c), rec->ListRequest);
+    }
+    grid->horizontalHeader()->setDefaultSectionSize(64);
+    grid->horizontalHeader()->setMinimumSectionSize(4);
+    grid->setColumnWidth(0, 10);
+    const int rowHeight = QFontMetrics(font).height() + 2;
+    grid->verticalHeader()->setMinimumSectionSize(rowHeight);
+    grid->verticalHeader()->setDefaultSectionSize(rowHeight);
+    grid->setWordWrap(false);
+    grid->setTabKeyNavigation(true);
+    grid->resize(m_panel.contentsRect().width() - 15,
+                 std::max(m_panel.contentsRect().height() - 75, 100));
+    m_gridEvents = new EntryGridEvents(*this, *grid);
+    ShowRows(Grid);
+}
+
+void OperationEditor::AddCommentField(const std::string &Comment)
+{
+    auto *edit = new QTextEdit(&m_panel);
+    edit->setObjectName(QLatin1String(kCommentField));
+    edit->setAcceptRichText(false);
+    edit->setToolTip(WinToQString("Комментарий"_w));
+    edit->setLineWrapMode(QTextEdit::WidgetWidth);
+    edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    SetTag(edit, 5);
+    edit->resize(m_panel.contentsRect().width() - 15, 30);
+    edit->setPlainText(WinToQString(ReplaceAllRescan(Comment, "\r\n", "\n")));
+    edit->hide();
+}
+
+void OperationEditor::AskLongNames(EntryGrid &Grid, const std::vector<std::pair<int, int>> &Cells)
+{
+    const std::string request = LongNamesRequest(Grid, Cells);
+    if (request.empty())
+        return;
+    const LinkReply reply = m_link.SendRequest({request, 'E', "E", HeaderKind::Options, {}});
+    if (!reply.LinkFailed())
+        ApplyLongNames(Grid, Cells, reply.Answer);
+}
+
+void OperationEditor::ShowRows(const EntryGrid &Grid)
+{
+    TMultiline *grid = this->Grid();
+    if (!grid)
+        return;
+    m_rowDates = Grid.RowDates;
+    m_rowDates.resize(Grid.Rows.size());
+    const QSignalBlocker quiet(grid);
+    grid->setRowCount(static_cast<int>(Grid.Rows.size()));
+    const int columns = grid->columnCount();
+    for (int r = 1; r <= static_cast<int>(Grid.Rows.size()); ++r)
+        for (int c = 0; c < columns; ++c) {
+            auto *item = new QTableWidgetItem(WinToQString(Grid.Cell(c, r)));
+            const std::string heading = grid->GridCell(c, 0);
+            if (c == 0 || IsReadOnlyEntryColumn(heading))
+                item->setFlags(Qt::NoItemFlags); // never the current cell
+            grid->setItem(r - 1, c, item);
+        }
+}
+
+EntryGrid OperationEditor::CurrentGrid() const
+{
+    if (m_gridEvents)
+        m_gridEvents->CommitOpenEdit();
+    EntryGrid g;
+    g.Columns = m_columns;
+    g.RowDates = m_rowDates;
+    const TMultiline *grid = Grid();
+    if (!grid)
+        return g;
+    g.Rows.resize(static_cast<size_t>(grid->rowCount()));
+    for (int r = 1; r <= grid->rowCount(); ++r) {
+        auto &row = g.Rows[static_cast<size_t>(r - 1)];
+        for (int c = 0; c < grid->columnCount(); ++c)
+            row.push_back(grid->GridCell(c, r));
+    }
+    g.RowDates.resize(g.Rows.size());
+    return g;
+}
+
+std::chrono::year_month_day OperationEditor::Date() const
+{
+    const QDateEdit *picker = DatePicker();
+    return picker ? YmdOf(picker->date()) : std::chrono::year_month_day{};
+}
+
+OperationEditorState OperationEditor::State() const
+{
+    OperationEditorState e;
+    if (const QToolButton *b = PositionButton())
+        e.Position = Tag(b);
+    e.Date = Date();
+    e.KindPath = m_kindPath;
+    if (const QTextEdit *comment = CommentField())
+        e.Comment = QStringToWin(comment->toPlainText());
+    return e;
+}
+
+void OperationEditor::WriteRowMarks(const std::vector<std::string> &Marks)
+{
+    TMultiline *grid = Grid();
+    if (!grid)
+        return;
+    for (size_t i = 0; i < Marks.size() && static_cast<int>(i) < grid->rowCount(); ++i)
+        grid->SetGridCell(0, static_cast<int>(i) + 1, Marks[i]);
+}
+
+// Every column at least as wide as its widest text, the heading included,
+// measured bold; never narrower than it is.
+void OperationEditor::FitColumnsToTexts()
+{
+    TMultiline *grid = Grid();
+    if (!grid)
+        return;
+    const QFontMetrics bold(BoldCanvasFont());
+    for (int c = 0; c < grid->columnCount(); ++c) {
+        int widest = grid->columnWidth(c);
+        for (int r = 0; r <= grid->rowCount(); ++r)
+            widest =
+                std::max(widest, bold.horizontalAdvance(WinToQString(grid->GridCell(c, r))) + 6);
+        grid->setColumnWidth(c, widest);
+    }
+}
+
+void OperationEditor::SetPanelColour()
+{
+    m_oldYearPanel = m_session.FirstYear != 0 && m_session.ReportYear == m_session.FirstYear;
+    QPalette p = m_panel.palette();
+    const Rgb c = RgbOf(m_oldYearPanel ? kColorSkyBlue : kColorMoneyGreen);
+    p.setColor(QPalette::Window, QColor(c.r, c.g, c.b));
+    m_panel.setPalette(p);
+    m_panel.setAutoFillBackground(true);
+}
+
+void OperationEditor::ButtonClick(QObject *Sender)
+{
+    auto *b = qobject_cast<QToolButton *>(Sender);
+    if (!b) {
+        m_session.Dialogs().ShowError("Invalid Sender type");
+        return;
+    }
+    int tag = Tag(b);
+    if (tag >= -1 && tag <= 1)
+        tag = tag == 1 ? -1 : tag + 1;
+    SetTag(b, tag);
+    b->setIcon(PositionIcon(tag));
+}
+
+void OperationEditor::OperDateTimePickerChange()
+{
+    SetPanelColour();
+}
+
+void OperationEditor::LoadMultilineColumnWidths()
+{
+    TMultiline *grid = Grid();
+    if (!grid)
+        return;
+    std::vector<std::string> headings;
+    for (int c = 1; c < grid->columnCount(); ++c)
+        headings.push_back(grid->GridCell(c, 0));
+    if (const auto saved =
+            ReadMultilineColumnWidths(m_session, MultilineWidthsSection(m_kindPath), headings)) {
+        for (int c = 1; c < grid->columnCount(); ++c)
+            grid->setColumnWidth(c, (*saved)[static_cast<size_t>(c - 1)]);
+        return;
+    }
+    grid->resize(m_panel.width() - 20, grid->height());
+    std::vector<int> widths;
+    std::vector<bool> lists;
+    for (int c = 0; c < grid->columnCount(); ++c) {
+        widths.push_back(grid->columnWidth(c));
+        lists.push_back(!grid->ColumnListRequest(c).empty());
+    }
+    const std::vector<int> shared = ShareColumnWidths(grid->width(), widths, lists);
+    for (int c = 0; c < grid->columnCount(); ++c)
+        grid->setColumnWidth(c, shared[static_cast<size_t>(c)]);
+}
+
+void OperationEditor::SaveMultilineColumnWidths()
+{
+    const TMultiline *grid = Grid();
+    if (!grid)
+        return;
+    std::vector<std::string> headings;
+    std::vector<int> widths;
+    for (int c = 1; c < grid->columnCount(); ++c) {
+        headings.push_back(grid->GridCell(c, 0));
+        widths.push_back(grid->columnWidth(c));
+    }
+    WriteMultilineColumnWidths(m_session, MultilineWidthsSection(m_kindPath), headings, widths);
+}
+
+void OperationEditor::OperSplitterMoved()
+{
+    TMultiline *grid = Grid();
+    if (!grid)
+        return;
+    grid->resize(grid->width(), m_panel.contentsRect().height() - 75);
+    FlowLayout(&m_panel, false, 5);
+}
+
+} // namespace qdm

@@ -1,0 +1,149 @@
+// The operation editor: the strip `PanelMultiline` of the main window with
+// the position-in-day button, the operation date, the filter and breadcrumb
+// buttons of the kind, the entry grid "Mult" and the comment field, rebuilt
+// for one operation kind and the operation lines shown.
+//
+// The editor keeps the kind as its path of node texts, never as a node: the
+// tree may be loaded again at any time (journal/OperationKinds.h). What the
+// grid shows is read back as a plain `EntryGrid` (`CurrentGrid`) and the
+// rest of the panel as an `OperationEditorState` (`State`) for composing.
+//
+// Joins:
+// * `OpenOperationEditor(node, lines)`: autotrack, the journal jump and the
+//   tree's click and Enter (journal/ui/OperationEditorWindow.h);
+//   `OpenOperation(lines)`: lines whose first names the kind.
+// * `BranchButtonClicked(button)`: the filter and breadcrumb buttons; the
+//   journal's filter (`JournalToolButtonClick`) connects to it and reads the
+//   buttons with `BranchButtons()` (each holds its node's text in the
+//   property "NodeText"; the caption doubles "&").
+// * `LoadMultilineColumnWidths()`: the main window's relayout signal.
+// * `OperSplitterMoved()`: the splitter above the journal.
+// * The grid's lookup lists go through the answer dispatcher when one is
+//   set (`SetDispatcher`); the form list fills the grid through
+//   `TMultiline::SetGridCell` and reads `TMultiline::ColumnListRequest`.
+#pragma once
+
+#include "journal/EntryGrid.h"
+#include "journal/OperationText.h"
+#include "journal/OperationTree.h"
+
+#include <QDate>
+#include <QFont>
+#include <QObject>
+#include <QPointer>
+#include <chrono>
+#include <string>
+#include <utility>
+#include <vector>
+
+class QAbstractButton;
+class QDateEdit;
+class QTextEdit;
+class QToolButton;
+
+namespace qdm {
+
+class AnswerDispatcher;
+class EntryGridEvents;
+class JournalAccess;
+class OperationKinds;
+class RequestLink;
+class Session;
+class TMultiline;
+
+class OperationEditor : public QObject {
+    Q_OBJECT
+public:
+    OperationEditor(Session &S, RequestLink &Link, QWidget &Panel, OperationKinds &Kinds,
+                    QObject *parent = nullptr);
+    ~OperationEditor() override;
+
+    // Not owned; null: no lookup lists (a grid outside the main window).
+    void SetDispatcher(AnswerDispatcher *Dispatcher) { m_dispatcher = Dispatcher; }
+    AnswerDispatcher *Dispatcher() const { return m_dispatcher; }
+    // Not owned; null: no trace button to release.
+    void SetJournal(JournalAccess *Journal) { m_journal = Journal; }
+    JournalAccess *Journal() const { return m_journal; }
+
+    // Rebuilds the panel for Node and Lines. A guard that fails (no tree
+    // offered, no node, a top-level node, a hot key that names no node)
+    // beeps and leaves the old editor; no lines leave the panel empty.
+    void OpenOperationEditor(const OperationTreeNode *Node, const std::vector<std::string> &Lines);
+
+    Session &session() const { return m_session; }
+    RequestLink &link() const { return m_link; }
+    QWidget &Panel() const { return m_panel; }
+    OperationKinds &Kinds() const { return m_kinds; }
+
+    // The controls of the open editor; null when the panel holds none.
+    TMultiline *Grid() const;
+    QDateEdit *DatePicker() const;
+    QTextEdit *CommentField() const;
+    QToolButton *PositionButton() const;
+    // "ButtonBranch0" (the filter) and the breadcrumbs, in panel order.
+    std::vector<QToolButton *> BranchButtons() const;
+
+    const std::vector<std::string> &KindPath() const { return m_kindPath; }
+    const std::vector<EntryColumn> &Columns() const { return m_columns; }
+    // The panel is light blue: the reporting year is the first year of the
+    // posting interval.
+    bool OldYearPanel() const { return m_oldYearPanel; }
+
+    // The grid as plain data: headings and records, cells, row dates.
+    EntryGrid CurrentGrid() const;
+    // Shows Grid's rows (same columns) in the grid widget.
+    void ShowRows(const EntryGrid &Grid);
+    // The rest of the panel for composing.
+    OperationEditorState State() const;
+    std::chrono::year_month_day Date() const;
+    // Column 0 of the rows after a composition was sent.
+    void WriteRowMarks(const std::vector<std::string> &Marks);
+    // The main window's font made bold: every width of the editor is
+    // measured with it (the window's own font is never changed).
+    QFont BoldCanvasFont() const;
+
+public slots:
+    // Opens Lines on the kind that the first line names.
+    void OpenOperation(const std::vector<std::string> &Lines);
+    // The position-in-day button: -1, 0, 1, -1 ...
+    void ButtonClick(QObject *Sender);
+    void OperDateTimePickerChange();
+    void LoadMultilineColumnWidths();
+    void SaveMultilineColumnWidths();
+    void OperSplitterMoved();
+
+signals:
+    void BranchButtonClicked(QAbstractButton *Button);
+    void Opened();
+
+private:
+    void ClearPanel();
+    void AddPositionButton(int Position);
+    void AddDatePicker(std::chrono::year_month_day Date);
+    void AddBranchButtons(const OperationTreeNode &Node);
+    void AddGrid(const EntryGrid &Grid);
+    void AddCommentField(const std::string &Comment);
+    void AskLongNames(EntryGrid &Grid, const std::vector<std::pair<int, int>> &Cells);
+    void FitColumnsToTexts();
+    void SetPanelColour();
+    void BranchToggled(QToolButton *Button);
+
+    Session &m_session;
+    RequestLink &m_link;
+    QWidget &m_panel;
+    OperationKinds &m_kinds;
+    AnswerDispatcher *m_dispatcher = nullptr;
+    JournalAccess *m_journal = nullptr;
+    std::vector<std::string> m_kindPath;
+    std::vector<EntryColumn> m_columns;
+    std::vector<std::string> m_rowDates;
+    bool m_oldYearPanel = false;
+    QPointer<EntryGridEvents> m_gridEvents;
+};
+
+// The date picker's range for the years of the posting interval: 01.01 of
+// the first year to 31.12 of the second, or to 30.11 of the second when it
+// is later than the first. Invalid dates when FirstYear is 0.
+std::pair<QDate, QDate> OperationDateRange(int FirstYear, int SecondYear);
+
+} // namespace qdm

@@ -1,0 +1,108 @@
+#include "journal/ui/OperationEditorWindow.h"
+
+#include "journal/ui/AccountCommandButtons.h"
+#include "journal/ui/JournalWindows.h"
+#include "journal/ui/JournalWindowsSources.h"
+#include "journal/ui/OperationCommandButtons.h"
+#include "journal/ui/OperationEditor.h"
+#include "journal/ui/ToolBarCommands.h"
+#include "mainwindow/ui/AnswerDispatcher.h"
+#include "mainwindow/ui/TForm1.h"
+
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QSplitter>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace qdm {
+
+OperationEditorWindow::OperationEditorWindow(TForm1 &Form, JournalWindows &Journal, QObject *parent)
+    : QObject(parent), m_form(Form), m_journalWindows(&Journal),
+      m_sources(std::make_unique<JournalWindowsSources>(Form, Journal))
+{
+    Build(*m_sources, *m_sources);
+    JoinJournalWindows(Journal);
+}
+
+OperationEditorWindow::OperationEditorWindow(TForm1 &Form, OperationKinds &Kinds,
+                                             JournalAccess &Journal, QObject *parent)
+    : QObject(parent), m_form(Form)
+{
+    Build(Kinds, Journal);
+}
+
+OperationEditorWindow::~OperationEditorWindow()
+{
+    m_form.TreeView1()->removeEventFilter(this);
+}
+
+void OperationEditorWindow::Build(OperationKinds &Kinds, JournalAccess &Journal)
+{
+    m_editor =
+        new OperationEditor(m_form.session(), m_form.link(), *m_form.PanelMultiline(), Kinds, this);
+    m_editor->SetDispatcher(&m_form.Dispatcher());
+    m_editor->SetJournal(&Journal);
+    m_operations = new OperationCommandButtons(*m_editor, m_form.Dispatcher(), this);
+    m_accounts = new AccountCommandButtons(m_form.session(), m_form.link(), m_form, this);
+    m_commands = new ToolBarCommands(m_form.session(), m_form, *m_operations, *m_accounts, this);
+    m_commands->Connect();
+    connect(&m_form, &TForm1::LoadMultilineColumnWidths, m_editor,
+            &OperationEditor::LoadMultilineColumnWidths);
+    // The splitter takes a new size only above 100 pixels and stays movable.
+    m_form.OperSplitter()->setChildrenCollapsible(false);
+    m_form.PanelMultiline()->setMinimumHeight(kMinEditorPanelHeight);
+    connect(m_form.OperSplitter(), &QSplitter::splitterMoved, m_editor,
+            [this](int, int) { m_editor->OperSplitterMoved(); });
+    connect(&m_form, &TForm1::EditChange, m_accounts, &AccountCommandButtons::EditChange);
+    connect(m_form.CollectGroupOperationCheckBox(), &QCheckBox::clicked, this,
+            &OperationEditorWindow::CollectGroupOperationCheckBoxMouseUp);
+    connect(m_form.ForceOneOperationCheckBox(), &QCheckBox::clicked, this,
+            &OperationEditorWindow::ForceOneOperationCheckBoxMouseUp);
+}
+
+void OperationEditorWindow::JoinJournalWindows(JournalWindows &Journal)
+{
+    connect(&Journal.Actions(), &JournalActions::OperationChosen, m_editor,
+            [this](const OperationNodeRef &Node, const std::vector<std::string> &Lines) {
+                m_editor->OpenOperationEditor(Node.get(), Lines);
+            });
+    connect(m_editor, &OperationEditor::BranchButtonClicked, &Journal.Actions(),
+            &JournalActions::JournalToolButtonClick);
+    connect(m_form.TreeView1(), &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem *item, int) { OpenTreeItem(item); });
+    m_form.TreeView1()->installEventFilter(this);
+}
+
+bool OperationEditorWindow::eventFilter(QObject *Watched, QEvent *Event)
+{
+    if (Watched == m_form.TreeView1() && Event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(Event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            OpenTreeItem(m_form.TreeView1()->currentItem());
+    }
+    return false;
+}
+
+// The journal's lines on the kind of a node of `TreeView1`.
+void OperationEditorWindow::OpenTreeItem(QTreeWidgetItem *Item)
+{
+    if (!m_journalWindows || !Item)
+        return;
+    const OperationNodeRef node = m_journalWindows->Tree().NodeOfItem(Item);
+    m_editor->OpenOperationEditor(node.get(), m_sources->CollectJournalLines());
+}
+
+void OperationEditorWindow::CollectGroupOperationCheckBoxMouseUp()
+{
+    const bool collect = m_form.CollectGroupOperationCheckBox()->isChecked();
+    m_form.ForceOneOperationCheckBox()->setChecked(false);
+    m_form.TraceButton()->setChecked(collect);
+}
+
+void OperationEditorWindow::ForceOneOperationCheckBoxMouseUp()
+{
+    m_form.CollectGroupOperationCheckBox()->setChecked(false);
+}
+
+} // namespace qdm

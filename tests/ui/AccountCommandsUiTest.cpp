@@ -1,0 +1,154 @@
+// The account commands from the account editor's edits: create, rename and
+// delete, with the clicked account, the balance rule and the hints.
+#include "EditorFixture.h"
+#include "journal/ui/AccountCommandButtons.h"
+
+#include <QLineEdit>
+#include <QToolButton>
+
+using namespace qdm;
+using namespace qdm::test;
+
+namespace {
+
+class AccountCommands : public EditorFixture {
+public:
+    AccountCommands()
+    {
+        panel.setObjectName(QStringLiteral("FunctionPanel"));
+        for (const char *name : {"EditN0", "EditN1", "EditN2"}) {
+            auto *e = new QLineEdit(&panel);
+            e->setObjectName(QLatin1String(name));
+            edits.push_back(e);
+        }
+        Type("60", "60.2", "Поставщик ООО Снабжение");
+        // As the form list leaves them for the clicked line 60.2.
+        edits[1]->setProperty("ClickedAccount", QByteArray("60.2"));
+        S.SelectedAccount = "60.2";
+        form.ReplaceButton()->setToolTip(WinToQString(
+            Utf8ToWin("Заменить счет\r\n 60.2\r\nна\r\n60·60.2·Поставщик ООО Снабжение·")));
+    }
+    void Type(const char *n0, const char *n1, const char *n2)
+    {
+        edits[0]->setText(QString::fromUtf8(n0));
+        edits[1]->setText(QString::fromUtf8(n1));
+        edits[2]->setText(QString::fromUtf8(n2));
+    }
+    ToolBarCommands &commands() { return window.Commands(); }
+
+    QWidget panel;
+    std::vector<QLineEdit *> edits;
+};
+
+} // namespace
+
+TEST_F(AccountCommands, NewCreatesTheAccountAndReportsIt)
+{
+    Type("60", "60.3", "Поставщик ЗАО Новый");
+    answers["A "] = {Utf8ToWin("субсчет 60.3 создан\r\n")};
+    std::vector<std::string> status;
+    QObject::connect(&S, &Session::StatusText,
+                     [&](const std::string &t, int p) { status.push_back(WinToUtf8(t)); });
+    commands().NewFor(edits[2]);
+    const auto a = SentStarting("A ");
+    ASSERT_EQ(a.size(), 1u);
+    EXPECT_EQ(WinToUtf8(a[0].request), "A ·60·60.3·Поставщик ЗАО Новый·\r\nE [sa 60,[as 60]]");
+    EXPECT_EQ(a[0].context, "TabSheet");
+    EXPECT_EQ(a[0].header.substr(0, 8), S.OptionsHeader.substr(0, 8));
+    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_NE(std::find(status.begin(), status.end(), "Последний счет: субсчет 60.3 создан\r\n"),
+              status.end());
+    EXPECT_TRUE(S.AccountToSelect.empty());
+    // An existing account: the error box, and the status names the last one.
+    answers["A "] = {Utf8ToWin("E-31: субсчет 60.2 уже есть, последний субсчет счета 60: 60.2")};
+    commands().NewFor(edits[2]);
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(status.back(), "Последний счет: , последний субсчет счета 60: 60.2");
+}
+
+TEST_F(AccountCommands, FieldsThatWouldSplitTheRequestAreNotSent)
+{
+    Type("60", "60.3", "Имя·с точкой");
+    commands().NewFor(edits[2]);
+    EXPECT_TRUE(link.sent.empty());
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+}
+
+TEST_F(AccountCommands, RenameKeepsTheNumberOrNeedsAZeroBalance)
+{
+    // The name alone: no balance asked, "K" names the clicked account.
+    Type("60", "60.2", "Новое имя");
+    dialogs.setNextAnswer(BoxAnswer::Yes);
+    commands().ReplaceFor(edits[2]);
+    ASSERT_EQ(link.sent.size(), 1u);
+    EXPECT_EQ(WinToUtf8(link.sent[0].request), "K 60.2\r\nA ·60·60.2·Новое имя·");
+    EXPECT_EQ(link.sent[0].header.substr(0, 8), "600A5L@@");
+    EXPECT_NE(Boxes()[0].find("Заменить счет"), std::string::npos);
+    // A new number while the balance is not zero: refused.
+    link.sent.clear();
+    dialogs.clear();
+    Type("60", "60.9", "Новое имя");
+    answers["E "] = {"0,75"};
+    dialogs.setNextAnswer(BoxAnswer::Yes);
+    commands().ReplaceFor(edits[1]);
+    ASSERT_EQ(link.sent.size(), 1u);
+    EXPECT_EQ(link.sent[0].request, "E [ba 60.2]+[od 60.2]+[ok 60.2]");
+    EXPECT_NE(Boxes().back().find("нельзя изменить"), std::string::npos);
+    // Zero: the "K" still names 60.2, never the typed 60.9.
+    link.sent.clear();
+    answers["E "] = {"0.00"};
+    dialogs.setNextAnswer(BoxAnswer::Yes);
+    commands().ReplaceFor(edits[1]);
+    ASSERT_EQ(link.sent.size(), 2u);
+    EXPECT_EQ(WinToUtf8(link.sent[1].request), "K 60.2\r\nA ·60·60.9·Новое имя·");
+}
+
+TEST_F(AccountCommands, WithoutTheClickedPropertyTheHintNamesTheAccount)
+{
+    edits[1]->setProperty("ClickedAccount", QVariant());
+    Type("60", "60.2", "Имя");
+    dialogs.setNextAnswer(BoxAnswer::Yes);
+    commands().ReplaceFor(edits[1]);
+    ASSERT_EQ(link.sent.size(), 1u);
+    EXPECT_EQ(link.sent[0].request.substr(0, 9), "K 60.2\r\nA");
+    // No account known at all: nothing is sent.
+    link.sent.clear();
+    form.ReplaceButton()->setToolTip(QString());
+    dialogs.setNextAnswer(BoxAnswer::Yes);
+    commands().ReplaceFor(edits[1]);
+    EXPECT_TRUE(link.sent.empty());
+}
+
+TEST_F(AccountCommands, DeleteWithShiftDeletesTheSelectedAccount)
+{
+    S.SelectedAccount = Utf8ToWin("Указанный (суб)счет нельзя удалять. По нему есть проводки или "
+                                  "остатки.");
+    commands().DeleteWith(true);
+    EXPECT_TRUE(link.sent.empty());
+    EXPECT_NE(Boxes()[0].find("нельзя удалять"), std::string::npos);
+    S.SelectedAccount = "60.2";
+    dialogs.setNextAnswer(BoxAnswer::Yes);
+    answers["K "] = {Utf8ToWin("счет 60.2 удален\r\n")};
+    commands().DeleteWith(true);
+    // Sent, then the active page asked for again.
+    ASSERT_GE(link.sent.size(), 1u);
+    EXPECT_EQ(link.sent[0].request, "K 60.2");
+    EXPECT_EQ(link.sent[0].kind, 'K');
+    EXPECT_EQ(link.sent[0].header.substr(0, 8), "600A5L@@");
+    EXPECT_NE(Boxes().back().find("delete (sub)account 60.2 ?"), std::string::npos);
+}
+
+TEST_F(AccountCommands, TypingUpdatesTheHintsButNotTheAccountToDelete)
+{
+    // The form list announces every change through the main window.
+    QObject::connect(edits[1], &QLineEdit::textChanged, &form,
+                     [this] { emit form.EditChange(edits[1]); });
+    edits[1]->setText(QStringLiteral("60.9"));
+    EXPECT_EQ(WinToUtf8(QStringToWin(form.NewButton()->toolTip())),
+              "Создать счет 60·60.9·Поставщик ООО Снабжение·");
+    EXPECT_EQ(WinToUtf8(QStringToWin(form.ReplaceButton()->toolTip())),
+              "Заменить счет\r\n 60.2\r\nна\r\n60·60.9·Поставщик ООО Снабжение·");
+    EXPECT_EQ(S.SelectedAccount, "60.2");
+    EXPECT_EQ(form.DeleteButton()->toolTip(), QStringLiteral("60.2\r\n"));
+    EXPECT_GE(edits[1]->width(), 30);
+}

@@ -1,0 +1,360 @@
+// New, Replace, Delete and Inverse from the tool bar over a scripted
+// server: what is sent, in which order, what is shown, and that the
+// editor's rows survive every failure.
+#include "EditorFixture.h"
+#include "journal/ui/AccountCommandButtons.h"
+#include "journal/ui/EntryGridEvents.h"
+#include "widgets/TPageControl.h"
+
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QTextEdit>
+#include <QToolButton>
+
+using namespace qdm;
+using namespace qdm::test;
+
+namespace {
+
+class EditorCommands : public EditorFixture {
+public:
+    ToolBarCommands &commands() { return window.Commands(); }
+    QWidget *InEditor() { return &grid(); }
+    std::string Requests() const
+    {
+        std::string all;
+        for (const auto &s : link.sent)
+            all += std::string(1, s.kind) + ":" + WinToUtf8(s.request.substr(0, 12)) + "\n";
+        return all;
+    }
+    // Every cell of the grid, row by row.
+    std::vector<std::string> Cells()
+    {
+        std::vector<std::string> cells;
+        for (int r = 1; r < grid().GridRowCount(); ++r)
+            for (int c = 0; c < grid().columnCount(); ++c)
+                cells.push_back(Cell(c, r));
+        return cells;
+    }
+    void Mark(int row) { grid().SetGridCell(0, row, "X"); }
+};
+
+bool Holds(const std::vector<std::string> &boxes, const std::string &piece)
+{
+    for (const auto &b : boxes)
+        if (b.find(piece) != std::string::npos)
+            return true;
+    return false;
+}
+
+} // namespace
+
+TEST_F(EditorCommands, NewRegistersAndTheJournalShowsTheKey)
+{
+    Open({IncomeLine()});
+    grid().SetGridCell(0, 1, "N");
+    answers["J "] = {Utf8ToWin("Журнал|O PD=0 DC=05 MC=03 100.00·Касса·Приход наличных·^50·^51····"
+                               "REG·0503·ABAC-101|")};
+    commands().NewFor(InEditor());
+    const auto o = SentStarting("O ");
+    ASSERT_EQ(o.size(), 1u);
+    EXPECT_EQ(WinToUtf8(o[0].request), "O PD=0 DC=5 MC=3  100.00 ·Касса·Приход наличных·\x7F"
+                                       "50·\x7F"
+                                       "51···Взнос·\r\n");
+    EXPECT_EQ(o[0].context, "J");
+    EXPECT_EQ(o[0].dir, "C:\\BOX\\");
+    EXPECT_EQ(S.CurrentOperationKey, "ABAC-101");
+    ASSERT_EQ(journalAnswers.size(), 1u);
+    EXPECT_NE(journalAnswers[0].find("ABAC-101"), std::string::npos);
+    EXPECT_EQ(Cell(0, 1), "1"); // the row sent gets its number
+    EXPECT_TRUE(dialogs.shown().empty()) << ::testing::PrintToString(Boxes());
+}
+
+TEST_F(EditorCommands, ANewThatFailsShowsTheFramedErrorAndKeepsTheRows)
+{
+    struct Case {
+        const char *name;
+        FakeReply reply;
+        const char *shown;
+    };
+    const Case cases[] = {
+        {"server error", Utf8ToWin("E-24: не заполнено поле ДЕБЕТ\r\n"),
+         "следующая команда породила ошибку"},
+        {"not a key", FakeReply("OK"), "OK"},
+        {"the empty key", FakeReply("AAAA-000"), "AAAA-000"},
+        {"link failure", FakeReply("Error#7 - no connection", LinkOutcome::NoConnection),
+         "Error#7"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Open({IncomeLine()});
+        grid().SetGridCell(0, 1, "N");
+        const std::vector<std::string> before = Cells();
+        answers["O "] = {c.reply};
+        dialogs.clear();
+        journalAnswers.clear();
+        S.CurrentOperationKey = "ABAA-001";
+        commands().NewFor(InEditor());
+        ASSERT_EQ(dialogs.shown().size(), 1u);
+        EXPECT_EQ(dialogs.shown()[0].kind, BoxKind::Error);
+        EXPECT_TRUE(Holds(Boxes(), c.shown)) << Boxes()[0];
+        EXPECT_TRUE(Holds(Boxes(), "строки редактора сохранены"));
+        EXPECT_EQ(Cells(), before); // nothing typed is lost, marks included
+        EXPECT_TRUE(journalAnswers.empty());
+        EXPECT_EQ(S.CurrentOperationKey, "ABAA-001");
+    }
+}
+
+TEST_F(EditorCommands, NothingIsSentWhenComposingFailsOrGivesNothing)
+{
+    struct Case {
+        const char *name;
+        std::function<void(EditorCommands &)> edit;
+        const char *shown;
+    };
+    const Case cases[] = {
+        {"a middle dot in a cell",
+         [](EditorCommands &t) { t.grid().SetGridCell(2, 1, Utf8ToWin("5·0")); }, "ДЕБЕТ"},
+        {"a field mark in a cell",
+         [](EditorCommands &t) {
+             t.grid().SetGridCell(3, 1,
+                                  "5\x7F"
+                                  "1");
+         },
+         "КРЕДИТ"},
+        {"a line break in a cell", [](EditorCommands &t) { t.grid().SetGridCell(3, 1, "5\n1"); },
+         "КРЕДИТ"},
+        {"a middle dot in the comment",
+         [](EditorCommands &t) {
+             t.editor().CommentField()->setPlainText(QString::fromUtf8("a·b"));
+         },
+         "комментарии"},
+        {"a comment longer than its lines",
+         [](EditorCommands &t) { t.editor().CommentField()->setPlainText(QString(26, 'z')); },
+         "Комментарий слишком длинный"},
+        {"an empty field", [](EditorCommands &t) { t.grid().SetGridCell(2, 1, " "); },
+         "Ответ на вопрос ДЕБЕТ не найден."},
+        {"every row marked", [](EditorCommands &t) { t.Mark(1); }, "Нет строк для регистрации"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Open({IncomeLine()});
+        c.edit(*this);
+        dialogs.clear();
+        link.sent.clear();
+        commands().NewFor(InEditor());
+        EXPECT_TRUE(SentStarting("O ").empty());
+        EXPECT_TRUE(Holds(Boxes(), c.shown)) << ::testing::PrintToString(Boxes());
+        // Replace refuses as well before anything is deleted.
+        dialogs.clear();
+        link.sent.clear();
+        commands().ReplaceFor(InEditor());
+        EXPECT_TRUE(link.sent.empty()) << Requests();
+    }
+}
+
+TEST_F(EditorCommands, SafeF7AsksAndOnNoSendsNothing)
+{
+    S.Regimes.F7SafeOpeartion = true;
+    Open({IncomeLine()});
+    dialogs.setNextAnswer(BoxAnswer::No);
+    commands().NewFor(InEditor());
+    EXPECT_TRUE(SentStarting("O ").empty());
+    EXPECT_TRUE(Holds(Boxes(), "Вы уверены, что хотите зарегистрировать"));
+}
+
+TEST_F(EditorCommands, TheOldYearAsksAndGoesToTheFirstYearsDirectory)
+{
+    S.FirstYear = S.ReportYear = 2025;
+    S.ExchangeDir = "C:\\BOX\\_NY_\\";
+    Open({IncomeLine()});
+    dialogs.setNextAnswer(BoxAnswer::Yes);
+    commands().NewFor(InEditor());
+    ASSERT_EQ(SentStarting("O ").size(), 1u);
+    EXPECT_EQ(SentStarting("O ")[0].dir, "C:\\BOX\\");
+    EXPECT_TRUE(Holds(Boxes(), "в старом году"));
+    // A date in the second year: no question, the current directory.
+    dialogs.clear();
+    editor().DatePicker()->setDate(QDate(2026, 3, 5));
+    commands().NewFor(InEditor());
+    EXPECT_EQ(SentStarting("O ").back().dir, "C:\\BOX\\_NY_\\");
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+TEST_F(EditorCommands, ReplaceChecksDeletesThenRegisters)
+{
+    Open({IncomeLine("100.00", "ABAA-001", "REG"), IncomeLine("100.00", "ABAA-001", "IVANOV")});
+    grid().SetGridCell(1, 2, "250.00");
+    dialogs.setNextAnswer(BoxAnswer::Yes);
+    dialogs.setNextAnswer(BoxAnswer::Yes);
+    commands().ReplaceFor(InEditor());
+    EXPECT_EQ(Requests(), "J:J O KEY=ABAA\nO:D ABAA-001\r\n\nO:O PD=0 DC=5 \nO:J O MC=1,12 \n");
+    // The different-user question names IVANOV of row 2.
+    EXPECT_TRUE(Holds(Boxes(), "created by REG, IVANOV"));
+    EXPECT_TRUE(Holds(Boxes(), "different user\r\nIVANOV"));
+    EXPECT_EQ(S.CurrentOperationKey, "ZZZZ-999");
+    EXPECT_EQ(journalAnswers.size(), 1u);
+}
+
+TEST_F(EditorCommands, ReplaceStopsWhereItsStepFails)
+{
+    struct Case {
+        const char *name;
+        std::map<std::string, std::vector<FakeReply>> replies;
+        const char *sent;  // the first letters of the requests, in order
+        const char *shown; // a piece of the box
+        bool reloaded;
+    };
+    const Case cases[] = {
+        {"an operation missing",
+         {{"J ", {Utf8ToWin("E-25: нет опеpации с ключом ABAA-001")}}},
+         "J",
+         "Замена не может быть выполнена",
+         false},
+        {"the check's link fails",
+         {{"J ", {FakeReply("Error#7", LinkOutcome::NoConnection)}}},
+         "J",
+         "Error#7",
+         false},
+        {"the delete refused",
+         {{"D ", {Utf8ToWin("E-25: нет опеpации с ключом ABAA-001")}}},
+         "JD",
+         "Операции не удалены",
+         false},
+        {"the delete without удалено",
+         {{"D ", {FakeReply("OK")}}},
+         "JD",
+         "Операции не удалены",
+         false},
+        {"the delete in part",
+         {{"D ", {Utf8ToWin("удалено операций: 1\r\nE-25: нет опеpации с ключом X")}}},
+         "JDJ",
+         "Удалены не все",
+         true},
+        {"the registration refused after the delete",
+         {{"O ", {Utf8ToWin("E-24: нет счета 99")}}},
+         "JDOJ",
+         "Исходные операции удалены, но новые не зарегистрированы",
+         true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Open({IncomeLine()});
+        grid().SetGridCell(2, 1, "99");
+        const std::vector<std::string> before = Cells();
+        answers = c.replies;
+        link.sent.clear();
+        dialogs.clear();
+        journalAnswers.clear();
+        dialogs.setNextAnswer(BoxAnswer::Yes);
+        commands().ReplaceFor(InEditor());
+        EXPECT_EQ(Letters(), c.sent) << Requests();
+        EXPECT_TRUE(Holds(Boxes(), c.shown)) << ::testing::PrintToString(Boxes());
+        EXPECT_EQ(Cells(), before);
+        EXPECT_EQ(!journalAnswers.empty(), c.reloaded);
+    }
+}
+
+TEST_F(EditorCommands, ReplaceRefusesRowsOfDifferentDates)
+{
+    Open({IncomeLine("1", "ABAA-001"), IncomeLine("2", "ABAA-002", "REG", "DC=06 MC=03")});
+    commands().ReplaceFor(InEditor());
+    EXPECT_TRUE(link.sent.empty()) << Requests();
+    EXPECT_TRUE(Holds(Boxes(), "05.03, 06.03"));
+}
+
+TEST_F(EditorCommands, ReplaceNeedsTheFocusInTheEditor)
+{
+    Open({IncomeLine()});
+    commands().ReplaceFor(form.PageControl1());
+    EXPECT_TRUE(link.sent.empty());
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+TEST_F(EditorCommands, DeleteSendsOnlyKeysOfRegisteredOperations)
+{
+    Open({IncomeLine("1", "ABAA-001", "REG"), IncomeLine("2", "AAAA-000"),
+          IncomeLine("3", "ZZZZ-999"), IncomeLine("4", "ABAA-004", "PETROV")});
+    grid().SetGridCell(5, 2, "");
+    for (int r = 1; r <= 4; ++r)
+        Mark(r);
+    dialogs.setNextAnswer(BoxAnswer::Yes);
+    dialogs.setNextAnswer(BoxAnswer::Yes);
+    commands().DeleteWith(false);
+    const auto d = SentStarting("D ");
+    ASSERT_EQ(d.size(), 1u);
+    EXPECT_EQ(d[0].request, "D ABAA-001\r\nD ABAA-004\r\n");
+    EXPECT_EQ(d[0].header.substr(0, 8), "600A5L@@");
+    EXPECT_EQ(d[0].context, "J");
+    // The warning checks every marked row: PETROV is in row 4.
+    EXPECT_TRUE(Holds(Boxes(), "different user\r\nPETROV"));
+    EXPECT_EQ(journalAnswers.size(), 1u);
+    EXPECT_EQ(S.CurrentOperationKey, "ZZZZ-999");
+}
+
+TEST_F(EditorCommands, DeleteTellsWhatCannotBeDoneAndAPartialFailure)
+{
+    Open({IncomeLine()});
+    commands().DeleteWith(false);
+    EXPECT_TRUE(link.sent.empty());
+    EXPECT_TRUE(Holds(Boxes(), "Для удаления пометьте"));
+    // A row typed in the editor: marked, but no key to send.
+    dialogs.clear();
+    grid().SetGridCell(5, 1, "");
+    Mark(1);
+    commands().DeleteWith(false);
+    EXPECT_TRUE(SentStarting("D ").empty());
+    EXPECT_TRUE(Holds(Boxes(), "не зарегистрированы"));
+    // Deleted in part: the answer with its "E-" is shown, the journal reloaded.
+    Open({IncomeLine("1", "ABAA-001"), IncomeLine("2", "ABAA-002")});
+    Mark(1);
+    Mark(2);
+    dialogs.clear();
+    answers["D "] = {Utf8ToWin("удалено операций: 1\r\nE-25: нет опеpации с ключом ABAA-002")};
+    dialogs.setNextAnswer(BoxAnswer::Yes);
+    commands().DeleteWith(false);
+    EXPECT_TRUE(Holds(Boxes(), "E-25: нет опеpации с ключом ABAA-002"));
+    EXPECT_EQ(journalAnswers.size(), 1u);
+}
+
+TEST_F(EditorCommands, InverseFlipsTheMarks)
+{
+    Open({IncomeLine("1", "ABAA-001"), IncomeLine("2", "ABAA-002")});
+    Mark(2);
+    commands().InverseButtonClick();
+    EXPECT_EQ(Cell(0, 1), "X");
+    EXPECT_EQ(Cell(0, 2), "R");
+    form.InverseButton()->click();
+    EXPECT_EQ(Cell(0, 1), "R");
+    EXPECT_EQ(Cell(0, 2), "X");
+}
+
+TEST_F(EditorCommands, ACommandCannotStartAgainWhileItsRequestsRun)
+{
+    Open({IncomeLine()});
+    int nested = 0;
+    during = [&](const LinkRequest &r) {
+        if (r.Request.rfind("O ", 0) == 0 && nested++ == 0) {
+            commands().NewFor(InEditor()); // a second F7 while the link waits
+            commands().DeleteWith(false);  // or another command
+        }
+    };
+    commands().NewFor(InEditor());
+    EXPECT_EQ(SentStarting("O ").size(), 1u);
+    EXPECT_TRUE(SentStarting("D ").empty());
+    EXPECT_FALSE(commands().Running());
+}
+
+TEST_F(EditorCommands, WhatTheUserIsTypingInACellIsTaken)
+{
+    form.show();
+    Open({IncomeLine()});
+    grid().setCurrentCell(0, 1);
+    grid().editItem(grid().item(0, 1));
+    auto *edit = grid().viewport()->findChild<QLineEdit *>();
+    ASSERT_NE(edit, nullptr);
+    edit->setText(QStringLiteral("333.00"));
+    commands().NewFor(InEditor());
+    ASSERT_EQ(SentStarting("O ").size(), 1u);
+    EXPECT_NE(SentStarting("O ")[0].request.find(" 333.00 "), std::string::npos);
+}

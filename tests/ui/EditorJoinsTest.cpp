@@ -1,0 +1,117 @@
+// The editor joined to the journal's windows: autotrack and the tree open
+// operations in it, its breadcrumbs apply the journal's filter, a lookup
+// releases the trace button, the check boxes exclude each other.
+#include "JournalFixture.h"
+#include "journal/ui/EntryGridEvents.h"
+#include "journal/ui/JournalActions.h"
+#include "journal/ui/JournalGrid.h"
+#include "journal/ui/OperationEditor.h"
+#include "journal/ui/OperationEditorWindow.h"
+#include "widgets/TMultiline.h"
+
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+using namespace qdm;
+using namespace qdm::test;
+
+namespace {
+
+class EditorJoins : public JournalFixture {
+protected:
+    EditorJoins()
+    {
+        LoadTree();
+        LoadJournal(JournalText({kCashLine, kStockLine, kPayLine}));
+        link.sent.clear();
+    }
+    OperationEditor &editor() { return window.Editor(); }
+    QTreeWidgetItem *ItemNamed(const char *utf8)
+    {
+        for (QTreeWidgetItemIterator it(form.TreeView1()); *it; ++it)
+            if (QStringToWin((*it)->text(0)) == Utf8ToWin(utf8))
+                return *it;
+        return nullptr;
+    }
+
+    OperationEditorWindow window{form, journal};
+};
+
+} // namespace
+
+TEST_F(EditorJoins, AutotrackOpensTheCurrentRowsOperation)
+{
+    journal.Grid().SetCurrentRow(1);
+    journal.Grid().ShowOperationSummary();
+    journal.Actions().AutotrackJournal();
+    ASSERT_NE(editor().Grid(), nullptr);
+    EXPECT_EQ(editor().KindPath().back(), "Поступление товара"_w);
+    EXPECT_EQ(editor().Grid()->GridCell(editor().Grid()->columnCount() - 1, 1), "ABAA-002");
+    // The tree shows the kind.
+    ASSERT_NE(form.TreeView1()->currentItem(), nullptr);
+    EXPECT_EQ(QStringToWin(form.TreeView1()->currentItem()->text(0)), "Поступление товара"_w);
+}
+
+TEST_F(EditorJoins, AClickOrEnterOnAKindOpensTheJournalsLinesOnIt)
+{
+    journal.Grid().SetCurrentRow(0);
+    QTreeWidgetItem *item = ItemNamed("Приход наличных");
+    ASSERT_NE(item, nullptr);
+    emit form.TreeView1()->itemClicked(item, 0);
+    ASSERT_NE(editor().Grid(), nullptr);
+    EXPECT_EQ(editor().KindPath().back(), "Приход наличных"_w);
+    EXPECT_EQ(editor().Grid()->GridCell(2, 1), "50");
+    // Enter on another kind: the same lines on that kind.
+    form.TreeView1()->setCurrentItem(ItemNamed("Начисление"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(form.TreeView1(), &enter);
+    EXPECT_EQ(editor().KindPath().back(), "Начисление"_w);
+}
+
+TEST_F(EditorJoins, ABreadcrumbAppliesTheJournalsFilterWithTheNodesText)
+{
+    journal.Grid().SetCurrentRow(0);
+    journal.Grid().ShowOperationSummary();
+    journal.Actions().AutotrackJournal();
+    ASSERT_NE(editor().Grid(), nullptr);
+    link.sent.clear();
+    editor().BranchButtons()[1]->click(); // "Касса"
+    ASSERT_FALSE(link.sent.empty());
+    const std::string query = WinToUtf8(link.sent.back().request);
+    EXPECT_NE(query.find("PATH=·Касса·"), std::string::npos) << query;
+    EXPECT_TRUE(journal.Grid().Filtered());
+}
+
+TEST_F(EditorJoins, ALookupReleasesTheTraceButton)
+{
+    journal.Grid().SetCurrentRow(0);
+    journal.Grid().ShowOperationSummary();
+    journal.Actions().AutotrackJournal();
+    form.TraceButton()->setChecked(true);
+    TMultiline &grid = *editor().Grid();
+    auto *events = grid.findChild<EntryGridEvents *>();
+    events->MultilineMouseUp(grid.visualRect(grid.model()->index(0, 2)).center(), false);
+    EXPECT_FALSE(form.TraceButton()->isChecked());
+}
+
+TEST_F(EditorJoins, TheCheckBoxesExcludeEachOther)
+{
+    QCheckBox *group = form.CollectGroupOperationCheckBox();
+    QCheckBox *one = form.ForceOneOperationCheckBox();
+    group->setEnabled(true);
+    one->click();
+    EXPECT_TRUE(one->isChecked());
+    group->click(); // "Сбор группы": "Одна операция" off, autotrack on
+    EXPECT_TRUE(group->isChecked());
+    EXPECT_FALSE(one->isChecked());
+    EXPECT_TRUE(form.TraceButton()->isChecked());
+    group->click();
+    EXPECT_FALSE(form.TraceButton()->isChecked());
+    group->click();
+    one->click(); // "Одна операция": "Сбор группы" off
+    EXPECT_FALSE(group->isChecked());
+    EXPECT_TRUE(one->isChecked());
+}
