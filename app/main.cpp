@@ -5,9 +5,13 @@
 #include "core/Session.h"
 #include "core/TerminationSignals.h"
 #include "journal/ui/JournalWindows.h"
+#include "journal/ui/OperationEditor.h"
 #include "journal/ui/OperationEditorWindow.h"
+#include "journal/ui/OperationTreeKeys.h"
+#include "journal/ui/SoftCommandOperation.h"
 #include "link/Link.h"
 #include "link/ui/TRegDlg.h"
+#include "mainwindow/ui/FormInteraction.h"
 #include "mainwindow/ui/IdleTimers.h"
 #include "link/ui/TWaitForm.h"
 #include "mainwindow/ui/MainWindowLink.h"
@@ -15,6 +19,7 @@
 #include "mainwindow/ui/OptionsWindowLink.h"
 #include "mainwindow/ui/QtDialogs.h"
 #include "mainwindow/ui/QtTranslation.h"
+#include "mainwindow/ui/SoftCommandRunner.h"
 #include "mainwindow/ui/TForm1.h"
 #include "printing/ui/TPreviewForm.h"
 #include "settings/SoundPlayer.h"
@@ -55,9 +60,18 @@ int main(int argc, char *argv[])
     link.SetWaitObserver(&waitForm);
     qdm::JournalWindows journal(form1);
     qdm::OperationEditorWindow operationEditor(form1, journal);
+    qdm::OperationTreeKeys treeKeys(form1, journal.Tree());
     new qdm::IdleTimers(form1);
     qdm::TOptionsForm optionsForm(session);
     qdm::ConnectOptionsWindow(optionsForm, form1);
+    qdm::FormInteraction formInteraction(form1);
+    QObject::connect(&formInteraction.Commands(), &qdm::SoftCommandRunner::JournalJumpAnswered,
+                     &journal.Actions(), &qdm::JournalActions::JumpToOperation);
+    QObject::connect(&formInteraction.Commands(), &qdm::SoftCommandRunner::OperationLineChosen,
+                     &operationEditor.Editor(), [&](const std::string &Line) {
+                         qdm::OpenSoftCommandOperation(session, journal.Tree(),
+                                                       operationEditor.Editor(), Line);
+                     });
     qdm::MainWindowLoginHooks loginHooks(form1);
     loginHooks.SetOptionsForm(&optionsForm);
     qdm::TRegDlg loginDialog(session, link, &loginHooks);
