@@ -5,10 +5,14 @@
 #include "core/Session.h"
 #include "core/TerminationSignals.h"
 #include "journal/ui/JournalWindows.h"
+#include "journal/ui/OperationEditor.h"
 #include "journal/ui/OperationEditorWindow.h"
+#include "journal/ui/OperationTreeKeys.h"
+#include "journal/ui/SoftCommandOperation.h"
 #include "link/Link.h"
 #include "link/ui/TRegDlg.h"
 #include "link/ui/TWaitForm.h"
+#include "mainwindow/ui/FormInteraction.h"
 #include "mainwindow/ui/IdleTimers.h"
 #include "mainwindow/ui/MainWindowCommands.h"
 #include "mainwindow/ui/MainWindowLink.h"
@@ -17,6 +21,7 @@
 #include "mainwindow/ui/OptionsWindowLink.h"
 #include "mainwindow/ui/QtDialogs.h"
 #include "mainwindow/ui/QtTranslation.h"
+#include "mainwindow/ui/SoftCommandRunner.h"
 #include "mainwindow/ui/TForm1.h"
 #include "printing/ui/TPreviewForm.h"
 #include "settings/SoundPlayer.h"
@@ -30,9 +35,6 @@
 
 int main(int argc, char *argv[])
 {
-    // Before any thread exists: SIGTERM, SIGHUP and SIGINT end the run
-    // through the event loop (below), with the end-of-run steps.
-    qdm::BlockTerminationSignals();
     QApplication app(argc, argv);
     // The application's name titles boxes without a caption of their own. No
     // display name is set: the window system would append it to every
@@ -60,13 +62,23 @@ int main(int argc, char *argv[])
     link.SetWaitObserver(&waitForm);
     qdm::JournalWindows journal(form1);
     qdm::OperationEditorWindow operationEditor(form1, journal);
+    qdm::OperationTreeKeys treeKeys(form1, journal.Tree());
     new qdm::IdleTimers(form1);
     // The menu's and tool bar's own commands; the open pages and the cache
     // at the end of the run, the pin.
-    new qdm::MainWindowCommands(form1);
+    auto *commands = new qdm::MainWindowCommands(form1);
     new qdm::OpenFormsKeeper(form1);
     qdm::TOptionsForm optionsForm(session);
     qdm::ConnectOptionsWindow(optionsForm, form1);
+    qdm::FormInteraction formInteraction(form1);
+    commands->ConnectFormLists(formInteraction.Lists());
+    QObject::connect(&formInteraction.Commands(), &qdm::SoftCommandRunner::JournalJumpAnswered,
+                     &journal.Actions(), &qdm::JournalActions::JumpToOperation);
+    QObject::connect(&formInteraction.Commands(), &qdm::SoftCommandRunner::OperationLineChosen,
+                     &operationEditor.Editor(), [&](const std::string &Line) {
+                         qdm::OpenSoftCommandOperation(session, journal.Tree(),
+                                                       operationEditor.Editor(), Line);
+                     });
     qdm::MainWindowLoginHooks loginHooks(form1);
     loginHooks.SetOptionsForm(&optionsForm);
     qdm::TRegDlg loginDialog(session, link, &loginHooks);
@@ -85,12 +97,10 @@ int main(int argc, char *argv[])
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &form1, &qdm::TForm1::EndOfRun);
     // The session or the system ends the program: no question (quit() would
     // ask the main window to close); the loops end, the run's end follows.
+    // SIGTERM, SIGHUP and SIGINT end the run the same way.
     qdm::TerminationSignals endSignals;
-    if (endSignals.Listening())
-        QObject::connect(&endSignals, &qdm::TerminationSignals::Received, &app,
-                         [] { QCoreApplication::exit(0); });
-    else
-        qdm::UnblockTerminationSignals();
+    QObject::connect(&endSignals, &qdm::TerminationSignals::Received, &app,
+                     [] { QCoreApplication::exit(0); });
 
     form1.show();
     const int rc = app.exec();

@@ -2,41 +2,47 @@
 // system ends, SIGHUP when the terminal goes, SIGINT for Ctrl+C) turned into
 // a Qt signal, so the program ends its run as after its window's close.
 //
-// The three are blocked for the whole process and read from a signalfd:
-// `BlockTerminationSignals` must run before any thread is started (first
-// thing in `main`), so that no thread receives them the default way.
+// While a `TerminationSignals` lives, a handler writes the number of each
+// such signal into a pipe that the event loop reads. Nothing is blocked:
+// programs the client starts (a sound player, a program named by the
+// server) begin with the default actions and an empty signal mask, as
+// programs expect.
 #pragma once
 
 #include <QObject>
+
+#include <csignal>
 
 class QSocketNotifier;
 
 namespace qdm {
 
-// Blocks SIGTERM, SIGHUP and SIGINT in the calling thread (and so in every
-// thread started after it). False when that fails.
-bool BlockTerminationSignals();
-// Gives them back their default action (when they cannot be read).
-void UnblockTerminationSignals();
-
 class TerminationSignals : public QObject {
     Q_OBJECT
 public:
+    // At most one lives at a time; a second one does not listen.
     explicit TerminationSignals(QObject *parent = nullptr);
     ~TerminationSignals() override;
-    // False when the signals cannot be read (they then keep their default
-    // action only if they were never blocked).
-    bool Listening() const { return m_fd >= 0; }
+    TerminationSignals(const TerminationSignals &) = delete;
+    TerminationSignals &operator=(const TerminationSignals &) = delete;
+
+    // False when the signals cannot be caught; they keep their default
+    // action then.
+    bool Listening() const { return m_readFd >= 0; }
 
 signals:
     // One of the signals arrived; Number is its number.
     void Received(int Number);
 
 private:
-    void ReadSignal();
+    void ReadSignals();
+    void RestoreActions();
 
-    int m_fd = -1;
+    int m_readFd = -1;
+    int m_writeFd = -1;
     QSocketNotifier *m_notifier = nullptr;
+    struct sigaction m_previous[3] = {};
+    bool m_installed = false;
 };
 
 } // namespace qdm

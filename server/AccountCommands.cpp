@@ -121,11 +121,7 @@ private:
         if (Take('[')) {
             v = Call();
         } else if (Take('\'')) {
-            const std::size_t end = m_t.find('\'', m_at);
-            if (end == std::string::npos)
-                throw Refusal{Error("E-10", "Нет закрывающего апострофа"_w)};
-            v.s = m_t.substr(m_at, end - m_at);
-            m_at = end + 1;
+            v.s = QuotedText();
         } else {
             const std::size_t start = m_at;
             while (m_at < m_t.size() && std::string(" ,+[]'").find(m_t[m_at]) == std::string::npos)
@@ -138,6 +134,24 @@ private:
         }
         --m_depth;
         return v;
+    }
+
+    // The rest of a text begun with an apostrophe; two apostrophes in a row
+    // stand for one inside it.
+    std::string QuotedText()
+    {
+        std::string text;
+        for (;;) {
+            const std::size_t end = m_t.find('\'', m_at);
+            if (end == std::string::npos)
+                throw Refusal{Error("E-10", "Нет закрывающего апострофа"_w)};
+            text += m_t.substr(m_at, end - m_at);
+            m_at = end + 1;
+            if (m_at >= m_t.size() || m_t[m_at] != '\'')
+                return text;
+            text += '\'';
+            ++m_at;
+        }
     }
 
     Value Call()

@@ -20,7 +20,7 @@
 
 namespace qdm {
 
-std::string QuestionsPanelPart::BuildQuestionAnswers(TMyTabSheet *Page)
+std::optional<std::string> QuestionsPanelPart::BuildQuestionAnswers(TMyTabSheet *Page)
 {
     return HintOf(Page);
 }
@@ -262,13 +262,17 @@ void AnswerDispatcher::RefreshFormSheet(QObject *Sender, QWidget *Page)
         m_form.update();
         return;
     }
+    QWidget *questions = FindChildByName(sheet, "QuestionsPanel");
+    const bool shown = questions && !questions->isHidden();
+    std::optional<std::string> answers;
+    if (shown && !(answers = m_questions->BuildQuestionAnswers(sheet))) {
+        sheet->SetImageIndex(0); // stale until its answers can travel
+        return;
+    }
     sheet->SetImageIndex(5);
     sheet->update();
-    QWidget *questions = FindChildByName(sheet, "QuestionsPanel");
     m_questions->BuildModeKey(sheet);
-    const bool shown = questions && !questions->isHidden();
-    const PageRequest r = PageRefreshRequest(
-        HintOf(sheet), shown, shown ? m_questions->BuildQuestionAnswers(sheet) : std::string());
+    const PageRequest r = PageRefreshRequest(HintOf(sheet), shown, answers.value_or(""));
     const LinkReply reply =
         m_link.SendRequest({r.Request, r.Letter, r.Context, HeaderKind::Form, {}});
     ProcessServerAnswer(reply.Prefix + r.Request, reply.Answer, r.Letter, "TabSheet", nullptr,

@@ -93,6 +93,10 @@ signals:
     // A form list was filled: its current line's function buttons
     // (`TForm1.ListBoxClick`).
     void ListBoxClick(TMyListBox *List);
+    // A form page got its content: a form list (`TMyListBox`) or a text
+    // page's rich edit. The list's and the rich edit's own handlers attach
+    // here.
+    void FormContentCreated(TMyTabSheet *Page, QWidget *Content);
 
 private:
     friend class ServerFormDisplay;

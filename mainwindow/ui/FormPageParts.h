@@ -5,6 +5,7 @@
 // markup is logic: `ReportMarkupPart` in mainwindow/ServerFormText.h.
 #pragma once
 
+#include <optional>
 #include <string>
 
 class QWidget;
@@ -28,8 +29,10 @@ public:
     // button, before the page is asked for again.
     virtual void BuildModeKey(TMyTabSheet *Page) {}
     // `BuildQuestionAnswers`: the page's request with the answers of its
-    // shown questions. The default is the page's request as it stands.
-    virtual std::string BuildQuestionAnswers(TMyTabSheet *Page);
+    // shown questions. The default is the page's request as it stands. None
+    // when an answer cannot travel: the part has told the user why, and the
+    // page is not asked for.
+    virtual std::optional<std::string> BuildQuestionAnswers(TMyTabSheet *Page);
 };
 
 // The side preview browser of a form page.

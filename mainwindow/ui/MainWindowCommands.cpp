@@ -5,6 +5,7 @@
 #include "mainwindow/HelpPage.h"
 #include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/CommandDesktop.h"
+#include "mainwindow/ui/FormListActions.h"
 #include "mainwindow/ui/MainMenu.h"
 #include "mainwindow/ui/TForm1.h"
 #include "settings/FormFonts.h"
@@ -65,6 +66,14 @@ void MainWindowCommands::ConnectToolBar()
     join(m_form.SpeedButton9(), &MainWindowCommands::SpeedButton9Click);
     join(m_form.SpeedButton11(), &MainWindowCommands::SpeedButton11Click);
     join(m_form.FontButton(), &MainWindowCommands::FontButtonClick);
+}
+
+void MainWindowCommands::ConnectFormLists(FormListActions &Lists)
+{
+    connect(m_form.MainMenu1()->N5(), &QAction::triggered, &Lists, &FormListActions::N5Click);
+    QToolButton *reload = m_form.ReloadButton();
+    connect(reload, &QToolButton::clicked, &Lists,
+            [&Lists, reload] { Lists.BceButtonClick(reload); });
 }
 
 void MainWindowCommands::RegistrationClick()

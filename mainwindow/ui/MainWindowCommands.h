@@ -7,10 +7,10 @@
 //
 // Items whose commands belong to other parts are joined there: the period,
 // the options and "Сегодня" (mainwindow/ui/OptionsWindowLink.h), the pin
-// (mainwindow/ui/OpenFormsKeeping.h), the server forms list and the reload
-// (the form interaction), the operation commands (the operation editor);
-// printing, saving, export, system information, the speedometer and the
-// about box do nothing until their windows exist.
+// (mainwindow/ui/OpenFormsKeeping.h), the operation commands (the operation
+// editor); the server forms list and the reload are the form lists'
+// (`ConnectFormLists`); printing, saving, export, system information, the
+// speedometer and the about box do nothing until their windows exist.
 #pragma once
 
 #include <QObject>
@@ -19,6 +19,7 @@
 namespace qdm {
 
 class CommandDesktop;
+class FormListActions;
 class Session;
 class TForm1;
 
@@ -29,6 +30,10 @@ public:
     // this machine's desktop.
     explicit MainWindowCommands(TForm1 &Form, CommandDesktop *Desktop = nullptr);
     ~MainWindowCommands() override;
+
+    // "Формы на сервере" and the reload button to the form lists' own
+    // commands (the server forms list, the active page asked for again).
+    void ConnectFormLists(FormListActions &Lists);
 
     // "Регистрация": the login dialog, modeless, over the window.
     void RegistrationClick();

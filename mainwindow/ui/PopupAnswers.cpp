@@ -32,6 +32,15 @@ QWidget *NewPopup(TForm1 &form, const QString &caption)
 
 } // namespace
 
+QWidget *LastPopupAnswer(const TForm1 &Form)
+{
+    QWidget *last = nullptr;
+    for (QObject *o : Form.children())
+        if (auto *w = qobject_cast<QWidget *>(o); w && w->property(kPopupProperty).toBool())
+            last = w;
+    return last;
+}
+
 PopupAnswers::PopupAnswers(TForm1 &Form) : m_form(Form)
 {
 }

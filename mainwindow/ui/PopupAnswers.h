@@ -7,9 +7,15 @@
 
 #include <string>
 
+class QWidget;
+
 namespace qdm {
 
 class TForm1;
+
+// The pop-up answer window made last (Esc on the journal page frees it);
+// none when there is none.
+QWidget *LastPopupAnswer(const TForm1 &Form);
 
 class PopupAnswers {
 public:

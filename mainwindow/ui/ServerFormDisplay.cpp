@@ -54,7 +54,9 @@ bool ServerFormDisplay::ShowServerForm(const std::string &Reduced, std::string A
     if (Sender)
         form.Pages().Activate(page);
     if (Answer.compare(0, 2, "Q-") == 0) {
+        // The questions are this answer: the page is current under its stamp.
         emit m_dispatcher.QuestionsToShow(page, Answer.substr(0, 200), Sender);
+        MarkPage(page, false, false);
         return true;
     }
     if (QWidget *questions = FindChildByName(page, "QuestionsPanel"))

@@ -330,6 +330,8 @@ void TForm1::BuildLeftPane()
     m_CMDPanel = Named(new QWidget(m_Cmd), "CMDPanel");
     m_CMDPanel->setFixedHeight(33);
     m_CMDRichEdit = Named(new QTextEdit(m_Cmd), "CMDRichEdit");
+    m_CMDRichEdit->setAcceptRichText(false);
+    m_CMDRichEdit->setLineWrapMode(QTextEdit::NoWrap);
     m_Cmd->layout()->addWidget(m_CMDPanel);
     m_Cmd->layout()->addWidget(m_CMDRichEdit);
     m_PageControl2->addTab(m_TabSheet2, WinToQString("Дерево"_w));
@@ -607,6 +609,14 @@ void TForm1::SelectServerFormNode(const std::string &Caption)
     SelectNodeContaining(m_ServerFormsTreeView, Caption);
 }
 
+void TForm1::OfferAccountEditing(const std::string &NewHint, const std::string &ReplaceHint)
+{
+    m_NewButton->setEnabled(true);
+    m_NewButton->setToolTip(WinToQString(NewHint));
+    m_ReplaceButton->setEnabled(true);
+    m_ReplaceButton->setToolTip(WinToQString(ReplaceHint));
+}
+
 void TForm1::FormShow()
 {
     QWidget *dlg = m_loginDialog;
@@ -836,7 +846,11 @@ bool TForm1::eventFilter(QObject *watched, QEvent *e)
     // receiver counts. A handler that moves the focus (a command that
     // closes a cell editor) must not make a parent on the way up count too,
     // or F7 would register twice: an event of the window system (it carries
-    // a time) is handed on once.
+    // a time) is handed on once. Any key released ends a held Shift
+    // (`FormKeyUp`).
+    if (e->type() == QEvent::KeyRelease && watched->isWidgetType() &&
+        static_cast<QWidget *>(watched)->window() == this)
+        m_session.KeyHeld = 0;
     if (e->type() != QEvent::KeyPress || !watched->isWidgetType())
         return false;
     auto *target = static_cast<QWidget *>(watched);
@@ -847,13 +861,15 @@ bool TForm1::eventFilter(QObject *watched, QEvent *e)
     if (target == first && target->window() == this) {
         m_previewedKey = e;
         m_previewedKeyTime = key->timestamp();
-        emit FormKeyDown(VirtualKeyOf(key->key()), key->modifiers());
+        emit FormKeyDown(VirtualKeyOf(key->key(), key->modifiers()), key->modifiers());
     }
     return false;
 }
 
-int VirtualKeyOf(int qtKey)
+int VirtualKeyOf(int qtKey, Qt::KeyboardModifiers modifiers)
 {
+    if (qtKey == Qt::Key_Slash && (modifiers & Qt::KeypadModifier))
+        return 111;
     if ((qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) || (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z))
         return qtKey; // the same codes as the virtual keys
     if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24)
@@ -872,6 +888,8 @@ int VirtualKeyOf(int qtKey)
         return 17;
     case Qt::Key_Alt:
         return 18;
+    case Qt::Key_CapsLock:
+        return 20;
     case Qt::Key_Escape:
         return 27;
     case Qt::Key_Space:

@@ -56,9 +56,10 @@ struct ClientFormsNode;
 // Starts a stopped timer; a running one keeps its phase.
 void EnableTimer(QTimer *timer);
 // The Windows virtual-key code of a Qt key (the codes the key map uses:
-// 27 Esc, 13 Enter, 112..123 F1..F12, letters and digits as their capitals);
-// 0 for a key without one.
-int VirtualKeyOf(int qtKey);
+// 27 Esc, 13 Enter, 16 Shift, 20 Caps Lock, 112..123 F1..F12, 111 the
+// numeric pad's "/", letters and digits as their capitals); 0 for a key
+// without one.
+int VirtualKeyOf(int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -235,6 +236,9 @@ public slots:
     // Selects the first node of the server-forms tree whose text holds
     // Caption (`SelectNodeContaining`).
     void SelectServerFormNode(const std::string &Caption);
+    // The account editor of a form line offers New and Replace with these
+    // hints (Windows-1251).
+    void OfferAccountEditing(const std::string &NewHint, const std::string &ReplaceHint);
 
 signals:
     // The window has closed: the program ends its message loop.

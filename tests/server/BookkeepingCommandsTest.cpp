@@ -226,6 +226,11 @@ TEST_F(Bookkeeping, AccountsAndTheirExpressions)
     EXPECT_EQ(Ask("E [as 55]"), "0\r\n");
     EXPECT_EQ(Ask("E [cp 'Касса',2,3]"_w), "'асс'\r\n"_w);
     EXPECT_EQ(Ask("E [SED '127_0_0_1', 'REGъ строка']"_w), "1\r\n");
+    // Two apostrophes in a row are one inside a text.
+    EXPECT_EQ(Ask("E [cp 'it''s ok',1,4]"), "'it's'\r\n");
+    EXPECT_EQ(Ask("E [SED '1_2_3_4', 'REGъit''s '']+[sa 50,0']"_w), "1\r\n");
+    EXPECT_EQ(Ask("E [as 50]"), "1\r\n") << "the text stayed a text";
+    EXPECT_EQ(Ask("E [cp 'open").rfind("E-10", 0), 0u);
 
     // The account editor's query: three answers cut at the bare "E".
     const auto parts = Sections(

@@ -13,6 +13,7 @@
 #include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/ClientFormsCatalogue.h"
 #include "mainwindow/ui/CommandDesktop.h"
+#include "mainwindow/ui/FormInteraction.h"
 #include "mainwindow/ui/MainMenu.h"
 #include "mainwindow/ui/MainWindowCommands.h"
 #include "mainwindow/ui/MainWindowLink.h"
@@ -580,4 +581,34 @@ TEST_F(MainWindowFrame, ThePinOfTheActivePageIsStoredAsItsOwn)
     form.PinButton()->click();
     EXPECT_FALSE(form.PinButton()->isChecked());
     EXPECT_FALSE(TIniFile(ini).SectionExists(JournalPageCaption()));
+}
+
+// With the form interaction's key map, the close button closes the active
+// form page as Esc does; "Формы на сервере" and the reload button reach the
+// form lists' commands.
+TEST_F(MainWindowFrame, TheFormInteractionAnswersTheCloseButtonAndTheFormItems)
+{
+    test::MarkLoggedIn(S);
+    FormInteraction interaction(form);
+    commands->ConnectFormLists(interaction.Lists());
+    form.show();
+    login.hide();
+    TMyTabSheet *balans = OpenForm("BALANS");
+    ASSERT_NE(balans, nullptr);
+    ASSERT_TRUE(balans->TabVisible());
+    Click(form.CloseButton());
+    EXPECT_FALSE(balans->TabVisible());
+    EXPECT_NE(form.Pages().ActivePage(), balans);
+
+    balans = OpenForm("BALANS");
+    link.sent.clear();
+    Click(form.ReloadButton()); // the page asked again (then its line's notices)
+    ASSERT_FALSE(link.sent.empty());
+    EXPECT_EQ(link.sent[0].request, HintOf(balans));
+
+    link.sent.clear();
+    Menu().N5()->trigger();
+    ASSERT_FALSE(link.sent.empty());
+    EXPECT_EQ(link.sent[0].request, "F");
+    EXPECT_EQ(link.sent[0].kind, 'F');
 }

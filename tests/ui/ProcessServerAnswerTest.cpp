@@ -452,7 +452,10 @@ TEST_F(Dispatcher, RefreshSendsQuestionAnswersOrTheClientFormText)
     struct Questions : QuestionsPanelPart {
         int modeKeys = 0;
         void BuildModeKey(TMyTabSheet *) override { ++modeKeys; }
-        std::string BuildQuestionAnswers(TMyTabSheet *) override { return "·R BAL·1·2"_w; }
+        std::optional<std::string> BuildQuestionAnswers(TMyTabSheet *) override
+        {
+            return "·R BAL·1·2"_w;
+        }
     } questions;
     form.Dispatcher().SetQuestionsPanel(&questions);
     const int &modeKeys = questions.modeKeys;

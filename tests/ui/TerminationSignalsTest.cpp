@@ -1,39 +1,62 @@
-// SIGTERM, SIGHUP and SIGINT arrive as a Qt signal through the event loop.
+// SIGTERM, SIGHUP and SIGINT arrive as a Qt signal through the event loop,
+// and the programs the client starts do not inherit anything of it.
 #include "core/TerminationSignals.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QRegularExpression>
 #include <csignal>
 #include <gtest/gtest.h>
-#include <pthread.h>
 
 using namespace qdm;
 
-TEST(TerminationSignals, ArriveThroughTheEventLoop)
+namespace {
+
+void WaitFor(const std::vector<int> &received, std::size_t count)
 {
-    sigset_t before;
-    pthread_sigmask(SIG_SETMASK, nullptr, &before);
-    ASSERT_TRUE(BlockTerminationSignals());
+    QElapsedTimer t;
+    t.start();
+    while (received.size() < count && t.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+// The signal mask of a program started the way the client starts programs
+// (SigBlk of /proc/<pid>/status, as a bit set).
+unsigned long long ChildsBlockedSignals()
+{
+    QProcess p;
+    p.start(QStringLiteral("cat"), {QStringLiteral("/proc/self/status")});
+    p.waitForFinished(5000);
+    const QString status = QString::fromLatin1(p.readAllStandardOutput());
+    const auto m = QRegularExpression(QStringLiteral("SigBlk:\\s*([0-9a-f]+)")).match(status);
+    return m.hasMatch() ? m.captured(1).toULongLong(nullptr, 16) : ~0ULL;
+}
+
+} // namespace
+
+TEST(TerminationSignals, ArriveThroughTheEventLoopAndLeaveStartedProgramsAlone)
+{
     std::vector<int> received;
     {
         TerminationSignals endSignals;
         ASSERT_TRUE(endSignals.Listening());
+        TerminationSignals second; // only one listens
+        EXPECT_FALSE(second.Listening());
         QObject::connect(&endSignals, &TerminationSignals::Received,
                          [&](int n) { received.push_back(n); });
-        for (int n : {SIGHUP, SIGTERM}) {
-            // Sent to this thread, which blocks it: it waits for the read.
-            pthread_kill(pthread_self(), n);
-            QElapsedTimer t;
-            t.start();
-            while (received.size() < (n == SIGHUP ? 1u : 2u) && t.elapsed() < 5000)
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        }
+        ::raise(SIGHUP);
+        WaitFor(received, 1);
+        ::raise(SIGTERM);
+        WaitFor(received, 2);
+        const unsigned long long blocked = ChildsBlockedSignals();
+        EXPECT_EQ(blocked & (1ULL << (SIGTERM - 1)), 0u);
+        EXPECT_EQ(blocked & (1ULL << (SIGHUP - 1)), 0u);
+        EXPECT_EQ(blocked & (1ULL << (SIGINT - 1)), 0u);
     }
     EXPECT_EQ(received, (std::vector<int>{SIGHUP, SIGTERM}));
-    // Nothing may stay pending when the mask is given back.
-    sigset_t pending;
-    sigpending(&pending);
-    EXPECT_FALSE(sigismember(&pending, SIGHUP));
-    EXPECT_FALSE(sigismember(&pending, SIGTERM));
-    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    // The default actions are back.
+    struct sigaction now = {};
+    sigaction(SIGTERM, nullptr, &now);
+    EXPECT_EQ(now.sa_handler, SIG_DFL);
 }

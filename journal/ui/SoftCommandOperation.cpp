@@ -1,0 +1,24 @@
+#include "journal/ui/SoftCommandOperation.h"
+
+#include "core/Session.h"
+#include "core/TextHelpers.h"
+#include "journal/OperationLine.h"
+#include "journal/OperationRequests.h"
+#include "journal/ui/OperationEditor.h"
+#include "journal/ui/OperationTreeView.h"
+
+namespace qdm {
+
+void OpenSoftCommandOperation(Session &S, const OperationTreeView &Tree, OperationEditor &Editor,
+                              const std::string &Line)
+{
+    const ParsedOperation p = ParseOperationLine(Line, Tree.Tree().get(), OperationDefaultsOf(S));
+    S.CurrentOperationKey = TrimCopy(p.Rec.Key);
+    if (!Tree.FindNodeByPath(Line)) {
+        S.Dialogs().ShowErrorBox("Command O is wrong");
+        return;
+    }
+    Editor.OpenOperation({Line});
+}
+
+} // namespace qdm

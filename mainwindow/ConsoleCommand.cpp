@@ -1,0 +1,27 @@
+#include "mainwindow/ConsoleCommand.h"
+
+#include "core/TextHelpers.h"
+
+namespace qdm {
+
+std::optional<ConsoleRequest> ReadConsoleLine(const std::string &Line)
+{
+    std::string c = TrimCopy(Line);
+    if (c.empty())
+        return std::nullopt;
+    c[0] = UpperCaseWinChar(c[0]);
+    if (c[0] == 'J') {
+        const std::size_t from = c.find_first_not_of(" O", 1);
+        if (from != std::string::npos)
+            c = "J O " + c.substr(from);
+    }
+    ConsoleRequest r;
+    r.Command = c;
+    r.SendContext = c.substr(0, 1);
+    r.Letter = c[0];
+    r.CommandBeforeAnswer = c[0] == 'J' || c[0] == 'D';
+    r.DisplayContext = r.CommandBeforeAnswer ? "J" : "TabSheet";
+    return r;
+}
+
+} // namespace qdm

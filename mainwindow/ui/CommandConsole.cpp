@@ -1,0 +1,60 @@
+#include "mainwindow/ui/CommandConsole.h"
+
+#include "core/Session.h"
+#include "core/Win1251.h"
+#include "mainwindow/ConsoleCommand.h"
+#include "mainwindow/ui/AnswerDispatcher.h"
+#include "mainwindow/ui/TForm1.h"
+
+#include <QKeyEvent>
+#include <QTextBlock>
+#include <QTextEdit>
+
+namespace qdm {
+
+CommandConsole::CommandConsole(TForm1 &Form, QObject *parent) : QObject(parent), m_form(Form)
+{
+    m_form.CMDRichEdit()->installEventFilter(this);
+}
+
+CommandConsole::~CommandConsole()
+{
+    if (QTextEdit *edit = m_form.CMDRichEdit())
+        edit->removeEventFilter(this);
+}
+
+bool CommandConsole::eventFilter(QObject *, QEvent *Event)
+{
+    if (Event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<QKeyEvent *>(Event)->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return false;
+    SendCurrentLine();
+    return true; // Enter sends; it never breaks the line
+}
+
+void CommandConsole::SendCurrentLine()
+{
+    QTextEdit *edit = m_form.CMDRichEdit();
+    QTextCursor caret = edit->textCursor();
+    const QTextBlock line = caret.block();
+    const std::string text = QStringToWin(line.text());
+    if (line.blockNumber() == edit->document()->blockCount() - 1) {
+        // The next command gets a line of its own.
+        caret.movePosition(QTextCursor::End);
+        caret.insertBlock();
+        edit->setTextCursor(caret);
+    }
+    const std::optional<ConsoleRequest> r = ReadConsoleLine(text);
+    if (!r)
+        return;
+    LinkReply reply =
+        m_form.link().SendRequest({r->Command, 'E', r->SendContext, HeaderKind::Options, {}});
+    if (r->CommandBeforeAnswer)
+        reply.Answer = r->Command + "\r\n" + reply.Answer;
+    m_form.Dispatcher().ProcessServerAnswer(reply.Command, reply.Answer, r->Letter,
+                                            r->DisplayContext, edit, reply.Outcome);
+}
+
+} // namespace qdm

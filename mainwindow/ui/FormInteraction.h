@@ -1,0 +1,51 @@
+// Everything a form page does beyond showing its answer, joined to the main
+// window: the questions panel with its argument and "?" buttons
+// (`QuestionsPanel`), the form lists and their function buttons
+// (`FormListActions`), the key map and the soft commands
+// (`SoftCommandRunner`), the command console (`CommandConsole`) and the side
+// preview (`PreviewPanel`).
+//
+// Made once after the main window (app/main.cpp); while it lives, the
+// dispatcher's questions and preview parts are its own. The desktop is
+// replaceable: tests record its calls.
+#pragma once
+
+#include <QObject>
+#include <memory>
+
+namespace qdm {
+
+class CommandConsole;
+class DesktopServices;
+class FormListActions;
+class PreviewPanel;
+class QuestionsPanel;
+class SoftCommandRunner;
+class TForm1;
+
+class FormInteraction : public QObject {
+    Q_OBJECT
+public:
+    // Desktop (not owned) defaults to this machine's desktop.
+    explicit FormInteraction(TForm1 &Form, DesktopServices *Desktop = nullptr);
+    ~FormInteraction() override;
+
+    QuestionsPanel &Questions() const { return *m_questions; }
+    FormListActions &Lists() const { return *m_lists; }
+    SoftCommandRunner &Commands() const { return *m_commands; }
+    PreviewPanel &Preview() const { return *m_preview; }
+    CommandConsole &Console() const { return *m_console; }
+
+private:
+    void Connect();
+
+    TForm1 &m_form;
+    std::unique_ptr<DesktopServices> m_ownDesktop;
+    std::unique_ptr<PreviewPanel> m_preview;
+    std::unique_ptr<QuestionsPanel> m_questions;
+    std::unique_ptr<FormListActions> m_lists;
+    std::unique_ptr<SoftCommandRunner> m_commands;
+    std::unique_ptr<CommandConsole> m_console;
+};
+
+} // namespace qdm

@@ -1,0 +1,396 @@
+#include "mainwindow/ui/FormListActions.h"
+
+#include "core/Session.h"
+#include "core/SystemUtils.h"
+#include "core/TextHelpers.h"
+#include "core/Win1251.h"
+#include "mainwindow/FormLineCommands.h"
+#include "mainwindow/Questions.h"
+#include "mainwindow/ui/AnswerDispatcher.h"
+#include "mainwindow/ui/PreviewPanel.h"
+#include "mainwindow/ui/SoftCommandRunner.h"
+#include "mainwindow/ui/TForm1.h"
+#include "widgets/ControlSearch.h"
+#include "widgets/ControlTag.h"
+#include "widgets/FormPages.h"
+#include "widgets/OwnedControls.h"
+#include "widgets/ScreenFonts.h"
+#include "widgets/TLabeledEdit.h"
+#include "widgets/TMultiline.h"
+#include "widgets/TMyListBox.h"
+#include "widgets/TMyTabSheet.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+
+namespace qdm {
+namespace {
+
+// Frees, last first, the children of Panel whose tag Keep refuses.
+template <class Pred> void FreeTagged(QWidget *Panel, Pred Free)
+{
+    const std::vector<QWidget *> children = ChildWidgets(Panel);
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        if (!Free(Tag(*it)))
+            continue;
+        (*it)->hide();
+        (*it)->setParent(nullptr);
+        (*it)->deleteLater();
+    }
+}
+
+// The function panel's flow: the search field's label follows its edit and
+// takes no place of its own.
+void LayOutFunctionPanel(QWidget *Panel)
+{
+    auto *search = qobject_cast<TLabeledEdit *>(FindChildByName(Panel, "SearchEdit"));
+    QLabel *label = search ? search->EditLabel() : nullptr;
+    if (label)
+        label->setParent(nullptr);
+    FlowLayout(Panel, false, 5);
+    if (label) {
+        label->setParent(Panel);
+        search->move(0, search->y());
+        label->show();
+    }
+}
+
+std::string LineText(const TMyListBox *List, int Row)
+{
+    return Row >= 0 && Row < List->count() ? QStringToWin(List->item(Row)->text()) : std::string();
+}
+
+std::string RequestListCaption()
+{
+    return "Список запросов"_w;
+}
+
+} // namespace
+
+FormListActions::FormListActions(TForm1 &Form, PreviewPanel &Preview, QObject *parent)
+    : QObject(parent), m_form(Form), m_session(Form.session()), m_preview(Preview)
+{
+}
+
+void FormListActions::AttachList(TMyListBox *List)
+{
+    connect(List, &TMyListBox::Click, this, [this, List] { ListBoxClick(List); });
+    connect(List, &TMyListBox::DblClick, this, [this, List] { ListBoxDblClick(List); });
+    connect(List, &TMyListBox::KeyDown, this, [this, List](int key, Qt::KeyboardModifiers shift) {
+        ListBoxKeyDown(List, key, shift);
+    });
+    connect(List, &TMyListBox::KeyPress, this,
+            [this, List](const QString &text) { ListBoxKeyPress(List, text); });
+}
+
+std::string FormListActions::LocalAddress()
+{
+    // Looked up once: the lookup may wait for the name service.
+    if (m_localAddress.empty())
+        m_localAddress = LocalIpAddress();
+    return m_localAddress;
+}
+
+void FormListActions::ListBoxClick(TMyListBox *List)
+{
+    FormPages &pages = m_form.Pages();
+    if (!List || pages.JournalPageActive())
+        return;
+    List->repaint();
+    const int row = List->currentRow();
+    const bool chosen = row >= 0 && row < List->count();
+    if (List->count() > 0) {
+        const int n = row + 1;
+        m_session.ShowStatus("Строка  "_w + std::to_string(n) + " (" +
+                                 std::to_string(n * 100 / List->count()) + "%)",
+                             0);
+    }
+    SetTag(List, row);
+    QWidget *page = List->parentWidget();
+    QWidget *custom = FindChildByName(page, "CustomPanel");
+    QWidget *function = FindChildByName(page, "FunctionPanel");
+    FreeTagged(function, [](int tag) { return tag >= 1 && tag <= 31; });
+    FreeTagged(custom, [](int tag) { return tag != 0; });
+    // Without a chosen line nothing is reported or asked.
+    if (chosen)
+        m_form.link().SendRequest(
+            {FunctionMenuText(LocalAddress(), m_session.UserName, LineText(List, row)),
+             'E',
+             "E",
+             HeaderKind::Options,
+             {}});
+    MakeFunctionButtons(List, custom, chosen ? row : 0);
+    m_form.UpdateDeleteButtonHint();
+    m_form.update();
+    if (chosen)
+        QueryAccount(LineText(List, row), function);
+    else
+        m_session.SelectedAccount = NotAnAccountText();
+    if (function) {
+        LayOutFunctionPanel(function);
+        SetOwnedVisible(function, true);
+    }
+    if (custom) {
+        FlowLayout(custom, false, 5);
+        SetOwnedVisible(custom, true);
+    }
+    m_form.UpdateDeleteButtonHint();
+}
+
+void FormListActions::MakeFunctionButtons(TMyListBox *List, QWidget *CustomPanel, int Row)
+{
+    if (!CustomPanel)
+        return;
+    const auto texts = CollectSlotTexts(List->Commands(), Row);
+    const auto *trace = m_form.findChild<QAbstractButton *>(QStringLiteral("TraceButton"));
+    for (int slot = 1; slot <= 20; ++slot) {
+        const std::string &text = texts[static_cast<std::size_t>(slot)];
+        if (text.empty())
+            continue;
+        const std::string command = SplitSlotText(text).SoftCommand;
+        const std::string caption = FunctionButtonCaption(slot, text);
+        auto *button = new QPushButton(WinToQString(caption), CustomPanel);
+        SetTag(button, slot);
+        SetHint(button, command);
+        button->setToolTip(WinToQString(command));
+        button->resize(TextWidthForFont(m_form.font(), caption) + 20, button->sizeHint().height());
+        if (slot == 20) {
+            QPalette p = button->palette();
+            p.setColor(QPalette::ButtonText, Qt::red);
+            button->setPalette(p);
+        }
+        button->hide();
+        connect(button, &QPushButton::clicked, this,
+                [this, button] { FunctionButtonClick(button); });
+        m_session.SelectedAccount.clear();
+        if (UpperCaseWin(command).find("KEY=") != std::string::npos && trace && trace->isChecked())
+            button->click();
+        m_session.SelectedStamp = StampOfSoftCommand(command);
+        if (command.compare(0, 4, "DIR ") == 0)
+            m_preview.ShowDirectory(TrimCopy(command.substr(4)));
+    }
+}
+
+void FormListActions::QueryAccount(const std::string &Line, QWidget *FunctionPanel)
+{
+    const std::string x = AccountWordOfLine(Line);
+    const std::optional<std::string> query = AccountQuery(x);
+    if (!query) {
+        m_session.SelectedAccount = NotAnAccountText();
+        return;
+    }
+    const LinkReply reply = m_form.link().SendRequest({*query, 'E', "E", HeaderKind::Options, {}});
+    const AccountAnswer a = ReadAccountAnswer(x, reply.Answer, reply.LinkFailed());
+    m_session.SelectedAccount = a.SelectedAccount;
+    if (a.Outcome == AccountAnswer::Account && a.Editable && FunctionPanel)
+        MakeAccountEditor(FunctionPanel, x, a);
+}
+
+void FormListActions::MakeAccountEditor(QWidget *FunctionPanel, const std::string &X,
+                                        const AccountAnswer &A)
+{
+    const QFont font = m_form.font();
+    auto *label = new QToolButton(FunctionPanel);
+    label->setAutoRaise(true);
+    label->setFocusPolicy(Qt::NoFocus);
+    const std::string caption = "Введите субсчет счета "_w;
+    label->setText(WinToQString(caption));
+    label->resize(TextWidthForFont(font, caption) + 5, label->sizeHint().height());
+    SetTag(label, 1);
+    label->hide();
+    struct EditSpec {
+        const char *name;
+        const std::string &text;
+        int maxLength, extra;
+        bool changes;
+    };
+    const EditSpec specs[] = {{"EditN0", A.Parent, 9, 20, false},
+                              {"EditN1", X, 9, 20, true},
+                              {"EditN2", A.Title, 90, 30, true}};
+    for (const EditSpec &s : specs) {
+        auto *edit = new QLineEdit(FunctionPanel);
+        edit->setObjectName(QString::fromLatin1(s.name));
+        edit->setMaxLength(s.maxLength);
+        edit->setText(WinToQString(s.text));
+        edit->resize(TextWidthForFont(font, s.text) + s.extra, edit->sizeHint().height());
+        const bool grey = !s.changes || (std::string(s.name) == "EditN1" && !A.Deletable);
+        if (grey)
+            edit->setBackgroundRole(QPalette::Button);
+        edit->setAutoFillBackground(grey);
+        edit->setReadOnly(!s.changes);
+        SetTag(edit, 1);
+        edit->installEventFilter(this);
+        if (s.changes)
+            connect(edit, &QLineEdit::textChanged, this,
+                    [this, edit] { emit m_form.EditChange(edit); });
+        edit->hide();
+    }
+    m_form.OfferAccountEditing(NewAccountHint(), ReplaceAccountHint(X, A));
+}
+
+bool FormListActions::eventFilter(QObject *, QEvent *Event)
+{
+    if (Event->type() == QEvent::FocusIn)
+        m_session.EditorEntered = true;
+    return false;
+}
+
+void FormListActions::ListBoxDblClick(TMyListBox *List, bool FromEnter)
+{
+    FormPages &pages = m_form.Pages();
+    const int row = List->currentRow();
+    const std::string line = LineText(List, row);
+    if (pages.ActiveCaption() == RequestListCaption()) {
+        if (!line.empty())
+            m_form.Dispatcher().SendAndProcess(line, line[0], "TabSheet", nullptr);
+        return;
+    }
+    QWidget *target = List->SourceControl();
+    if (!target) {
+        if (!FromEnter) {
+            m_form.SetDeferredKey(13);
+            EnableTimer(m_form.FunctionButtonClickTimer());
+        }
+        return;
+    }
+    if (row < 0 || row >= List->count())
+        return; // no line chosen: nothing to fill
+    const std::string value = LookupValueOfLine(line);
+    if (auto *combo = qobject_cast<QComboBox *>(target)) {
+        combo->setEditText(WinToQString(value));
+        if (!combo->isEditable())
+            combo->setCurrentText(WinToQString(value));
+        combo->resize(std::max(50, TextWidthForFont(m_form.font(), value) + 30), combo->height());
+        FlowLayout(combo->parentWidget(), true, 5);
+    } else if (auto *grid = qobject_cast<TMultiline *>(target)) {
+        FillGrid(grid, qobject_cast<TMyTabSheet *>(List->parentWidget()), value);
+    }
+    if (m_form.PinButton()->isChecked())
+        pages.ReturnToCallerPage(qobject_cast<TMyTabSheet *>(pages.ActivePage()));
+    else
+        pages.CloseFormPage(pages.ActivePage());
+    m_session.EditorEntered = true;
+    m_form.EnableBceButtonClickTimer();
+    // The keyboard goes back to the question the line answered, or to the
+    // list of the page that opened the lookup once its form has answered
+    // (the entry grid has taken it already).
+    if (!qobject_cast<QComboBox *>(target))
+        return;
+    if (target->isVisible())
+        target->setFocus();
+    else if (auto *list = FindControlByClass<TMyListBox>(pages.ActivePage()))
+        list->setFocus();
+}
+
+void FormListActions::FillGrid(TMultiline *Grid, TMyTabSheet *ListPage, const std::string &Value)
+{
+    const std::string request = Grid->ColumnListRequest(Grid->MarkCol());
+    if (request.empty()) {
+        QApplication::beep(); // the marked column takes no list
+        return;
+    }
+    const std::string pageRequest = ListPage ? HintOf(ListPage) : std::string();
+    if (pageRequest.find(request) == std::string::npos) {
+        // The lookup was opened from another column: fill that one.
+        if (Grid->MarkRow() > 0 && !m_form.ForceOneOperationCheckBox()->isChecked())
+            Grid->SetMarkRow(Grid->GridRowCount() - 1);
+        for (int c = 1; c < Grid->columnCount(); ++c) {
+            const std::string name = TextBetweenChars(Grid->GridCell(c, 0), '[', ']');
+            if (!name.empty() && pageRequest.find(name) != std::string::npos) {
+                Grid->SetMarkCol(c);
+                break;
+            }
+        }
+    }
+    if (Grid->MarkRow() == 0) {
+        for (int r = 1; r < Grid->GridRowCount(); ++r)
+            Grid->SetGridCell(Grid->MarkCol(), r, Value);
+    } else {
+        Grid->SetGridCell(Grid->MarkCol(), Grid->MarkRow(), Value);
+    }
+    Grid->setFocus();
+}
+
+void FormListActions::ListBoxKeyDown(TMyListBox *List, int QtKey, Qt::KeyboardModifiers Shift)
+{
+    FormPages &pages = m_form.Pages();
+    const bool ctrl = Shift & Qt::ControlModifier;
+    if (QtKey == Qt::Key_Return || QtKey == Qt::Key_Enter) {
+        // The key map has run the page's Enter command; the line is chosen
+        // once, and the page closes only when it is still the one shown.
+        const QPointer<QWidget> own = List->parentWidget();
+        ListBoxDblClick(List, true);
+        if (own && pages.ActivePage() == own && !m_form.PinButton()->isChecked())
+            pages.CloseFormPage(own);
+    } else if (QtKey == Qt::Key_Space) {
+        ListBoxDblClick(List);
+    } else if (ctrl && QtKey == Qt::Key_A) {
+        List->selectAll();
+    } else if (ctrl && QtKey == Qt::Key_C) {
+        QString text;
+        for (int i = 0; i < List->count(); ++i)
+            if (List->item(i)->isSelected())
+                text += List->item(i)->text() + QStringLiteral("\r\n");
+        if (!text.isEmpty())
+            QApplication::clipboard()->setText(text);
+    } else if (ctrl && QtKey == Qt::Key_R) {
+        BceButtonClick(List);
+    }
+}
+
+void FormListActions::ListBoxKeyPress(TMyListBox *, const QString &Text)
+{
+    QWidget *function = FindChildByName(m_form.Pages().ActivePage(), "FunctionPanel");
+    auto *search = qobject_cast<QLineEdit *>(FindChildByName(function, "SearchEdit"));
+    if (!search)
+        return;
+    search->setFocus();
+    search->setText(Text);
+    search->setCursorPosition(static_cast<int>(Text.size()));
+}
+
+void FormListActions::FunctionButtonClick(QAbstractButton *Button)
+{
+    const std::string caption =
+        qobject_cast<QPushButton *>(Button) ? QStringToWin(Button->text()) : std::string();
+    const int key = FunctionButtonKey(caption);
+    if (key >= 126 && key <= 130 && m_runner) {
+        // No key reaches slots 15..19: their buttons run their commands
+        // themselves, after the click, as a deferred key would.
+        QTimer::singleShot(1, m_runner,
+                           [runner = m_runner, slot = key - 111] { runner->RunSoftButton(slot); });
+        return;
+    }
+    m_form.SetDeferredKey(key);
+    EnableTimer(m_form.FunctionButtonClickTimer());
+}
+
+void FormListActions::BceButtonClick(QObject *Sender)
+{
+    FormPages &pages = m_form.Pages();
+    if (auto *page = qobject_cast<TMyTabSheet *>(pages.ActivePage())) {
+        page->SetPageStamp("");
+        const auto *ask = qobject_cast<QToolButton *>(Sender);
+        if (ask && ask->text() == QStringLiteral("?"))
+            SetHint(page, RequestWithoutAnswers(HintOf(page)));
+    }
+    m_form.Dispatcher().RefreshFormSheet(Sender, pages.ActivePage());
+}
+
+void FormListActions::N5Click()
+{
+    std::string alias = m_session.LookupAlias("F");
+    if (alias.empty())
+        alias = "F";
+    const LinkReply reply =
+        m_form.link().SendRequest({alias, alias[0], "F", HeaderKind::Options, {}});
+    m_form.Dispatcher().ProcessServerAnswer(reply, 'F', "TabSheet", &m_form);
+}
+
+} // namespace qdm

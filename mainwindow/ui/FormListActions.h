@@ -1,0 +1,76 @@
+// What the user does with the list of a form page (`TMyListBox`):
+//
+// * a click on a line (`ListBoxClick`) builds the page's function buttons
+//   from the form's command lines for that line, tells the server which
+//   line was chosen, asks whether the line's first word is an account and
+//   then shows the account editor, and shows a "DIR " command's directory in
+//   the side preview;
+// * a double click, Enter or Space (`ListBoxDblClick`) chooses the line: a
+//   lookup list fills the combo or the entry grid it was opened for, a
+//   request list sends the line, a plain list presses Enter on its page;
+// * a function button (`FunctionButtonClick`) hands its key to the main
+//   window's key map (`TForm1::SetDeferredKey`, `FunctionButtonClickTimer`);
+// * the page's reload (`BceButtonClick`) and the server forms list (`N5Click`).
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <string>
+
+class QAbstractButton;
+class QString;
+class QWidget;
+
+namespace qdm {
+
+class PreviewPanel;
+class Session;
+class SoftCommandRunner;
+class TForm1;
+class TMultiline;
+class TMyListBox;
+class TMyTabSheet;
+struct AccountAnswer;
+
+class FormListActions : public QObject {
+    Q_OBJECT
+public:
+    FormListActions(TForm1 &Form, PreviewPanel &Preview, QObject *parent = nullptr);
+    // The runner of the soft commands that function buttons of slots 15..19
+    // run.
+    void SetSoftCommandRunner(SoftCommandRunner *Runner) { m_runner = Runner; }
+
+    // Joins a new form list's click, double click and key signals.
+    void AttachList(TMyListBox *List);
+
+    void ListBoxClick(TMyListBox *List);
+    // FromEnter: the key map has already run the page's Enter command, so a
+    // plain list does not press Enter again.
+    void ListBoxDblClick(TMyListBox *List, bool FromEnter = false);
+    void ListBoxKeyDown(TMyListBox *List, int QtKey, Qt::KeyboardModifiers Shift);
+    void ListBoxKeyPress(TMyListBox *List, const QString &Text);
+    void FunctionButtonClick(QAbstractButton *Button);
+    // Sender: the control that asked; the questions' "?" button asks the
+    // form anew without its answers.
+    void BceButtonClick(QObject *Sender);
+    void N5Click();
+
+protected:
+    // An edit of the account editor entered: `EditorEntered`.
+    bool eventFilter(QObject *Watched, QEvent *Event) override;
+
+private:
+    void MakeFunctionButtons(TMyListBox *List, QWidget *CustomPanel, int Row);
+    void QueryAccount(const std::string &Line, QWidget *FunctionPanel);
+    void MakeAccountEditor(QWidget *FunctionPanel, const std::string &X, const AccountAnswer &A);
+    void FillGrid(TMultiline *Grid, TMyTabSheet *ListPage, const std::string &Value);
+    std::string LocalAddress();
+
+    TForm1 &m_form;
+    Session &m_session;
+    PreviewPanel &m_preview;
+    SoftCommandRunner *m_runner = nullptr;
+    std::string m_localAddress;
+};
+
+} // namespace qdm

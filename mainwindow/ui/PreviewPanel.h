@@ -1,0 +1,63 @@
+// The side preview of a form page: a panel along the page's right edge with
+// a tool bar, a browser (mainwindow/ui/PreviewBrowser.h) and a status bar,
+// and a splitter bar the user drags to widen it. Made hidden and one pixel
+// wide with every page (`CreatePreviewPanel`); shown for the directory of a
+// clicked line (`ShowDirectory`) and for a side-panel program of a soft
+// command or an exported document (`ShowTarget`).
+//
+// Controls, found again by name on the page: "PreviewPanel",
+// "PreviewPanelToolBar" (with "PreviewPanelStatusBarButtonStar"),
+// "PreviewPanelStatusBar", "PreviewBrowser", "PreviewPanelSplitter".
+#pragma once
+
+#include "mainwindow/ui/FormPageParts.h"
+
+#include <QObject>
+#include <string>
+
+class QWidget;
+
+namespace qdm {
+
+class DesktopServices;
+class TForm1;
+
+class PreviewPanel : public QObject, public PreviewPanelPart {
+    Q_OBJECT
+public:
+    PreviewPanel(TForm1 &Form, DesktopServices &Desktop, QObject *parent = nullptr);
+
+    void CreatePreviewPanel(TMyTabSheet *Page) override;
+    // The page's content goes to the left of the splitter; moving the mouse
+    // near its right edge widens the panel.
+    void AttachContent(TMyTabSheet *Page, QWidget *Content);
+
+    // On the active page: an existing directory in the panel (at least 100
+    // pixels wide); anything else hides the panel.
+    void ShowDirectory(const std::string &Path);
+    // On the active page (a panel made when it has none): Target in the
+    // panel, a quarter of the page wide.
+    void ShowTarget(const std::string &Target);
+
+    // The handlers, each on the panel of the active page.
+    // The mouse over the panel or its tool bar: a panel of at most 100
+    // pixels gets a quarter of the page's width.
+    void PreviewPanelMouseMove();
+    void PreviewPanelStatusBarButtonRightClick(); // shrink to 100 pixels
+    void PreviewPanelToolBarButtonHomeClick();    // back to the last directory
+    void PreviewPanelStatusBarButtonStarClick();  // the location to the clipboard
+    void PreviewBrowserNavigateComplete(QWidget *Browser, const QString &Url);
+
+protected:
+    bool eventFilter(QObject *Watched, QEvent *Event) override;
+
+private:
+    QWidget *ActivePanel() const;
+    int QuarterOfActivePage() const;
+    void WidenNearRightEdge(QWidget *Content, int X);
+
+    TForm1 &m_form;
+    DesktopServices &m_desktop;
+};
+
+} // namespace qdm

@@ -1,0 +1,73 @@
+// The main window's key map (`FormKeyDown`, joined to `TForm1::FormKeyDown`)
+// and the soft commands of the active page's function buttons
+// (`RunSoftButton`).
+//
+// The key map decides by mainwindow/KeyMap.h; a soft command runs by
+// mainwindow/SoftCommands.h: "#CLOSE" closes the page, "J ..." finds the
+// operation (the later year's books first, then the first year's) and hands
+// it to the journal (`JournalJumpAnswered`), "O ..." hands its line to the
+// editor (`OperationLineChosen`), "DIR", "EXE" and "EML" open a directory, a
+// program or a mail address on the desktop (`DesktopServices`, never through
+// a shell; a program only after the user agreed) or show a side-panel
+// program in the side preview, and anything else is sent to the server and
+// its answer shown. Failures are shown in a box; nothing leaves a handler as
+// an exception.
+#pragma once
+
+#include <QObject>
+#include <string>
+
+class QAbstractButton;
+
+namespace qdm {
+
+class DesktopServices;
+class PreviewPanel;
+class Session;
+class TForm1;
+struct KeyInput;
+
+class SoftCommandRunner : public QObject {
+    Q_OBJECT
+public:
+    SoftCommandRunner(TForm1 &Form, DesktopServices &Desktop, PreviewPanel &Preview,
+                      QObject *parent = nullptr);
+
+    // Runs the soft command of the function button whose tag is Code on the
+    // active page; false when the journal page is active or the page has no
+    // such button.
+    bool RunSoftButton(int Code);
+    // The key map: every key pressed in the main window and every deferred
+    // key of a function button.
+    void FormKeyDown(int Key, Qt::KeyboardModifiers Shift);
+
+    // The key map's view of the window at this moment.
+    KeyInput KeyInputOf(int Key, Qt::KeyboardModifiers Shift) const;
+
+signals:
+    // A journal jump found its operation (Answer: the server's answer to
+    // "J O KEY=", from the year that holds it; `ReportYear` says which): the
+    // journal shows the operation's day, its row and the operation
+    // (`JournalActions::JumpToOperation`).
+    void JournalJumpAnswered(const std::string &Answer);
+    // An "O " soft command: its operation line is to open in the operation
+    // editor (`OpenSoftCommandOperation`, journal/ui/SoftCommandOperation.h).
+    void OperationLineChosen(const std::string &Line);
+
+private:
+    void RunKey(int Key, Qt::KeyboardModifiers Shift);
+    void RunCommand(QAbstractButton *Button, const std::string &C);
+    void JournalJump(const std::string &C);
+    void OpenDirectory(const std::string &C);
+    void StartProgram(const std::string &C);
+    void OpenMail(const std::string &C);
+    void SendRequest(QAbstractButton *Button, const std::string &C);
+    void JournalEscape();
+
+    TForm1 &m_form;
+    Session &m_session;
+    DesktopServices &m_desktop;
+    PreviewPanel &m_preview;
+};
+
+} // namespace qdm
