@@ -11,11 +11,13 @@
 #include "journal/ui/SoftCommandOperation.h"
 #include "link/Link.h"
 #include "link/ui/TRegDlg.h"
+#include "link/ui/TWaitForm.h"
 #include "mainwindow/ui/FormInteraction.h"
 #include "mainwindow/ui/IdleTimers.h"
-#include "link/ui/TWaitForm.h"
+#include "mainwindow/ui/MainWindowCommands.h"
 #include "mainwindow/ui/MainWindowLink.h"
 #include "mainwindow/ui/MainWindowLoginHooks.h"
+#include "mainwindow/ui/OpenFormsKeeping.h"
 #include "mainwindow/ui/OptionsWindowLink.h"
 #include "mainwindow/ui/QtDialogs.h"
 #include "mainwindow/ui/QtTranslation.h"
@@ -62,9 +64,14 @@ int main(int argc, char *argv[])
     qdm::OperationEditorWindow operationEditor(form1, journal);
     qdm::OperationTreeKeys treeKeys(form1, journal.Tree());
     new qdm::IdleTimers(form1);
+    // The menu's and tool bar's own commands; the open pages and the cache
+    // at the end of the run, the pin.
+    auto *commands = new qdm::MainWindowCommands(form1);
+    new qdm::OpenFormsKeeper(form1);
     qdm::TOptionsForm optionsForm(session);
     qdm::ConnectOptionsWindow(optionsForm, form1);
     qdm::FormInteraction formInteraction(form1);
+    commands->ConnectFormLists(formInteraction.Lists());
     QObject::connect(&formInteraction.Commands(), &qdm::SoftCommandRunner::JournalJumpAnswered,
                      &journal.Actions(), &qdm::JournalActions::JumpToOperation);
     QObject::connect(&formInteraction.Commands(), &qdm::SoftCommandRunner::OperationLineChosen,

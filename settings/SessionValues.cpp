@@ -3,6 +3,7 @@
 #include "core/ExeDir.h"
 #include "core/Session.h"
 #include "core/TextHelpers.h"
+#include "core/Win1251.h"
 #include "platform/ProfileFile.h"
 #include "settings/OptionsHeader.h"
 #include "settings/ReportPeriod.h"
@@ -28,7 +29,10 @@ void InitSessionValues(Session &S, const QDate &Today)
 void LoadClientFormsDir(Session &S, const std::string &Path)
 {
     const keys::TextKey &k = keys::ClientFormsDir;
-    S.ClientFormsDir = Path.empty() ? ExeDir : TIniFile(Path).ReadString(k.Section, k.Key, ExeDir);
+    // `ExeDir` is spelt as the file system spells it; the setting is
+    // program text.
+    const std::string home = Utf8ToWin(ExeDir);
+    S.ClientFormsDir = Path.empty() ? home : TIniFile(Path).ReadString(k.Section, k.Key, home);
 }
 
 } // namespace qdm

@@ -32,6 +32,10 @@ FormPages::FormPages(Session &S, QTabWidget *PageControl1, QAbstractButton *PinB
                      QObject *parent)
     : QObject(parent), m_session(S), m_pageControl(PageControl1), m_pinButton(PinButton)
 {
+    // Whoever makes a page active, the pin button follows it.
+    if (PageControl1)
+        connect(PageControl1, &QTabWidget::currentChanged, this,
+                [this] { RefreshPinButton(qobject_cast<TMyTabSheet *>(ActivePage())); });
 }
 
 QWidget *FormPages::ActivePage() const
@@ -78,7 +82,7 @@ std::string FormPages::ActiveCaption() const
 QWidget *FormPages::FindPageByCaption(const std::string &Caption)
 {
     QWidget *page = qdm::FindPageByCaption(m_pageControl, Caption);
-    if (page)
+    if (page && page == ActivePage())
         RefreshPinButton(qobject_cast<TMyTabSheet *>(page));
     return page;
 }
@@ -127,7 +131,10 @@ void FormPages::CloseFormPage(QWidget *Page)
 
 void FormPages::RefreshPinButton(TMyTabSheet *Page)
 {
-    if (!m_pinButton)
+    // The button is the active page's: a page found or made in the
+    // background must not change it, or a press would store the pin of one
+    // form under the name of another.
+    if (!m_pinButton || (Page && Page != ActivePage()))
         return;
     bool pinned = false;
     if (Page && !Page->FormName().empty() && Page->FormName() != kFreeCommandsForm)

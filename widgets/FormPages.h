@@ -51,7 +51,8 @@ public:
     std::string ActiveCaption() const;
 
     // The page of `PageControl1` whose caption equals Caption, trimmed and
-    // upper-cased; none when there is none. A page found sets the pin button.
+    // upper-cased; none when there is none. The active page found sets the
+    // pin button.
     QWidget *FindPageByCaption(const std::string &Caption);
     // Activates, in Page's own page control, the page whose caption Page
     // keeps as its return caption, when there is one.
@@ -61,8 +62,10 @@ public:
     // journal page), empties its questions panel, hides page and tab, and
     // resets its request to "·R " + FormName + "·".
     void CloseFormPage(QWidget *Page);
-    // The pin button shows whether the page's form is pinned; released for
-    // no page, a page without a form name and the page of free commands.
+    // The pin button shows whether the active page's form is pinned:
+    // released for no page, a page without a form name and the page of free
+    // commands. A Page that is not the active one changes nothing; every
+    // change of the active page refreshes the button.
     void RefreshPinButton(TMyTabSheet *Page);
     // Refreshes the active page or every shown page as the auto-refresh
     // switch says, and marks stale (image 0) every page whose stamp is not

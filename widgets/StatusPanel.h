@@ -3,8 +3,12 @@
 // given, but which
 // never makes the window wider: when the window is narrower than its
 // panels want, they shrink and their texts are cut.
+//
+// A panel may show a picture: the picture at its left, its text 20 pixels
+// to the right of the picture's left edge (the link and rate panels).
 #pragma once
 
+#include <QIcon>
 #include <QLabel>
 
 namespace qdm {
@@ -17,14 +21,25 @@ public:
     // Sets the width it asks for (a width given by the window); its texts
     // may widen it later.
     void SetPanelWidth(int Width);
+    // The picture before the text; a null icon shows the text alone.
+    void SetIcon(const QIcon &Icon);
+    const QIcon &Icon() const { return m_icon; }
 
     // The width it asks for now: its texts are measured when the window is
     // laid out, so a run of texts set between two paints is measured once.
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+    // Where the text starts after a picture, from the picture's left edge.
+    static constexpr int TextOffset = 20;
+    static constexpr int IconSide = 16;
+
+protected:
+    void paintEvent(QPaintEvent *e) override;
+
 private:
     mutable int m_width = 0;
+    QIcon m_icon;
 };
 
 } // namespace qdm

@@ -1,7 +1,9 @@
 #include "mainwindow/ui/MainWindowLoginHooks.h"
 
 #include "core/Session.h"
+#include "mainwindow/ClientForms.h"
 #include "mainwindow/ui/AnswerDispatcher.h"
+#include "mainwindow/ui/OpenFormsKeeping.h"
 #include "mainwindow/ui/OpenFormsRestore.h"
 #include "mainwindow/ui/TForm1.h"
 #include "settings/RegimesFile.h"
@@ -71,7 +73,9 @@ void MainWindowLoginHooks::ScanClientForms(const std::string &Dir)
 {
     if (!m_form)
         return;
-    m_form->ResetClientForms();
+    ClientFormsNode forms;
+    qdm::ScanClientForms(m_form->session(), forms, Dir);
+    m_form->ShowClientForms(forms);
     // "Формы на клиенте в этой директории" shows the directory.
     m_form->session().Regimes.ClientFormsEdit = Dir;
     if (m_options)
@@ -96,8 +100,13 @@ void MainWindowLoginHooks::LoadRegimes(const std::string &Path)
 
 void MainWindowLoginHooks::RestoreOpenForms(const std::string &Path)
 {
-    if (m_form)
-        qdm::RestoreOpenForms(*m_form, Path);
+    if (!m_form)
+        return;
+    qdm::RestoreOpenForms(*m_form, Path);
+    // The pages shown from now on are this user's: the end of the run
+    // records them in this file.
+    if (OpenFormsKeeper *keeper = OpenFormsKeeper::Of(*m_form))
+        keeper->SetUserFile(Path);
 }
 
 void MainWindowLoginHooks::LoadSounds(const std::string &Path)

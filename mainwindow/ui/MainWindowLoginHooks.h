@@ -1,8 +1,8 @@
 // The main window's side of the login: what `RunLoginSequence` asks of the
 // windows, done through `TForm1`'s slots, its dispatcher and, when one is
 // set, the options window. The per-user settings are read into the session
-// whether or not there is an options window. Parts whose windows do not
-// exist yet (the client-forms scan) do nothing here until they arrive.
+// whether or not there is an options window. The client forms are scanned
+// into the catalogue (mainwindow/ClientForms.h).
 #pragma once
 
 #include "link/LoginSequence.h"

@@ -1,10 +1,10 @@
 #include "mainwindow/ui/OpenFormsRestore.h"
 
-#include "core/LocalFiles.h"
 #include "core/Session.h"
 #include "core/TextHelpers.h"
 #include "core/Win1251.h"
 #include "link/LocalPath.h"
+#include "mainwindow/ClientForms.h"
 #include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/TForm1.h"
 #include "platform/ProfileFile.h"
@@ -49,7 +49,7 @@ std::string ClientFormRequest(const std::string &SavedHint)
 {
     const std::string path = TrimCopy(SavedHint.substr(2));
     const std::string file = ClientFormFile(path);
-    const std::string text = file.empty() ? std::string() : ReadTextFile(file);
+    const std::string text = file.empty() ? std::string() : ClientFormText(file);
     if (text.empty())
         return Dot + SavedHint;
     return Dot + "G " + path + "\r\n" + text;

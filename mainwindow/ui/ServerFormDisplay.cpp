@@ -73,6 +73,8 @@ bool ServerFormDisplay::ShowServerForm(const std::string &Reduced, std::string A
         form.StopBceButtonClickTimer();
     const bool conditional = ConditionalForm(parsed);
     FillList(list, parsed, topIndex);
+    // The fill is over: its progress ("Processed   NN%") leaves the bar.
+    S.ShowStatus({}, 1);
 
     if (!parsed.Messages.empty()) {
         std::string text;

@@ -6,6 +6,8 @@
 #include "link/ServerFormsTree.h"
 #include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/MainMenu.h"
+#include "mainwindow/ui/SkinnedButtons.h"
+#include "mainwindow/ui/ToolBarLook.h"
 #include "platform/Qddll.h"
 #include "settings/SettingsKeys.h"
 #include "settings/UserSettingsFile.h"
@@ -15,6 +17,7 @@
 #include "widgets/FormPages.h"
 #include "widgets/OwnedControls.h"
 #include "widgets/ScreenFonts.h"
+#include "widgets/StatusIcons.h"
 #include "widgets/StatusPanel.h"
 #include "widgets/TMyTabSheet.h"
 #include "widgets/TPageControl.h"
@@ -55,10 +58,17 @@ template <class T> T *Named(T *w, const char *name)
     return w;
 }
 
-QToolButton *ToolButton(QToolBar *bar, const char *name, const std::string &text)
+// A flat button of the tool bar, 34 x 31, with its picture; Hint is shown
+// as its tool tip ('' none).
+QToolButton *ToolButton(QToolBar *bar, const char *name, const std::string &text,
+                        const std::string &hint = {})
 {
-    auto *b = Named(new QToolButton(bar), name);
+    auto *b = Named(new FlatToolButton(bar), name);
     b->setText(WinToQString(text));
+    b->setIcon(ToolButtonPicture(QString::fromLatin1(name)));
+    b->setIconSize(QSize(ToolPictureSide, ToolPictureSide));
+    if (!hint.empty())
+        b->setToolTip(WinToQString(hint));
     b->setFixedSize(34, 31);
     // A tool bar shows its widgets through actions: visibility goes there.
     QAction *action = bar->addWidget(b);
@@ -208,40 +218,73 @@ void TForm1::BuildToolBars(QWidget *central)
     m_Panel3->setFixedHeight(35);
     auto *top = new QHBoxLayout(m_Panel3);
     top->setContentsMargins(0, 0, 0, 0);
-    m_ToolBar2 = Named(new QToolBar(m_Panel3), "ToolBar2");
-    m_ToolBar2->setIconSize(QSize(32, 32));
-    m_ToolBar3 = Named(new QToolBar(m_Panel3), "ToolBar3");
-    m_ToolBar3->setFixedWidth(33);
+    m_ToolBar2 = Named(new SkinToolBar(m_Panel3), "ToolBar2");
+    m_ToolBar2->setIconSize(QSize(ToolPictureSide, ToolPictureSide));
+    m_ToolBar3 = Named(new SkinToolBar(m_Panel3), "ToolBar3");
     top->addWidget(m_ToolBar2, 1);
     top->addWidget(m_ToolBar3);
     m_Button1 = ToolButton(m_ToolBar2, "Button1", "eMail");
     BuildJournalButtons();
-    m_NewButton = ToolButton(m_ToolBar2, "NewButton", "N");
-    m_ReplaceButton = ToolButton(m_ToolBar2, "ReplaceButton", "R");
-    m_InverseButton = ToolButton(m_ToolBar2, "InverseButton", "I");
-    m_InverseButton->setToolTip(WinToQString("Инвертировать помеченные операции"_w));
-    m_DeleteButton = ToolButton(m_ToolBar2, "DeleteButton", "D");
-    m_PinButton = ToolButton(m_ToolBar2, "PinButton", "P");
-    m_PinButton->setCheckable(true);
-    m_SpeedButton7 = ToolButton(m_ToolBar2, "SpeedButton7", "F9");
-    m_SpeedButton7->setToolTip(WinToQString("Поиск (F9)"_w));
-    m_SpeedButton8 = ToolButton(m_ToolBar2, "SpeedButton8", "Д"_w);
-    m_SpeedButton8->setToolTip(WinToQString("Документ"_w));
+    m_ToolBar2->addSeparator();
+    BuildEntryButtons();
+    m_ToolBar2->addSeparator();
+    BuildPageButtons();
+    m_ToolBar2->addSeparator();
     BuildJournalCheckBoxes();
-    m_CloseButton = ToolButton(m_ToolBar3, "CloseButton", "X");
-    m_CloseButton->setToolTip(WinToQString("Закрыть"_w));
+    m_CloseButton = ToolButton(m_ToolBar3, "CloseButton", "X", "Закрыть"_w);
+    // Exactly the close button's room: it never goes into an overflow menu.
+    m_ToolBar3->setFixedWidth(m_ToolBar3->sizeHint().width());
+    new SkinnedButtons(m_ToolBar2,
+                       {static_cast<FlatToolButton *>(m_DeleteButton),
+                        static_cast<FlatToolButton *>(m_NewButton),
+                        static_cast<FlatToolButton *>(m_ReplaceButton),
+                        static_cast<FlatToolButton *>(m_InverseButton)},
+                       {m_LeafButton, m_SpeedButton7}, this);
 }
 
-// The journal's buttons: the journal itself, autotrack, the postings.
+// The journal's buttons: the journal itself, autotrack, the account
+// turnover, print.
 void TForm1::BuildJournalButtons()
 {
-    m_SpeedButton1 = ToolButton(m_ToolBar2, "SpeedButton1", "Ж"_w);
-    m_SpeedButton1->setToolTip(WinToQString("Журнал операций"_w));
-    m_TraceButton = ToolButton(m_ToolBar2, "TraceButton", "Ш"_w);
-    m_TraceButton->setToolTip(WinToQString("Открыть шаблон"_w));
+    m_SpeedButton1 = ToolButton(m_ToolBar2, "SpeedButton1", "Ж"_w, "Журнал операций"_w);
+    m_TraceButton = ToolButton(m_ToolBar2, "TraceButton", "Ш"_w, "Открыть шаблон"_w);
     m_TraceButton->setCheckable(true);
-    m_LeafButton = ToolButton(m_ToolBar2, "LeafButton", "F6");
-    m_LeafButton->setToolTip(WinToQString("Проводки операции (F6)"_w));
+    m_ToolBar2->addSeparator();
+    m_SpeedButton2 =
+        ToolButton(m_ToolBar2, "SpeedButton2", "Об"_w, "Обороты счетов (__SYS001.RPT)"_w);
+    m_SpeedButton3 = ToolButton(m_ToolBar2, "SpeedButton3", "Пч"_w, "Печать"_w);
+}
+
+// The postings and the operation commands (the last four skinned).
+void TForm1::BuildEntryButtons()
+{
+    m_LeafButton = ToolButton(m_ToolBar2, "LeafButton", "F6", "Проводки операции (F6)"_w);
+    m_NewButton = ToolButton(m_ToolBar2, "NewButton", "N", "Новое (F7)"_w);
+    m_ReplaceButton = ToolButton(m_ToolBar2, "ReplaceButton", "R", "Заменить (Shift F7)"_w);
+    m_InverseButton =
+        ToolButton(m_ToolBar2, "InverseButton", "I", "Инвертировать помеченные операции"_w);
+    m_DeleteButton = ToolButton(m_ToolBar2, "DeleteButton", "D", "Удалить (F8)"_w);
+}
+
+// Search, the document, the calculator, the console; saving and export;
+// the page's font, reload and pin.
+void TForm1::BuildPageButtons()
+{
+    m_SpeedButton7 = ToolButton(m_ToolBar2, "SpeedButton7", "F9", "Поиск (F9)"_w);
+    m_SpeedButton8 = ToolButton(m_ToolBar2, "SpeedButton8", "Д"_w, "Документ"_w);
+    m_SpeedButton9 = ToolButton(m_ToolBar2, "SpeedButton9", "К"_w, "Калькулятор"_w);
+    m_SpeedButton11 = ToolButton(m_ToolBar2, "SpeedButton11", "CMD", "Команды"_w);
+    m_ToolBar2->addSeparator();
+    m_SpeedButton10 = ToolButton(m_ToolBar2, "SpeedButton10", "Зп"_w, "Запись"_w);
+    m_Notepad = ToolButton(m_ToolBar2, "Notepad", "T", "Export to Text");
+    m_WordButton = ToolButton(m_ToolBar2, "WordButton", "W", "Экспорт в Word"_w);
+    m_ExcelButton = ToolButton(m_ToolBar2, "ExcelButton", "X", "Экспорт в Excel"_w);
+    m_ExplorerButton = ToolButton(m_ToolBar2, "ExplorerButton", "e", "Экспорт в Browser"_w);
+    m_ToolBar2->addSeparator();
+    m_FontButton = ToolButton(m_ToolBar2, "FontButton", "A", "Шрифт"_w);
+    m_ReloadButton = ToolButton(m_ToolBar2, "ReloadButton", "O", "Обновить форму"_w);
+    m_PinButton = ToolButton(m_ToolBar2, "PinButton", "P", "Пришпиль форму"_w);
+    m_PinButton->setCheckable(true);
 }
 
 // Which journal lines the editor takes.
@@ -328,9 +371,12 @@ void TForm1::BuildStatusBar()
 {
     m_StatusBar1 = Named(new QStatusBar(this), "StatusBar1");
     m_StatusBar1->setFixedHeight(22);
+    // General messages, the progress of requests, the link, the last rate.
+    const int widths[] = {50, 400, 100, 50};
     for (int i = 0; i < 4; ++i) {
         auto *panel = new StatusPanel(m_StatusBar1);
         panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        panel->SetPanelWidth(widths[i]);
         m_StatusBar1->addWidget(panel);
         m_StatusPanels.push_back(panel);
     }
@@ -351,6 +397,8 @@ void TForm1::ConnectControls()
     connect(m_Splitter1, &QSplitter::splitterMoved, this, [this](int, int) { Splitter1Moved(); });
     connect(m_ServerFormsTreeView, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem *, int) { ServerFormsTreeViewDblClick(m_ServerFormsTreeView); });
+    connect(m_ClientFormsTreeView, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem *, int) { ClientFormsTreeViewDblClick(m_ClientFormsTreeView); });
     connect(m_ServerFormsTreeView, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem *node, QTreeWidgetItem *) {
                 ServerFormsTreeViewChange(m_ServerFormsTreeView, node);
@@ -414,6 +462,12 @@ void TForm1::StatusText(const std::string &text, int panel)
 
 void TForm1::RepaintStatusBar()
 {
+    // The link and rate panels show their pictures once the link has
+    // reported: the state of the link, the direction of the last transfer.
+    auto *link = static_cast<StatusPanel *>(m_StatusPanels[2]);
+    auto *rate = static_cast<StatusPanel *>(m_StatusPanels[3]);
+    link->SetIcon(link->text().isEmpty() ? QIcon() : LinkStateIcon(m_session.ConnectionIcon));
+    rate->SetIcon(m_session.RateText.empty() ? QIcon() : TransferIcon(m_session.RateIcon));
     m_StatusBar1->update();
 }
 

@@ -51,6 +51,7 @@ class RequestLink;
 class Session;
 class TPageControl;
 struct ServerFormsNode;
+struct ClientFormsNode;
 
 // Starts a stopped timer; a running one keeps its phase.
 void EnableTimer(QTimer *timer);
@@ -80,9 +81,21 @@ public:
     QToolBar *ToolBar3() const { return m_ToolBar3; }
     QToolButton *CloseButton() const { return m_CloseButton; }
     QToolButton *Button1() const { return m_Button1; }
-    QToolButton *SpeedButton1() const { return m_SpeedButton1; } // the journal
-    QToolButton *TraceButton() const { return m_TraceButton; }   // autotrack, a toggle
-    QToolButton *LeafButton() const { return m_LeafButton; }     // postings (F6)
+    QToolButton *SpeedButton1() const { return m_SpeedButton1; }   // the journal
+    QToolButton *TraceButton() const { return m_TraceButton; }     // autotrack, a toggle
+    QToolButton *LeafButton() const { return m_LeafButton; }       // postings (F6)
+    QToolButton *SpeedButton2() const { return m_SpeedButton2; }   // account turnover
+    QToolButton *SpeedButton3() const { return m_SpeedButton3; }   // print
+    QToolButton *SpeedButton9() const { return m_SpeedButton9; }   // calculator
+    QToolButton *SpeedButton11() const { return m_SpeedButton11; } // commands
+    QToolButton *SpeedButton10() const { return m_SpeedButton10; } // save the page
+    // Export to a text editor, Word, Excel and a browser.
+    QToolButton *Notepad() const { return m_Notepad; }
+    QToolButton *WordButton() const { return m_WordButton; }
+    QToolButton *ExcelButton() const { return m_ExcelButton; }
+    QToolButton *ExplorerButton() const { return m_ExplorerButton; }
+    QToolButton *FontButton() const { return m_FontButton; }
+    QToolButton *ReloadButton() const { return m_ReloadButton; }
     QToolButton *SpeedButton8() const { return m_SpeedButton8; } // the document
     QCheckBox *CollectGroupOperationCheckBox() const { return m_CollectGroupOperationCheckBox; }
     QCheckBox *ForceOneOperationCheckBox() const { return m_ForceOneOperationCheckBox; }
@@ -90,7 +103,7 @@ public:
     QToolButton *ReplaceButton() const { return m_ReplaceButton; }
     QToolButton *DeleteButton() const { return m_DeleteButton; }
     QToolButton *InverseButton() const { return m_InverseButton; }
-    QToolButton *PinButton() const { return m_PinButton; }
+    QToolButton *PinButton() const { return m_PinButton; }       // a toggle
     QToolButton *SpeedButton7() const { return m_SpeedButton7; } // search
     QWidget *Panel2() const { return m_Panel2; }
     QToolBar *ToolBar1() const { return m_ToolBar1; }
@@ -165,6 +178,9 @@ public:
     // The server-forms catalogue (ServerFormsCatalogue.cpp).
     void ServerFormsTreeViewDblClick(QObject *Sender);
     void ServerFormsTreeViewChange(QObject *Sender, QTreeWidgetItem *Node);
+    // The client-forms catalogue (ClientFormsCatalogue.cpp): the selected
+    // form opened as a page.
+    void ClientFormsTreeViewDblClick(QObject *Sender);
 
 public slots:
     // The end-of-run steps, once per run whatever ends it (the window's
@@ -212,6 +228,9 @@ public slots:
     void UpdateDeleteButtonHint();
     // The client-forms tree emptied, with its root "Формы на клиенте".
     void ResetClientForms();
+    // The client-forms tree: its root "Формы на клиенте" with Root's
+    // children, sorted, the root expanded.
+    void ShowClientForms(const ClientFormsNode &Root);
     // The server-forms tree built from Root; the left pane widens to fit.
     void ShowServerForms(const ServerFormsNode &Root);
     // Selects the first node of the server-forms tree whose text holds
@@ -256,6 +275,8 @@ private:
     void BuildLayout();
     void BuildToolBars(QWidget *central);
     void BuildJournalButtons();
+    void BuildEntryButtons();
+    void BuildPageButtons();
     void BuildJournalCheckBoxes();
     void BuildLeftPane();
     void BuildDocumentArea();
@@ -278,6 +299,17 @@ private:
     QToolButton *m_SpeedButton1 = nullptr;
     QToolButton *m_TraceButton = nullptr;
     QToolButton *m_LeafButton = nullptr;
+    QToolButton *m_SpeedButton2 = nullptr;
+    QToolButton *m_SpeedButton3 = nullptr;
+    QToolButton *m_SpeedButton9 = nullptr;
+    QToolButton *m_SpeedButton11 = nullptr;
+    QToolButton *m_SpeedButton10 = nullptr;
+    QToolButton *m_Notepad = nullptr;
+    QToolButton *m_WordButton = nullptr;
+    QToolButton *m_ExcelButton = nullptr;
+    QToolButton *m_ExplorerButton = nullptr;
+    QToolButton *m_FontButton = nullptr;
+    QToolButton *m_ReloadButton = nullptr;
     QToolButton *m_SpeedButton8 = nullptr;
     QCheckBox *m_CollectGroupOperationCheckBox = nullptr;
     QCheckBox *m_ForceOneOperationCheckBox = nullptr;

@@ -119,36 +119,47 @@ TEST_F(FormPagesTest, RefreshFormsMarksStalePagesAndNeverReopensClosedOnes)
     EXPECT_EQ(refreshed, std::vector<QWidget *>{sheets[1]});
 }
 
-TEST_F(FormPagesTest, PinButtonFollowsTheUserFile)
+// The pin button is the active page's: it follows every change of the
+// active page, and a page found or refreshed in the background leaves it
+// alone (a press stores the pin of the active page's form).
+TEST_F(FormPagesTest, PinButtonShowsTheActivePagesFormFromTheUserFile)
 {
     test::TempHome home;
     InitExeDir();
     S.UserName = "IVAN";
     TIniFile(UserIniPath(S)).WriteBool("B", "Pin", true);
 
-    pages.RefreshPinButton(sheets[1]);
+    pc.setCurrentWidget(sheets[1]);
     EXPECT_TRUE(pin.isChecked());
-    pages.RefreshPinButton(sheets[0]);
+    pages.RefreshPinButton(sheets[0]); // in the background
+    EXPECT_TRUE(pin.isChecked());
+    pc.setCurrentWidget(sheets[0]);
+    EXPECT_FALSE(pin.isChecked());
+    pc.setCurrentIndex(0); // the journal
     EXPECT_FALSE(pin.isChecked());
     // The page of free commands is never pinned, whatever the file holds.
     TIniFile(UserIniPath(S)).WriteBool(kFreeCommandsForm, "Pin", true);
-    pin.setChecked(true);
     sheets[0]->SetFormName(kFreeCommandsForm);
+    pc.setCurrentWidget(sheets[0]);
+    pin.setChecked(true);
     pages.RefreshPinButton(sheets[0]);
     EXPECT_FALSE(pin.isChecked());
+    pin.setChecked(true);
     pages.RefreshPinButton(nullptr);
     EXPECT_FALSE(pin.isChecked());
 }
 
-TEST_F(FormPagesTest, FindingAPageByCaptionSetsThePinButton)
+TEST_F(FormPagesTest, FindingTheActivePageByCaptionSetsThePinButton)
 {
     test::TempHome home;
     InitExeDir();
     S.UserName = "IVAN";
     TIniFile(UserIniPath(S)).WriteBool("C", "Pin", true);
+    pc.setCurrentWidget(sheets[2]);
+    pin.setChecked(false);
     EXPECT_EQ(pages.FindPageByCaption(" form c "), sheets[2]);
     EXPECT_TRUE(pin.isChecked());
-    EXPECT_EQ(pages.FindPageByCaption("Form A"), sheets[0]);
-    EXPECT_FALSE(pin.isChecked());
+    EXPECT_EQ(pages.FindPageByCaption("Form A"), sheets[0]); // in the background
+    EXPECT_TRUE(pin.isChecked());
     EXPECT_EQ(pages.FindPageByCaption("nothing"), nullptr);
 }

@@ -106,3 +106,54 @@ save_still_screen() {
   cp "$WORK/still.png" "$1"
   echo "screenshot: $1"
 }
+
+# --- the selected row of a tree in the left pane --------------------------------
+# The selected node, found by its selection colour in the left strip of the
+# window (below the menu, the tool bar and the tabs): "WxH+X+Y" of the
+# highlighted row, empty when none.
+STRIP_W=60
+STRIP_TOP=85
+selected_row() {
+  import -window root "$WORK/shot.png" 2>/dev/null || return 1
+  convert "$WORK/shot.png" -crop "${STRIP_W}x$((HEIGHT - STRIP_TOP - 30))+$X+$((Y + STRIP_TOP))" +repage \
+    -fuzz 15% -fill black +opaque 'rgb(48,140,198)' -format '%@' info: 2>/dev/null
+}
+# row_shown: a row is selected; ROW is its box.
+ROW=
+row_shown() {
+  ROW=$(selected_row)
+  # A trim of nothing reports the whole strip or a 1x1 box.
+  [[ $ROW =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || return 1
+  [ "${BASH_REMATCH[2]}" -ge 8 ] && [ "${BASH_REMATCH[2]}" -le 60 ]
+}
+# A double click in the middle of the row last found by row_shown.
+double_click_selected_row() {
+  [[ $ROW =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || fail "no selected row"
+  local cx=$((X + BASH_REMATCH[3] + BASH_REMATCH[1] / 2))
+  local cy=$((Y + STRIP_TOP + BASH_REMATCH[4] + BASH_REMATCH[2] / 2))
+  xdotool mousemove "$cx" "$cy" click --repeat 2 --delay 60 1
+}
+
+# select_row_below KEYS...: from the selected row (Home first), the keys move
+# the selection; waits until another row is selected.
+select_row_below() {
+  xdotool key Home
+  wait_for "tree with its top node selected" row_shown
+  local first=$ROW
+  xdotool key "$@"
+  row_moved() { row_shown && [ "$ROW" != "$first" ]; }
+  wait_for "selection moved down the tree" row_moved
+}
+
+# open_selected_row WHAT PATTERN: a double click on the selected row, then
+# waits for the request (PATTERN in the server's log) and for the client to
+# have processed its answer.
+open_selected_row() {
+  local ends_before
+  ends_before=$(proc_ends)
+  double_click_selected_row
+  request_seen() { alive && grep -q "$2" "$WORK/server.log"; }
+  wait_for "request $1 at the server" request_seen "$@"
+  answer_shown() { [ "$(proc_ends)" -gt "$ends_before" ]; }
+  wait_for "answer processed by the client" answer_shown
+}

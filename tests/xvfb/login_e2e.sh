@@ -47,41 +47,9 @@ no_suffix "$MAIN"
 xdotool mousemove $((X + 20)) $((Y + HEIGHT * 2 / 3)) click 1
 xdotool key ctrl+shift+Tab ctrl+shift+Tab
 
-# The selected node of the tree, found by its selection colour in the left
-# strip of the window (below the menu, the tool bar and the tabs):
-# "WxH+X+Y" of the highlighted row, empty when none.
-STRIP_W=60
-STRIP_TOP=85
-selected_row() {
-  import -window root "$WORK/shot.png" 2>/dev/null || return 1
-  convert "$WORK/shot.png" -crop "${STRIP_W}x$((HEIGHT - STRIP_TOP - 30))+$X+$((Y + STRIP_TOP))" +repage \
-    -fuzz 15% -fill black +opaque 'rgb(48,140,198)' -format '%@' info: 2>/dev/null
-}
-ROW=
-row_shown() {
-  ROW=$(selected_row)
-  # A trim of nothing reports the whole strip or a 1x1 box.
-  [[ $ROW =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || return 1
-  [ "${BASH_REMATCH[2]}" -ge 8 ] && [ "${BASH_REMATCH[2]}" -le 60 ]
-}
 # The tree's top node, then down past the group to the second form.
-xdotool key Home
-wait_for "forms tree with its top node selected" row_shown
-FIRST_ROW=$ROW
-xdotool key Down Down Down
-row_moved() { row_shown && [ "$ROW" != "$FIRST_ROW" ]; }
-wait_for "selection moved to the second form" row_moved
-[[ $ROW =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]]
-CX=$((X + BASH_REMATCH[3] + BASH_REMATCH[1] / 2))
-CY=$((Y + STRIP_TOP + BASH_REMATCH[4] + BASH_REMATCH[2] / 2))
-
-ENDS_BEFORE=$(proc_ends)
-xdotool mousemove "$CX" "$CY" click --repeat 2 --delay 60 1
-
-form_asked() { alive && grep -q "cmd=R .*form=$FORM\$" "$WORK/server.log"; }
-wait_for "request \"R $FORM\" at the server" form_asked
-answer_shown() { [ "$(proc_ends)" -gt "$ENDS_BEFORE" ]; }
-wait_for "answer processed by the client" answer_shown
+select_row_below Down Down Down
+open_selected_row "\"R $FORM\"" "cmd=R .*form=$FORM\$"
 
 save_still_screen "$ARTEFACTS/main-window.png"
 grep 'cmd=R' "$WORK/server.log"

@@ -1,0 +1,65 @@
+#include "mainwindow/ui/OpenFormsKeeping.h"
+
+#include "core/ExeDir.h"
+#include "core/Session.h"
+#include "core/Win1251.h"
+#include "mainwindow/CacheCleanup.h"
+#include "mainwindow/OpenPagesRecord.h"
+#include "mainwindow/ui/TForm1.h"
+#include "platform/ProfileFile.h"
+#include "settings/SettingsKeys.h"
+#include "settings/UserSettingsFile.h"
+#include "widgets/ControlTag.h"
+#include "widgets/FormPages.h"
+#include "widgets/TMyTabSheet.h"
+#include "widgets/TPageControl.h"
+
+#include <QToolButton>
+
+namespace qdm {
+
+OpenFormsKeeper::OpenFormsKeeper(TForm1 &Form) : QObject(&Form), m_form(Form)
+{
+    setObjectName(QStringLiteral("OpenFormsKeeper"));
+    connect(&Form, &TForm1::SaveOpenForms, this, &OpenFormsKeeper::SaveOpenForms);
+    connect(&Form, &TForm1::ClearCacheDirectory, this, [] { ClearCacheDirectory(CacheDirPath()); });
+    connect(Form.PinButton(), &QToolButton::clicked, this, &OpenFormsKeeper::PinButtonClick);
+}
+
+OpenFormsKeeper *OpenFormsKeeper::Of(TForm1 &Form)
+{
+    return Form.findChild<OpenFormsKeeper *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+bool OpenFormsKeeper::SaveOpenForms()
+{
+    if (m_userFile.empty())
+        return false;
+    const TPageControl *pc = m_form.PageControl1();
+    std::vector<OpenPageState> pages;
+    for (int i = 0; i < pc->count(); ++i) {
+        QWidget *page = pc->widget(i);
+        const auto *sheet = qobject_cast<const TMyTabSheet *>(page);
+        pages.push_back({sheet ? sheet->Caption() : QStringToWin(pc->tabText(i)), HintOf(page),
+                         sheet ? sheet->HelpKeyword() : std::string(), pc->isTabVisible(i)});
+    }
+    const RecordedPages record = PagesToRecord(pages, pc->currentIndex());
+    return WriteOpenFormsRecord(m_userFile, record.Pages, record.Active);
+}
+
+void OpenFormsKeeper::PinButtonClick()
+{
+    QToolButton *pin = m_form.PinButton();
+    FormPages &pages = m_form.Pages();
+    if (pages.JournalPageActive()) {
+        pin->setChecked(false);
+        return;
+    }
+    const auto *sheet = qobject_cast<const TMyTabSheet *>(pages.ActivePage());
+    const std::string path = UserIniPath(m_form.session());
+    if (!sheet || sheet->FormName().empty() || path.empty())
+        return;
+    TIniFile(path).WriteBool(sheet->FormName(), keys::Pin, pin->isChecked());
+}
+
+} // namespace qdm

@@ -1,0 +1,614 @@
+// The frame of the main window, offscreen: the menus and what each item
+// does, the tool bar (its buttons, the close button through the key map,
+// the skinned pictures, the turnover report, the font), the status panels of
+// the link, the client-forms catalogue, the pin and the record of the open
+// pages.
+#include "core/CodePages.h"
+#include "core/ExeDir.h"
+#include "core/Session.h"
+#include "core/TextHelpers.h"
+#include "core/Win1251.h"
+#include "link/Link.h"
+#include "link/ui/TRegDlg.h"
+#include "mainwindow/ui/AnswerDispatcher.h"
+#include "mainwindow/ui/ClientFormsCatalogue.h"
+#include "mainwindow/ui/CommandDesktop.h"
+#include "mainwindow/ui/FormInteraction.h"
+#include "mainwindow/ui/MainMenu.h"
+#include "mainwindow/ui/MainWindowCommands.h"
+#include "mainwindow/ui/MainWindowLink.h"
+#include "mainwindow/ui/MainWindowLoginHooks.h"
+#include "mainwindow/ui/OpenFormsKeeping.h"
+#include "mainwindow/ui/OptionsWindowLink.h"
+#include "mainwindow/ui/SkinnedButtons.h"
+#include "mainwindow/ui/TForm1.h"
+#include "mainwindow/ui/ToolBarLook.h"
+#include "platform/ProfileFile.h"
+#include "settings/FormFonts.h"
+#include "settings/OpenFormsRecord.h"
+#include "settings/UserSettingsFile.h"
+#include "settings/ui/TOptionsForm.h"
+#include "support/FakeLink.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempHome.h"
+#include "support/TestLogins.h"
+#include "widgets/ControlSearch.h"
+#include "widgets/ControlTag.h"
+#include "widgets/FormPages.h"
+#include "widgets/StatusIcons.h"
+#include "widgets/StatusPanel.h"
+#include "widgets/TMyListBox.h"
+#include "widgets/TMyTabSheet.h"
+#include "widgets/TPageControl.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <optional>
+
+using namespace qdm;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The desktop as the commands see it, recording what they ask.
+class RecordingDesktop : public CommandDesktop {
+public:
+    bool OpenDocument(const std::string &Path) override
+    {
+        opened.push_back(Path);
+        return opens;
+    }
+    bool ChooseFont(QWidget *, QFont &Font) override
+    {
+        offered.push_back(Font);
+        if (!choice)
+            return false;
+        Font = *choice;
+        return true;
+    }
+    std::vector<std::string> opened;
+    bool opens = true;
+    std::vector<QFont> offered;
+    std::optional<QFont> choice;
+};
+
+std::string Utf8(const QString &s)
+{
+    return s.toStdString();
+}
+
+QStringList Captions(const QList<QAction *> &actions)
+{
+    QStringList out;
+    for (const QAction *a : actions)
+        out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    return out;
+}
+
+void Click(QWidget *w, QPoint at = {})
+{
+    if (at.isNull())
+        at = w->rect().center();
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(type, at, w->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    }
+}
+
+void MoveMouse(QWidget *w, QPoint at)
+{
+    QMouseEvent e(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                  Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+class MainWindowFrame : public ::testing::Test {
+protected:
+    MainWindowFrame()
+    {
+        InitExeDir();
+        form.SetLoginDialog(&login);
+        form.FunctionButtonClickTimer()->stop();
+        ConnectOptionsWindow(options, form);
+        S.ClearLoginTables();
+        for (const char *name : {"BALANS", "PLAN", "OBOROT"})
+            S.AppendFormsRegistryRow(name, std::string("Caption ") + name);
+        QObject::connect(&form, &TForm1::FormKeyDown,
+                         [this](int key, Qt::KeyboardModifiers) { keys.push_back(key); });
+    }
+    MainMenu &Menu() const { return *form.MainMenu1(); }
+    // A form page of Name, filled by the fake server and made active.
+    TMyTabSheet *OpenForm(const std::string &Name)
+    {
+        form.Dispatcher().SendAndProcess("R " + Name, 'R', "TabSheet", &form);
+        return qobject_cast<TMyTabSheet *>(form.Pages().ActivePage());
+    }
+
+    test::TempHome home;
+    Session S;
+    test::ScriptedDialogs dialogs{S};
+    test::FakeLink link{S};
+    TRegDlg login{S, link, nullptr, [] { return false; }};
+    TForm1 form{S, link};
+    TOptionsForm options{S};
+    RecordingDesktop desktop;
+    MainWindowCommands *commands = new MainWindowCommands(form, &desktop);
+    OpenFormsKeeper *keeper = new OpenFormsKeeper(form);
+    std::vector<int> keys;
+};
+
+} // namespace
+
+TEST_F(MainWindowFrame, TheMenusHoldTheirItemsInOrder)
+{
+    QStringList bar = Captions(Menu().actions());
+    ASSERT_EQ(bar.size(), 7);
+    bar[5] = "clock";
+    EXPECT_EQ(bar, QString::fromUtf8("!,Документы,Инструменты,?,Сегодня,clock").split(',') +
+                       QStringList{Menu().ReportRange()->text()});
+    EXPECT_EQ(Captions(Menu().N1()->actions()),
+              QString::fromUtf8("Регистрация,-,Выход").split(','));
+    EXPECT_EQ(Captions(Menu().N3()->actions()),
+              QString::fromUtf8("Операции,Формы на сервере,Формы на клиенте,Список запросов,"
+                                "Печать,-,Отчетный период,Опции")
+                  .split(','));
+    EXPECT_EQ(Captions(Menu().N12()->actions()),
+              QString::fromUtf8("Системная информация,Спидометр,Копировать окно").split(','));
+    EXPECT_EQ(Captions(Menu().N2()->actions()), QString::fromUtf8("Помощь,О программе").split(','));
+    EXPECT_EQ(Menu().N3()->defaultAction(), Menu().N9());
+    EXPECT_EQ(Menu().N9()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+    EXPECT_EQ(Menu().N11()->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_X));
+}
+
+// Each item does its own thing; the items of windows not there yet do
+// nothing at all.
+TEST_F(MainWindowFrame, EveryMenuItemReachesItsHandler)
+{
+    test::MarkLoggedIn(S);
+    form.show();
+    login.hide();
+    Menu().Registration()->trigger();
+    EXPECT_TRUE(login.isVisible());
+
+    int journalClicks = 0;
+    QObject::connect(form.SpeedButton1(), &QToolButton::clicked, [&] { ++journalClicks; });
+    OpenForm("BALANS");
+    Menu().N4()->trigger();
+    EXPECT_EQ(journalClicks, 1);
+    EXPECT_EQ(form.PageControl1()->currentIndex(), 0);
+
+    // The program's choice of the left page is not the user's: [Layout]
+    // keeps the user's.
+    Menu().N6()->trigger();
+    EXPECT_EQ(form.PageControl2()->currentIndex(), 2);
+    EXPECT_EQ(ReadUserInteger(S, "Layout", "TreeOrCMD", -5), -5);
+
+    Menu().N7()->trigger();
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].kind, BoxKind::Information);
+    EXPECT_EQ(dialogs.shown()[0].text, "Запрос еще не обрабатывается"_w);
+
+    Menu().N9()->trigger();
+    EXPECT_TRUE(options.isVisible());
+    EXPECT_EQ(options.PageControl1()->currentIndex(), TOptionsForm::Period);
+    options.hide();
+    Menu().N8()->trigger();
+    EXPECT_TRUE(options.isVisible());
+    options.hide();
+
+    QApplication::clipboard()->clear();
+    Menu().N18()->trigger();
+    EXPECT_FALSE(QApplication::clipboard()->image().isNull());
+
+    fs::create_directories(home.path() / "qd-doc");
+    std::ofstream(home.path() / "qd-doc" / "index.htm") << "<html></html>";
+    Menu().Help1()->trigger();
+    EXPECT_EQ(desktop.opened, std::vector<std::string>{home.dir() + "qd-doc/index.htm"});
+
+    // Printing, system information, the speedometer and the about box wait
+    // for their windows.
+    link.sent.clear();
+    dialogs.clear();
+    for (QAction *waiting : {Menu().N16(), Menu().N13(), Menu().N14(), Menu().A1()})
+        waiting->trigger();
+    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_TRUE(link.sent.empty());
+
+    // "Выход" closes the window, without a question while the login dialog
+    // is open.
+    int closed = 0;
+    QObject::connect(&form, &TForm1::Closed, [&] { ++closed; });
+    Menu().N11()->trigger();
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(MainWindowFrame, ThePeriodMarksFollowAPeriodChange)
+{
+    options.ShowOptions(TOptionsForm::Period);
+    options.findChild<QPushButton *>("Button5")->click(); // the first quarter
+    options.Button1()->click();
+    EXPECT_EQ(Menu().ReportRange()->text().toStdString(), "____________ - |||_________");
+    EXPECT_EQ(Menu().ReportRange()->text(), WinToQString(S.OptionsPeriod.ReportRangeCaption));
+}
+
+// The help that cannot be opened says why in an error box.
+TEST_F(MainWindowFrame, TheHelpTellsWhyItCannotOpen)
+{
+    Menu().Help1()->trigger();
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].kind, BoxKind::Error);
+    EXPECT_EQ(dialogs.shown()[0].text,
+              "Ошибка!\r\nPath "_w + home.dir() + "qd-doc/was not found.\r\n");
+    EXPECT_TRUE(desktop.opened.empty());
+
+    fs::create_directories(home.path() / "qd-doc");
+    std::ofstream(home.path() / "qd-doc" / "index.htm") << "x";
+    desktop.opens = false;
+    Menu().Help1()->trigger();
+    ASSERT_EQ(dialogs.shown().size(), 2u);
+    EXPECT_NE(dialogs.shown()[1].text.find("There is no application associated"),
+              std::string::npos);
+}
+
+TEST_F(MainWindowFrame, TheToolBarHoldsItsButtonsWithTheirHints)
+{
+    struct Button {
+        QToolButton *button;
+        const char *hint;
+    };
+    const Button buttons[] = {
+        {form.SpeedButton1(), "Журнал операций"},
+        {form.TraceButton(), "Открыть шаблон"},
+        {form.SpeedButton2(), "Обороты счетов (__SYS001.RPT)"},
+        {form.SpeedButton3(), "Печать"},
+        {form.LeafButton(), "Проводки операции (F6)"},
+        {form.NewButton(), "Новое (F7)"},
+        {form.ReplaceButton(), "Заменить (Shift F7)"},
+        {form.InverseButton(), "Инвертировать помеченные операции"},
+        {form.DeleteButton(), "Удалить (F8)"},
+        {form.SpeedButton7(), "Поиск (F9)"},
+        {form.SpeedButton8(), "Документ"},
+        {form.SpeedButton9(), "Калькулятор"},
+        {form.SpeedButton11(), "Команды"},
+        {form.SpeedButton10(), "Запись"},
+        {form.Notepad(), "Export to Text"},
+        {form.WordButton(), "Экспорт в Word"},
+        {form.ExcelButton(), "Экспорт в Excel"},
+        {form.ExplorerButton(), "Экспорт в Browser"},
+        {form.FontButton(), "Шрифт"},
+        {form.ReloadButton(), "Обновить форму"},
+        {form.PinButton(), "Пришпиль форму"},
+    };
+    form.show();
+    login.hide();
+    QApplication::processEvents();
+    int lastX = -1;
+    for (const Button &b : buttons) {
+        EXPECT_EQ(Utf8(b.button->toolTip()), b.hint);
+        EXPECT_EQ(b.button->size(), QSize(34, 31)) << b.hint;
+        EXPECT_GT(b.button->x(), lastX) << b.hint; // left to right
+        lastX = b.button->x();
+    }
+    EXPECT_TRUE(form.TraceButton()->isCheckable());
+    EXPECT_TRUE(form.PinButton()->isCheckable());
+    EXPECT_GT(form.CollectGroupOperationCheckBox()->x(), lastX);
+    EXPECT_FALSE(form.CollectGroupOperationCheckBox()->isEnabled());
+    // At the design width (1120) everything fits beside the close button's
+    // own bar: nothing goes into an overflow menu.
+    EXPECT_LE(form.ToolBar2()->sizeHint().width() + form.ToolBar3()->width(), 1120);
+    EXPECT_TRUE(form.CloseButton()->isVisible());
+    EXPECT_TRUE(form.ToolBar3()->rect().contains(form.CloseButton()->geometry()));
+    EXPECT_EQ(Utf8(form.CloseButton()->toolTip()), "Закрыть");
+}
+
+// The close button hands Esc to the key map, once, through the deferred
+// key; the key map decides what Esc does.
+TEST_F(MainWindowFrame, TheCloseButtonHandsEscToTheKeyMap)
+{
+    form.show();
+    login.hide();
+    QApplication::processEvents();
+    keys.clear();
+    Click(form.CloseButton());
+    EXPECT_EQ(keys, std::vector<int>{27});
+    EXPECT_EQ(form.DeferredKey(), 27);
+    QApplication::processEvents();
+    EXPECT_EQ(keys, std::vector<int>{27}); // no second delivery by a timer
+}
+
+TEST_F(MainWindowFrame, SkinnedButtonsChangeTheirPicturesWithTheMouse)
+{
+    form.show();
+    login.hide();
+    QApplication::processEvents();
+    const auto *skin = form.ToolBar2()->findChild<SkinnedButtons *>();
+    ASSERT_NE(skin, nullptr);
+    auto shows = [](QToolButton *b, int picture) {
+        return b->icon().pixmap(ToolPictureSide).toImage() == MainButtonsPicture(picture).toImage();
+    };
+    EXPECT_TRUE(shows(form.DeleteButton(), 0));
+    MoveMouse(form.DeleteButton(), QPoint(10, 10));
+    EXPECT_EQ(skin->Skin().Picture(SkinnedButton::Delete), 3);
+    EXPECT_TRUE(shows(form.DeleteButton(), 3));
+    MoveMouse(form.InverseButton(), QPoint(10, 10));
+    EXPECT_TRUE(shows(form.InverseButton(), 15));
+    // Moving on over another button resets Delete, not Invert.
+    MoveMouse(form.LeafButton(), QPoint(10, 10));
+    EXPECT_TRUE(shows(form.DeleteButton(), 0));
+    EXPECT_TRUE(shows(form.InverseButton(), 15));
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), QPointF(10, 10), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form.NewButton(), &press);
+    EXPECT_TRUE(shows(form.NewButton(), 6));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(form.NewButton(), &leave);
+    EXPECT_TRUE(shows(form.NewButton(), 4));
+}
+
+// The link's panels: "On-line" with the picture of the link's state, the
+// last rate with the picture of its direction.
+TEST_F(MainWindowFrame, StatusPanelsShowTheLinkStateAndTheRate)
+{
+    Link real(S);
+    ConnectLinkToMainWindow(real, form);
+    auto *state = static_cast<StatusPanel *>(form.StatusPanels()[2]);
+    auto *rate = static_cast<StatusPanel *>(form.StatusPanels()[3]);
+    EXPECT_TRUE(state->Icon().isNull()); // nothing reported yet
+    EXPECT_EQ(form.StatusPanels()[1]->sizeHint().width(), 400);
+
+    auto showsIcon = [](StatusPanel *p, const QIcon &icon) {
+        return p->Icon().pixmap(16).toImage() == icon.pixmap(16).toImage();
+    };
+    for (int icon : {4, 5, 3, 0}) {
+        real.SetConnectionIcon(icon);
+        EXPECT_EQ(state->text(), "On-line");
+        EXPECT_TRUE(showsIcon(state, LinkStateIcon(icon))) << icon;
+    }
+    real.ShowTransferRate(2048, 1);
+    EXPECT_EQ(QStringToWin(rate->text()), S.RateText + " " + S.RateUnitText);
+    EXPECT_FALSE(S.RateText.empty());
+    EXPECT_TRUE(showsIcon(rate, TransferIcon(1)));
+    real.ShowTransferRate(2048, 0);
+    EXPECT_TRUE(showsIcon(rate, TransferIcon(0)));
+    // The text stands right of the picture and fits.
+    form.show();
+    login.hide();
+    QApplication::processEvents();
+    EXPECT_GE(state->width(), StatusPanel::TextOffset + state->fontMetrics().horizontalAdvance(
+                                                            QStringLiteral("On-line")));
+}
+
+// The progress of a long form's fill does not outlive the fill.
+TEST_F(MainWindowFrame, TheFillsProgressLeavesTheStatusBar)
+{
+    test::MarkLoggedIn(S);
+    std::vector<std::string> progress;
+    QObject::connect(&S, &Session::StatusText, [&](const std::string &t, int panel) {
+        if (panel == 1 && t.find('%') != std::string::npos)
+            progress.push_back(t);
+    });
+    link.respond = [](const LinkRequest &) -> test::FakeReply {
+        std::string answer;
+        for (int i = 0; i < 200; ++i)
+            answer += "line " + std::to_string(i) + "\r\n";
+        return answer;
+    };
+    OpenForm("BALANS");
+    EXPECT_FALSE(progress.empty());
+    EXPECT_EQ(form.StatusPanels()[1]->text(), "");
+}
+
+// The turnover report opens as the active form page; the console button
+// shows the console ready for typing.
+TEST_F(MainWindowFrame, TheTurnoverAndTheConsoleButtons)
+{
+    test::MarkLoggedIn(S);
+    S.Aliases[0] = {"__SYS001", "OBOROT"};
+    form.SpeedButton2()->click();
+    ASSERT_EQ(link.sent.size(), 1u);
+    EXPECT_EQ(link.sent[0].request, "R OBOROT");
+    EXPECT_EQ(link.sent[0].kind, 'R');
+    EXPECT_EQ(link.sent[0].context, "R");
+    auto *page = qobject_cast<TMyTabSheet *>(form.Pages().ActivePage());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->FormName(), "OBOROT");
+
+    form.SpeedButton9()->click();
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].text, "Запрос еще не обрабатывается"_w);
+
+    form.show();
+    login.hide();
+    form.activateWindow();
+    form.SpeedButton11()->click();
+    EXPECT_EQ(form.PageControl2()->currentWidget(), form.Cmd());
+}
+
+// The font of the journal goes to the window's controls, that of a form
+// page to its list; each is kept in its section of "qdm.ini".
+TEST_F(MainWindowFrame, TheFontButtonChoosesAndKeepsThePagesFont)
+{
+    test::MarkLoggedIn(S);
+    QFont chosen(QStringLiteral("Monospace"));
+    chosen.setPointSize(13);
+    desktop.choice = chosen;
+    form.FontButton()->click();
+    ASSERT_EQ(desktop.offered.size(), 1u);
+    EXPECT_EQ(form.StringGrid1()->font().pointSize(), 13);
+    EXPECT_EQ(form.CMDRichEdit()->font().pointSize(), 13);
+    const TIniFile ini(QdmIniPath());
+    EXPECT_EQ(ini.ReadInteger("JOP~FONT", "FontSize", 0), 13);
+    EXPECT_EQ(ini.ReadInteger("JOP~FONT", "ScreenWidth", 0), S.CurrentScreenWidth);
+
+    TMyTabSheet *page = OpenForm("BALANS");
+    ASSERT_NE(page, nullptr);
+    chosen.setPointSize(15);
+    desktop.choice = chosen;
+    form.FontButton()->click();
+    EXPECT_EQ(FindControlByClass<TMyListBox>(page)->font().pointSize(), 15);
+    EXPECT_EQ(form.StringGrid1()->font().pointSize(), 13);
+    EXPECT_EQ(TIniFile(QdmIniPath()).ReadInteger("BALANS", "FontSize", 0), 15);
+    // Cancelled: nothing changes.
+    desktop.choice.reset();
+    form.FontButton()->click();
+    EXPECT_EQ(TIniFile(QdmIniPath()).ReadInteger("BALANS", "FontSize", 0), 15);
+}
+
+// The catalogue from a directory of forms: sorted nodes under the root, a
+// form opened from its own file on its own page.
+TEST_F(MainWindowFrame, AClientFormOpensOnItsPage)
+{
+    test::MarkLoggedIn(S);
+    S.ClearLoginTables();
+    const fs::path dir = home.path() / "Forms";
+    fs::create_directories(dir / "Sub.rpt");
+    std::ofstream(dir / "Sub.rpt" / "Kasse.Rpt", std::ios::binary)
+        << WinToDos("XX*Касса\r\nbody\r\n"_w, 255);
+    std::ofstream(dir / "balans.rpt", std::ios::binary) << "*Balance\r\n";
+    fs::create_directory_symlink("..", dir / "Sub.rpt" / "loop");
+    MainWindowLoginHooks hooks(form);
+    hooks.ScanClientForms(Utf8ToWin(dir.string()));
+
+    QTreeWidget *tree = form.ClientFormsTreeView();
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    QTreeWidgetItem *root = tree->topLevelItem(0);
+    EXPECT_EQ(Utf8(root->text(0)), "Формы на клиенте");
+    EXPECT_TRUE(root->isExpanded());
+    ASSERT_EQ(root->childCount(), 2);
+    EXPECT_EQ(Utf8(root->child(0)->text(0)), "Balance");
+    EXPECT_EQ(Utf8(root->child(1)->text(0)), "Sub.rpt");
+    QTreeWidgetItem *kasse = root->child(1)->child(0);
+    ASSERT_NE(kasse, nullptr);
+    EXPECT_EQ(ClientFormFileOfNode(kasse), (dir / "Sub.rpt" / "Kasse.Rpt").string());
+    EXPECT_EQ(ClientFormFileOfNode(root->child(1)), "");
+
+    // The root and a directory open nothing.
+    for (QTreeWidgetItem *none : {root, root->child(1)}) {
+        tree->setCurrentItem(none);
+        emit tree->itemDoubleClicked(none, 0);
+    }
+    EXPECT_TRUE(link.sent.empty());
+    tree->setCurrentItem(kasse);
+    emit tree->itemDoubleClicked(kasse, 0);
+    ASSERT_EQ(link.sent.size(), 1u);
+    const std::string name = UpperCaseWin(Utf8ToWin((dir / "Sub.rpt" / "Kasse").string()));
+    EXPECT_EQ(link.sent[0].request, "G " + name + "\r\nXX*Касса\r\nbody\r\n"_w);
+    EXPECT_EQ(link.sent[0].kind, 'G');
+    EXPECT_EQ(link.sent[0].context, "TabSheet");
+    auto *page = qobject_cast<TMyTabSheet *>(form.Pages().ActivePage());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(WinToUtf8(page->Caption()), "Касса");
+    EXPECT_EQ(HintOf(page).rfind("\xB7G " + name + "\r\n", 0), 0u);
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+// Before a login there is no user whose pages these are: nothing is
+// recorded, and the record of the last run stays.
+TEST_F(MainWindowFrame, OpenPagesAreRecordedOnlyAfterALogin)
+{
+    S.UserName = "REG";
+    TIniFile(UserIniPath(S)).WriteInteger("OpenForms", "Count", 7);
+    form.EndOfRun();
+    EXPECT_EQ(ReadOpenFormsRecord(UserIniPath(S)).Count, 7);
+    EXPECT_FALSE(fs::exists(home.path() / ".ini"));
+
+    // The login's last step names the user's file; the run's end writes it.
+    test::MarkLoggedIn(S);
+    MainWindowLoginHooks hooks(form);
+    hooks.RestoreOpenForms(UserIniPath(S));
+    TMyTabSheet *balans = OpenForm("BALANS");
+    TMyTabSheet *plan = OpenForm("PLAN");
+    ASSERT_NE(balans, nullptr);
+    ASSERT_NE(plan, nullptr);
+    form.Pages().CloseFormPage(plan);
+    form.Pages().Activate(balans);
+    S.UserName = "OTHER"; // a later login of another user that failed
+    S.LoggedIn = false;
+    EXPECT_TRUE(keeper->SaveOpenForms());
+    const OpenFormsRecord r = ReadOpenFormsRecord(home.dir() + "REG.ini");
+    EXPECT_EQ(r.Count, 2);
+    EXPECT_EQ(r.Active, 1);
+    ASSERT_EQ(r.Pages.size(), 2u);
+    EXPECT_EQ(r.Pages[1].Hint.rfind("R BALANS", 0), 0u);
+    EXPECT_FALSE(fs::exists(home.path() / "OTHER.ini"));
+}
+
+// The pin is the active page's: a page found or made in the background
+// neither shows its own pin on the button nor has a press stored as its.
+TEST_F(MainWindowFrame, ThePinOfTheActivePageIsStoredAsItsOwn)
+{
+    test::MarkLoggedIn(S);
+    const std::string ini = UserIniPath(S);
+    TIniFile(ini).WriteBool("PLAN", "Pin", true);
+    TMyTabSheet *plan = OpenForm("PLAN");
+    ASSERT_NE(plan, nullptr);
+    EXPECT_TRUE(form.PinButton()->isChecked());
+
+    // BALANS comes in the background (no sender): the button stays PLAN's.
+    form.Dispatcher().SendAndProcess("R BALANS", 'R', "TabSheet", nullptr);
+    ASSERT_EQ(form.Pages().ActivePage(), plan);
+    EXPECT_TRUE(form.PinButton()->isChecked());
+    form.PinButton()->click(); // unpin PLAN
+    EXPECT_FALSE(TIniFile(ini).ReadBool("PLAN", "Pin", true));
+    EXPECT_FALSE(TIniFile(ini).ValueExists("BALANS", "Pin"));
+
+    // Pinned BALANS shows pressed on its page, whoever makes it active.
+    TIniFile(ini).WriteBool("BALANS", "Pin", true);
+    form.Pages().Activate(form.Pages().FindPageByCaption(S.FormCaptionByName("BALANS")));
+    EXPECT_TRUE(form.PinButton()->isChecked());
+    form.PinButton()->click();
+    EXPECT_EQ(TIniFile(ini).ReadString("BALANS", "Pin", ""), "0");
+
+    // The journal cannot be pinned.
+    form.SpeedButton1Click();
+    form.PinButton()->click();
+    EXPECT_FALSE(form.PinButton()->isChecked());
+    EXPECT_FALSE(TIniFile(ini).SectionExists(JournalPageCaption()));
+}
+
+// With the form interaction's key map, the close button closes the active
+// form page as Esc does; "Формы на сервере" and the reload button reach the
+// form lists' commands.
+TEST_F(MainWindowFrame, TheFormInteractionAnswersTheCloseButtonAndTheFormItems)
+{
+    test::MarkLoggedIn(S);
+    FormInteraction interaction(form);
+    commands->ConnectFormLists(interaction.Lists());
+    form.show();
+    login.hide();
+    TMyTabSheet *balans = OpenForm("BALANS");
+    ASSERT_NE(balans, nullptr);
+    ASSERT_TRUE(balans->TabVisible());
+    Click(form.CloseButton());
+    EXPECT_FALSE(balans->TabVisible());
+    EXPECT_NE(form.Pages().ActivePage(), balans);
+
+    balans = OpenForm("BALANS");
+    link.sent.clear();
+    Click(form.ReloadButton()); // the page asked again (then its line's notices)
+    ASSERT_FALSE(link.sent.empty());
+    EXPECT_EQ(link.sent[0].request, HintOf(balans));
+
+    link.sent.clear();
+    Menu().N5()->trigger();
+    ASSERT_FALSE(link.sent.empty());
+    EXPECT_EQ(link.sent[0].request, "F");
+    EXPECT_EQ(link.sent[0].kind, 'F');
+}
