@@ -199,6 +199,9 @@ TEST_F(CommandHandlerTest, BareEAnswersExactlyTheSeparatorWithLatinP)
 
 TEST_F(CommandHandlerTest, NoOtherAnswerHoldsTheSeparator)
 {
+    // Named outside the list: clang 14 crashes (a compiler fault) on a
+    // "..."_w literal that follows another element of an initializer list.
+    const std::string badCommand = "E-04: непpавильная команда"_w;
     std::vector<std::string> commands = {
         "E YC",
         "I",
@@ -208,8 +211,8 @@ TEST_F(CommandHandlerTest, NoOtherAnswerHoldsTheSeparator)
         "F",
         "J O MC=1,12 1,31 ALL",
         "E [n2 50]",
-        "E [n2 E-04: непpавильная команда]"_w,
-        "X E-04: непpавильная команда"_w,
+        "E [n2 " + badCommand + "]",
+        "X " + badCommand,
         "R E-04:",
         "Q",
         "E E",
