@@ -109,6 +109,15 @@ std::string OperationLine(const Operation &o)
     return line;
 }
 
+// "fm,tm fd,td": four numbers of at most two digits each (so that no
+// arithmetic on them can overflow); a longer number refuses the query.
+bool ReadPeriod(const char *text, int &fm, int &tm, int &fd, int &td)
+{
+    char next = 0;
+    const int n = std::sscanf(text, "%2d,%2d %2d,%2d%c", &fm, &tm, &fd, &td, &next);
+    return n == 4 || (n == 5 && (next < '0' || next > '9'));
+}
+
 // "J O MC=fm,tm fd,td USER=A,B" (or ALL), or "J O KEY=XXXX-000".
 std::string JournalAnswer(const Context &c, const std::string &cmd)
 {
@@ -118,7 +127,7 @@ std::string JournalAnswer(const Context &c, const std::string &cmd)
     std::string key;
     std::vector<std::string> users;
     if (const auto p = up.find("MC="); p != std::string::npos)
-        ok = std::sscanf(up.c_str() + p + 3, "%d,%d %d,%d", &fm, &tm, &fd, &td) == 4;
+        ok = ReadPeriod(up.c_str() + p + 3, fm, tm, fd, td);
     else if (const auto k = up.find("KEY="); k != std::string::npos)
         key = Trim(up.substr(k + 4, 8));
     else
