@@ -41,10 +41,12 @@ for t in "${targets[@]}"; do
   log="$build/fuzz-logs/$t.log"
   mkdir -p "$work" "$(dirname "$log")"
   status=ok
+  dict=()
+  if [ -f "fuzz/$t.dict" ]; then dict=(-dict="fuzz/$t.dict"); fi
   # -close_fd_mask=3: the targets' own output (the server's request log)
   # is dropped; the fuzzer's and the sanitizers' reports still show.
   if ! "$build/fuzz/$t" -max_total_time="$seconds" -timeout=10 -close_fd_mask=3 \
-      -print_final_stats=1 -artifact_prefix="$artifacts/$t-" \
+      -print_final_stats=1 -artifact_prefix="$artifacts/$t-" "${dict[@]}" \
       "$work" "fuzz/corpus/$t" >"$log" 2>&1; then
     status=FAILED
     failed+=("$t")
