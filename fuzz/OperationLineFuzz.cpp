@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                            nul == std::string::npos ? nullptr : &tree.Tree, test::TestDefaults());
     fuzz::Require(p.Rec.LevelCount >= 0 &&
                   static_cast<std::size_t>(p.Rec.LevelCount) <= kMaxOperationLevels);
-    if (p.Status == LineStatus::Operation)
+    if (p.Status != LineStatus::Unread)
         ComposeLineFromRecord(p.Rec);
     return 0;
 }
