@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (fuzz/) with Clang in their own build
 # directory and runs each for the given number of seconds on its seed
-# corpus. Fails when any target crashes, hangs, trips a sanitizer or breaks a
+# corpus (fuzz/corpus/<target>/), with its dictionary fuzz/<target>.dict
+# where there is one. Fails when any target crashes, hangs, trips a sanitizer or breaks a
 # property it checks; the input that did it is kept under
 # <build>/fuzz-artifacts/. New inputs the runs find collect in
 # <build>/fuzz-corpus/<target>/ and are read again by the next run.
