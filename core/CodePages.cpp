@@ -127,13 +127,16 @@ template <typename V, typename M> [[gnu::always_inline]] inline V Mask(M m)
     return reinterpret_cast<V>(m);
 }
 
-// Byte B in every lane. The empty asm hides the value from the compiler, so
-// it keeps such constants in registers or memory across the loop instead of
-// building each one anew inside it (which GCC otherwise does with AVX2).
+// Byte B in every lane. For GCC the empty asm hides the value from the
+// compiler, so it keeps such constants in registers or memory across the
+// loop instead of building each one anew inside it (which GCC otherwise does
+// with AVX2). Clang hoists them by itself, and it checks the constraint
+// against the features of this template (no AVX), where a 32-byte operand
+// in an "x" register is an error.
 template <typename V> [[gnu::always_inline]] inline V K(unsigned char B)
 {
     V v = V{} + B;
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
     asm("" : "+x"(v));
 #endif
     return v;

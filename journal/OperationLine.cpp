@@ -3,6 +3,8 @@
 #include "core/CLocaleNumbers.h"
 #include "core/TextHelpers.h"
 
+#include <algorithm>
+#include <limits>
 #include <optional>
 #include <string_view>
 
@@ -186,6 +188,16 @@ void ReadPlainText(const std::string &line, const OperationDefaults &d, O &r)
     r.Levels[0] = line;
 }
 
+// The row count of a group's opening line from the amount it was read with.
+// A real count always fits an int; an amount beyond that range (a damaged
+// line) is cut to it instead of overflowing the conversion.
+int GroupRowCount(double amount)
+{
+    constexpr double lo = std::numeric_limits<int>::min();
+    constexpr double hi = std::numeric_limits<int>::max();
+    return static_cast<int>(std::clamp(amount, lo, hi));
+}
+
 LineStatus StatusOf(const O &r)
 {
     if (r.LevelCount > 0 && r.Levels[0] == "{")
@@ -264,7 +276,7 @@ std::string ComposeGroupCloseLine(int Position, int Day, int Month)
 std::string ComposeLineFromRecord(const O &Rec)
 {
     if (Rec.Text == "{")
-        return ComposeGroupOpenLine(Rec.Position, Rec.Day, Rec.Month, static_cast<int>(Rec.Amount));
+        return ComposeGroupOpenLine(Rec.Position, Rec.Day, Rec.Month, GroupRowCount(Rec.Amount));
     if (Rec.Text == "}")
         return ComposeGroupCloseLine(Rec.Position, Rec.Day, Rec.Month);
     OperationLineParts parts;

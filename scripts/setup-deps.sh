@@ -5,6 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake pkg-config
+  clang libclang-rt-14-dev
   qt6-base-dev libgl-dev
   libgcrypt20-dev zlib1g-dev libjpeg62-turbo-dev libsqlite3-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev libasio-dev

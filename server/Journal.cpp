@@ -23,16 +23,22 @@ struct Query {
     std::vector<std::string> path; // level captions from level 1
 };
 
-// Up to `n` integers from `s` on, separated by anything but digits and "-".
+// Up to `n` integers from `s` on, separated by blanks and commas, leading
+// zeros allowed (a journal jump sends them zero-padded). A number above 99
+// (no month or day) ends the list, so that no date arithmetic on it can
+// overflow and the query is refused.
 std::vector<int> Integers(const std::string &s, std::size_t at, int n)
 {
     std::vector<int> out;
     const char *p = s.c_str() + at;
     while (*p && static_cast<int>(out.size()) < n) {
         if (std::isdigit(static_cast<unsigned char>(*p))) {
-            char *end = nullptr;
-            out.push_back(static_cast<int>(std::strtol(p, &end, 10)));
-            p = end;
+            int value = 0;
+            for (; std::isdigit(static_cast<unsigned char>(*p)) && value <= 99; ++p)
+                value = value * 10 + (*p - '0');
+            if (value > 99)
+                break;
+            out.push_back(value);
         } else if (*p == ',' || *p == ' ') {
             ++p;
         } else {

@@ -231,6 +231,18 @@ TEST_F(OperationLineTest, ParseThenComposeGivesTheSameLine)
     }
 }
 
+// A row count beyond int (only a damaged line has one) once overflowed the
+// conversion while composing.
+TEST_F(OperationLineTest, AGroupCountBeyondIntIsCutWhenComposed)
+{
+    const char *cases[][2] = {
+        {"O PD=0 DC=5 MC=3 2444444444444 ·{····", "O PD=0 DC=5 MC=3 2147483647 ·{····"},
+        {"O PD=0 DC=5 MC=3 -1e20 ·{····", "O PD=0 DC=5 MC=3 -2147483648 ·{····"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(WinToUtf8(ComposeLineFromRecord(Parse(c[0]).Rec)), c[1]) << c[0];
+}
+
 TEST(OperationKey, PatternEmptyKeyAndSentinel)
 {
     EXPECT_TRUE(IsOperationKey("ABAA-001"));

@@ -15,8 +15,8 @@
 # The layer order, lowest first; a folder may include only folders of a lower
 # rank, and itself. A window folder <f>/ui sits just above its logic <f>;
 # widgets/ (the custom controls and page helpers) sits above settings/ and
-# below settings/ui (the options window uses its font helpers). Tests
-# and benchmarks are not checked; app/ may include everything.
+# below settings/ui (the options window uses its font helpers). Tests,
+# benchmarks and fuzz targets are not checked; app/ may include everything.
 set(QDM_RANKS
   platform 0
   core 1
@@ -83,7 +83,7 @@ set(errors)
 set(nodes)
 set(edges)
 foreach(rel IN LISTS sources)
-  if(rel MATCHES "^(build|tests|bench|\\.)" OR rel MATCHES "/build/")
+  if(rel MATCHES "^(build|tests|bench|fuzz|\\.)" OR rel MATCHES "/build/")
     continue()
   endif()
   get_filename_component(folder "${rel}" DIRECTORY)

@@ -170,6 +170,17 @@ TEST_F(CommandHandlerTest, JournalFiltersByPeriodOperatorAndKey)
     }
 }
 
+// Numbers of more than two digits once overflowed the date arithmetic.
+TEST_F(CommandHandlerTest, JournalPeriodWithLongNumbersIsRefused)
+{
+    for (const std::string query : {"J O MC=99999999,1 1,1 ALL", "J O MC=1,12 1,2147483647 ALL",
+                                    "J O MC=1,12 1,310 ALL", "J O MC=-2147483648,12 1,31 ALL"}) {
+        const auto lines = Lines(AskOne(query));
+        ASSERT_EQ(lines.size(), 1u) << query;
+        EXPECT_EQ(lines[0].rfind("E-13", 0), 0u) << query;
+    }
+}
+
 TEST_F(CommandHandlerTest, OperationLinesCarryHeadPathFieldsAndTail)
 {
     const auto lines = Lines(AskOne("J O KEY=ABAA-006"));
@@ -199,6 +210,9 @@ TEST_F(CommandHandlerTest, BareEAnswersExactlyTheSeparatorWithLatinP)
 
 TEST_F(CommandHandlerTest, NoOtherAnswerHoldsTheSeparator)
 {
+    // Named outside the list: clang 14 crashes (a compiler fault) on a
+    // "..."_w literal that follows another element of an initializer list.
+    const std::string badCommand = "E-04: непpавильная команда"_w;
     std::vector<std::string> commands = {
         "E YC",
         "I",
@@ -208,8 +222,8 @@ TEST_F(CommandHandlerTest, NoOtherAnswerHoldsTheSeparator)
         "F",
         "J O MC=1,12 1,31 ALL",
         "E [n2 50]",
-        "E [n2 E-04: непpавильная команда]"_w,
-        "X E-04: непpавильная команда"_w,
+        "E [n2 " + badCommand + "]",
+        "X " + badCommand,
         "R E-04:",
         "Q",
         "E E",
