@@ -3,6 +3,7 @@
 // shown and an account to select; the form name from a command that holds
 // the answer's text; the operation key of an error form.
 #include "FuzzSupport.h"
+#include "core/Session.h"
 #include "mainwindow/ServerFormText.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -19,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     fuzz::Require(form.SelectLine >= -1 && form.ShownCount >= 0);
     fuzz::Require(form.Lines.size() >= static_cast<std::size_t>(form.ShownCount));
 
-    FormNameAndCaption(answer, static_cast<char>(data[0] >> 2));
+    const Session S;
+    FormNameAndCaption(S, answer, static_cast<char>(data[0] >> 2));
     for (std::size_t from = 0; from < answer.size() && from < 4096;) {
         const std::size_t end = answer.find("\r\n", from);
         const std::string line = answer.substr(from, end - from);

@@ -5,6 +5,7 @@
 // must fail to unpack without harm.
 #include "FuzzSupport.h"
 #include "core/CodePages.h"
+#include "core/Session.h"
 #include "link/TcpFrame.h"
 
 #include <algorithm>
@@ -24,7 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     UnpackAnswer(raw);
 
     std::string text = payload;
-    fuzz::Require(PackRequest(text) && UnpackAnswer(text) && text == payload);
+    Session S;
+    fuzz::Require(PackRequest(S, text) && UnpackAnswer(text) == LinkOutcome::Answered &&
+                  text == payload);
     std::string stamp;
     std::size_t bodyPos = 0;
     SplitDataStamp(text, stamp, bodyPos);

@@ -5,6 +5,7 @@
 // the key, so a peer can send any request text), which reaches the request
 // header and the command handler.
 #include "FuzzSupport.h"
+#include "core/Session.h"
 #include "link/TcpFrame.h"
 #include "server/BridgeServer.h"
 
@@ -48,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     fuzz::Require(Bridge().AnswerPayload(payload).empty());
     std::string packed = payload;
-    fuzz::Require(PackRequest(packed));
+    Session S;
+    fuzz::Require(PackRequest(S, packed));
     Bridge().AnswerPayload(packed);
     return 0;
 }

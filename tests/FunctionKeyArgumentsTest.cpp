@@ -139,12 +139,15 @@ TEST(FunctionKeyArgumentGrid, EachColumnKeepsItsTextWithinItsRule)
     };
     const std::string long13 = "ABCDEFGHIJKLM";
     const std::string long251(251, 'x');
+    // Named outside the list: clang 14 crashes (a compiler fault) on a
+    // "..."_w literal that follows another element of an initializer list.
+    const std::string yes = "Да"_w;
     for (const Case &c :
          {Case{1, "F5", "", false}, Case{1, "Shift-F5", "Shift-F5", false},
           Case{2, long13, long13.substr(0, 12), true},
           Case{3, "ABCDEFGHIJKL", "ABCDEFGHIJKL", false},
           Case{4, long13, long13.substr(0, 12), true},
-          Case{6, long251, long251.substr(0, 250), true}, Case{5, "Да"_w, "Да"_w, false}}) {
+          Case{6, long251, long251.substr(0, 250), true}, Case{5, yes, yes, false}}) {
         std::string text = c.text;
         EXPECT_EQ(CheckArgumentCell(c.column, text), c.beep) << c.column;
         EXPECT_EQ(text, c.kept) << c.column;
