@@ -8,9 +8,10 @@
 //   dispatcher, the page and its list), then the windows are painted once
 //   (the window code asks for repaints; Qt merges them into that paint).
 // After the runs the call's time is printed beside the round trip (target:
-// within 10x), and the paint's.
-#include "RunTimesReporter.h"
+// within 10x), split into the link's part and the dispatch and page's, and
+// the paint's.
 #include "OffscreenBenchApp.h"
+#include "RunTimesReporter.h"
 #include "core/CodePages.h"
 #include "core/ExeDir.h"
 #include "core/Session.h"
@@ -145,8 +146,29 @@ std::string FormAnswerFrame()
     return EncodeFrame(text);
 }
 
-// The call's share of the last BM_FormOpenOverTcp run, seconds.
+// The call's share of the last BM_FormOpenOverTcp run, and the link's
+// share of the call, seconds per iteration.
 double g_callSeconds = 0;
+double g_linkSeconds = 0;
+
+// The program's link, timed: what the call spends in the link (composing,
+// packing, the exchange, unpacking) apart from the dispatch and the page.
+class TimedLink : public RequestLink {
+public:
+    explicit TimedLink(RequestLink &Inner) : m_inner(Inner) {}
+    LinkReply SendRequest(const LinkRequest &Request) override
+    {
+        const auto t0 = std::chrono::steady_clock::now();
+        LinkReply reply = m_inner.SendRequest(Request);
+        m_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        return reply;
+    }
+    double Seconds() const { return m_seconds; }
+
+private:
+    RequestLink &m_inner;
+    double m_seconds = 0;
+};
 
 LoopbackPeer &Peer()
 {
@@ -186,7 +208,8 @@ void BM_FormOpenOverTcp(benchmark::State &state)
     S.Credentials = "U"_w + "·"_w + "P" + "·"_w;
     S.OptionsHeader = "600A2L@@";
     Link link(S);
-    TForm1 form(S, link);
+    TimedLink timed(link);
+    TForm1 form(S, timed);
     ConnectLinkToMainWindow(link, form);
     form.FunctionButtonClickTimer()->stop();
     form.show();
@@ -201,7 +224,9 @@ void BM_FormOpenOverTcp(benchmark::State &state)
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["call_us"] = callSeconds * 1e6 / n;
+    state.counters["link_us"] = timed.Seconds() * 1e6 / n;
     g_callSeconds = callSeconds / n;
+    g_linkSeconds = timed.Seconds() / n;
 }
 BENCHMARK(BM_FormOpenOverTcp)->Unit(benchmark::kMicrosecond);
 
@@ -223,6 +248,10 @@ int main(int argc, char **argv)
         std::printf("form open over TCP, the call: %.3f ms, %.1f times the round trip "
                     "(target: within 10x)\n",
                     g_callSeconds * 1e3, g_callSeconds / *raw);
+        std::printf("  of the call: the link %.3f ms (%.1f times the round trip), the dispatch "
+                    "and the page %.3f ms\n",
+                    g_linkSeconds * 1e3, g_linkSeconds / *raw,
+                    (g_callSeconds - g_linkSeconds) * 1e3);
         std::printf("the paint that follows it: %.3f ms; call and paint: %.3f ms, %.1f times\n",
                     (*open - g_callSeconds) * 1e3, *open * 1e3, *open / *raw);
     }
