@@ -132,6 +132,7 @@ void ServerFormDisplay::FillList(TMyListBox *list, ServerFormParse &parsed, int 
         item->setForeground(QColorOf(colour));
     }
     DebugLog("BEFORE: SendMessage(Handle, LB_SETHORIZONTALEXTENT, MaxItem, 0)");
+    list->SetHorizontalExtent(parsed.WidestLine);
     DebugLog("AFTER: SendMessage(Handle, LB_SETHORIZONTALEXTENT, MaxItem, 0)");
     DebugLog("BEFORE (DisplayElement as TMyListBox).Commands := MBA;");
     list->SetCommands(std::move(parsed.Commands));
