@@ -50,45 +50,53 @@ void TMyListBox::SetHorizontalExtent(std::size_t Chars)
 }
 
 // The list takes the size of every row from its last line (uniform item
-// sizes): that line's own size, widened to the extent, is the size the
-// rows take. Measuring it here spares the layout measuring it again.
+// sizes): given the size here, the layout need not measure that line's
+// text, which costs more than the rest of a fill.
 void TMyListBox::ApplyHorizontalExtent()
 {
     const int n = count();
     if (n == 0 || m_extentChars == 0)
         return;
-    QListWidgetItem *last = item(n - 1);
-    if (last->data(Qt::SizeHintRole).isValid())
-        last->setData(Qt::SizeHintRole, QVariant()); // its own size, not an earlier extent
-    QStyleOptionViewItem option;
-    initViewItemOption(&option);
-    const QModelIndex index = indexFromItem(last);
-    QAbstractItemDelegate *delegate = itemDelegateForIndex(index);
-    if (!delegate)
-        return;
-    const QSize own = delegate->sizeHint(option, index);
-    // A character is as wide as the widest capital, Latin or Cyrillic: no
-    // line of these letters is cut either.
-    // Advances in fractions of a pixel: a rounded one falls short over a
-    // long line.
+    // A character is as wide as the widest of these, in fractions of a
+    // pixel (a rounded advance falls short over a long line): no line of
+    // them is cut.
     const QFontMetricsF metrics(font());
     qreal charWidth = 0;
-    for (const QChar c : WinToQString("WШЩЖМЮ"_w))
+    for (const QChar c : WinToQString("WШЩЖМЮ@%—"_w))
         charWidth = std::max(charWidth, metrics.horizontalAdvance(c));
     const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
     const long long extent =
         std::min(static_cast<long long>(std::ceil(static_cast<qreal>(m_extentChars) * charWidth)) +
                      2 * margin,
                  kMaxExtent);
-    last->setData(Qt::SizeHintRole,
-                  QSize(std::max(static_cast<int>(extent), own.width()), own.height()));
+    item(n - 1)->setData(Qt::SizeHintRole, QSize(static_cast<int>(extent), RowHeight()));
+}
+
+// A one-line row's height depends on the font (and the fonts that stand in
+// for its missing letters), not on the text: a sample of Latin and Cyrillic
+// letters and digits is measured as the list's delegate measures a line,
+// once per font.
+int TMyListBox::RowHeight()
+{
+    if (m_rowHeight > 0 && m_rowHeightFont == font())
+        return m_rowHeight;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.features |= QStyleOptionViewItem::HasDisplay;
+    option.text = WinToQString("Wj0Йщу"_w);
+    m_rowHeight =
+        style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).height();
+    m_rowHeightFont = font();
+    return m_rowHeight;
 }
 
 void TMyListBox::changeEvent(QEvent *e)
 {
     QListWidget::changeEvent(e);
-    if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange)
+    if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) {
+        m_rowHeight = 0;
         ApplyHorizontalExtent();
+    }
 }
 
 void TMyListBox::mouseReleaseEvent(QMouseEvent *e)

@@ -11,6 +11,7 @@
 
 #include "core/CommandsNArray.h"
 
+#include <QFont>
 #include <QListWidget>
 #include <QPointer>
 #include <cstddef>
@@ -38,8 +39,9 @@ public:
 
     // The horizontal extent of the lines now in the list: Chars characters
     // of the widest capital of its font. Lines up to that width are
-    // scrolled to, never cut; the rows keep their own height. Kept through
-    // a change of the font; a new fill sets it again.
+    // scrolled to, never cut; the rows keep the height of a line in the
+    // list's font. Kept through a change of the font; a new fill sets it
+    // again.
     void SetHorizontalExtent(std::size_t Chars);
 
 signals:
@@ -59,10 +61,13 @@ protected:
 
 private:
     void ApplyHorizontalExtent();
+    int RowHeight();
 
     QPointer<QWidget> m_sourceControl;
     TCommandsNArray m_commands;
     std::size_t m_extentChars = 0;
+    int m_rowHeight = 0; // for m_rowHeightFont; 0: not measured
+    QFont m_rowHeightFont;
 };
 
 } // namespace qdm

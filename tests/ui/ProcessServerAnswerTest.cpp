@@ -137,8 +137,9 @@ TEST_F(Dispatcher, AFormOpensOnItsPageWithCommandsColoursAndFollowUps)
 }
 
 // The rows are as wide as the longest line, whichever line comes last:
-// a line wider than the list is scrolled to, not cut. A larger font
-// measures the rows again.
+// a line wider than the list is scrolled to, not cut. They are as high as
+// a plain list of the same font makes a line of Latin, Cyrillic and
+// digits. A larger font measures the rows again.
 TEST_F(Dispatcher, LongLinesScrollInsteadOfBeingCut)
 {
     const std::string wide = "Итого по счету 41 "_w + std::string(300, '=') + " 12 345.67";
@@ -158,6 +159,16 @@ TEST_F(Dispatcher, LongLinesScrollInsteadOfBeingCut)
     EXPECT_TRUE(fits(0));
     EXPECT_GT(list->horizontalScrollBar()->maximum(), 0);
     const int rowHeight = list->visualItemRect(list->item(1)).height();
+    const auto plainHeight = [list] {
+        QListWidget plain;
+        plain.setFont(list->font());
+        plain.addItem(WinToQString("41.01  Счет покупателя 12 345.67"_w));
+        plain.resize(400, 200);
+        plain.show();
+        QApplication::processEvents();
+        return plain.visualItemRect(plain.item(0)).height();
+    };
+    EXPECT_EQ(rowHeight, plainHeight());
 
     QFont larger = list->font();
     larger.setPointSize(larger.pointSize() * 2);
@@ -165,6 +176,7 @@ TEST_F(Dispatcher, LongLinesScrollInsteadOfBeingCut)
     QApplication::processEvents();
     EXPECT_TRUE(fits(0));
     EXPECT_GT(list->visualItemRect(list->item(1)).height(), rowHeight);
+    EXPECT_EQ(list->visualItemRect(list->item(1)).height(), plainHeight());
 }
 
 TEST_F(Dispatcher, EmptyAnswersAndServerErrors)
