@@ -2,8 +2,9 @@
 // in the same run:
 // - requests per second over the TCP bridge from 8 and from 64 concurrent
 //   clients beside a plain echo server (same framing, same loopback, same
-//   number of network threads), with the ratio and the 99th percentile of
-//   the exchange time;
+//   number of network threads; the servers take turns over several rounds),
+//   with the ratio and the 99th percentile of the exchange time; and the
+//   server's own work for one such request, without the network;
 // - the journal of a year of 25,000 operations answered over the bridge;
 // - 1,000 registrations, one after another, each committed before its answer;
 // - one "R <form>" exchange over the exchange directory, woken by inotify.
@@ -226,33 +227,66 @@ Load RunLoad(std::uint16_t port, const std::string &payload, int clients, double
     return load;
 }
 
-// The bridge beside the echo server, 8 and then 64 clients, each load run
-// on both servers back to back; the counters carry the ratios.
+double Median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+    return v[v.size() / 2];
+}
+
+// The bridge beside the echo server, 8 and then 64 clients. The two servers
+// take turns, a second each, over several rounds, and each figure is the
+// median of the rounds: the load of the rest of the machine changes from
+// second to second, and a ratio of two runs far apart would measure that
+// change as much as the servers. The counters carry the ratios.
 void BM_BridgeBesideEcho(benchmark::State &state)
 {
+    constexpr int kRounds = 5;
+    constexpr double kSeconds = 1.0;
     BenchServer &s = Server();
     const std::string payload = Packed(RequestText("R  PLAN "));
     for (auto _ : state) {
         for (int clients : {8, 64}) {
-            const Load echo = RunLoad(s.echo->Port(), payload, clients, 2.0);
-            const Load qdm = RunLoad(s.bridge->Port(), payload, clients, 2.0);
+            std::vector<double> echoRps, qdmRps, ratios, p99;
+            for (int round = 0; round < kRounds; ++round) {
+                const Load echo = RunLoad(s.echo->Port(), payload, clients, kSeconds);
+                const Load qdm = RunLoad(s.bridge->Port(), payload, clients, kSeconds);
+                echoRps.push_back(echo.perSecond);
+                qdmRps.push_back(qdm.perSecond);
+                ratios.push_back(echo.perSecond > 0 ? qdm.perSecond / echo.perSecond : 0);
+                p99.push_back(qdm.p99ms);
+            }
             const std::string n = std::to_string(clients);
-            state.counters["echo_rps_" + n] = echo.perSecond;
-            state.counters["qdm_rps_" + n] = qdm.perSecond;
-            state.counters["ratio_" + n] = echo.perSecond > 0 ? qdm.perSecond / echo.perSecond : 0;
-            state.counters["qdm_p99_ms_" + n] = qdm.p99ms;
+            state.counters["echo_rps_" + n] = Median(echoRps);
+            state.counters["qdm_rps_" + n] = Median(qdmRps);
+            state.counters["ratio_" + n] = Median(ratios);
+            state.counters["qdm_p99_ms_" + n] = Median(p99);
         }
         state.counters["qdm_64_vs_8"] = state.counters["qdm_rps_64"] / state.counters["qdm_rps_8"];
     }
 }
 BENCHMARK(BM_BridgeBesideEcho)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 
+// The server's own work for one "R <form>" request of that load, without
+// the network: unpacking the request, the books' answer, packing it.
+void BM_BridgeFormAnswerWork(benchmark::State &state)
+{
+    BenchServer &s = Server();
+    const std::string payload = Packed(RequestText("R  PLAN "));
+    for (auto _ : state) {
+        const std::string answer = s.bridge->AnswerPayload(payload);
+        if (answer.empty())
+            state.SkipWithError("no answer");
+        benchmark::DoNotOptimize(answer);
+    }
+}
+BENCHMARK(BM_BridgeFormAnswerWork)->Unit(benchmark::kMicrosecond);
+
 void ReportMedian(benchmark::State &state, std::vector<double> &times, const char *name)
 {
-    if (times.empty())
-        return;
-    std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
-    state.counters[name] = times[times.size() / 2];
+    if (!times.empty())
+        state.counters[name] = Median(times);
 }
 
 // The year's journal of 25,000 operations (and more) over the bridge.

@@ -80,6 +80,9 @@ bool CheckAnswer(const Session &S, const std::string &Directive, const std::stri
 
 std::optional<std::uint32_t> HtmlFontColor(const std::string &Line)
 {
+    // Most lines hold no tag at all: they are black without a scan.
+    if (Line.find('<') == std::string::npos)
+        return ColorRefOf(0, 0, 0);
     std::string colour = "#000000";
     bool insideTag = false;
     bool afterFont = false;

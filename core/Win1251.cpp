@@ -17,22 +17,39 @@ int UnicodeToWin1251(char32_t cp)
     return detail::EncodeCodePoint(cp);
 }
 
+namespace {
+
+// Every Windows-1251 byte as its UTF-16 unit (all of them lie in the BMP).
+constexpr std::array<char16_t, 256> MakeWinToUtf16()
+{
+    std::array<char16_t, 256> t{};
+    for (int b = 0; b < 256; ++b)
+        t[static_cast<std::size_t>(b)] = static_cast<char16_t>(
+            b < 0x80 ? char32_t(b) : detail::kWin1251High[static_cast<std::size_t>(b - 0x80)]);
+    return t;
+}
+
+constexpr std::array<char16_t, 256> kWinToUtf16 = MakeWinToUtf16();
+
+} // namespace
+
 QString WinToQString(std::string_view s)
 {
-    QString out;
-    out.reserve(static_cast<qsizetype>(s.size()));
+    // Written in place: the list of a form turns thousands of lines a page.
+    QString out(static_cast<qsizetype>(s.size()), Qt::Uninitialized);
+    char16_t *dst = reinterpret_cast<char16_t *>(out.data());
     for (unsigned char b : s)
-        out.append(QChar(static_cast<char16_t>(Win1251ToUnicode(b))));
+        *dst++ = kWinToUtf16[b];
     return out;
 }
 
 std::string QStringToWin(const QString &s)
 {
-    std::string out;
-    out.reserve(static_cast<std::size_t>(s.size()));
+    std::string out(static_cast<std::size_t>(s.size()), '\0');
+    char *dst = out.data();
     for (QChar c : s) {
         const int w = UnicodeToWin1251(c.unicode());
-        out.push_back(w < 0 ? '?' : static_cast<char>(w));
+        *dst++ = w < 0 ? '?' : static_cast<char>(w);
     }
     return out;
 }

@@ -2,7 +2,7 @@
 
 #include "core/ExeDir.h"
 
-#include <cstdio>
+#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -28,30 +28,51 @@ bool IsReportLetter(char Kind, bool Tcp)
     }
 }
 
+namespace {
+
+// Opens the cache file for writing over it, never through a link: a link
+// planted in its place is removed and a plain file made instead.
+int OpenCacheFile(const std::string &path)
+{
+    constexpr int kFlags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW;
+    int fd = ::open(path.c_str(), kFlags, 0644);
+    if (fd < 0) {
+        ::unlink(path.c_str());
+        fd = ::open(path.c_str(), kFlags | O_EXCL, 0644);
+    }
+    return fd;
+}
+
+bool WriteAtStart(int fd, const std::string &bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n =
+            ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
 void StoreReportCache(const std::string &Packed)
 {
+    // Written over the earlier file in place and cut to the new length: a
+    // new file for every report, with the old one removed, costs the file
+    // system several times the write itself.
     const std::string path = ReportCacheFile();
-    const std::string tmp = path + ".part";
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    bool ok = fd >= 0;
-    std::size_t done = 0;
-    while (ok && done < Packed.size()) {
-        const ssize_t n = ::write(fd, Packed.data() + done, Packed.size() - done);
-        if (n <= 0)
-            ok = false;
-        else
-            done += static_cast<std::size_t>(n);
-    }
+    const int fd = OpenCacheFile(path);
+    bool ok = fd >= 0 && WriteAtStart(fd, Packed) &&
+              ::ftruncate(fd, static_cast<off_t>(Packed.size())) == 0;
     if (fd >= 0 && ::close(fd) != 0)
         ok = false;
-    // The old file goes first: a rename over an existing file makes some
-    // file systems (ext4) write the new data out at once, which would cost
-    // every report a disk write. The cache needs no such guarantee.
-    ::unlink(path.c_str());
-    if (ok && std::rename(tmp.c_str(), path.c_str()) == 0)
-        return;
-    ::unlink(tmp.c_str());
-    ::unlink(path.c_str());
+    if (!ok)
+        ::unlink(path.c_str());
 }
 
 void RemoveReportCache()

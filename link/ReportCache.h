@@ -13,9 +13,11 @@ std::string ReportCacheFile();
 // bridge; R, J, F, L over the exchange directory.
 bool IsReportLetter(char Kind, bool Tcp);
 
-// Replaces the cache file by Packed (written to a temporary file, then
-// renamed, so a reader never sees half a file). A failure is ignored, but
-// the earlier file is then removed: it no longer belongs to the last report.
+// Replaces the cache file's bytes by Packed (written over the earlier file,
+// never through a link). A failure is ignored, but the file is then
+// removed: it no longer belongs to the last report. A file cut short (the
+// program ended during the write) fails the export's integrity check; it
+// never passes for a report.
 void StoreReportCache(const std::string &Packed);
 
 // Removes the cache file (after a failed report-like exchange, so that an

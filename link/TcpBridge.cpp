@@ -14,12 +14,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <utility>
 
 namespace qdm {
 
@@ -143,9 +145,14 @@ ConnectResult Connect(Link &link, Socket &s, const TcpClientSettings &to,
 
 enum class SendResult { Done, Failed, Stopped };
 
+// Sends all of bytes. BeforeWait runs once, before the first wait for the
+// socket: only a wait lets the windows paint, so what it shows is in place
+// whenever the user can see it, and a send that needs no wait is not held
+// up by it.
 SendResult SendAll(Link &link, int fd, const std::string &bytes, LinkClock::time_point start,
-                   std::string &message)
+                   std::string &message, const std::function<void()> &BeforeWait)
 {
+    bool waited = false;
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
@@ -156,6 +163,8 @@ SendResult SendAll(Link &link, int fd, const std::string &bytes, LinkClock::time
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (!std::exchange(waited, true))
+                BeforeWait();
             const Readiness r = WaitFor(link, fd, POLLOUT, start, kWaitSliceMs);
             if (r == Readiness::Stopped)
                 return SendResult::Stopped;
@@ -268,7 +277,8 @@ LinkOutcome Stopped(Link &link, const std::string &hostPort, std::string &Answer
     return LinkOutcome::NoReply;
 }
 
-// Connects to the bridge (connection icon 4, then 3).
+// Connects to the bridge (connection icon 4; `Transfer` shows 3 once the
+// request is on its way).
 LinkOutcome OpenConnection(Link &link, Socket &sock, const std::string &hostPort,
                            LinkClock::time_point start, std::string &Answer)
 {
@@ -296,21 +306,28 @@ LinkOutcome OpenConnection(Link &link, Socket &sock, const std::string &hostPort
         Answer = "Error#9 Unable to connect";
         return LinkOutcome::NoConnection;
     }
-    link.SetConnectionIcon(3);
     return LinkOutcome::Answered;
 }
 
-// The request frame out, the answer frame back, unpacked; the report cache
-// and `DataStamp` from a good answer.
-LinkOutcome Transfer(Link &link, Socket &sock, const std::string &packed, char Kind,
-                     const std::string &hostPort, LinkClock::time_point start, std::string &Answer)
+// The request frame (made before connecting) out, the answer frame back,
+// unpacked; the report cache and `DataStamp` from a good answer. The
+// request leaves as soon as the connection stands: the bridge works on it
+// while the status bar is brought up to date.
+LinkOutcome Transfer(Link &link, Socket &sock, const std::string &frame, std::size_t packedSize,
+                     char Kind, const std::string &hostPort, LinkClock::time_point start,
+                     std::string &Answer)
 {
     Session &S = link.session();
     const std::string &host = S.IdTCPClient1.Host;
     std::string message;
+    bool connectedShown = false;
+    const auto showConnected = [&] {
+        if (!std::exchange(connectedShown, true))
+            link.SetConnectionIcon(3);
+    };
     QElapsedTimer clock;
     clock.start();
-    const SendResult sent = SendAll(link, sock.fd, EncodeFrame(packed), start, message);
+    const SendResult sent = SendAll(link, sock.fd, frame, start, message, showConnected);
     if (sent == SendResult::Stopped)
         return Stopped(link, hostPort, Answer);
     if (sent == SendResult::Failed) {
@@ -320,8 +337,9 @@ LinkOutcome Transfer(Link &link, Socket &sock, const std::string &packed, char K
         Answer = "Error#7 Соединение по TCP/IP не доступно.\r\n "_w + message + "\r\n" + hostPort;
         return LinkOutcome::NoConnection;
     }
-    link.ShowTransferRate(TransferRate(clock.elapsed(), static_cast<std::int64_t>(packed.size())),
-                          0);
+    const qint64 sendMs = clock.elapsed();
+    showConnected();
+    link.ShowTransferRate(TransferRate(sendMs, static_cast<std::int64_t>(packedSize)), 0);
 
     link.SetConnectionIcon(5);
     S.ShowStatus("Waiting for reply from " + host, 1);
@@ -426,10 +444,11 @@ LinkOutcome TcpBridge::Exchange(const std::string &RequestText, char Kind, const
         if (const LinkOutcome o = Ping(host, hostPort, Answer); o != LinkOutcome::Answered)
             return o;
     }
+    const std::string frame = EncodeFrame(packed);
     if (const LinkOutcome o = OpenConnection(m_link, sock, hostPort, start, Answer);
         o != LinkOutcome::Answered)
         return o;
-    return Transfer(m_link, sock, packed, Kind, hostPort, start, Answer);
+    return Transfer(m_link, sock, frame, packed.size(), Kind, hostPort, start, Answer);
 }
 
 } // namespace qdm

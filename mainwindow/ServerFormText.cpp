@@ -302,6 +302,7 @@ void FormReader::StoreCommand(const std::string &line, int slot)
 
 void FormReader::AddShownLine(std::string line)
 {
+    m_out.WidestLine = std::max(m_out.WidestLine, line.size());
     const std::optional<std::uint32_t> colour = HtmlFontColor(line);
     if (m_options.Markup && !m_options.Markup->StripReportTags(line, m_options.FormSection)) {
         const std::string bad = "Ошибка обработки HTML разметки."_w;

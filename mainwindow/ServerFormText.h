@@ -9,6 +9,7 @@
 
 #include "core/CommandsNArray.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -53,6 +54,9 @@ struct ServerFormParse {
     std::vector<Line> Lines;  // what the list shows, in order
     TCommandsNArray Commands; // rows keyed by their first shown line
     int ShownCount = 0;       // shown lines (command lines never count)
+    // The longest shown line in characters, its markup included: the
+    // list's horizontal extent.
+    std::size_t WidestLine = 0;
     std::vector<FormFollowUp> FollowUps;
     bool CloseSelf = false; // "N:AUTO:#CLOSE": reading stopped there
     bool ErrorForm = false; // row 0 slot 20 holds "J O KEY=" + key

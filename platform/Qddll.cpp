@@ -145,6 +145,9 @@ bool Cipher(bool encrypting, const std::array<unsigned char, kKeySize> &key,
 // memory to the system and take it back every time.
 // Small texts (requests, most answers) go through a deflater with a small
 // hash table, which a reset clears quickly; large ones through a full one.
+// The small one's memory level (3) is the least that still takes a form
+// page of a few kilobytes in one or two blocks: every block builds its own
+// code trees, which for such texts costs more than finding the matches.
 struct ZStreams {
     z_stream deflater{}, smallDeflater{};
     z_stream inflater{};
@@ -153,7 +156,7 @@ struct ZStreams {
     ZStreams()
     {
         deflaterReady = ::deflateInit(&deflater, Z_BEST_SPEED) == Z_OK;
-        smallDeflaterReady = ::deflateInit2(&smallDeflater, Z_BEST_SPEED, Z_DEFLATED, 15, 2,
+        smallDeflaterReady = ::deflateInit2(&smallDeflater, Z_BEST_SPEED, Z_DEFLATED, 15, 3,
                                             Z_DEFAULT_STRATEGY) == Z_OK;
         inflaterReady = ::inflateInit(&inflater) == Z_OK;
     }

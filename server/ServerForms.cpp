@@ -42,15 +42,23 @@ int ModeMonth(const std::string &field)
     return m >= 1 && m <= 12 ? m : 0;
 }
 
+// Written in Windows-1251 and turned into code page 866 at once: the code
+// page maps byte by byte, and the plan is asked for often.
 std::string PlanForm(const BookData &books)
 {
-    std::string out = Line("План счетов"_w);
+    std::string win = "План счетов\r\n"_w;
+    win.reserve(64 + books.accounts.size() * 96);
     for (const auto &a : books.accounts) {
-        out += Line("N:ENTER:E [n2 "_w + a.code + "]");
-        out += Line("N:F2:R KARTA"_w + kDot + a.code + kDot);
-        out += Line(Pad(a.code, 9) + a.title + (a.active ? "" : " *"));
+        win += "N:ENTER:E [n2 ";
+        win += a.code;
+        win += "]\r\nN:F2:R KARTA" + kDot;
+        win += a.code;
+        win += kDot + "\r\n";
+        win += Pad(a.code, 9);
+        win += a.title;
+        win += a.active ? "\r\n" : " *\r\n";
     }
-    return out;
+    return Dos(win);
 }
 
 // The turnover sheet of the reporting period of the request's header.

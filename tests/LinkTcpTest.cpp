@@ -249,6 +249,29 @@ TEST_F(LinkTcp, ReportCacheFollowsTheLetter)
     PutCache("earlier");
     Send(peer.port(), "O X", 'O');
     EXPECT_EQ(test::ReadFileBytes(ReportCacheFile()), "earlier");
+
+    // A longer earlier report leaves nothing of its own behind.
+    PutCache(std::string(20000, 'x'));
+    Send(peer.port(), "G FORM", 'G');
+    cached = test::ReadFileBytes(ReportCacheFile());
+    ASSERT_TRUE(qddll::decrypt(cached, qddll::kKey) && qddll::decompress(cached));
+    EXPECT_EQ(cached, "SDUVO*ENDM");
+}
+
+// A link planted in the cache's place is replaced, not written through.
+TEST_F(LinkTcp, ReportCacheNeverWritesThroughALink)
+{
+    test::TcpTestPeer peer(test::TcpTestPeer::Bridge(
+        [](const std::string &) { return std::string("SDUVO*ENDreport"); }));
+    const fs::path target = home.path() / "elsewhere.txt";
+    test::WriteFileBytes(target.string(), "not the cache's");
+    fs::create_symlink(target, ReportCacheFile());
+    Send(peer.port(), "R FORM", 'R');
+    EXPECT_EQ(test::ReadFileBytes(target.string()), "not the cache's");
+    ASSERT_FALSE(fs::is_symlink(ReportCacheFile()));
+    std::string cached = test::ReadFileBytes(ReportCacheFile());
+    ASSERT_TRUE(qddll::decrypt(cached, qddll::kKey) && qddll::decompress(cached));
+    EXPECT_EQ(cached, "SDUVO*ENDreport");
 }
 
 TEST_F(LinkTcp, RefusedPortGivesError7)

@@ -239,6 +239,17 @@ TEST_F(SettingsFilesTest, DebugLogAppendsTimedLines)
     ExeDir = saved;
 }
 
+// The login deletes the log while the program runs: the next line starts a
+// new file instead of going into the deleted one.
+TEST_F(SettingsFilesTest, DebugLogStartsAFreshFileAfterTheLogWasDeleted)
+{
+    ASSERT_TRUE(DebugLog("before"));
+    ASSERT_TRUE(fs::remove(QdmLogPath()));
+    ASSERT_TRUE(DebugLog("after"));
+    const std::string log = home.readFile("qdm.log.txt");
+    EXPECT_TRUE(std::regex_match(log, std::regex("\\d\\d:\\d\\d:\\d\\d : after\r\n"))) << log;
+}
+
 TEST_F(SettingsFilesTest, ReadTextFile)
 {
     struct Case {

@@ -11,8 +11,10 @@
 
 #include "core/CommandsNArray.h"
 
+#include <QFont>
 #include <QListWidget>
 #include <QPointer>
+#include <cstddef>
 
 namespace qdm {
 
@@ -35,6 +37,13 @@ public:
     // page's search field, and never moves the current line.
     void keyboardSearch(const QString &) override {}
 
+    // The horizontal extent of the lines now in the list: Chars characters
+    // of the widest capital of its font. Lines up to that width are
+    // scrolled to, never cut; the rows keep the height of a line in the
+    // list's font. Kept through a change of the font; a new fill sets it
+    // again.
+    void SetHorizontalExtent(std::size_t Chars);
+
 signals:
     void Click();
     void DblClick();
@@ -45,13 +54,20 @@ signals:
     void KeyPress(const QString &Text);
 
 protected:
+    void changeEvent(QEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
     void mouseDoubleClickEvent(QMouseEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
 
 private:
+    void ApplyHorizontalExtent();
+    int RowHeight();
+
     QPointer<QWidget> m_sourceControl;
     TCommandsNArray m_commands;
+    std::size_t m_extentChars = 0;
+    int m_rowHeight = 0; // for m_rowHeightFont; 0: not measured
+    QFont m_rowHeightFont;
 };
 
 } // namespace qdm

@@ -123,14 +123,18 @@ void ServerFormDisplay::FillList(TMyListBox *list, ServerFormParse &parsed, int 
     for (const ServerFormParse::Line &line : parsed.Lines)
         texts << WinToQString(line.Text);
     list->addItems(texts);
+    // A line's colour (a ColorRef) is kept under Qt::UserRole; black (0)
+    // is what a line without one reads, so only coloured lines are touched.
     for (int i = 0; i < list->count(); ++i) {
         const std::uint32_t colour = parsed.Lines[static_cast<std::size_t>(i)].Colour;
+        if (colour == 0)
+            continue;
         QListWidgetItem *item = list->item(i);
         item->setData(Qt::UserRole, static_cast<uint>(colour));
-        if (colour != 0)
-            item->setForeground(QColorOf(colour));
+        item->setForeground(QColorOf(colour));
     }
     DebugLog("BEFORE: SendMessage(Handle, LB_SETHORIZONTALEXTENT, MaxItem, 0)");
+    list->SetHorizontalExtent(parsed.WidestLine);
     DebugLog("AFTER: SendMessage(Handle, LB_SETHORIZONTALEXTENT, MaxItem, 0)");
     DebugLog("BEFORE (DisplayElement as TMyListBox).Commands := MBA;");
     list->SetCommands(std::move(parsed.Commands));

@@ -319,6 +319,26 @@ TEST_F(CommandHandlerTest, FormRequestShapesOfTheClientGiveTheSameForm)
     EXPECT_EQ(AskOne("r plan"), plain);
 }
 
+// Every account of the chart, in order: its two command lines (the name
+// editor's and the card's), then the account in nine characters and its
+// title, a closed one marked with " *".
+TEST_F(CommandHandlerTest, ThePlanListsEveryAccountWithItsCommands)
+{
+    const auto data = m_demo.books().Data();
+    std::vector<std::string> want = {"План счетов"_w};
+    bool someClosed = false;
+    for (const auto &a : data->accounts) {
+        want.push_back("N:ENTER:E [n2 " + a.code + "]");
+        want.push_back("N:F2:R KARTA" + kDot + a.code + kDot);
+        std::string shown = a.code;
+        shown.resize(9, ' ');
+        want.push_back(shown + a.title + (a.active ? "" : " *"));
+        someClosed = someClosed || !a.active;
+    }
+    EXPECT_TRUE(someClosed) << "the demo chart should hold a closed account";
+    EXPECT_EQ(Lines(AskOne("R PLAN")), want);
+}
+
 TEST_F(CommandHandlerTest, EveryDemoFormAnswersWithoutAnError)
 {
     const auto data = m_demo.books().Data();

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTextEdit>
 #include <gtest/gtest.h>
 #include <map>
@@ -133,6 +134,49 @@ TEST_F(Dispatcher, AFormOpensOnItsPageWithCommandsColoursAndFollowUps)
     EXPECT_EQ(refreshes, 0);
     EXPECT_EQ(Lines(list), std::vector<std::string>{"again"});
     EXPECT_EQ(list->Commands().allocatedRows(), 1); // the old table is gone
+}
+
+// The rows are as wide as the longest line, whichever line comes last:
+// a line wider than the list is scrolled to, not cut. They are as high as
+// a plain list of the same font makes a line of Latin, Cyrillic and
+// digits. A larger font measures the rows again.
+TEST_F(Dispatcher, LongLinesScrollInsteadOfBeingCut)
+{
+    const std::string wide = "Итого по счету 41 "_w + std::string(300, '=') + " 12 345.67";
+    const std::string answer = "<B>" + wide + "</B>\r\nN:F5:R DETAIL\r\nshort\r\nN:F6:R X\r\n";
+    form.resize(800, 600);
+    form.show();
+    ProcessServerAnswer(Cmd("R BAL"), answer, 'R', "TabSheet", &form);
+    TMyListBox *list = List(Page("Баланс"_w));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 2);
+    QApplication::processEvents();
+    const auto fits = [list](int row) {
+        QListWidgetItem *item = list->item(row);
+        return list->visualItemRect(item).width() >=
+               list->fontMetrics().horizontalAdvance(item->text());
+    };
+    EXPECT_TRUE(fits(0));
+    EXPECT_GT(list->horizontalScrollBar()->maximum(), 0);
+    const int rowHeight = list->visualItemRect(list->item(1)).height();
+    const auto plainHeight = [list] {
+        QListWidget plain;
+        plain.setFont(list->font());
+        plain.addItem(WinToQString("41.01  Счет покупателя 12 345.67"_w));
+        plain.resize(400, 200);
+        plain.show();
+        QApplication::processEvents();
+        return plain.visualItemRect(plain.item(0)).height();
+    };
+    EXPECT_EQ(rowHeight, plainHeight());
+
+    QFont larger = list->font();
+    larger.setPointSize(larger.pointSize() * 2);
+    list->setFont(larger);
+    QApplication::processEvents();
+    EXPECT_TRUE(fits(0));
+    EXPECT_GT(list->visualItemRect(list->item(1)).height(), rowHeight);
+    EXPECT_EQ(list->visualItemRect(list->item(1)).height(), plainHeight());
 }
 
 TEST_F(Dispatcher, EmptyAnswersAndServerErrors)
