@@ -518,14 +518,16 @@ TEST_F(OptionsFormTest, EveryTextFits)
                 continue;
             const std::string name = w->objectName().toStdString();
             if (qobject_cast<QAbstractButton *>(w) ||
-                (qobject_cast<QLabel *>(w) && !qobject_cast<QLabel *>(w)->wordWrap()))
+                (qobject_cast<QLabel *>(w) && !qobject_cast<QLabel *>(w)->wordWrap())) {
                 EXPECT_GE(w->width(), w->sizeHint().width())
                     << "tab " << tab << " " << name << " "
                     << (qobject_cast<QAbstractButton *>(w)
                             ? qobject_cast<QAbstractButton *>(w)->text().toStdString()
                             : qobject_cast<QLabel *>(w)->text().toStdString());
-            if (auto *g = qobject_cast<QGroupBox *>(w))
+            }
+            if (auto *g = qobject_cast<QGroupBox *>(w)) {
                 EXPECT_GE(g->width(), g->minimumSizeHint().width()) << name;
+            }
         }
     }
     // The seven tabs in one row, none cut.
