@@ -13,13 +13,18 @@
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 
@@ -105,17 +110,79 @@ bool BindLocal(int fd, int family, const std::string &boundIp, int &err)
     return rc == 0;
 }
 
-ConnectResult Connect(Link &link, Socket &s, const TcpClientSettings &to,
-                      LinkClock::time_point start, std::string &message)
+// A host name's lookup, shared by the caller and the thread that makes it.
+// Whoever lets go last frees the answer and the wake-up descriptor: a caller
+// who stopped waiting leaves both to the thread's copy.
+struct HostLookup {
+    ~HostLookup()
+    {
+        if (res)
+            ::freeaddrinfo(res);
+        if (wake >= 0)
+            ::close(wake);
+    }
+    std::mutex m;
+    int rc = EAI_FAIL;
+    addrinfo *res = nullptr;
+    int wake = -1; // an eventfd, readable once the lookup has ended
+};
+
+enum class LookupResult { Ok, Failed, Stopped };
+
+// Resolves Host:Service for a stream socket into Out (to be freed with
+// freeaddrinfo). An address is read at once; a name is looked up on a
+// helper thread while the link's wait observer is asked, so a slow name
+// service shows the wait window and can be stopped like a connect.
+LookupResult LookUpHost(Link &link, const std::string &host, const std::string &service,
+                        LinkClock::time_point start, addrinfo *&Out)
 {
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
-    addrinfo *res = nullptr;
-    const std::string service = std::to_string(to.Port);
-    if (to.Host.empty() || to.Port <= 0 || to.Port > 65535 ||
-        ::getaddrinfo(to.Host.c_str(), service.c_str(), &hints, &res) != 0 || !res)
+    hints.ai_flags = AI_NUMERICHOST;
+    Out = nullptr;
+    if (::getaddrinfo(host.c_str(), service.c_str(), &hints, &Out) == 0 && Out)
+        return LookupResult::Ok;
+    Out = nullptr;
+    hints.ai_flags = 0;
+    auto lookup = std::make_shared<HostLookup>();
+    lookup->wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (lookup->wake < 0) {
+        const int rc = ::getaddrinfo(host.c_str(), service.c_str(), &hints, &Out);
+        return rc == 0 && Out ? LookupResult::Ok : LookupResult::Failed;
+    }
+    std::thread([lookup, host, service, hints] {
+        addrinfo *res = nullptr;
+        const int rc = ::getaddrinfo(host.c_str(), service.c_str(), &hints, &res);
+        const std::lock_guard<std::mutex> lock(lookup->m);
+        lookup->rc = rc;
+        lookup->res = res;
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const ssize_t n = ::write(lookup->wake, &one, sizeof one);
+    }).detach();
+    if (WaitFor(link, lookup->wake, POLLIN, start, kWaitSliceMs) == Readiness::Stopped)
+        return LookupResult::Stopped;
+    const std::lock_guard<std::mutex> lock(lookup->m);
+    if (lookup->rc != 0 || !lookup->res)
+        return LookupResult::Failed;
+    Out = std::exchange(lookup->res, nullptr);
+    return LookupResult::Ok;
+}
+
+ConnectResult Connect(Link &link, Socket &s, const TcpClientSettings &to,
+                      LinkClock::time_point start, std::string &message)
+{
+    if (to.Host.empty() || to.Port <= 0 || to.Port > 65535)
         return ConnectResult::OtherFailure;
+    addrinfo *res = nullptr;
+    switch (LookUpHost(link, to.Host, std::to_string(to.Port), start, res)) {
+    case LookupResult::Ok:
+        break;
+    case LookupResult::Failed:
+        return ConnectResult::OtherFailure;
+    case LookupResult::Stopped:
+        return ConnectResult::Stopped;
+    }
     int err = 0;
     for (addrinfo *ai = res; ai; ai = ai->ai_next) {
         s.Close();

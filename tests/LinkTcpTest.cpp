@@ -220,6 +220,29 @@ TEST_F(LinkTcp, ExchangesARequestWithTheBridge)
     EXPECT_TRUE(dialogs.shown().empty());
 }
 
+TEST_F(LinkTcp, AHostNameIsLookedUpAndAnUnknownOneIsNoConnection)
+{
+    // A name goes through the lookup that the wait window can stop; an
+    // address never does. Both end at the same bridge.
+    std::vector<std::string> requests;
+    test::TcpTestPeer peer(test::TcpTestPeer::Bridge(
+        [](const std::string &) { return std::string("12ABDUVO*ENDnamed"); }, &requests));
+    S.IdTCPClient1 = {"localhost", peer.port(), ""};
+    S.Credentials = "U" + D + "P" + D;
+    S.OptionsHeader = "HDR12345";
+    LinkReply reply = link.SendRequest({"O X", 'O', "", HeaderKind::Options, "C:/BOX/"});
+    EXPECT_EQ(reply.Outcome, LinkOutcome::Answered) << WinToUtf8(reply.Answer);
+    EXPECT_EQ(reply.Answer, "named");
+    EXPECT_EQ(requests.size(), 1u);
+
+    S.IdTCPClient1 = {"no such host", peer.port(), ""};
+    reply = link.SendRequest({"O X", 'O', "", HeaderKind::Options, "C:/BOX/"});
+    EXPECT_EQ(reply.Outcome, LinkOutcome::NoConnection);
+    EXPECT_EQ(reply.Answer.rfind("Error#8", 0), 0u) << WinToUtf8(reply.Answer);
+    EXPECT_EQ(requests.size(), 1u);
+    EXPECT_EQ(hooks.cursors.back(), 0);
+}
+
 TEST_F(LinkTcp, VersionProbeAndAnswerWithoutStamp)
 {
     std::vector<std::string> requests;

@@ -13,7 +13,7 @@ LOG_PREFIX=${LOG_PREFIX:-e2e}
 cleanup() {
   for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do stop_pid "${PIDS[i]}"; done
   mkdir -p "$ARTEFACTS"
-  for f in server.log server.out qdm.out home/qdm.log.txt; do
+  for f in server.log server.out qdm.out home/qdm.log.txt xvfb.log; do
     [ -f "$WORK/$f" ] && cp "$WORK/$f" "$ARTEFACTS/$LOG_PREFIX-$(basename "$f")"
   done
   rm -rf "$WORK"

@@ -31,13 +31,27 @@ wait_for() {
   done
 }
 
-# A virtual X server on a free display; exports DISPLAY.
+# A virtual X server on a free display; exports DISPLAY. Under a heavy
+# load two servers started at once can end up on one display number, and
+# the loser is gone before its first client comes: the server is started
+# again until its display answers while it still runs.
 start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
-  PIDS+=($!)
-  wait_for "display from Xvfb" grep -q '[0-9]' "$WORK/display"
-  export DISPLAY=":$(tr -dc '0-9' <"$WORK/display")"
-  echo "X server on $DISPLAY"
+  local attempt pid
+  for attempt in 1 2 3; do
+    : >"$WORK/display"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" 2>>"$WORK/xvfb.log" &
+    pid=$!
+    wait_for "display from Xvfb" grep -q '[0-9]' "$WORK/display"
+    export DISPLAY=":$(tr -dc '0-9' <"$WORK/display")"
+    if timeout 5 xdotool getdisplaygeometry >/dev/null 2>&1 && kill -0 "$pid" 2>/dev/null; then
+      PIDS+=($pid)
+      echo "X server on $DISPLAY"
+      return 0
+    fi
+    echo "X server on $DISPLAY does not answer (attempt $attempt)"
+    stop_pid "$pid"
+  done
+  fail "no X server that answers: $(cat "$WORK/xvfb.log")"
 }
 
 # Stops one process started here: politely, then for good.
