@@ -154,6 +154,7 @@ void JournalGrid::SetCurrentRow(int Index)
         const QModelIndex index = m_model->index(Index, kJournalDate);
         m_view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
                                                              QItemSelectionModel::Rows);
+        m_followCurrent = true;
         m_view->scrollTo(index);
     }
     ShowOperationSummary();
@@ -339,9 +340,19 @@ void JournalGrid::FitVisibleRowHeights()
     }
     // Rows that grew move the others (and a view kept at the end scrolls)
     // once the view has laid itself out again: the rows in view then are
-    // looked at once more. A pass that measures nothing ends it.
-    if (grew)
-        QTimer::singleShot(0, this, [this] { FitVisibleRowHeights(); });
+    // looked at once more. A row the program has just made current is
+    // brought back into view after each pass; a pass that measures nothing
+    // ends it.
+    if (!grew) {
+        m_followCurrent = false;
+        return;
+    }
+    if (m_followCurrent) {
+        const QModelIndex current = m_view->selectionModel()->currentIndex();
+        if (current.isValid())
+            m_view->scrollTo(current);
+    }
+    QTimer::singleShot(0, this, [this] { FitVisibleRowHeights(); });
 }
 
 } // namespace qdm

@@ -99,6 +99,7 @@ private:
     std::vector<bool> m_measured;          // per row: height measured at the present widths
     bool m_programmatic = false;           // the current row is being set by the program
     bool m_fitting = false;
+    bool m_followCurrent = false;          // rows measured keep the current row in view
     bool m_followEnd = false; // the view shows the end of the journal
     bool m_filtered = false;
 };

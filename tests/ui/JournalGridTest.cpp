@@ -145,6 +145,33 @@ TEST_F(Journal, OnlyTheRowsInViewAreMeasured)
     EXPECT_EQ(v->rowHeight(2500), standard);
 }
 
+// The row of the operation just registered is shown after the reload, even
+// when the rows above it grow as they are measured.
+TEST_F(Journal, TheCurrentOperationStaysInViewWhileTheRowsAboveItGrow)
+{
+    std::string text = "Журнал\r\n";
+    for (int i = 0; i < 400; ++i) {
+        char key[16];
+        std::snprintf(key, sizeof key, "ABAB-%03d", i);
+        std::string line = Wire(test::kCashLine);
+        text += line.replace(line.size() - 8, 8, key) + "\r\n";
+    }
+    S.CurrentOperationKey = "ABAB-300";
+    LoadJournal(text);
+    QTableView *v = Grid();
+    ASSERT_EQ(journal.Grid().CurrentRow(), 300);
+    auto inView = [&] {
+        const int top = v->rowViewportPosition(300);
+        return top >= 0 && top + v->rowHeight(300) <= v->viewport()->height();
+    };
+    const int tall =
+        journal.Grid().Delegate().HeightFor(v->model()->index(300, kJournalBlock), v->font());
+    EXPECT_TRUE(RunUntil([&] { return v->rowHeight(300) == tall && inView(); }, 1000));
+    // ... and stays there once the heights are settled.
+    QApplication::processEvents();
+    EXPECT_TRUE(inView()) << "row at " << v->rowViewportPosition(300);
+}
+
 TEST_F(Journal, TheTwoLooksSetTheirColumns)
 {
     LoadJournal(JournalText({test::kCashLine, test::kStockLine}));
