@@ -1,7 +1,15 @@
 # Shared by the end-to-end tests of the client (sourced, not run), on top of
 # xvfb_lib.sh: the clean-up, the stand-in server, the client and its login.
-# The sourcing script sets QDM, SERVER, ARTEFACTS, SOURCE_DIR and WAIT_S
-# first; everything started here is stopped at exit.
+# Sourced with the test's own arguments,
+#   source e2e_common.sh QDM_BIN QDM_SERVER_BIN ARTEFACTS_DIR SOURCE_DIR
+# it sets QDM, SERVER, ARTEFACTS, SOURCE_DIR and WAIT_S (QDM_E2E_WAIT_S,
+# default 20 s) and makes sure the tools are there; everything started here
+# is stopped at exit.
+QDM=$1
+SERVER=$2
+ARTEFACTS=$3
+SOURCE_DIR=$4
+WAIT_S=${QDM_E2E_WAIT_S:-20}
 
 # --- helpers, clean-up ----------------------------------------------------------
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/qdm-xvfb.XXXXXX")
@@ -19,6 +27,7 @@ cleanup() {
   rm -rf "$WORK"
 }
 trap cleanup EXIT
+ensure_tools "$SOURCE_DIR"
 
 # ensure_command NAME: a program the setup script installs, installed when
 # missing and allowed.

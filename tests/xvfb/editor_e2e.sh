@@ -15,16 +15,10 @@
 # Everything started here is stopped at the end.
 set -uo pipefail
 
-QDM=$1
-SERVER=$2
-ARTEFACTS=$3
-SOURCE_DIR=$4
-WAIT_S=${QDM_E2E_WAIT_S:-20}
 LOG_PREFIX=editor-e2e
 
 # shellcheck source=e2e_common.sh
-source "$(dirname "$0")/e2e_common.sh"
-ensure_tools "$SOURCE_DIR"
+source "$(dirname "$0")/e2e_common.sh" "$@"
 start_xvfb
 start_server
 start_client

@@ -11,16 +11,10 @@
 #   frame_e2e.sh QDM_BIN QDM_SERVER_BIN ARTEFACTS_DIR SOURCE_DIR
 set -uo pipefail
 
-QDM=$1
-SERVER=$2
-ARTEFACTS=$3
-SOURCE_DIR=$4
-WAIT_S=${QDM_E2E_WAIT_S:-20}
 LOG_PREFIX=frame-e2e
 
 # shellcheck source=e2e_common.sh
-source "$(dirname "$0")/e2e_common.sh"
-ensure_tools "$SOURCE_DIR"
+source "$(dirname "$0")/e2e_common.sh" "$@"
 start_xvfb
 start_server
 # The user's client forms (code page 866), one in a subdirectory with a

@@ -10,18 +10,12 @@
 #   journal_e2e.sh QDM_BIN QDM_SERVER_BIN ARTEFACTS_DIR SOURCE_DIR
 set -uo pipefail
 
-QDM=$1
-SERVER=$2
-ARTEFACTS=$3
-SOURCE_DIR=$4
-WAIT_S=${QDM_E2E_WAIT_S:-20}
 LOG_PREFIX=journal-e2e
 # A day of the generated operations (January to October of the demo year).
 CLIENT_DAY="2026-03-16 10:00:00"
 
 # shellcheck source=e2e_common.sh
-source "$(dirname "$0")/e2e_common.sh"
-ensure_tools "$SOURCE_DIR"
+source "$(dirname "$0")/e2e_common.sh" "$@"
 ensure_command faketime
 start_xvfb
 start_server --generate 3000

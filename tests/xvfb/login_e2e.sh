@@ -15,17 +15,11 @@
 # Everything started here is stopped at the end.
 set -uo pipefail
 
-QDM=$1
-SERVER=$2
-ARTEFACTS=$3
-SOURCE_DIR=$4
-WAIT_S=${QDM_E2E_WAIT_S:-20}
 # The form double-clicked: the second form of the demo's first group.
 FORM=BALANS
 
 # shellcheck source=e2e_common.sh
-source "$(dirname "$0")/e2e_common.sh"
-ensure_tools "$SOURCE_DIR"
+source "$(dirname "$0")/e2e_common.sh" "$@"
 start_xvfb
 start_server
 # The user's own file: the left pane comes back on its "CMD" page.

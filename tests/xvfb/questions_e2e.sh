@@ -10,16 +10,10 @@
 #   questions_e2e.sh QDM_BIN QDM_SERVER_BIN ARTEFACTS_DIR SOURCE_DIR
 set -uo pipefail
 
-QDM=$1
-SERVER=$2
-ARTEFACTS=$3
-SOURCE_DIR=$4
-WAIT_S=${QDM_E2E_WAIT_S:-20}
 LOG_PREFIX=questions-e2e
 
 # shellcheck source=e2e_common.sh
-source "$(dirname "$0")/e2e_common.sh"
-ensure_tools "$SOURCE_DIR"
+source "$(dirname "$0")/e2e_common.sh" "$@"
 start_xvfb
 start_server
 # The user's own file: the left pane comes back on its "CMD" page.
