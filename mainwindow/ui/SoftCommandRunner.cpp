@@ -17,7 +17,6 @@
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QTextEdit>
 #include <QToolButton>
 #include <exception>
 
