@@ -32,16 +32,13 @@
 namespace qdm {
 namespace {
 
-// Frees, last first, the children of Panel whose tag Keep refuses.
+// Frees, last first, the children of Panel whose tag Free accepts.
 template <class Pred> void FreeTagged(QWidget *Panel, Pred Free)
 {
     const std::vector<QWidget *> children = ChildWidgets(Panel);
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
-        if (!Free(Tag(*it)))
-            continue;
-        (*it)->hide();
-        (*it)->setParent(nullptr);
-        (*it)->deleteLater();
+        if (Free(Tag(*it)))
+            FreeControl(*it);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "widgets/ControlSearch.h"
 #include "widgets/ControlTag.h"
 #include "widgets/FormPages.h"
+#include "widgets/OwnedControls.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -142,9 +143,7 @@ void SoftCommandRunner::RunKey(int Key, Qt::KeyboardModifiers Shift)
 void SoftCommandRunner::JournalEscape()
 {
     if (QWidget *popup = LastPopupAnswer(m_form)) {
-        popup->hide();
-        popup->setParent(nullptr);
-        popup->deleteLater();
+        FreeControl(popup);
         return;
     }
     m_form.Pages().CloseFormPage(m_form.Pages().ActivePage());
