@@ -145,7 +145,7 @@ void FormListActions::MakeFunctionButtons(TMyListBox *List, QWidget *CustomPanel
     if (!CustomPanel)
         return;
     const auto texts = CollectSlotTexts(List->Commands(), Row);
-    const auto *trace = m_form.findChild<QAbstractButton *>(QStringLiteral("TraceButton"));
+    const QAbstractButton *trace = m_form.TraceButton();
     for (int slot = 1; slot <= 20; ++slot) {
         const std::string &text = texts[static_cast<std::size_t>(slot)];
         if (text.empty())
