@@ -43,11 +43,16 @@ QWidget *FormPages::ActivePage() const
     return m_pageControl ? m_pageControl->currentWidget() : nullptr;
 }
 
-bool FormPages::JournalPageActive() const
+bool FormPages::IsJournalPage(QWidget *Page) const
 {
     const QTabWidget *pc = m_pageControl;
-    return pc && pc->currentIndex() >= 0 &&
-           QStringToWin(pc->tabText(pc->currentIndex())) == JournalPageCaption();
+    const int index = pc && Page ? pc->indexOf(Page) : -1;
+    return index >= 0 && QStringToWin(pc->tabText(index)) == JournalPageCaption();
+}
+
+bool FormPages::JournalPageActive() const
+{
+    return IsJournalPage(ActivePage());
 }
 
 void FormPages::Activate(QWidget *Page)

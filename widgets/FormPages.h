@@ -37,6 +37,9 @@ public:
 
     QTabWidget *PageControl() const { return m_pageControl; }
     QWidget *ActivePage() const;
+    // True when Page is the journal page (its tab shows the journal's
+    // caption).
+    bool IsJournalPage(QWidget *Page) const;
     // True when the journal page is the active page.
     bool JournalPageActive() const;
     // Makes Page, one of the pages, the active page.

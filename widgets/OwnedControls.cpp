@@ -8,15 +8,18 @@
 
 namespace qdm {
 
+void FreeControl(QWidget *Control)
+{
+    Control->hide();
+    Control->setParent(nullptr);
+    Control->deleteLater();
+}
+
 void FreeOwnedComponents(QWidget *Component)
 {
-    std::vector<QWidget *> owned = ChildWidgets(Component);
-    for (auto it = owned.rbegin(); it != owned.rend(); ++it) {
-        QWidget *w = *it;
-        w->hide();
-        w->setParent(nullptr);
-        w->deleteLater();
-    }
+    const std::vector<QWidget *> owned = ChildWidgets(Component);
+    for (auto it = owned.rbegin(); it != owned.rend(); ++it)
+        FreeControl(*it);
 }
 
 void FreeAllControls(QWidget *Control)

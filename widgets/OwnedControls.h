@@ -6,9 +6,11 @@ class QWidget;
 
 namespace qdm {
 
-// Frees the owned controls, last first. The controls leave the parent at
-// once (so lookups no longer find them) but are deleted only when control
-// returns to the event loop: one of them may be running its own handler.
+// Frees Control: it is hidden and leaves its parent at once (so lookups no
+// longer find it) but is deleted only when control returns to the event
+// loop: it may be running its own handler.
+void FreeControl(QWidget *Control);
+// Frees the owned controls, last first (`FreeControl`).
 void FreeOwnedComponents(QWidget *Component);
 void FreeAllControls(QWidget *Control);
 void SetOwnedVisible(QWidget *Owner, bool Visible);

@@ -247,9 +247,7 @@ void AnswerDispatcher::RefreshFormSheet(QObject *Sender, QWidget *Page)
 {
     if (!Page)
         return;
-    const TPageControl *pc = m_form.PageControl1();
-    const int index = pc->indexOf(Page);
-    if (index >= 0 && QStringToWin(pc->tabText(index)) == JournalPageCaption()) {
+    if (m_form.Pages().IsJournalPage(Page)) {
         RefreshJournalPage(Page);
         return;
     }

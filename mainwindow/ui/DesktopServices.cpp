@@ -3,7 +3,6 @@
 #include "core/Win1251.h"
 
 #include <QDesktopServices>
-#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>

@@ -32,16 +32,13 @@
 namespace qdm {
 namespace {
 
-// Frees, last first, the children of Panel whose tag Keep refuses.
+// Frees, last first, the children of Panel whose tag Free accepts.
 template <class Pred> void FreeTagged(QWidget *Panel, Pred Free)
 {
     const std::vector<QWidget *> children = ChildWidgets(Panel);
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
-        if (!Free(Tag(*it)))
-            continue;
-        (*it)->hide();
-        (*it)->setParent(nullptr);
-        (*it)->deleteLater();
+        if (Free(Tag(*it)))
+            FreeControl(*it);
     }
 }
 
@@ -148,7 +145,7 @@ void FormListActions::MakeFunctionButtons(TMyListBox *List, QWidget *CustomPanel
     if (!CustomPanel)
         return;
     const auto texts = CollectSlotTexts(List->Commands(), Row);
-    const auto *trace = m_form.findChild<QAbstractButton *>(QStringLiteral("TraceButton"));
+    const QAbstractButton *trace = m_form.TraceButton();
     for (int slot = 1; slot <= 20; ++slot) {
         const std::string &text = texts[static_cast<std::size_t>(slot)];
         if (text.empty())

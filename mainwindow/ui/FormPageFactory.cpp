@@ -26,8 +26,6 @@
 namespace qdm {
 namespace {
 
-constexpr char kCrLf[] = "\r\n";
-
 std::string Trimmed(const std::string &s)
 {
     return QStringToWin(WinToQString(s).trimmed());

@@ -30,10 +30,9 @@ public:
 
     // The per-user file of the completed login whose pages are shown.
     void SetUserFile(const std::string &Path) { m_userFile = Path; }
-    const std::string &UserFile() const { return m_userFile; }
 
     // Records the pages of `PageControl1` (mainwindow/OpenPagesRecord.h) in
-    // `UserFile`; false (nothing written) before a completed login.
+    // that file; false (nothing written) before a completed login.
     bool SaveOpenForms();
     // The pin button was pressed: on the journal page it is released again
     // (the journal cannot be pinned); on a form page its state is stored for

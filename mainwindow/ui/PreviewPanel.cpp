@@ -40,11 +40,6 @@ void SetWidth(QWidget *Panel, int Width)
         Panel->setFixedWidth(std::max(1, Width));
 }
 
-template <class T> T *Named(QWidget *Parent, const char *Name)
-{
-    return qobject_cast<T *>(FindChildByName(Parent, Name));
-}
-
 // The bar between the page's content and the panel: dragging it to the left
 // widens the panel.
 class PreviewSplitter : public QWidget {
@@ -181,7 +176,8 @@ void PreviewPanel::ShowDirectory(const std::string &Path)
 {
     QWidget *page = m_form.Pages().ActivePage();
     QWidget *panel = ActivePanel();
-    auto *browser = panel ? Named<PreviewBrowser>(panel, "PreviewBrowser") : nullptr;
+    auto *browser =
+        panel ? FindControlByClassAndName<PreviewBrowser>(panel, "PreviewBrowser") : nullptr;
     if (!browser)
         return;
     QWidget *splitter = FindChildByName(page, "PreviewPanelSplitter");
@@ -195,7 +191,7 @@ void PreviewPanel::ShowDirectory(const std::string &Path)
     if (panel->width() < kShrunkWidth)
         SetWidth(panel, kShrunkWidth);
     browser->Navigate(Path);
-    SetToolButtonHint(Named<QToolBar>(panel, "PreviewPanelToolBar"),
+    SetToolButtonHint(FindControlByClassAndName<QToolBar>(panel, "PreviewPanelToolBar"),
                       "PreviewPanelStatusBarButtonStar", "Copy to clipboard " + Path);
     SetHint(browser, Path);
     browser->setToolTip(WinToQString(Path));
@@ -214,14 +210,14 @@ void PreviewPanel::ShowTarget(const std::string &Target)
                 AttachContent(page, w);
     }
     QWidget *panel = ActivePanel();
-    auto *browser = Named<PreviewBrowser>(panel, "PreviewBrowser");
+    auto *browser = FindControlByClassAndName<PreviewBrowser>(panel, "PreviewBrowser");
     if (!browser)
         return;
     const PreviewBrowser::Shown shown = browser->Navigate(Target);
     if (shown == PreviewBrowser::Shown::InDesktopBrowser)
         return;
     if (shown == PreviewBrowser::Shown::NotFound) {
-        if (auto *status = Named<QStatusBar>(panel, "PreviewPanelStatusBar"))
+        if (auto *status = FindControlByClassAndName<QStatusBar>(panel, "PreviewPanelStatusBar"))
             status->showMessage(
                 WinToQString(ShellFailureMessage(ShellOutcome::FileNotFound, false, Target)));
     }
@@ -248,19 +244,21 @@ void PreviewPanel::PreviewPanelStatusBarButtonRightClick()
 void PreviewPanel::PreviewPanelToolBarButtonHomeClick()
 {
     QWidget *panel = ActivePanel();
-    auto *browser = panel ? Named<PreviewBrowser>(panel, "PreviewBrowser") : nullptr;
+    auto *browser =
+        panel ? FindControlByClassAndName<PreviewBrowser>(panel, "PreviewBrowser") : nullptr;
     // Before a directory was shown there is nowhere to go back to.
     if (!browser || HintOf(browser).empty())
         return;
     browser->Navigate(HintOf(browser));
-    SetToolButtonHint(Named<QToolBar>(panel, "PreviewPanelToolBar"),
+    SetToolButtonHint(FindControlByClassAndName<QToolBar>(panel, "PreviewPanelToolBar"),
                       "PreviewPanelStatusBarButtonStar", "Copy to clipboard " + HintOf(browser));
 }
 
 void PreviewPanel::PreviewPanelStatusBarButtonStarClick()
 {
     QWidget *panel = ActivePanel();
-    auto *browser = panel ? Named<PreviewBrowser>(panel, "PreviewBrowser") : nullptr;
+    auto *browser =
+        panel ? FindControlByClassAndName<PreviewBrowser>(panel, "PreviewBrowser") : nullptr;
     if (!browser)
         return;
     const QUrl location = browser->Location();
@@ -281,9 +279,9 @@ void PreviewPanel::PreviewBrowserNavigateComplete(QWidget *Browser, const QStrin
     QWidget *panel = Browser ? Browser->parentWidget() : nullptr;
     if (!panel)
         return;
-    SetToolButtonHint(Named<QToolBar>(panel, "PreviewPanelToolBar"),
+    SetToolButtonHint(FindControlByClassAndName<QToolBar>(panel, "PreviewPanelToolBar"),
                       "PreviewPanelStatusBarButtonStar", QStringToWin(Url));
-    if (auto *status = Named<QStatusBar>(panel, "PreviewPanelStatusBar"))
+    if (auto *status = FindControlByClassAndName<QStatusBar>(panel, "PreviewPanelStatusBar"))
         status->showMessage(
             QString(Url).replace(QStringLiteral("%20"), QStringLiteral(" "), Qt::CaseInsensitive));
 }

@@ -13,8 +13,6 @@
 #include "widgets/TMyListBox.h"
 #include "widgets/TMyTabSheet.h"
 
-#include <QTabWidget>
-
 namespace qdm {
 namespace {
 

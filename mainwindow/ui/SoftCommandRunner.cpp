@@ -14,10 +14,10 @@
 #include "widgets/ControlSearch.h"
 #include "widgets/ControlTag.h"
 #include "widgets/FormPages.h"
+#include "widgets/OwnedControls.h"
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QTextEdit>
 #include <QToolButton>
 #include <exception>
 
@@ -143,9 +143,7 @@ void SoftCommandRunner::RunKey(int Key, Qt::KeyboardModifiers Shift)
 void SoftCommandRunner::JournalEscape()
 {
     if (QWidget *popup = LastPopupAnswer(m_form)) {
-        popup->hide();
-        popup->setParent(nullptr);
-        popup->deleteLater();
+        FreeControl(popup);
         return;
     }
     m_form.Pages().CloseFormPage(m_form.Pages().ActivePage());

@@ -47,7 +47,6 @@ class FlatToolButton : public QToolButton {
 public:
     explicit FlatToolButton(QWidget *parent = nullptr);
     void SetSkinned(bool On);
-    bool Skinned() const { return m_skinned; }
 
 protected:
     void paintEvent(QPaintEvent *e) override;
