@@ -86,8 +86,9 @@ TEST_F(UserSettingsRestoreTest, RegimesSetTheControlsAndTheIdleTimeOut)
         EXPECT_TRUE(options.findChild<QCheckBox *>("UseServerCache")->isChecked());
         EXPECT_EQ(options.findChild<QLineEdit *>("TimeoutValue")->text().toStdString(), c.minutes);
         EXPECT_EQ(form.TimeOutTimer()->isActive(), c.on) << c.minutes;
-        if (c.on)
+        if (c.on) {
             EXPECT_EQ(form.TimeOutTimer()->interval(), c.interval);
+        }
         EXPECT_TRUE(S.IdleFlag);
         EXPECT_TRUE(form.TimerToCloseInactive()->isActive());
         // An exchange's end does not start a time-out that is off.
