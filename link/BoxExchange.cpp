@@ -98,20 +98,6 @@ bool LockedByWriter(const std::string &path)
     return locked;
 }
 
-bool WriteAll(int fd, const std::string &bytes)
-{
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 } // namespace
 
 BoxExchange::BoxExchange(Link &L) : m_link(L)
@@ -215,7 +201,7 @@ bool BoxExchange::WriteRequestFile(const RequestRecord &Record, const std::strin
     }
     QElapsedTimer clock;
     clock.start();
-    bool ok = WriteAll(fd, Record.Request) && ::fsync(fd) == 0;
+    bool ok = WriteAllToFd(fd, Record.Request) && ::fsync(fd) == 0;
     const qint64 writeMs = clock.elapsed();
     ok = (::close(fd) == 0) && ok;
     // The server must never see a partial request: n.IN appears only by the
