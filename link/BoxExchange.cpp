@@ -49,7 +49,8 @@ bool IsDirectory(const std::string &path)
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// Creates an empty file; false when it exists or cannot be made.
+// Creates an empty file; false when it exists or cannot be made (errno says
+// which).
 bool CreateExclusive(const std::string &path)
 {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
@@ -154,12 +155,8 @@ std::string BoxExchange::ReserveExchangeName(const std::string &Dir)
     }
     for (int draw = 0; draw < kNameDraws; ++draw) {
         const std::string name = std::to_string(DrawNumber(65000));
-        const std::string path = local + name;
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd >= 0) {
-            ::close(fd);
+        if (CreateExclusive(local + name))
             return name;
-        }
         if (errno != EEXIST) {
             dialogs.ShowWarning("Can not create " + Dir + name);
             return {};
