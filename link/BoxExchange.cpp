@@ -99,6 +99,29 @@ bool LockedByWriter(const std::string &path)
     return locked;
 }
 
+// The answer file's lines (ending with LF or CR LF) joined with CR LF; the
+// break after the last line is dropped.
+std::string JoinAnswerLines(const std::string &data)
+{
+    std::string text;
+    text.reserve(data.size() + data.size() / 32);
+    std::size_t pos = 0;
+    while (pos < data.size()) {
+        auto lf = data.find('\n', pos);
+        const bool last = lf == std::string::npos;
+        if (last)
+            lf = data.size();
+        std::size_t end = lf;
+        if (end > pos && data[end - 1] == '\r')
+            --end;
+        if (!text.empty() || pos > 0)
+            text += "\r\n";
+        text.append(data, pos, end - pos);
+        pos = lf + 1;
+    }
+    return text;
+}
+
 } // namespace
 
 BoxExchange::BoxExchange(Link &L) : m_link(L)
@@ -329,25 +352,7 @@ bool BoxExchange::ReadAnswerFile(const std::string &Name, const std::string &Dir
         if (failed) {
             Answer = "Failure to read " + Dir + Name + ".OUT" + " file.";
         } else {
-            // Lines end with LF or CR LF; they are joined with CR LF and the
-            // break after the last line is dropped.
-            std::string text;
-            text.reserve(data.size() + data.size() / 32);
-            std::size_t pos = 0;
-            while (pos < data.size()) {
-                auto lf = data.find('\n', pos);
-                const bool last = lf == std::string::npos;
-                if (last)
-                    lf = data.size();
-                std::size_t end = lf;
-                if (end > pos && data[end - 1] == '\r')
-                    --end;
-                if (!text.empty() || pos > 0)
-                    text += "\r\n";
-                text.append(data, pos, end - pos);
-                pos = lf + 1;
-            }
-            Answer = std::move(text);
+            Answer = JoinAnswerLines(data);
             ::unlink(out.c_str());
             RemoveReservation(local, Name);
             ::unlink((ExeDir + Name + ".QRC").c_str());
