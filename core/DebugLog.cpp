@@ -1,8 +1,8 @@
 #include "core/DebugLog.h"
 
 #include "core/ExeDir.h"
+#include "platform/FileRead.h"
 
-#include <cerrno>
 #include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -86,16 +86,9 @@ bool DebugLog(const std::string &Message)
     const int fd = log.For(QdmLogPath());
     if (fd < 0)
         return false;
-    std::size_t done = 0;
-    while (done < line.size()) {
-        const ssize_t n = ::write(fd, line.data() + done, line.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            log.Close(); // opened afresh for the next line
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
+    if (!WriteAllToFd(fd, line)) {
+        log.Close(); // opened afresh for the next line
+        return false;
     }
     return true;
 }

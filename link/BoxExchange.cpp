@@ -49,7 +49,8 @@ bool IsDirectory(const std::string &path)
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// Creates an empty file; false when it exists or cannot be made.
+// Creates an empty file; false when it exists or cannot be made (errno says
+// which).
 bool CreateExclusive(const std::string &path)
 {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
@@ -98,18 +99,27 @@ bool LockedByWriter(const std::string &path)
     return locked;
 }
 
-bool WriteAll(int fd, const std::string &bytes)
+// The answer file's lines (ending with LF or CR LF) joined with CR LF; the
+// break after the last line is dropped.
+std::string JoinAnswerLines(const std::string &data)
 {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
+    std::string text;
+    text.reserve(data.size() + data.size() / 32);
+    std::size_t pos = 0;
+    while (pos < data.size()) {
+        auto lf = data.find('\n', pos);
+        const bool last = lf == std::string::npos;
+        if (last)
+            lf = data.size();
+        std::size_t end = lf;
+        if (end > pos && data[end - 1] == '\r')
+            --end;
+        if (!text.empty() || pos > 0)
+            text += "\r\n";
+        text.append(data, pos, end - pos);
+        pos = lf + 1;
     }
-    return true;
+    return text;
 }
 
 } // namespace
@@ -168,12 +178,8 @@ std::string BoxExchange::ReserveExchangeName(const std::string &Dir)
     }
     for (int draw = 0; draw < kNameDraws; ++draw) {
         const std::string name = std::to_string(DrawNumber(65000));
-        const std::string path = local + name;
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd >= 0) {
-            ::close(fd);
+        if (CreateExclusive(local + name))
             return name;
-        }
         if (errno != EEXIST) {
             dialogs.ShowWarning("Can not create " + Dir + name);
             return {};
@@ -215,7 +221,7 @@ bool BoxExchange::WriteRequestFile(const RequestRecord &Record, const std::strin
     }
     QElapsedTimer clock;
     clock.start();
-    bool ok = WriteAll(fd, Record.Request) && ::fsync(fd) == 0;
+    bool ok = WriteAllToFd(fd, Record.Request) && ::fsync(fd) == 0;
     const qint64 writeMs = clock.elapsed();
     ok = (::close(fd) == 0) && ok;
     // The server must never see a partial request: n.IN appears only by the
@@ -346,25 +352,7 @@ bool BoxExchange::ReadAnswerFile(const std::string &Name, const std::string &Dir
         if (failed) {
             Answer = "Failure to read " + Dir + Name + ".OUT" + " file.";
         } else {
-            // Lines end with LF or CR LF; they are joined with CR LF and the
-            // break after the last line is dropped.
-            std::string text;
-            text.reserve(data.size() + data.size() / 32);
-            std::size_t pos = 0;
-            while (pos < data.size()) {
-                auto lf = data.find('\n', pos);
-                const bool last = lf == std::string::npos;
-                if (last)
-                    lf = data.size();
-                std::size_t end = lf;
-                if (end > pos && data[end - 1] == '\r')
-                    --end;
-                if (!text.empty() || pos > 0)
-                    text += "\r\n";
-                text.append(data, pos, end - pos);
-                pos = lf + 1;
-            }
-            Answer = std::move(text);
+            Answer = JoinAnswerLines(data);
             ::unlink(out.c_str());
             RemoveReservation(local, Name);
             ::unlink((ExeDir + Name + ".QRC").c_str());

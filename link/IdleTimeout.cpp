@@ -3,21 +3,9 @@
 #include "core/Session.h"
 #include "settings/RegimesFile.h"
 
-#include <QString>
 #include <algorithm>
 
 namespace qdm {
-
-namespace {
-
-bool NumberOf(const std::string &Text, qint64 &Value)
-{
-    bool ok = false;
-    Value = QString::fromLatin1(Text.c_str()).trimmed().toLongLong(&ok);
-    return ok;
-}
-
-} // namespace
 
 bool IdleTimeOutExpired(const Session &S)
 {
@@ -32,18 +20,18 @@ void DropPassword(Session &S)
 
 int MinOpenForms(const Session &S)
 {
-    qint64 n = 0;
-    if (!NumberOf(S.Regimes.MinOpenFormsText, n))
+    long long n = 0;
+    if (!RegimeNumber(S.Regimes.MinOpenFormsText, n))
         return 2;
-    return static_cast<int>(std::clamp<qint64>(n, -1, 100000));
+    return static_cast<int>(std::clamp<long long>(n, -1, 100000));
 }
 
 qint64 AutoCloseSeconds(const Session &S)
 {
-    qint64 minutes = 0;
-    if (!NumberOf(S.Regimes.AutoCloseMinutesText, minutes) || minutes <= 0)
+    long long minutes = 0;
+    if (!RegimeNumber(S.Regimes.AutoCloseMinutesText, minutes) || minutes <= 0)
         return 0;
-    constexpr qint64 longest = qint64{100} * 365 * 24 * 60; // a century of minutes
+    constexpr long long longest = 100LL * 365 * 24 * 60; // a century of minutes
     return std::min(minutes, longest) * 60;
 }
 

@@ -1,8 +1,8 @@
 #include "link/ReportCache.h"
 
 #include "core/ExeDir.h"
+#include "platform/FileRead.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -43,31 +43,17 @@ int OpenCacheFile(const std::string &path)
     return fd;
 }
 
-bool WriteAtStart(int fd, const std::string &bytes)
-{
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n =
-            ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 } // namespace
 
 void StoreReportCache(const std::string &Packed)
 {
-    // Written over the earlier file in place and cut to the new length: a
-    // new file for every report, with the old one removed, costs the file
-    // system several times the write itself.
+    // Written over the earlier file in place (from its start: the
+    // descriptor is fresh) and cut to the new length: a new file for every
+    // report, with the old one removed, costs the file system several times
+    // the write itself.
     const std::string path = ReportCacheFile();
     const int fd = OpenCacheFile(path);
-    bool ok = fd >= 0 && WriteAtStart(fd, Packed) &&
+    bool ok = fd >= 0 && WriteAllToFd(fd, Packed) &&
               ::ftruncate(fd, static_cast<off_t>(Packed.size())) == 0;
     if (fd >= 0 && ::close(fd) != 0)
         ok = false;

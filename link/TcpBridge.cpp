@@ -344,6 +344,16 @@ LinkOutcome Stopped(Link &link, const std::string &hostPort, std::string &Answer
     return LinkOutcome::NoReply;
 }
 
+// The socket failed (connecting or sending the request): the link's failure
+// icon and "Error#7" with the system's Message.
+LinkOutcome NotConnected(Link &link, const std::string &Message, const std::string &hostPort,
+                         std::string &Answer)
+{
+    link.SetConnectionIcon(0);
+    Answer = "Error#7 Соединение по TCP/IP не доступно.\r\n "_w + Message + "\r\n" + hostPort;
+    return LinkOutcome::NoConnection;
+}
+
 // Connects to the bridge (connection icon 4; `Transfer` shows 3 once the
 // request is on its way).
 LinkOutcome OpenConnection(Link &link, Socket &sock, const std::string &hostPort,
@@ -360,9 +370,7 @@ LinkOutcome OpenConnection(Link &link, Socket &sock, const std::string &hostPort
     case ConnectResult::Stopped:
         return Stopped(link, hostPort, Answer);
     case ConnectResult::SocketError:
-        link.SetConnectionIcon(0);
-        Answer = "Error#7 Соединение по TCP/IP не доступно.\r\n "_w + message + "\r\n" + hostPort;
-        return LinkOutcome::NoConnection;
+        return NotConnected(link, message, hostPort, Answer);
     case ConnectResult::OtherFailure:
         S.ShowStatus("Соединение по TCP/IP не доступно. with "_w + to.Host, 1);
         link.SetConnectionIcon(0);
@@ -400,9 +408,7 @@ LinkOutcome Transfer(Link &link, Socket &sock, const std::string &frame, std::si
     if (sent == SendResult::Failed) {
         // The request never reached the bridge whole: a link failure like a
         // refused connection, reported the same way.
-        link.SetConnectionIcon(0);
-        Answer = "Error#7 Соединение по TCP/IP не доступно.\r\n "_w + message + "\r\n" + hostPort;
-        return LinkOutcome::NoConnection;
+        return NotConnected(link, message, hostPort, Answer);
     }
     const qint64 sendMs = clock.elapsed();
     showConnected();

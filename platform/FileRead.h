@@ -1,7 +1,8 @@
-// Reading a whole open file into memory.
+// Reading a whole open file into memory, and writing a whole buffer out.
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace qdm {
 
@@ -10,5 +11,10 @@ namespace qdm {
 // text that the caller must not pass off as the whole file. Does not close
 // `fd`.
 bool ReadAllFromFd(int fd, std::string &data);
+
+// Writes all of `bytes` to the open descriptor `fd`, retrying on
+// interruption and after a partial write. False when a write fails or
+// writes nothing. Does not close `fd`.
+bool WriteAllToFd(int fd, std::string_view bytes);
 
 } // namespace qdm

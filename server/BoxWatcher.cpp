@@ -2,6 +2,7 @@
 
 #include "core/CodePages.h"
 #include "core/Win1251.h"
+#include "platform/FileRead.h"
 #include "server/RequestLog.h"
 
 #include <atomic>
@@ -31,20 +32,6 @@ std::string UniqueTag()
     std::snprintf(buf, sizeof buf, "%llx%x%x", static_cast<unsigned long long>(ns),
                   static_cast<unsigned>(::getpid()), counter++);
     return buf;
-}
-
-bool WriteAllTo(int fd, const std::string &bytes)
-{
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (w < 0 && errno == EINTR)
-            continue;
-        if (w <= 0)
-            return false;
-        done += static_cast<std::size_t>(w);
-    }
-    return true;
 }
 
 // Reads a regular file without following a link; false otherwise.
@@ -115,7 +102,7 @@ bool WriteFileSafely(const fs::path &dir, const std::string &name, const std::st
                 continue;
             return false;
         }
-        const bool written = WriteAllTo(fd, bytes);
+        const bool written = WriteAllToFd(fd, bytes);
         ::close(fd);
         // rename() replaces a link planted under the final name, never its target.
         if (written && ::rename(temp.c_str(), (dir / name).c_str()) == 0)

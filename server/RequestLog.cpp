@@ -1,12 +1,11 @@
 #include "server/RequestLog.h"
 
 #include "core/Win1251.h"
+#include "platform/FileRead.h"
 
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <unistd.h>
 
 namespace qdm::server {
 namespace {
@@ -56,15 +55,7 @@ void LogLine(std::string_view text)
 {
     std::string line(text.substr(0, 4000));
     line += '\n';
-    std::size_t done = 0;
-    while (done < line.size()) {
-        const ssize_t w = ::write(2, line.data() + done, line.size() - done);
-        if (w < 0 && errno == EINTR)
-            continue;
-        if (w <= 0)
-            return;
-        done += static_cast<std::size_t>(w);
-    }
+    WriteAllToFd(2, line);
 }
 
 } // namespace qdm::server

@@ -155,12 +155,17 @@ void LoadRegimes(Session &S, const std::string &IniPath)
     }
 }
 
-int TimeOutIntervalMs(const Session &S)
+bool RegimeNumber(const std::string &Text, long long &Value)
 {
     bool ok = false;
-    const long long minutes =
-        QString::fromLatin1(S.Regimes.TimeoutValue.c_str()).trimmed().toLongLong(&ok);
-    if (!ok || minutes <= 0)
+    Value = QString::fromLatin1(Text.c_str()).trimmed().toLongLong(&ok);
+    return ok;
+}
+
+int TimeOutIntervalMs(const Session &S)
+{
+    long long minutes = 0;
+    if (!RegimeNumber(S.Regimes.TimeoutValue, minutes) || minutes <= 0)
         return 0;
     constexpr long long longest = std::numeric_limits<int>::max();
     return minutes >= longest / 60000 ? static_cast<int>(longest)

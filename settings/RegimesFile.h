@@ -52,6 +52,10 @@ bool SaveRegimes(Session &S, const std::string &IniPath);
 // nothing.
 void LoadRegimes(Session &S, const std::string &IniPath);
 
+// The whole number a labelled edit's Text holds, spaces around it allowed;
+// false when the text is not one.
+bool RegimeNumber(const std::string &Text, long long &Value);
+
 // The interval of the idle time-out in milliseconds: "Отключение от сервера
 // после (минут)" × 60000; 0 (the time-out is off) when the text is not a
 // number above 0. Very large values are held at the longest interval a timer
