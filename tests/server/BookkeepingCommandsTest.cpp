@@ -149,9 +149,11 @@ TEST_F(Bookkeeping, RegisteringASingleOperationAndAGroup)
     EXPECT_NE(g[1].find(D + "{" + D + D + D + D + "REG"), std::string::npos);
     EXPECT_EQ(g[1].rfind("O PD=0 DC=6 MC=3 2", 0), 0u) << "the opening line counts the members";
     EXPECT_NE(g[4].find(D + "}" + D), std::string::npos);
-    for (const auto &l : g)
-        if (l.rfind("O ", 0) == 0)
+    for (const auto &l : g) {
+        if (l.rfind("O ", 0) == 0) {
             EXPECT_TRUE(l.ends_with(keys[0])) << WinToUtf8(l);
+        }
+    }
     EXPECT_NE(g[3].find("200.50"), std::string::npos);
 }
 
