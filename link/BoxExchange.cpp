@@ -144,11 +144,12 @@ void BoxExchange::RedrawAndRestartTimer()
 LinkOutcome BoxExchange::Exchange(const std::string &Text, char Kind, const std::string &Dir,
                                   std::string &Answer)
 {
+    const ExchangeDirectory dir(Dir);
     RequestRecord record;
     record.Request = WinToDos(TrimCopy(Text), 255);
-    record.Channel = ReserveExchangeName(Dir);
+    record.Channel = ReserveExchangeName(dir);
     m_link.SetConnectionIcon(5);
-    const LinkOutcome outcome = BoxSendAndWait(record, Dir, Answer);
+    const LinkOutcome outcome = BoxSendAndWait(record, dir, Answer);
     m_link.SetConnectionIcon(3);
     if (outcome != LinkOutcome::Answered)
         return outcome; // a text the client made up: shown as it is
@@ -163,13 +164,13 @@ LinkOutcome BoxExchange::Exchange(const std::string &Text, char Kind, const std:
     return outcome;
 }
 
-std::string BoxExchange::ReserveExchangeName(const std::string &Dir)
+std::string BoxExchange::ReserveExchangeName(const ExchangeDirectory &Dir)
 {
     UserDialogs &dialogs = m_link.session().Dialogs();
-    const std::string local = LocalDirPath(Dir);
+    const std::string &local = Dir.Local;
     if (!IsDirectory(local)) {
         dialogs.ShowWarning(
-            "Директория "_w + Dir +
+            "Директория "_w + Dir.Shown +
             " не существует или не доступна. Проверьте правильность указанного пути "
             "или обратитесь к системному администратору для восстановления сетевого "
             "подключения."_w);
@@ -181,17 +182,17 @@ std::string BoxExchange::ReserveExchangeName(const std::string &Dir)
         if (CreateExclusive(local + name))
             return name;
         if (errno != EEXIST) {
-            dialogs.ShowWarning("Can not create " + Dir + name);
+            dialogs.ShowWarning("Can not create " + Dir.Shown + name);
             return {};
         }
     }
     return {}; // every draw was taken; the caller's write reports it
 }
 
-bool BoxExchange::WriteRequestFile(const RequestRecord &Record, const std::string &Dir)
+bool BoxExchange::WriteRequestFile(const RequestRecord &Record, const ExchangeDirectory &Dir)
 {
     UserDialogs &dialogs = m_link.session().Dialogs();
-    const std::string local = LocalDirPath(Dir);
+    const std::string &local = Dir.Local;
     const std::string &name = Record.Channel;
     if (Record.Request.empty()) {
         RemoveReservation(local, name);
@@ -213,7 +214,7 @@ bool BoxExchange::WriteRequestFile(const RequestRecord &Record, const std::strin
     const std::string req = base + ".REQ";
     const int fd = ::open(req.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
-        dialogs.ShowWarning("Can not create " + Dir + name + ".REQ");
+        dialogs.ShowWarning("Can not create " + Dir.Shown + name + ".REQ");
         RemoveReservation(local, name);
         m_link.SetOnline();
         RedrawAndRestartTimer();
@@ -241,18 +242,17 @@ bool BoxExchange::WriteRequestFile(const RequestRecord &Record, const std::strin
     return true;
 }
 
-LinkOutcome BoxExchange::BoxSendAndWait(const RequestRecord &Record, const std::string &Dir,
-                                        std::string &Answer)
+LinkOutcome BoxExchange::BoxSendAndWait(const RequestRecord &Record,
+                                        const ExchangeDirectory &Dir, std::string &Answer)
 {
     Hourglass hourglass(m_link);
     if (!WriteRequestFile(Record, Dir))
         return LinkOutcome::RequestNotWritten;
-    const std::string local = LocalDirPath(Dir);
-    if (!WaitForAnswerFile(Record, Dir, Answer)) {
+    if (!WaitForAnswerFile(Record, Dir)) {
         Answer = NoReplyAnswer();
         // The server may still answer; its files are its own now, but the
         // reservation of a name we give up is ours.
-        RemoveReservation(local, Record.Channel);
+        RemoveReservation(Dir.Local, Record.Channel);
         return LinkOutcome::NoReply;
     }
     QElapsedTimer clock;
@@ -260,7 +260,7 @@ LinkOutcome BoxExchange::BoxSendAndWait(const RequestRecord &Record, const std::
     const bool read = ReadAnswerFile(Record.Channel, Dir, Answer);
     const qint64 readMs = clock.elapsed();
     if (!read)
-        RemoveReservation(local, Record.Channel); // the answer file is left for the server
+        RemoveReservation(Dir.Local, Record.Channel); // the answer file is left for the server
     m_link.ShowTransferRate(TransferRate(readMs, static_cast<std::int64_t>(Answer.size())), 1);
     m_link.SetOnline();
     return read ? LinkOutcome::Answered : LinkOutcome::AnswerFileError;
@@ -268,10 +268,9 @@ LinkOutcome BoxExchange::BoxSendAndWait(const RequestRecord &Record, const std::
 
 // Polls for n.OUT until it is complete; false when the user (or the wait
 // observer) gave up.
-bool BoxExchange::WaitForAnswerFile(const RequestRecord &Record, const std::string &Dir,
-                                    std::string &Answer)
+bool BoxExchange::WaitForAnswerFile(const RequestRecord &Record, const ExchangeDirectory &Dir)
 {
-    const std::string out = LocalDirPath(Dir) + Record.Channel + ".OUT";
+    const std::string out = Dir.Local + Record.Channel + ".OUT";
     const auto start = LinkClock::now();
     AnswerFileLook look;
     int polls = 0;
@@ -327,11 +326,11 @@ BoxExchange::AnswerFileState BoxExchange::LookAtAnswerFile(const std::string &Ou
     return AnswerFileState::Complete;
 }
 
-bool BoxExchange::ReadAnswerFile(const std::string &Name, const std::string &Dir,
+bool BoxExchange::ReadAnswerFile(const std::string &Name, const ExchangeDirectory &Dir,
                                  std::string &Answer)
 {
     Answer.clear();
-    const std::string local = LocalDirPath(Dir);
+    const std::string &local = Dir.Local;
     const std::string out = local + Name + ".OUT";
     bool read = false;
     int fd = -1;
@@ -344,13 +343,13 @@ bool BoxExchange::ReadAnswerFile(const std::string &Name, const std::string &Dir
             break;
     }
     if (fd < 0) {
-        Answer = "Couldn't wait for the server to close " + Dir + Name + ".OUT" + " file.";
+        Answer = "Couldn't wait for the server to close " + Dir.Shown + Name + ".OUT" + " file.";
     } else {
         std::string data;
         const bool failed = !ReadAllFromFd(fd, data);
         ::close(fd);
         if (failed) {
-            Answer = "Failure to read " + Dir + Name + ".OUT" + " file.";
+            Answer = "Failure to read " + Dir.Shown + Name + ".OUT" + " file.";
         } else {
             Answer = JoinAnswerLines(data);
             ::unlink(out.c_str());

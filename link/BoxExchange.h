@@ -17,6 +17,7 @@
 // sleeps and reports through the link.
 #pragma once
 
+#include "link/LocalPath.h"
 #include "link/RequestLink.h"
 
 #include <chrono>
@@ -27,6 +28,15 @@
 namespace qdm {
 
 class Link;
+
+// The exchange directory of one request: the text as the program holds it
+// (shown in messages) and the directory it names on this file system,
+// found once for the whole exchange.
+struct ExchangeDirectory {
+    explicit ExchangeDirectory(const std::string &Dir) : Shown(Dir), Local(LocalDirPath(Dir)) {}
+    std::string Shown;
+    std::string Local; // ends with '/'
+};
 
 struct RequestRecord {
     std::string Request; // the request text, code page 866
@@ -47,25 +57,26 @@ public:
     // (the directory is missing: a warning box says so; the file cannot be
     // made: "Can not create ..."; a few draws all hit taken names: no
     // message).
-    std::string ReserveExchangeName(const std::string &Dir);
+    std::string ReserveExchangeName(const ExchangeDirectory &Dir);
 
     // Writes the request as n.REQ and renames it to n.IN. False on failure,
     // after the message the failure calls for; the reservation and any .REQ
     // are then removed. `TimeOutTimer` is started again in every case.
-    bool WriteRequestFile(const RequestRecord &Record, const std::string &Dir);
+    bool WriteRequestFile(const RequestRecord &Record, const ExchangeDirectory &Dir);
 
     // Writes the request and polls for the answer, asking "Нет ответа от
     // сервера. Подождать еще?" after every 131 unsuccessful looks. An answer
     // file still being written (locked by its writer, or changing in size or
     // time) counts as not there yet. Answered: Answer is the server's code
     // page 866 text.
-    LinkOutcome BoxSendAndWait(const RequestRecord &Record, const std::string &Dir,
+    LinkOutcome BoxSendAndWait(const RequestRecord &Record, const ExchangeDirectory &Dir,
                                std::string &Answer);
 
     // Reads n.OUT (lines joined by CR LF, no line break at the end), removes
     // it, the reservation and `ExeDir` n.QRC, then `ResetDataStamp`. True
     // when the file was read; false with one of the failure texts in Answer.
-    bool ReadAnswerFile(const std::string &Name, const std::string &Dir, std::string &Answer);
+    bool ReadAnswerFile(const std::string &Name, const ExchangeDirectory &Dir,
+                        std::string &Answer);
 
     // `DataStamp` from `ExchangeDir` "duvo" (or a random one under the option
     // "Безопасный DUVO").
@@ -89,8 +100,7 @@ private:
                                      std::chrono::steady_clock::time_point Start);
     unsigned DrawNumber(unsigned below);
     void RedrawAndRestartTimer();
-    bool WaitForAnswerFile(const RequestRecord &Record, const std::string &Dir,
-                           std::string &Answer);
+    bool WaitForAnswerFile(const RequestRecord &Record, const ExchangeDirectory &Dir);
 
     Link &m_link;
     // Seeded once per link: reseeding from the clock for every request would

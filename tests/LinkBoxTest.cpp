@@ -222,16 +222,16 @@ TEST_F(LinkBox, NameReservationIsExclusiveAndRedraws)
     std::vector<unsigned> draws = {5, 5, 6};
     std::size_t next = 0;
     Box.SetExchangeNameDraw([&] { return draws[next++]; });
-    EXPECT_EQ(Box.ReserveExchangeName(S.ExchangeDir), "6");
+    EXPECT_EQ(Box.ReserveExchangeName(ExchangeDirectory(S.ExchangeDir)), "6");
     EXPECT_TRUE(fs::exists(box / "6"));
 
     Box.SetExchangeNameDraw([] { return 5u; });
-    EXPECT_EQ(Box.ReserveExchangeName(S.ExchangeDir), ""); // every draw taken
+    EXPECT_EQ(Box.ReserveExchangeName(ExchangeDirectory(S.ExchangeDir)), ""); // every draw taken
     EXPECT_TRUE(dialogs.shown().empty());
 
     Box.SetExchangeNameDraw(nullptr);
     for (int i = 0; i < 50; ++i) {
-        const std::string n = Box.ReserveExchangeName(S.ExchangeDir);
+        const std::string n = Box.ReserveExchangeName(ExchangeDirectory(S.ExchangeDir));
         ASSERT_FALSE(n.empty());
         EXPECT_LT(std::stoul(n), 65000u);
         EXPECT_EQ(n, std::to_string(std::stoul(n))); // no leading zeros
@@ -289,7 +289,7 @@ TEST_F(LinkBox, AWaitObserverCanEndTheWait)
 TEST_F(LinkBox, UnopenableAnswerFileGivesUpAfter131Tries)
 {
     std::string answer = "x";
-    EXPECT_FALSE(Box.ReadAnswerFile("123", S.ExchangeDir, answer));
+    EXPECT_FALSE(Box.ReadAnswerFile("123", ExchangeDirectory(S.ExchangeDir), answer));
     EXPECT_EQ(answer, "Couldn't wait for the server to close " + S.ExchangeDir + "123.OUT file.");
     EXPECT_EQ(hooks.sleeps.size(), 131u);
     EXPECT_TRUE(
@@ -303,7 +303,7 @@ TEST_F(LinkBox, AnswerFileIsReadAndEverythingOfTheExchangeRemoved)
     test::WriteFileBytes(box / "42.OUT", "a\r\n\r\nc");
     test::WriteFileBytes(home.path() / "42.QRC", "q");
     std::string answer;
-    EXPECT_TRUE(Box.ReadAnswerFile("42", S.ExchangeDir, answer));
+    EXPECT_TRUE(Box.ReadAnswerFile("42", ExchangeDirectory(S.ExchangeDir), answer));
     EXPECT_EQ(answer, "a\r\n\r\nc");
     EXPECT_TRUE(BoxFiles().empty());
     EXPECT_FALSE(fs::exists(home.path() / "42.QRC"));
