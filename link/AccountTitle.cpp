@@ -9,10 +9,11 @@ std::string AccountTitle(const Session &S, RequestLink &Link, const std::string 
 {
     for (int i = 1; i < RegistryRows; ++i) {
         const FormRow &row = S.FormsRegistry[static_cast<std::size_t>(i)];
-        if (row.Name == Code && row.Caption != Code)
+        if (row.Name != Code)
+            continue;
+        if (row.Caption != Code)
             return row.Caption;
-        if (row.Name == Code)
-            break;
+        break;
     }
     const LinkReply reply = Link.SendRequest({"E [n2 " + Code + "]", 'E', "E", {}, {}});
     return reply.Answered() ? reply.Answer : Code;

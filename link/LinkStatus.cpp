@@ -8,10 +8,9 @@ namespace qdm {
 
 std::int32_t TransferRate(std::int64_t ElapsedMs, std::int64_t Bytes)
 {
-    const std::int64_t ms = ElapsedMs;
-    if (ms <= 0)
+    if (ElapsedMs <= 0)
         return -1;
-    const double rate = static_cast<double>(Bytes) / static_cast<double>(ms) * 8000.0;
+    const double rate = static_cast<double>(Bytes) / static_cast<double>(ElapsedMs) * 8000.0;
     if (!(rate < static_cast<double>(std::numeric_limits<std::int32_t>::max()) + 1.0))
         return -1;
     return static_cast<std::int32_t>(rate);
