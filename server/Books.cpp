@@ -13,8 +13,6 @@
 namespace qdm::server {
 namespace {
 
-const std::string kDot = "\xB7";
-
 std::string Column(sqlite3_stmt *st, int i)
 {
     const auto *t = sqlite3_column_text(st, i);

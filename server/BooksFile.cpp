@@ -3,6 +3,7 @@
 #include "core/Win1251.h"
 #include "server/DemoBooks.h"
 #include "server/DemoGenerator.h"
+#include "server/WireText.h"
 
 #include <fcntl.h>
 #include <filesystem>
@@ -13,8 +14,6 @@
 namespace qdm::server {
 namespace fs = std::filesystem;
 namespace {
-
-const std::string kDot = "\xB7";
 
 bool Exec(sqlite3 *db, const std::string &sql, std::string *error)
 {

@@ -11,8 +11,6 @@
 namespace qdm::server {
 namespace {
 
-const std::string kDot = "\xB7";
-
 // One kind as the generator fills it. In `path` a "{LIST}" is answered
 // with a code of that list; each field is "accounts a|b|c" (one of them) or
 // "list NAME" (a code of the list).

@@ -13,8 +13,6 @@
 namespace qdm::server {
 namespace {
 
-const std::string kDot = "\xB7";
-
 struct Query {
     int fromMonth = 1, toMonth = 12, fromDay = 1, toDay = 31;
     std::vector<std::string> users; // empty: every operator

@@ -10,7 +10,6 @@ namespace {
 
 constexpr char kLevel = '\x11';
 constexpr char kAttr = '\x10';
-const std::string kDot = "\xB7";
 constexpr int kMaxDepth = 27;
 constexpr std::size_t kMaxFields = 10;
 

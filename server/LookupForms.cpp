@@ -20,8 +20,6 @@
 namespace qdm::server {
 namespace {
 
-const std::string kDot = "\xB7";
-
 std::string Line(std::string_view win)
 {
     return FormLine(win);

@@ -4,14 +4,13 @@
 #include "server/BoxTable.h"
 #include "server/Journal.h"
 #include "server/ServerForms.h"
+#include "server/WireText.h"
 
 #include <algorithm>
 #include <cstdio>
 
 namespace qdm::server {
 namespace {
-
-const std::string kDot = "\xB7";
 
 std::string Line(std::string_view win)
 {

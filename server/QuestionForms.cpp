@@ -25,7 +25,6 @@
 namespace qdm::server {
 namespace {
 
-const std::string kDot = "\xB7";
 constexpr std::size_t kMaxFound = 200;
 
 std::string Line(std::string_view win)

@@ -9,7 +9,6 @@
 namespace qdm::server {
 namespace {
 
-const std::string kDot = "\xB7";
 constexpr char kFieldMark = '\x7F';
 constexpr std::size_t kMaxComment = 250;
 constexpr int kMaxGroup = 1000;

@@ -9,6 +9,9 @@
 
 namespace qdm::server {
 
+// The field separator "·" of the server's Windows-1251 texts.
+inline const std::string kDot = "\xB7";
+
 // Windows-1251 to code page 866.
 std::string Dos(std::string_view win);
 // UTF-8 (as kept in the books) to code page 866. Single and double
