@@ -2,6 +2,7 @@
 
 #include "core/TextHelpers.h"
 #include "core/Win1251.h"
+#include "journal/EntryRows.h"
 #include "journal/OperationLine.h"
 
 namespace qdm {
@@ -97,8 +98,8 @@ std::vector<EntryColumn> EntryColumnsFor(const OperationTreeNode &Kind,
             const std::string title = TitleOf ? TitleOf(field) : field;
             columns.push_back({title, FieldRecord(Kind, field, title)});
         }
-    columns.push_back({"Оператор"_w, std::nullopt});
-    columns.push_back({"Уник.штамп"_w, std::nullopt});
+    columns.push_back({OperatorHeading(), std::nullopt});
+    columns.push_back({KeyHeading(), std::nullopt});
     return columns;
 }
 
