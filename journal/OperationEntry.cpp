@@ -9,7 +9,6 @@ namespace qdm {
 
 namespace {
 
-constexpr size_t kQuestionKeyLength = 35;
 constexpr size_t kPairCompareLength = 9;
 
 TMultCellRecord QuestionRecord(const OperationTreeNode &node)
