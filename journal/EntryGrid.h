@@ -17,6 +17,10 @@
 
 namespace qdm {
 
+// How many characters of a question node's text make its column's `Key`;
+// composing finds the answer column again by the same cut.
+inline constexpr size_t kQuestionKeyLength = 35;
+
 // The description of one column of the entry grid.
 struct TMultCellRecord {
     std::string Caption;

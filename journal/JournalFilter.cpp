@@ -2,12 +2,11 @@
 
 #include "core/TextHelpers.h"
 #include "core/Win1251.h"
+#include "journal/OperationText.h"
 
 namespace qdm {
 
 namespace {
-
-const std::string kLineBreakMark = "&D&A";
 
 bool HoldsFieldBreak(const std::string &s)
 {
@@ -18,20 +17,7 @@ bool HoldsFieldBreak(const std::string &s)
 
 std::string FilterCommentText(const std::string &Comment)
 {
-    const std::string trimmed = TrimCopy(Comment);
-    std::string out;
-    out.reserve(trimmed.size());
-    for (size_t i = 0; i < trimmed.size(); ++i) {
-        const char c = trimmed[i];
-        if (c == '\r' || c == '\n') {
-            out += kLineBreakMark;
-            if (c == '\r' && i + 1 < trimmed.size() && trimmed[i + 1] == '\n')
-                ++i;
-        } else {
-            out += c;
-        }
-    }
-    return out;
+    return TravellingComment(TrimCopy(Comment));
 }
 
 JournalFilterResult ComposeJournalFilter(const JournalFilterSource &Source)

@@ -2,13 +2,13 @@
 
 #include "core/TextHelpers.h"
 #include "core/Win1251.h"
+#include "journal/EntryRows.h"
 #include "journal/OperationLine.h"
 
 namespace qdm {
 
 namespace {
 
-constexpr size_t kQuestionKeyLength = 35;
 constexpr size_t kPairCompareLength = 9;
 
 TMultCellRecord QuestionRecord(const OperationTreeNode &node)
@@ -97,8 +97,8 @@ std::vector<EntryColumn> EntryColumnsFor(const OperationTreeNode &Kind,
             const std::string title = TitleOf ? TitleOf(field) : field;
             columns.push_back({title, FieldRecord(Kind, field, title)});
         }
-    columns.push_back({"Оператор"_w, std::nullopt});
-    columns.push_back({"Уник.штамп"_w, std::nullopt});
+    columns.push_back({OperatorHeading(), std::nullopt});
+    columns.push_back({KeyHeading(), std::nullopt});
     return columns;
 }
 

@@ -15,13 +15,6 @@ namespace {
 constexpr char kFieldMark = '\x7F';
 const std::string kDotText(1, kDot);
 
-std::string Short(std::string s)
-{
-    if (s.size() > kShortTextLength)
-        s.resize(kShortTextLength);
-    return s;
-}
-
 // The two characters after the first Marker of the line, trimmed; nullopt
 // when the line has no Marker.
 std::optional<std::string_view> MarkerValue(const std::string &line, std::string_view marker)
@@ -64,7 +57,7 @@ void ReadPosition(const std::string &line, O &r)
 void ReadAmount(const std::string &line, O &r)
 {
     const std::string head = TrimCopy(TextBefore(line, kDotText));
-    r.AmountStr = Short(TextAfterLastChar(head, ' '));
+    r.AmountStr = ShortText(TextAfterLastChar(head, ' '));
     r.Amount = 0;
     if (r.AmountStr.find('=') != std::string::npos) {
         r.AmountStr.clear();
@@ -113,11 +106,11 @@ std::string ReadTail(const std::string &line, O &r)
     Fetch(path, kDotText, head);
     std::string field;
     Fetch(rest, kDotText, field);
-    r.Operator = Short(field);
+    r.Operator = ShortText(field);
     Fetch(rest, kDotText, field);
-    r.TimeStamp = Short(field);
+    r.TimeStamp = ShortText(field);
     Fetch(rest, kDotText, field);
-    r.Key = Short(field);
+    r.Key = ShortText(field);
     r.Text = path;
     return path;
 }

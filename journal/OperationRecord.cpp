@@ -4,14 +4,12 @@
 
 namespace qdm {
 
-namespace {
-
-std::string Short(const std::string &s)
+std::string ShortText(std::string S)
 {
-    return s.size() > kShortTextLength ? s.substr(0, kShortTextLength) : s;
+    if (S.size() > kShortTextLength)
+        S.resize(kShortTextLength);
+    return S;
 }
-
-} // namespace
 
 void InitOperationRecord(O &Rec, const OperationDefaults &Defaults)
 {
@@ -22,12 +20,12 @@ void InitOperationRecord(O &Rec, const OperationDefaults &Defaults)
     Rec.Amount = 0;
     Rec.DayStr = "1";
     Rec.MonthStr = "1";
-    Rec.YearStr = Short(Defaults.ReportYearText);
+    Rec.YearStr = ShortText(Defaults.ReportYearText);
     Rec.PositionStr = "0";
     Rec.AmountStr = "0.00";
     Rec.Text = "Для текущего отчетного периода операции не найдены."_w;
     Rec.Comment.clear();
-    Rec.Operator = Short(Defaults.UserName);
+    Rec.Operator = ShortText(Defaults.UserName);
     Rec.TimeStamp = "00000000";
     Rec.Key = kEmptyOperationKey;
 }

@@ -22,6 +22,9 @@ inline constexpr size_t kMaxOperationFields = 10;
 // Texts of the record that hold at most this many characters.
 inline constexpr size_t kShortTextLength = 255;
 
+// S cut to kShortTextLength characters.
+std::string ShortText(std::string S);
+
 struct O {
     std::uint16_t Day = 0;
     std::uint16_t Month = 0;

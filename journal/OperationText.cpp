@@ -9,7 +9,6 @@ namespace qdm {
 
 namespace {
 
-constexpr size_t kQuestionKeyLength = 35;
 constexpr char kFieldMark = '\x7F';
 
 std::string FirstWord(const std::string &s)

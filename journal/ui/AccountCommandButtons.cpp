@@ -24,12 +24,8 @@ constexpr char kClickedAccountProperty[] = "ClickedAccount";
 
 std::string EditText(const QWidget *parent, const char *name)
 {
-    if (!parent)
-        return {};
-    for (QWidget *w : ChildWidgets(parent))
-        if (auto *e = qobject_cast<QLineEdit *>(w); e && w->objectName() == QLatin1String(name))
-            return QStringToWin(e->text());
-    return {};
+    const QLineEdit *e = FindControlByClassAndName<QLineEdit>(parent, name);
+    return e ? QStringToWin(e->text()) : std::string();
 }
 
 std::string Lead()

@@ -15,7 +15,7 @@ namespace {
 
 std::string CommentOf(const QWidget *panel)
 {
-    const QWidget *field = FindChildByName(panel, "CommentField");
+    const QWidget *field = FindChildByName(panel, kCommentFieldName);
     if (const auto *e = qobject_cast<const QTextEdit *>(field))
         return QStringToWin(e->toPlainText());
     if (const auto *e = qobject_cast<const QPlainTextEdit *>(field))
@@ -35,7 +35,7 @@ QString CellText(const QTableWidget *grid, int row, int column)
 // grid's header when the rows hold data only) and the two bounds below it.
 void ReadAmount(const QWidget *panel, JournalFilterSource &source)
 {
-    const auto *grid = qobject_cast<const QTableWidget *>(FindChildByName(panel, "Mult"));
+    const auto *grid = qobject_cast<const QTableWidget *>(FindChildByName(panel, kEntryGridName));
     if (!grid || grid->columnCount() < 2)
         return;
     const QString amount = WinToQString("Сумма"_w);

@@ -18,6 +18,10 @@ class QWidget;
 
 namespace qdm {
 
+// The names the editor gives its panel's controls, and the breadcrumb
+// buttons' property.
+inline constexpr char kEntryGridName[] = "Mult";
+inline constexpr char kCommentFieldName[] = "CommentField";
 inline constexpr char kNodeTextProperty[] = "NodeText";
 
 // The node text a breadcrumb button stands for (Windows-1251).

@@ -28,11 +28,6 @@ namespace {
 
 constexpr int kFilteredPageImage = 5;
 
-std::string FirstLine(const std::string &Text)
-{
-    return Text.substr(0, Text.find("\r\n"));
-}
-
 } // namespace
 
 JournalActions::JournalActions(TForm1 &Form, OperationTreeView &Tree, JournalGrid &Grid,
@@ -218,7 +213,7 @@ bool JournalActions::JumpToOperation(const std::string &OperationAnswer)
         ParseOperationLine(OperationAnswer, m_tree.Tree().get(), OperationDefaultsOf(m_session));
     const std::string key = TrimCopy(p.Rec.Key);
     if (!IsRegisteredOperationKey(key)) {
-        m_session.StatusMessageBeep(FirstLine(OperationAnswer));
+        m_session.StatusMessageBeep(TextBefore(OperationAnswer, "\r\n"));
         return false;
     }
     m_session.CurrentOperationKey = key;

@@ -4,6 +4,7 @@
 #include "core/Session.h"
 #include "core/Win1251.h"
 #include "journal/JournalColumnLayout.h"
+#include "journal/JournalGroups.h"
 #include "journal/JournalModel.h"
 #include "journal/OperationRequests.h"
 #include "journal/ui/JournalDelegate.h"
@@ -162,13 +163,11 @@ void JournalGrid::SetCurrentRow(int Index)
 
 bool JournalGrid::SelectJournalRowByStamp(const std::string &Stamp)
 {
-    for (int i = 0; i < Rows().size(); ++i) {
-        if (Rows()[i].Key == Stamp) {
-            SetCurrentRow(i);
-            return true;
-        }
-    }
-    return false;
+    const int row = FindRowByStamp(Rows(), Stamp);
+    if (row < 0)
+        return false;
+    SetCurrentRow(row);
+    return true;
 }
 
 void JournalGrid::ShowFiltered(bool Filtered)

@@ -12,6 +12,7 @@
 #include "journal/OperationKinds.h"
 #include "journal/OperationRequests.h"
 #include "journal/ui/EntryGridEvents.h"
+#include "journal/ui/FilterPanelSource.h"
 #include "link/AccountTitle.h"
 #include "link/RequestLink.h"
 #include "widgets/ControlSearch.h"
@@ -35,9 +36,6 @@ namespace {
 constexpr char kPositionButton[] = "PositioninADay";
 constexpr char kDatePicker[] = "OperDateTimePicker";
 constexpr char kBranchButton[] = "ButtonBranch";
-constexpr char kGrid[] = "Mult";
-constexpr char kCommentField[] = "CommentField";
-constexpr char kNodeTextProperty[] = "NodeText";
 // Buttons and the date picker: with the grid at the panel's height − 75 and the
 // comment field of 30 below it, the controls fill the panel exactly.
 constexpr int kButtonSize = 22;
@@ -126,7 +124,7 @@ OperationEditor::~OperationEditor() = default;
 
 TMultiline *OperationEditor::Grid() const
 {
-    return qobject_cast<TMultiline *>(FindChildByName(&m_panel, kGrid));
+    return qobject_cast<TMultiline *>(FindChildByName(&m_panel, kEntryGridName));
 }
 
 QDateEdit *OperationEditor::DatePicker() const
@@ -136,7 +134,7 @@ QDateEdit *OperationEditor::DatePicker() const
 
 QTextEdit *OperationEditor::CommentField() const
 {
-    return qobject_cast<QTextEdit *>(FindChildByName(&m_panel, kCommentField));
+    return qobject_cast<QTextEdit *>(FindChildByName(&m_panel, kCommentFieldName));
 }
 
 QToolButton *OperationEditor::PositionButton() const
@@ -320,7 +318,7 @@ void OperationEditor::BranchToggled(QToolButton *Button)
 void OperationEditor::AddGrid(const EntryGrid &Grid)
 {
     auto *grid = new TMultiline(&m_panel);
-    grid->setObjectName(QLatin1String(kGrid));
+    grid->setObjectName(QLatin1String(kEntryGridName));
     grid->hide();
     QFont font = grid->font();
     font.setPointSize(10);
@@ -350,7 +348,7 @@ void OperationEditor::AddGrid(const EntryGrid &Grid)
 void OperationEditor::AddCommentField(const std::string &Comment)
 {
     auto *edit = new QTextEdit(&m_panel);
-    edit->setObjectName(QLatin1String(kCommentField));
+    edit->setObjectName(QLatin1String(kCommentFieldName));
     edit->setAcceptRichText(false);
     edit->setToolTip(WinToQString("Комментарий"_w));
     edit->setLineWrapMode(QTextEdit::WidgetWidth);

@@ -10,7 +10,6 @@
 namespace qdm {
 namespace {
 
-constexpr int kDeeperNodeImage = 1;
 constexpr int kOpenedImage = 3;
 constexpr int kClosedImage = 0;
 
@@ -63,7 +62,7 @@ void OperationTreeKeys::TreeView1Collapsed(QTreeWidgetItem *Item)
 void OperationTreeKeys::SetImage(QTreeWidgetItem *Item, int Image)
 {
     const OperationNodeRef node = m_tree.NodeOfItem(Item);
-    if (!node || node->ImageIndex == kDeeperNodeImage)
+    if (!node || node->ImageIndex == kTreeImageDeeper)
         return;
     Item->setIcon(0, TreeIcon(Image));
     m_form.update();
