@@ -26,6 +26,8 @@ namespace qdm {
 
 // The field separator "·" of the protocol's texts.
 inline constexpr char kDot = '\xB7';
+// The same separator as a text, for joining and searching.
+inline const std::string kDotText(1, kDot);
 
 // ---- Cutting at a delimiter ------------------------------------------------
 

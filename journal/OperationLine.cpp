@@ -12,9 +12,6 @@ namespace qdm {
 
 namespace {
 
-constexpr char kFieldMark = '\x7F';
-const std::string kDotText(1, kDot);
-
 // The two characters after the first Marker of the line, trimmed; nullopt
 // when the line has no Marker.
 std::optional<std::string_view> MarkerValue(const std::string &line, std::string_view marker)

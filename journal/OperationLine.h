@@ -27,6 +27,9 @@
 
 namespace qdm {
 
+// Marks a path token as a field value (#$7F before it).
+inline constexpr char kFieldMark = '\x7F';
+
 enum class LineStatus {
     Unread,     // empty or shorter than 5 characters: the record is all empty
     PlainText,  // not an operation line: its text is the record's `Text`

@@ -9,8 +9,6 @@ namespace qdm {
 
 namespace {
 
-constexpr char kFieldMark = '\x7F';
-
 std::string FirstWord(const std::string &s)
 {
     return TextBefore(s, " ");

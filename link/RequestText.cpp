@@ -8,7 +8,6 @@ namespace qdm {
 
 namespace {
 
-const std::string kDotText(1, kDot);
 const std::string kCrLf = "\r\n";
 
 // "·T rest" -> "·T " + the definition of "F".

@@ -10,7 +10,6 @@
 namespace qdm {
 namespace {
 
-const std::string kDotText(1, kDot);
 const std::string kCrLf = "\r\n";
 constexpr std::size_t kMaxAccountWord = 100;
 

@@ -7,7 +7,6 @@
 namespace qdm {
 namespace {
 
-const std::string kDotText(1, kDot);
 constexpr std::size_t kMaxPart = 255;
 constexpr int kShortLength = 15;
 constexpr int kDefaultSizedLength = 10;

@@ -20,8 +20,6 @@ namespace qdm {
 
 namespace {
 
-const std::string Dot = "\xB7";
-
 bool IsClientFormRequest(const std::string &Hint)
 {
     return Hint.rfind("G ", 0) == 0;
@@ -51,8 +49,8 @@ std::string ClientFormRequest(const std::string &SavedHint)
     const std::string file = ClientFormFile(path);
     const std::string text = file.empty() ? std::string() : ClientFormText(file);
     if (text.empty())
-        return Dot + SavedHint;
-    return Dot + "G " + path + "\r\n" + text;
+        return kDotText + SavedHint;
+    return kDotText + "G " + path + "\r\n" + text;
 }
 
 QWidget *RestoreOpenForm(TForm1 &Form, const SavedFormPage &Saved)
@@ -67,7 +65,7 @@ QWidget *RestoreOpenForm(TForm1 &Form, const SavedFormPage &Saved)
     if (S.FormCaptionByName(name).empty())
         return nullptr;
     const std::string request =
-        IsClientFormRequest(Saved.Hint) ? ClientFormRequest(Saved.Hint) : Dot + Saved.Hint;
+        IsClientFormRequest(Saved.Hint) ? ClientFormRequest(Saved.Hint) : kDotText + Saved.Hint;
     QWidget *content = Form.Dispatcher().PageFactory().PrepareFormPage(nullptr, name, Saved.Caption,
                                                                        "ListBox", request);
     auto *page = content ? qobject_cast<TMyTabSheet *>(content->parentWidget()) : nullptr;

@@ -21,8 +21,6 @@ namespace qdm {
 
 namespace {
 
-const std::string Dot = "\xB7";
-
 // Step 5 of "Close": the lists of the active page take its form's font.
 void ApplyActivePageFont(TForm1 &Form)
 {
@@ -63,13 +61,13 @@ void NoNameClick(TOptionsForm &Options, TForm1 &Form)
 
 std::string PageFontSection(const std::string &Request)
 {
-    if (Request == Dot + "F")
+    if (Request == kDotText + "F")
         return "F";
     const std::size_t r = Request.find("R ");
     if (r == std::string::npos)
         return {};
     const std::string rest = Request.substr(r + 2);
-    return TrimCopy(rest.substr(0, rest.find(Dot)));
+    return TrimCopy(rest.substr(0, rest.find(kDot)));
 }
 
 void ConnectOptionsWindow(TOptionsForm &Options, TForm1 &Form)
