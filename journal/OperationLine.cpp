@@ -244,23 +244,32 @@ ParsedOperation ParseOperationLine(const std::string &Line, const OperationTree 
     return p;
 }
 
+namespace {
+
+// The head every composed line starts with: position in the day, day, month.
+std::string LineHead(int Position, int Day, int Month)
+{
+    return "O PD=" + std::to_string(Position) + " DC=" + std::to_string(Day) +
+           " MC=" + std::to_string(Month);
+}
+
+} // namespace
+
 std::string ComposeOperationLine(const OperationLineParts &P)
 {
-    return "O PD=" + std::to_string(P.Position) + " DC=" + std::to_string(P.Day) +
-           " MC=" + std::to_string(P.Month) + "  " + P.Amount + " " + P.Path + "\xB7\xB7\xB7" +
-           P.CommentPiece + kDotText;
+    return LineHead(P.Position, P.Day, P.Month) + "  " + P.Amount + " " + P.Path +
+           "\xB7\xB7\xB7" + P.CommentPiece + kDotText;
 }
 
 std::string ComposeGroupOpenLine(int Position, int Day, int Month, int Count)
 {
-    return "O PD=" + std::to_string(Position) + " DC=" + std::to_string(Day) +
-           " MC=" + std::to_string(Month) + " " + std::to_string(Count) + " \xB7{\xB7\xB7\xB7\xB7";
+    return LineHead(Position, Day, Month) + " " + std::to_string(Count) +
+           " \xB7{\xB7\xB7\xB7\xB7";
 }
 
 std::string ComposeGroupCloseLine(int Position, int Day, int Month)
 {
-    return "O PD=" + std::to_string(Position) + " DC=" + std::to_string(Day) +
-           " MC=" + std::to_string(Month) + " 0.00 \xB7}\xB7\xB7\xB7\xB7";
+    return LineHead(Position, Day, Month) + " 0.00 \xB7}\xB7\xB7\xB7\xB7";
 }
 
 std::string ComposeLineFromRecord(const O &Rec)
