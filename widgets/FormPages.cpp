@@ -166,7 +166,7 @@ void FormPages::RefreshForms()
         if (!sheet)
             continue;
         if (sheet->PageStamp() != m_session.DataStamp)
-            sheet->SetImageIndex(0);
+            sheet->SetImageIndex(kPageImageStale);
         if (!r.AutoRefreshAll)
             continue;
         if (sheet->TabVisible()) {
@@ -174,7 +174,7 @@ void FormPages::RefreshForms()
         } else {
             // A closed page stays closed; it is asked again when reopened.
             sheet->SetPageStamp("0");
-            sheet->SetImageIndex(0);
+            sheet->SetImageIndex(kPageImageStale);
         }
     }
 }

@@ -18,6 +18,13 @@ class QWidget;
 
 namespace qdm {
 
+// Images of a page's tab in the page control's image list.
+inline constexpr int kPageImageStale = 0;   // not current: asked again when shown
+inline constexpr int kPageImageCurrent = 3; // answered for the present data stamp
+// Answered only conditionally and asked again soon; on the journal page, a
+// filter in force.
+inline constexpr int kPageImageMarked = 5;
+
 class Session;
 class TMyTabSheet;
 

@@ -24,12 +24,6 @@
 
 namespace qdm {
 
-namespace {
-
-constexpr int kFilteredPageImage = 5;
-
-} // namespace
-
 JournalActions::JournalActions(TForm1 &Form, OperationTreeView &Tree, JournalGrid &Grid,
                                QObject *parent)
     : QObject(parent), m_form(Form), m_session(Form.session()), m_tree(Tree), m_grid(Grid)
@@ -108,7 +102,7 @@ void JournalActions::JournalToolButtonClick(QAbstractButton *Sender)
         Sender->setChecked(false);
         return;
     }
-    m_form.Pages().SetPageImage(m_form.TabSheet0(), kFilteredPageImage);
+    m_form.Pages().SetPageImage(m_form.TabSheet0(), kPageImageMarked);
     m_grid.ShowFiltered(true);
     m_form.update();
 }
@@ -130,7 +124,7 @@ void JournalActions::ReloadJournal()
     if (!FindPageByCaption(m_form.PageControl1(), JournalPageCaption()))
         return;
     m_form.Dispatcher().SendAndProcess(JournalQuery(m_session), 'J', "J", nullptr);
-    m_form.Pages().SetPageImage(m_form.TabSheet0(), 3);
+    m_form.Pages().SetPageImage(m_form.TabSheet0(), kPageImageCurrent);
 }
 
 void JournalActions::RefuseFilter(QAbstractButton *Sender, const std::string &Why)

@@ -102,7 +102,7 @@ void AnswerDispatcher::ShowLinkFailure(const std::string &Reduced, const std::st
             qobject_cast<TMyTabSheet *>(FindPageByCaption(m_form.PageControl1(), id.Caption));
         if (page && m_form.PageControl1()->indexOf(page) > 0) {
             page->SetPageStamp("0");
-            page->SetImageIndex(0);
+            page->SetImageIndex(kPageImageStale);
         }
     }
     m_session.Dialogs().ShowError(Answer);
@@ -239,7 +239,7 @@ void AnswerDispatcher::RefreshJournalPage(QWidget *Page)
     const LinkReply reply = m_link.SendRequest({query, query[0], query.substr(0, 1), {}, {}});
     ProcessServerAnswer(reply, 'J', "J", nullptr);
     // A failed link leaves the journal as it was: not current.
-    m_form.Pages().SetPageImage(Page, reply.LinkFailed() ? 0 : 3);
+    m_form.Pages().SetPageImage(Page, reply.LinkFailed() ? kPageImageStale : kPageImageCurrent);
     m_form.update();
 }
 
@@ -256,7 +256,7 @@ void AnswerDispatcher::RefreshFormSheet(QObject *Sender, QWidget *Page)
         return;
     sheet->SetCloseTime(QDateTime::currentDateTime().addSecs(60LL * m_factory.AutoCloseMinutes()));
     if (sheet->PageStamp() == m_session.DataStamp) {
-        sheet->SetImageIndex(3);
+        sheet->SetImageIndex(kPageImageCurrent);
         m_form.update();
         return;
     }
@@ -264,10 +264,10 @@ void AnswerDispatcher::RefreshFormSheet(QObject *Sender, QWidget *Page)
     const bool shown = questions && !questions->isHidden();
     std::optional<std::string> answers;
     if (shown && !(answers = m_questions->BuildQuestionAnswers(sheet))) {
-        sheet->SetImageIndex(0); // stale until its answers can travel
+        sheet->SetImageIndex(kPageImageStale); // stale until its answers can travel
         return;
     }
-    sheet->SetImageIndex(5);
+    sheet->SetImageIndex(kPageImageMarked);
     sheet->update();
     m_questions->BuildModeKey(sheet);
     const PageRequest r = PageRefreshRequest(HintOf(sheet), shown, answers.value_or(""));

@@ -174,19 +174,19 @@ void ServerFormDisplay::CloseOwnPage(TMyTabSheet *page, const ServerFormParse &p
     form.EnableBceButtonClickTimer();
 }
 
-// Current under the data stamp (image 3), or stale when the form says it is
-// only conditionally right (image 5, refreshed later).
+// Current under the data stamp, or marked when the form says it is only
+// conditionally right (refreshed later).
 void ServerFormDisplay::MarkPage(TMyTabSheet *page, bool conditional, bool errorForm)
 {
     if (!page)
         return;
     if (conditional && !errorForm) {
         page->SetPageStamp("");
-        page->SetImageIndex(5);
+        page->SetImageIndex(kPageImageMarked);
         m_dispatcher.form().EnableBceButtonClickTimer();
     } else {
         page->SetPageStamp(m_dispatcher.session().DataStamp);
-        page->SetImageIndex(3);
+        page->SetImageIndex(kPageImageCurrent);
     }
 }
 
