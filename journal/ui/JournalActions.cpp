@@ -69,9 +69,13 @@ std::vector<std::string> JournalActions::CollectJournalLines() const
     return qdm::CollectJournalLines(m_grid.Rows(), m_grid.CurrentRow(), CollectMode());
 }
 
-std::string JournalActions::CurrentKey() const
+std::string JournalActions::ChosenOperationKey()
 {
-    return TrimCopy(m_grid.Rows().KeyAt(m_grid.CurrentRow()));
+    const std::string key = TrimCopy(m_grid.Rows().KeyAt(m_grid.CurrentRow()));
+    if (IsRegisteredOperationKey(key))
+        return key;
+    m_session.StatusMessageBeep("Нет выбранной операции."_w);
+    return {};
 }
 
 // ---- The filter ------------------------------------------------------------
@@ -183,21 +187,17 @@ void JournalActions::OpenOperation()
 
 void JournalActions::LeafButtonClick()
 {
-    const std::string key = CurrentKey();
-    if (!IsRegisteredOperationKey(key)) {
-        m_session.StatusMessageBeep("Нет выбранной операции."_w);
+    const std::string key = ChosenOperationKey();
+    if (key.empty())
         return;
-    }
     m_form.Dispatcher().SendAndProcess(PostingsRequest(key), 'R', key, nullptr);
 }
 
 void JournalActions::SpeedButton8Click()
 {
-    const std::string key = CurrentKey();
-    if (!IsRegisteredOperationKey(key)) {
-        m_session.StatusMessageBeep("Нет выбранной операции."_w);
+    const std::string key = ChosenOperationKey();
+    if (key.empty())
         return;
-    }
     m_form.Dispatcher().SendAndProcess(DocumentRequest(key), 'L', "TabSheet", nullptr);
 }
 

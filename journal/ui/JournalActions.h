@@ -82,7 +82,9 @@ protected:
 private:
     void Connect();
     JournalCollectMode CollectMode() const;
-    std::string CurrentKey() const;
+    // The key of the journal's current operation; '' (after a beep and the
+    // status text "Нет выбранной операции.") when no registered one is chosen.
+    std::string ChosenOperationKey();
     void ClearFilter();
     void ReloadJournal();
     void RefuseFilter(QAbstractButton *Sender, const std::string &Why);
