@@ -8,9 +8,7 @@
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace qdm::bench {
 
@@ -76,16 +74,6 @@ inline OperationDefaults Defaults()
     d.UserName = "REG";
     d.Today = 2026y / March / 5;
     return d;
-}
-
-// The process's resident memory in KiB.
-inline long ResidentKiB()
-{
-    std::ifstream statm("/proc/self/statm");
-    long size = 0;
-    long resident = 0;
-    statm >> size >> resident;
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
 } // namespace qdm::bench

@@ -13,6 +13,7 @@
 #include "AnsweringLink.h"
 #include "JournalBenchTexts.h"
 #include "OffscreenBenchApp.h"
+#include "ResidentMemory.h"
 #include "RunTimesReporter.h"
 #include "core/ExeDir.h"
 #include "core/Session.h"

@@ -5,6 +5,7 @@
 //   percent (target: under 16 ms), and the memory a 1000 percent view adds
 //   (target: under 50 MB);
 // * printing a text job to a PDF file (target: at least 50 pages a second).
+#include "ResidentMemory.h"
 #include "core/Win1251.h"
 #include "printing/GridSource.h"
 #include "printing/PageRecording.h"
@@ -18,7 +19,6 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <fstream>
 #include <memory>
 
 using namespace qdm;
@@ -45,15 +45,6 @@ StringTable Journal(int rows)
                             "Счет "_w + std::to_string(i) + " от 02.01.2006, без НДС"_w});
     t.Widths() = {70, 50, 80, 150, 220};
     return t;
-}
-
-// Resident memory of the process in bytes.
-double ResidentBytes()
-{
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0, resident = 0;
-    statm >> pages >> resident;
-    return static_cast<double>(resident) * 4096;
 }
 
 struct Setup {
@@ -115,7 +106,7 @@ BENCHMARK(BM_RecordGridPage)->Unit(benchmark::kMillisecond);
 void BM_PaintVisiblePart(benchmark::State &state)
 {
     Setup &s = Shared();
-    const double before = ResidentBytes();
+    const double before = bench::ResidentKiB() * 1024.0;
     auto preview = std::make_unique<TPreview>();
     preview->resize(1000, 800);
     preview->show();
@@ -132,7 +123,7 @@ void BM_PaintVisiblePart(benchmark::State &state)
     image.setDevicePixelRatio(viewport->devicePixelRatio());
     for (auto _ : state)
         viewport->render(&image);
-    state.counters["extra_MB"] = (ResidentBytes() - before) / (1024.0 * 1024.0);
+    state.counters["extra_MB"] = (bench::ResidentKiB() * 1024.0 - before) / (1024.0 * 1024.0);
     state.counters["sheet_px"] = preview->Sheet()->width();
     preview->SetPrintJob(nullptr);
 }

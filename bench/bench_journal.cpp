@@ -8,6 +8,7 @@
 //   opened into the entry grid, and its grid composed back into the
 //   registration text (target: under 20 ms each).
 #include "JournalBenchTexts.h"
+#include "ResidentMemory.h"
 #include "RunTimesReporter.h"
 #include "core/Win1251.h"
 #include "journal/JournalModel.h"
@@ -18,9 +19,7 @@
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
