@@ -29,6 +29,14 @@ std::string Head(const std::string &s, size_t n)
     return s.substr(0, std::min(n, s.size()));
 }
 
+// The question before Action ("зарегистрировать операции", "Удалить
+// операции") is done in the first year, with the head of the request Text.
+std::string OldYearQuestion(const std::string &Action, const std::string &Text)
+{
+    return "Вы уверены, что хотите "_w + Action + "\r\n\r\n" + Head(Text, kQuestionTextLength) +
+           "... \r\n" + "\r\n" + "в старом году"_w + "?";
+}
+
 } // namespace
 
 OperationCommandButtons::OperationCommandButtons(OperationEditor &Editor,
@@ -134,9 +142,7 @@ void OperationCommandButtons::New()
     ComposedOperation text;
     if (!Compose(text))
         return;
-    if (!AskOldYear("Вы уверены, что хотите зарегистрировать операции\r\n\r\n"_w +
-                    Head(text.Text, kQuestionTextLength) + "... \r\n" + "\r\n" + "в старом году"_w +
-                    "?"))
+    if (!AskOldYear(OldYearQuestion("зарегистрировать операции"_w, text.Text)))
         return;
     const LinkReply reply =
         m_editor.link().SendRequest({text.Text, 'O', "J", HeaderKind::Options, DateDir()});
@@ -241,9 +247,7 @@ void OperationCommandButtons::Delete()
         m_session.Dialogs().ShowError(plan.Refusal);
         return;
     }
-    if (!AskOldYear("Вы уверены, что хотите Удалить операции\r\n\r\n"_w +
-                    Head(plan.Request, kQuestionTextLength) + "... \r\n" + "\r\n" +
-                    "в старом году"_w + "?"))
+    if (!AskOldYear(OldYearQuestion("Удалить операции"_w, plan.Request)))
         return;
     if (!AskOperators("Вы уверены, что хотите удалить операцию? в количестве "_w +
                           std::to_string(plan.Count),
