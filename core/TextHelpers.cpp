@@ -433,6 +433,12 @@ std::string PadLeftWithChar(char C, int N, const std::string &S)
     return std::string(static_cast<size_t>(N), C) + S;
 }
 
+std::string TwoDigits(unsigned V)
+{
+    std::string s = std::to_string(V);
+    return s.size() < 2 ? "0" + s : s;
+}
+
 std::string PadPair12(const std::string &A, const std::string &B)
 {
     std::string R(24, ' ');

@@ -152,6 +152,9 @@ std::string Spaces(int N);
 // N copies of C followed by S; S unchanged for N <= 0.
 std::string PadLeftWithChar(char C, int N, const std::string &S);
 
+// V in decimal, with a leading zero when it has one digit ("07", "12").
+std::string TwoDigits(unsigned V);
+
 // A and B, each cut to 12 characters and filled with blanks to 12: always
 // exactly 24 characters.
 std::string PadPair12(const std::string &A, const std::string &B);

@@ -6,12 +6,6 @@ namespace qdm {
 
 namespace {
 
-std::string TwoDigits(unsigned v)
-{
-    std::string s = std::to_string(v);
-    return s.size() < 2 ? "0" + s : s;
-}
-
 std::string FillTo10(std::string s)
 {
     return s + Spaces(10 - static_cast<int>(s.size()));

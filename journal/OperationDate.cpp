@@ -13,8 +13,8 @@ namespace {
 
 std::string DateText(std::chrono::year_month_day d)
 {
-    const auto two = [](unsigned v) { return (v < 10 ? "0" : "") + std::to_string(v); };
-    return two(static_cast<unsigned>(d.day())) + "." + two(static_cast<unsigned>(d.month())) + "." +
+    return TwoDigits(static_cast<unsigned>(d.day())) + "." +
+           TwoDigits(static_cast<unsigned>(d.month())) + "." +
            std::to_string(static_cast<int>(d.year()));
 }
 
