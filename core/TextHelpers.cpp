@@ -14,18 +14,6 @@ constexpr bool IsTrimmed(char C)
     return static_cast<unsigned char>(C) <= 32;
 }
 
-// The piece of S from 1-based position I, N characters long (the substring
-// rule of the header).
-std::string Piece(const std::string &S, long long I, long long N)
-{
-    const auto L = static_cast<long long>(S.size());
-    if (I < 1)
-        I = 1;
-    if (I > L || N <= 0)
-        return {};
-    return S.substr(static_cast<size_t>(I - 1), static_cast<size_t>(std::min(N, L - I + 1)));
-}
-
 // Locale casing of one byte through its Unicode code point: Latin letters,
 // the Cyrillic А-Я/а-я and the Cyrillic letters of the upper half (Ё/ё, Ђ/ђ,
 // Ґ/ґ, ...). Bytes that are not letters map to themselves.
@@ -85,6 +73,16 @@ std::string MapBytes(std::string S, const std::array<unsigned char, 256> &Table)
 }
 
 } // namespace
+
+std::string Piece(const std::string &S, long long I, long long N)
+{
+    const auto L = static_cast<long long>(S.size());
+    if (I < 1)
+        I = 1;
+    if (I > L || N <= 0)
+        return {};
+    return S.substr(static_cast<size_t>(I - 1), static_cast<size_t>(std::min(N, L - I + 1)));
+}
 
 // ---- Cutting at a delimiter ------------------------------------------------
 

@@ -24,6 +24,10 @@
 
 namespace qdm {
 
+// The piece of S from position I, N characters long (the substring rule
+// above).
+std::string Piece(const std::string &S, long long I, long long N);
+
 // The field separator "·" of the protocol's texts.
 inline constexpr char kDot = '\xB7';
 // The same separator as a text, for joining and searching.

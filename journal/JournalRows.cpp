@@ -10,12 +10,6 @@ namespace qdm {
 
 namespace {
 
-// Characters From..From+N-1 (0-based) of S, shorter or '' near its end.
-std::string Piece(const std::string &s, size_t from, size_t n)
-{
-    return from < s.size() ? s.substr(from, n) : std::string();
-}
-
 JournalRow RowOf(ParsedOperation &p, std::string line)
 {
     JournalRow row;
@@ -116,8 +110,8 @@ std::string JournalRows::Summary(int Index) const
         return {};
     const JournalRow &r = m_rows[static_cast<size_t>(Index)];
     const std::string &t = r.TimeStamp;
-    return "Операция "_w + r.Key + " внесена "_w + Piece(t, 0, 2) + "/" + Piece(t, 2, 2) + " в "_w +
-           Piece(t, 4, 2) + ":" + Piece(t, 6, 2) + "." + Piece(t, 8, 2) + " оператор "_w +
+    return "Операция "_w + r.Key + " внесена "_w + Piece(t, 1, 2) + "/" + Piece(t, 3, 2) + " в "_w +
+           Piece(t, 5, 2) + ":" + Piece(t, 7, 2) + "." + Piece(t, 9, 2) + " оператор "_w +
            r.Operator;
 }
 

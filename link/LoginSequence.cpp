@@ -29,16 +29,6 @@ namespace {
 const std::string CRLF = "\r\n";
 const char Dot = '\xB7';
 
-std::string Piece(const std::string &S, int I, int N)
-{
-    const int L = static_cast<int>(S.size());
-    if (I < 1)
-        I = 1;
-    if (I > L || N <= 0)
-        return {};
-    return S.substr(static_cast<std::size_t>(I - 1), static_cast<std::size_t>(N));
-}
-
 std::string Quoted(const std::string &s)
 {
     return "\"" + s + "\"";
