@@ -6,6 +6,7 @@
 #ifdef QDM_SERVER_BIN
 
 #include "DemoLogin.h"
+#include "EventLoopWaits.h"
 #include "TabClicks.h"
 #include "core/ExeDir.h"
 #include "core/Session.h"
@@ -36,7 +37,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -262,10 +262,7 @@ TEST_F(SettingsAgainstServer, TheIdleTimeOutDropsThePasswordAndTheServerAsksForT
     c->dialogs.clear();
 
     c->form.SetTimeOutInterval(50);
-    QElapsedTimer t;
-    t.start();
-    while (S.LoggedIn && t.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    test::RunUntil([&] { return !S.LoggedIn; }, 5000);
     ASSERT_FALSE(S.LoggedIn);
     EXPECT_EQ(S.Credentials, "REG\xB7\xB7");
     ASSERT_FALSE(c->recorder.sent.empty());

@@ -2,6 +2,7 @@
 // and without waiting, and a missing or failing player said once.
 #include "settings/SoundPlayer.h"
 
+#include "EventLoopWaits.h"
 #include "core/Session.h"
 #include "core/Win1251.h"
 #include "settings/SoundSettings.h"
@@ -12,23 +13,12 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <filesystem>
-#include <functional>
 #include <gtest/gtest.h>
 
 using namespace qdm;
 namespace fs = std::filesystem;
 
 namespace {
-
-// Runs the event loop until Done or Ms milliseconds have passed.
-bool WaitFor(const std::function<bool()> &Done, int Ms = 5000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!Done() && t.elapsed() < Ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return Done();
-}
 
 class SoundPlayerTest : public ::testing::Test {
 protected:
@@ -74,9 +64,9 @@ TEST_F(SoundPlayerTest, AFailingPlayerIsSaidOnceAndNothingWaits)
     t.start();
     player.Play("a.wav");
     EXPECT_LT(t.elapsed(), 1000); // started, not waited for
-    ASSERT_TRUE(WaitFor([&] { return player.FailureShown(); }));
+    ASSERT_TRUE(test::RunUntil([&] { return player.FailureShown(); }, 5000));
     player.Play("b.wav");
-    WaitFor([] { return false; }, 300); // the second player ends too
+    test::RunUntil([] { return false; }, 300); // the second player ends too
     ASSERT_EQ(status.size(), 1u);
     EXPECT_EQ(WinToUtf8(status[0].second), "Не удалось воспроизвести звук a.wav");
 }
@@ -91,12 +81,12 @@ TEST_F(SoundPlayerTest, ThePlayerGetsTheFileAsItsOneArgument)
     const std::string name = "/snd/my ding'; touch " + (work.path() / "owned").string() + ".wav";
     S.PlaySoundFile(name); // no such file: nothing is played
     player.Play(Utf8ToWin(name));
-    ASSERT_TRUE(WaitFor([&] { return fs::exists(out) && fs::file_size(out) > 0; }));
+    ASSERT_TRUE(test::RunUntil([&] { return fs::exists(out) && fs::file_size(out) > 0; }, 5000));
     QFile f(QString::fromStdString(out));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll().toStdString(), "1|" + name);
     EXPECT_FALSE(fs::exists(work.path() / "owned"));
-    WaitFor([] { return false; }, 300);
+    test::RunUntil([] { return false; }, 300);
     EXPECT_TRUE(status.empty());
 }
 

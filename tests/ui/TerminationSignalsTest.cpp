@@ -1,9 +1,9 @@
 // SIGTERM, SIGHUP and SIGINT arrive as a Qt signal through the event loop,
 // and the programs the client starts do not inherit anything of it.
+#include "EventLoopWaits.h"
 #include "core/TerminationSignals.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <csignal>
@@ -12,14 +12,6 @@
 using namespace qdm;
 
 namespace {
-
-void WaitFor(const std::vector<int> &received, std::size_t count)
-{
-    QElapsedTimer t;
-    t.start();
-    while (received.size() < count && t.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-}
 
 // The signal mask of a program started the way the client starts programs
 // (SigBlk of /proc/<pid>/status, as a bit set).
@@ -46,9 +38,9 @@ TEST(TerminationSignals, ArriveThroughTheEventLoopAndLeaveStartedProgramsAlone)
         QObject::connect(&endSignals, &TerminationSignals::Received,
                          [&](int n) { received.push_back(n); });
         ::raise(SIGHUP);
-        WaitFor(received, 1);
+        test::RunUntil([&] { return received.size() >= 1; }, 5000);
         ::raise(SIGTERM);
-        WaitFor(received, 2);
+        test::RunUntil([&] { return received.size() >= 2; }, 5000);
         const unsigned long long blocked = ChildsBlockedSignals();
         EXPECT_EQ(blocked & (1ULL << (SIGTERM - 1)), 0u);
         EXPECT_EQ(blocked & (1ULL << (SIGHUP - 1)), 0u);
