@@ -3,12 +3,12 @@
 #include "core/Win1251.h"
 #include "mainwindow/PreviewLocation.h"
 #include "mainwindow/SoftCommands.h"
+#include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/PreviewBrowser.h"
 #include "mainwindow/ui/TForm1.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/ControlSetters.h"
 #include "widgets/ControlTag.h"
-#include "widgets/FormPages.h"
 #include "widgets/TMyListBox.h"
 #include "widgets/TMyTabSheet.h"
 

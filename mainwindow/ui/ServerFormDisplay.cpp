@@ -4,6 +4,7 @@
 #include "core/Session.h"
 #include "core/Win1251.h"
 #include "mainwindow/ui/AnswerDispatcher.h"
+#include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/TForm1.h"
 #include "pages/OpenPages.h"
 #include "pages/PageAnswers.h"
@@ -11,7 +12,6 @@
 #include "widgets/ColorRefQt.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/ControlTag.h"
-#include "widgets/FormPages.h"
 #include "widgets/TMyListBox.h"
 #include "widgets/TMyTabSheet.h"
 

@@ -2,7 +2,7 @@
 // first show, activation, close) and the two page-change handlers.
 //
 // It is made with the session and the link and owns the form pages of
-// `PageControl1` (`Pages()`, widgets/FormPages.h), the same pages as data
+// `PageControl1` (`Pages()`, mainwindow/ui/FormPages.h), the same pages as data
 // (`PageModel()`, pages/OpenPages.h: what each page asked, received and
 // shows, for the parts that read the active page without its widgets) and
 // the answer dispatcher (`Dispatcher()`, mainwindow/ui/AnswerDispatcher.h).
@@ -49,7 +49,6 @@ namespace qdm {
 class AnswerDispatcher;
 class FormPages;
 class OpenPages;
-class PageModelJoin;
 class MainMenu;
 class RequestLink;
 class Session;
@@ -296,7 +295,6 @@ private:
     MainMenu *m_MainMenu1 = nullptr;
     FormPages *m_pages = nullptr;
     OpenPages *m_pageModel = nullptr;
-    PageModelJoin *m_pageModelJoin = nullptr;
     AnswerDispatcher *m_dispatcher = nullptr;
 
     QWidget *m_Panel3 = nullptr;

@@ -1,10 +1,9 @@
-#include "widgets/FormPages.h"
+#include "mainwindow/ui/FormPages.h"
 
 #include "core/Session.h"
 #include "core/Win1251.h"
-#include "platform/ProfileFile.h"
-#include "settings/SettingsKeys.h"
-#include "settings/UserSettingsFile.h"
+#include "mainwindow/ui/PageModelJoin.h"
+#include "pages/OpenPages.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/ControlTag.h"
 #include "widgets/OwnedControls.h"
@@ -22,16 +21,12 @@ std::string JournalPageCaption()
     return "* Журнал операций *"_w;
 }
 
-bool FormIsPinnedInUserFile(const Session &S, const std::string &FormName)
-{
-    const std::string path = UserIniPath(S);
-    return !path.empty() && TIniFile(path).ReadBool(FormName, keys::Pin, keys::DefaultPin);
-}
-
 FormPages::FormPages(Session &S, QTabWidget *PageControl1, QAbstractButton *PinButton,
-                     QObject *parent)
-    : QObject(parent), m_session(S), m_pageControl(PageControl1), m_pinButton(PinButton)
+                     OpenPages &Model, QObject *parent)
+    : QObject(parent), m_session(S), m_model(Model), m_pageControl(PageControl1),
+      m_pinButton(PinButton)
 {
+    m_join = new PageModelJoin(S, PageControl1, Model);
     // Whoever makes a page active, the pin button follows it.
     if (PageControl1)
         connect(PageControl1, &QTabWidget::currentChanged, this,
@@ -141,10 +136,10 @@ void FormPages::RefreshPinButton(TMyTabSheet *Page)
     // form under the name of another.
     if (!m_pinButton || (Page && Page != ActivePage()))
         return;
-    bool pinned = false;
-    if (Page && !Page->FormName().empty() && Page->FormName() != kFreeCommandsForm)
-        pinned = FormIsPinnedInUserFile(m_session, Page->FormName());
-    m_pinButton->setChecked(pinned);
+    const int index = Page ? m_model.IndexOf(Page->Caption()) : -1;
+    if (index >= 0)
+        m_model.SetPinned(index, ReadFormPin(m_session, Page->FormName()));
+    m_pinButton->setChecked(index >= 0 && m_model.At(index).Pinned);
 }
 
 void FormPages::RefreshForms()
