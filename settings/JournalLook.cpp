@@ -8,12 +8,11 @@ namespace qdm {
 
 bool SaveJournalView(bool Traditional, bool Table)
 {
-    TIniFile ini(QdmIniPath());
+    TMemIniFile ini(QdmIniPath());
     const bool ok = ini.WriteBool(keys::JournalTraditional.Section, keys::JournalTraditional.Key,
                                   Traditional) &&
                     ini.WriteBool(keys::JournalTable.Section, keys::JournalTable.Key, Table);
-    ini.UpdateFile();
-    return ok;
+    return ini.UpdateFile() && ok;
 }
 
 } // namespace qdm
