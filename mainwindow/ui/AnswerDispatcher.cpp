@@ -26,8 +26,8 @@ std::optional<std::string> QuestionsPanelPart::BuildQuestionAnswers(TMyTabSheet 
 }
 
 AnswerDispatcher::AnswerDispatcher(Session &S, RequestLink &Link, TForm1 &Form, QObject *parent)
-    : QObject(parent), m_session(S), m_link(Link), m_form(Form), m_answers(S, Form.PageModel()),
-      m_factory(*this), m_popups(Form), m_forms(*this)
+    : QObject(parent), m_session(S), m_link(Link), m_form(Form), m_requests(S, Link),
+      m_answers(S, Form.PageModel()), m_factory(*this), m_popups(Form), m_forms(*this)
 {
 }
 
@@ -58,7 +58,7 @@ LinkReply AnswerDispatcher::SendAndProcess(const std::string &Request, char Kind
                                            const std::string &Context, QObject *Sender,
                                            HeaderKind Header)
 {
-    const LinkReply reply = m_link.SendRequest({Request, Kind, Context, Header, {}});
+    const LinkReply reply = m_requests.Send(Request, Kind, Context, Header);
     ProcessServerAnswer(reply, Kind, Context, Sender);
     return reply;
 }
@@ -195,7 +195,7 @@ void AnswerDispatcher::ReloadJournal(char Letter, const std::string &Context)
 {
     if (!m_form.Pages().JournalPageActive())
         return;
-    const LinkReply reply = m_link.SendRequest({JournalQuery(m_session), Letter, Context, {}, {}});
+    const LinkReply reply = m_requests.ReloadJournal(Letter, Context);
     ProcessServerAnswer(reply, 'J', "J", nullptr);
 }
 
@@ -223,18 +223,13 @@ void AnswerDispatcher::RunFollowUps(const std::vector<FormFollowUp> &FollowUps)
             DebugLog("N:AUTO: too deep, not sent: " + f.Text);
             continue;
         }
+        if (f.Letter != 'A' && f.Letter != 'O' && f.Letter != 'R')
+            continue;
         ++m_followUpDepth;
-        LinkReply reply;
-        if (f.Letter == 'A') {
-            reply = SendAndProcess(f.Text, 'A', "AUTO", nullptr);
-        } else if (f.Letter == 'O') {
-            // Its answer is not shown; a failure of the link is.
-            reply = m_link.SendRequest({f.Text, 'O', "J", {}, {}});
-            if (reply.LinkFailed())
-                ProcessServerAnswer(reply, 'O', "J", nullptr);
-        } else if (f.Letter == 'R') {
-            reply = SendAndProcess(f.Text, 'R', "TabSheet", nullptr);
-        }
+        const LinkReply reply = m_requests.FollowUp(f);
+        // The answer of an O request is not shown; a failure of the link is.
+        if (f.Letter != 'O' || reply.LinkFailed())
+            ProcessServerAnswer(reply, f.Letter, PageRequester::FollowUpContext(f.Letter), nullptr);
         --m_followUpDepth;
         // With the link down the rest would only wait and fail the same way.
         if (reply.LinkFailed())
@@ -244,8 +239,7 @@ void AnswerDispatcher::RunFollowUps(const std::vector<FormFollowUp> &FollowUps)
 
 void AnswerDispatcher::RefreshJournalPage(QWidget *Page)
 {
-    const std::string query = JournalQuery(m_session);
-    const LinkReply reply = m_link.SendRequest({query, query[0], query.substr(0, 1), {}, {}});
+    const LinkReply reply = m_requests.RefreshJournal();
     ProcessServerAnswer(reply, 'J', "J", nullptr);
     // A failed link leaves the journal as it was: not current.
     m_form.Pages().SetPageImage(Page, reply.LinkFailed() ? kPageImageStale : kPageImageCurrent);
@@ -280,8 +274,7 @@ void AnswerDispatcher::RefreshFormSheet(QObject *Sender, QWidget *Page)
     sheet->update();
     m_questions->BuildModeKey(sheet);
     const PageRequest r = PageRefreshRequest(HintOf(sheet), shown, answers.value_or(""));
-    const LinkReply reply =
-        m_link.SendRequest({r.Request, r.Letter, r.Context, HeaderKind::Form, {}});
+    const LinkReply reply = m_requests.RefreshPage(r);
     Process(reply.Prefix + r.Request, reply.Answer, reply.Received, r.Letter, "TabSheet", nullptr,
             reply.Outcome);
 }

@@ -5,7 +5,8 @@
 // window (`PopupAnswers`), a message box, or one of the later parts through
 // the signals below. It also asks stale pages for their forms again
 // (`RefreshFormSheet`) and sends the follow-up requests that a form asks
-// for, all through the main window's `RequestLink`.
+// for, all through its `PageRequester` (pages/PageRequester.h) over the main
+// window's `RequestLink`.
 //
 // Re-entry: a form's "N:AUTO:" follow-ups run after its own page is filled,
 // never in the middle of it, and follow-ups nest at most
@@ -21,6 +22,7 @@
 #include "mainwindow/ui/PopupAnswers.h"
 #include "mainwindow/ui/ServerFormDisplay.h"
 #include "pages/PageAnswers.h"
+#include "pages/PageRequester.h"
 #include "pages/ServerFormText.h"
 
 #include <QObject>
@@ -120,6 +122,7 @@ private:
     Session &m_session;
     RequestLink &m_link;
     TForm1 &m_form;
+    PageRequester m_requests;
     PageAnswers m_answers;
     FormPageFactory m_factory;
     PopupAnswers m_popups;
