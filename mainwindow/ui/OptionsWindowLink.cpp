@@ -72,7 +72,6 @@ std::string PageFontSection(const std::string &Request)
 
 void ConnectOptionsWindow(TOptionsForm &Options, TForm1 &Form)
 {
-    Session &S = Form.session();
     MainMenu *menu = Form.MainMenu1();
     QObject::connect(menu, &MainMenu::PeriodOptionsRequested, &Options,
                      [&Options] { Options.ShowOptions(TOptionsForm::Period); });
@@ -89,7 +88,8 @@ void ConnectOptionsWindow(TOptionsForm &Options, TForm1 &Form)
         Form.SavePosition();
         ApplyActivePageFont(Form);
     });
-    QObject::connect(&S, &Session::OptionsChanged, &Form, [&Form] { MarkActivePageStale(Form); });
+    QObject::connect(&Options, &TOptionsForm::OptionsChanged, &Form,
+                     [&Form] { MarkActivePageStale(Form); });
     QObject::connect(&Options, &TOptionsForm::JournalViewChanged, &Form,
                      [&Form](bool Table) { emit Form.ApplyJournalView(!Table, Table); });
     QObject::connect(&Form.Dispatcher(), &AnswerDispatcher::UsersList, &Options,

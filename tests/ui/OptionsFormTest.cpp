@@ -84,7 +84,7 @@ protected:
         S.PeriodFromDay = S.PeriodToDay = S.PeriodFromMonth = S.PeriodToMonth = 1;
         options.SetChoosers(&choosers);
         ConnectOptionsWindow(options, form);
-        QObject::connect(&S, &Session::OptionsChanged, [this] { ++optionsChanged; });
+        QObject::connect(&options, &TOptionsForm::OptionsChanged, [this] { ++optionsChanged; });
     }
     std::string UserValue(const std::string &section, const std::string &key) const
     {
