@@ -266,6 +266,27 @@ bool ZipPackage::Read(const std::string &Name, std::string &Out, std::string &Er
     return true;
 }
 
+bool ZipPackage::Create(const std::vector<std::pair<std::string, std::string>> &Parts,
+                        std::string &Out, std::string &Error)
+{
+    Out.clear();
+    MemoryStream outStream;
+    outStream.Buffer = &Out;
+    zlib_filefunc64_def f = MemoryFunctions(outStream);
+    zipFile out = zipOpen2_64("package", APPEND_STATUS_CREATE, nullptr, &f);
+    if (!out) {
+        Error = "не создается zip-пакет"_w;
+        return false;
+    }
+    bool ok = true;
+    for (const auto &[name, data] : Parts)
+        ok = ok && WriteNew(out, unz_file_info64{}, name, data, Error);
+    ok = zipClose(out, nullptr) == ZIP_OK && ok;
+    if (!ok)
+        Out.clear();
+    return ok;
+}
+
 bool ZipPackage::Write(const std::map<std::string, std::string> &Replace,
                        const std::set<std::string> &Drop, std::string &Out,
                        std::string &Error) const

@@ -14,6 +14,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qdm {
@@ -46,6 +47,10 @@ public:
     // others are copied without unpacking. Order and dates are kept.
     bool Write(const std::map<std::string, std::string> &Replace, const std::set<std::string> &Drop,
                std::string &Out, std::string &Error) const;
+
+    // A new package of the given parts (name, contents), in that order.
+    static bool Create(const std::vector<std::pair<std::string, std::string>> &Parts,
+                       std::string &Out, std::string &Error);
 
 private:
     PackageLimits m_limits;
