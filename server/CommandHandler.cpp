@@ -283,6 +283,9 @@ std::string CommandHandler::Handle(std::string_view request866, RequestSummary *
 {
     if (CountLines(request866) > kMaxRequestLines)
         return ErrorAnswer("E-01", "Слишком много строк в запросе"_w);
+    // Every change of the request is committed at its end, in one go; a
+    // request refused whole (an E-08 below) keeps none of them.
+    Books::RequestTransaction transaction(m_books);
     const auto books = m_books.Data();
     const std::string request = DosToWin(request866);
     const std::vector<std::string> lines = SplitAll(request, "\r\n");
@@ -387,6 +390,8 @@ std::string CommandHandler::Handle(std::string_view request866, RequestSummary *
     if (answer.empty())
         answer = first ? ErrorAnswer("E-01", "Пустой запрос"_w)
                        : ErrorAnswer("E-10", "Пустая команда"_w);
+    if (!transaction.Commit())
+        return ErrorAnswer("E-09", "ошибка записи в базу данных"_w);
     return answer;
 }
 
