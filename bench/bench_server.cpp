@@ -409,6 +409,17 @@ void BM_JournalBesidePackAndSend(benchmark::State &state)
 }
 BENCHMARK(BM_JournalBesidePackAndSend)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// The server's own work for that journal, without the network: unpacking
+// the request, the journal's text, packing it.
+void BM_JournalAnswerWork(benchmark::State &state)
+{
+    BenchServer &s = Server();
+    const std::string payload = Packed(RequestText("J O MC=1,12 1,31 ALL"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(s.bridge->AnswerPayload(payload));
+}
+BENCHMARK(BM_JournalAnswerWork)->Unit(benchmark::kMillisecond);
+
 // A plain SQLite table of the operations' shape and index, WAL and
 // synchronous=FULL as the books: one row inserted per transaction.
 class RawInserts {

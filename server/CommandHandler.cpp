@@ -197,8 +197,12 @@ std::string Dispatch(const Context &c, const std::string &cmd, const std::string
             return TreeAnswer(c);
         break;
     case 'J':
-        if (up.rfind("J O ", 0) == 0 || up == "J O")
-            return Dos(JournalAnswer(c.books, Trim(raw).substr(3), c.budget));
+        if (up.rfind("J O ", 0) == 0 || up == "J O") {
+            // Megabytes for a year: turned into code page 866 where it is.
+            std::string journal = JournalAnswer(c.books, Trim(raw).substr(3), c.budget);
+            WinToDosInto(journal, 255, journal);
+            return journal;
+        }
         break;
     case 'L':
         if (up.size() > 2 && up[1] == ' ')
@@ -290,8 +294,12 @@ std::string CommandHandler::Handle(std::string_view request866, RequestSummary *
     const std::string request = DosToWin(request866);
     const std::vector<std::string> lines = SplitAll(request, "\r\n");
     std::string answer;
-    auto append = [&](const std::string &part) {
-        if (!answer.empty() && answer.compare(answer.size() - 2, 2, "\r\n") != 0)
+    auto append = [&](std::string part) {
+        if (answer.empty()) {
+            answer = std::move(part); // a large answer is mostly one line's
+            return;
+        }
+        if (answer.compare(answer.size() - 2, 2, "\r\n") != 0)
             answer += "\r\n";
         answer += part;
     };
