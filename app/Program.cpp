@@ -28,6 +28,7 @@
 #include "tools/ui/TAboutBox.h"
 #include "tools/ui/TSpeedometerForm.h"
 #include "tools/ui/TSysInfoForm.h"
+#include "tools/ui/ToolWindows.h"
 
 #include <QApplication>
 #include <string>
@@ -76,11 +77,12 @@ struct Program::Parts {
     MainWindowLoginHooks loginHooks{form1};
     TRegDlg loginDialog{session, link, &loginHooks};
     bool loginJoined = JoinLogin();
-    TSysInfoForm sysInfoForm;
-    TSpeedometerForm speedometerForm;
+    TSysInfoForm sysInfoForm{session};
+    TSpeedometerForm speedometerForm{session};
     TPreviewForm previewForm;
     bool previewJoined = (previewForm.Printer().SetDialogs(&dialogs), true);
-    TAboutBox aboutBox;
+    TAboutBox aboutBox{session};
+    bool toolsJoined = (ConnectToolWindows(form1, sysInfoForm, speedometerForm, aboutBox), true);
     bool endJoined = JoinEndOfRun();
     TerminationSignals endSignals;
     bool signalsJoined = JoinSignals();
