@@ -104,7 +104,18 @@ signals:
     void FormContentCreated(TMyTabSheet *Page, QWidget *Content);
 
 private:
+    friend class FormPageFactory;
     friend class ServerFormDisplay;
+    // What the dispatcher's parts did, announced by the dispatcher.
+    void AnnounceQuestions(TMyTabSheet *Page, const std::string &Head, QObject *Sender)
+    {
+        emit QuestionsToShow(Page, Head, Sender);
+    }
+    void AnnounceListFilled(TMyListBox *List) { emit ListBoxClick(List); }
+    void AnnounceContent(TMyTabSheet *Page, QWidget *Content)
+    {
+        emit FormContentCreated(Page, Content);
+    }
     void Process(const std::string &Cmd, std::string Answer, std::string Received, char Letter,
                  const std::string &Context, QObject *Sender, LinkOutcome Outcome);
     void ShowLinkFailure(const std::string &Reduced, const std::string &Answer, char Letter,

@@ -225,7 +225,7 @@ void FormListActions::MakeAccountEditor(QWidget *FunctionPanel, const std::strin
         edit->installEventFilter(this);
         if (s.changes)
             connect(edit, &QLineEdit::textChanged, this,
-                    [this, edit] { emit m_form.EditChange(edit); });
+                    [this, edit] { m_form.AccountEditChanged(edit); });
         edit->hide();
     }
     m_form.OfferAccountEditing(NewAccountHint(), ReplaceAccountHint(X, A));

@@ -126,7 +126,7 @@ QWidget *FormPageFactory::PrepareFormPage(QObject *Sender, const std::string &Na
         CreatePagePanels(page);
         m_dispatcher.PreviewPanel().CreatePreviewPanel(page);
         content = CreateContent(page, Sender, ElementKind);
-        emit m_dispatcher.FormContentCreated(page, content);
+        m_dispatcher.AnnounceContent(page, content);
     }
     StyleFormList(content, Name);
     if (QWidget *custom = FindChildByName(page, "CustomPanel")) {

@@ -89,6 +89,11 @@ public:
     // the current one. A hidden (closed) page is never brought back: it is
     // only marked.
     void RefreshForms();
+    // Page must be asked for again (announced as `RefreshFormSheetRequested`).
+    void AskForRefresh(QObject *Sender, QWidget *Page)
+    {
+        emit RefreshFormSheetRequested(Sender, Page);
+    }
 
 signals:
     // Page must be asked for again (`RefreshFormSheet`, the dispatcher's).

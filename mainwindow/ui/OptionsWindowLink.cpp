@@ -91,7 +91,7 @@ void ConnectOptionsWindow(TOptionsForm &Options, TForm1 &Form)
     QObject::connect(&Options, &TOptionsForm::OptionsChanged, &Form,
                      [&Form] { MarkActivePageStale(Form); });
     QObject::connect(&Options, &TOptionsForm::JournalViewChanged, &Form,
-                     [&Form](bool Table) { emit Form.ApplyJournalView(!Table, Table); });
+                     [&Form](bool Table) { Form.ChooseJournalView(!Table, Table); });
     QObject::connect(&Form.Dispatcher(), &AnswerDispatcher::UsersList, &Options,
                      &TOptionsForm::SetUsers);
 }

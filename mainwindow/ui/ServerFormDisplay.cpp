@@ -61,7 +61,7 @@ bool ServerFormDisplay::ShowServerForm(const std::string &Reduced, std::string A
         });
     if (applied.Questions) {
         // The questions are this answer: the page is current under its stamp.
-        emit m_dispatcher.QuestionsToShow(page, Answer.substr(0, 200), Sender);
+        m_dispatcher.AnnounceQuestions(page, Answer.substr(0, 200), Sender);
         MarkPage(page, false, false);
         return true;
     }
@@ -87,7 +87,7 @@ bool ServerFormDisplay::ShowServerForm(const std::string &Reduced, std::string A
         CloseOwnPage(page, parsed);
         return false;
     }
-    emit m_dispatcher.QuestionsToShow(page, Answer.substr(0, 200), Sender);
+    m_dispatcher.AnnounceQuestions(page, Answer.substr(0, 200), Sender);
     MarkPage(page, applied.Conditional, parsed.ErrorForm);
     m_dispatcher.RunFollowUps(parsed.FollowUps);
     return true;
@@ -140,7 +140,7 @@ void ServerFormDisplay::FillList(TMyListBox *list, const FormPage &page, std::si
     DebugLog("Items.EndUpdate; SUCCESS");
     DebugLog("Items.EndUpdate; AFTER");
     DebugLog("Form1.ListBoxClick(DisplayElement);");
-    emit m_dispatcher.ListBoxClick(list);
+    m_dispatcher.AnnounceListFilled(list);
     if (QListWidgetItem *current = list->currentItem())
         current->setSelected(true);
 }

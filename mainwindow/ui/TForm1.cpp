@@ -757,7 +757,7 @@ void TForm1::PageControl1Change(QObject *Sender)
     }
     // A change the dispatcher makes shows a page it has just filled.
     if (m_quietPageChanges == 0)
-        emit m_pages->RefreshFormSheetRequested(Sender, page);
+        m_pages->AskForRefresh(Sender, page);
 }
 
 void TForm1::UpdateDeleteButtonHint()

@@ -188,6 +188,14 @@ public:
     void ClientFormsTreeViewDblClick(QObject *Sender);
 
 public slots:
+    // A journal look was chosen (the login, the options window): announced
+    // as `ApplyJournalView`.
+    void ChooseJournalView(bool Traditional, bool Table)
+    {
+        emit ApplyJournalView(Traditional, Table);
+    }
+    // The form list's account editor changed: announced as `EditChange`.
+    void AccountEditChanged(QWidget *Edit) { emit EditChange(Edit); }
     // The end-of-run steps, once per run whatever ends it (the window's
     // close, or the program asked to quit): the position saved (kept on the
     // desktop), `SaveOpenForms`, `ClearCacheDirectory`, the report cache
