@@ -151,25 +151,24 @@ void FormPages::RefreshForms()
     if (r.AutoRefreshActiveForm)
         emit RefreshFormSheetRequested(nullptr, pc->currentWidget());
 
-    // A refresh re-enters the dispatcher, which may add or close pages: work
-    // on a guarded snapshot.
-    std::vector<QPointer<QWidget>> pages;
-    for (int i = 1; i < pc->count(); ++i)
-        pages.emplace_back(pc->widget(i));
-    for (const QPointer<QWidget> &page : pages) {
-        auto *sheet = qobject_cast<TMyTabSheet *>(page.data());
-        if (!sheet)
-            continue;
-        if (sheet->PageStamp() != m_session.DataStamp)
-            sheet->SetImageIndex(kPageImageStale);
+    // The pages as they stand now: a refresh re-enters the dispatcher, which
+    // may open more pages or close some.
+    const int count = m_model.Count();
+    for (int i = 0; i < count; ++i) {
+        const FormPage &page = m_model.At(i);
+        if (page.Stamp != m_session.DataStamp) {
+            m_model.SetFreshness(i, page.Stamp, PageFreshness::Stale);
+            m_join->DrawFreshness(i);
+        }
         if (!r.AutoRefreshAll)
             continue;
-        if (sheet->TabVisible()) {
-            emit RefreshFormSheetRequested(nullptr, sheet);
+        if (page.Shown) {
+            if (QPointer<TMyTabSheet> sheet = m_join->SheetOf(i))
+                emit RefreshFormSheetRequested(nullptr, sheet);
         } else {
             // A closed page stays closed; it is asked again when reopened.
-            sheet->SetPageStamp("0");
-            sheet->SetImageIndex(kPageImageStale);
+            m_model.SetFreshness(i, "0", PageFreshness::Stale);
+            m_join->DrawFreshness(i);
         }
     }
 }

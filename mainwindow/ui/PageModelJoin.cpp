@@ -59,10 +59,27 @@ void PageModelJoin::PageInserted(QWidget *Page)
     CurrentChanged(m_pageControl->currentIndex());
 }
 
+TMyTabSheet *PageModelJoin::SheetOf(int Index) const
+{
+    return const_cast<TMyTabSheet *>(m_index.key(Index, nullptr));
+}
+
+void PageModelJoin::DrawFreshness(int Index)
+{
+    TMyTabSheet *sheet = SheetOf(Index);
+    if (!sheet)
+        return;
+    const FormPage &page = m_pages.At(Index);
+    m_drawing = true;
+    sheet->SetPageStamp(page.Stamp);
+    sheet->SetImageIndex(static_cast<int>(page.Freshness));
+    m_drawing = false;
+}
+
 void PageModelJoin::SheetChanged(TMyTabSheet *Sheet)
 {
     const int i = IndexOf(Sheet);
-    if (i < 0)
+    if (i < 0 || m_drawing)
         return;
     m_pages.SetCaption(i, Sheet->Caption());
     m_pages.SetFormName(i, Sheet->FormName());

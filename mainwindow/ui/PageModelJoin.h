@@ -26,6 +26,11 @@ public:
 
     // The page of Sheet in `OpenPages`; -1 for none.
     int IndexOf(const TMyTabSheet *Sheet) const { return m_index.value(Sheet, -1); }
+    // The sheet that draws page Index; none for none.
+    TMyTabSheet *SheetOf(int Index) const;
+    // The sheet of page Index shows the page's stamp and freshness (its tab
+    // image), also when they did not change.
+    void DrawFreshness(int Index);
     // List (the content of Page) reports its current line to the page.
     void FollowList(TMyTabSheet *Page, QWidget *Content);
 
@@ -38,6 +43,7 @@ private:
     QTabWidget *m_pageControl;
     OpenPages &m_pages;
     QHash<const TMyTabSheet *, int> m_index;
+    bool m_drawing = false; // the model is being drawn: no echo back
 };
 
 } // namespace qdm
