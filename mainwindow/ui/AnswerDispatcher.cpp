@@ -75,18 +75,19 @@ void AnswerDispatcher::Process(const std::string &Cmd, std::string Answer, std::
                                LinkOutcome Outcome)
 {
     TForm1::QuietGuard quiet(&m_form);
+    const AnswerTarget target = AnswerTarget::Of(Letter, Context);
     m_session.ShowStatus("Обработка ответа сервера..."_w, 1);
     const std::string reduced = ReduceCommand(Cmd, Sender != nullptr);
     if (IsLinkFailure(Outcome)) {
-        ShowLinkFailure(reduced, Answer, Letter, Context);
+        ShowLinkFailure(reduced, Answer, target);
     } else if (Answer.size() < 2) {
         m_session.Dialogs().ShowErrorBox("Ошибка!\r\nОтвет сервера пуст!"_w);
     } else {
         const ArrivedAnswer arrived{Answer, std::move(Received), CommandHeader(Cmd)};
         if (NeedsErrorFrame(Answer, Context))
             Answer = FrameServerError(reduced, Answer, m_session.LoggedIn);
-        if (RouteAnswer(Letter, Context) != AnswerRoute::FormPage)
-            Dispatch(reduced, Answer, Letter, Context, Sender, Outcome, arrived);
+        if (!target.IsFormPage())
+            Dispatch(reduced, Answer, target, Sender, Outcome, arrived);
         else if (!m_forms.ShowServerForm(reduced, Answer, Letter, Sender, arrived))
             return; // the form closed its own page
     }
@@ -100,11 +101,11 @@ void AnswerDispatcher::Process(const std::string &Cmd, std::string Answer, std::
 // box, and a form page that was asked for is marked stale, so that it is
 // asked for again when the user comes back to it.
 void AnswerDispatcher::ShowLinkFailure(const std::string &Reduced, const std::string &Answer,
-                                       char Letter, const std::string &Context)
+                                       const AnswerTarget &Target)
 {
     m_session.ShowStatus(Answer.substr(0, Answer.find("\r\n")), 1);
-    if (RouteAnswer(Letter, Context) == AnswerRoute::FormPage) {
-        const FormIdentity id = FormNameAndCaption(m_session, Reduced, Letter);
+    if (Target.IsFormPage()) {
+        const FormIdentity id = FormNameAndCaption(m_session, Reduced, Target.Letter);
         // Found without touching the pin button: the page need not be active.
         auto *page =
             qobject_cast<TMyTabSheet *>(FindPageByCaption(m_form.PageControl1(), id.Caption));
@@ -116,11 +117,11 @@ void AnswerDispatcher::ShowLinkFailure(const std::string &Reduced, const std::st
     m_session.Dialogs().ShowError(Answer);
 }
 
-void AnswerDispatcher::Dispatch(const std::string &Reduced, const std::string &Answer, char Letter,
-                                const std::string &Context, QObject *Sender, LinkOutcome Outcome,
+void AnswerDispatcher::Dispatch(const std::string &Reduced, const std::string &Answer,
+                                const AnswerTarget &Target, QObject *Sender, LinkOutcome Outcome,
                                 const ArrivedAnswer &Arrived)
 {
-    switch (RouteAnswer(Letter, Context)) {
+    switch (Target.Route) {
     case AnswerRoute::Nothing:
     case AnswerRoute::FormPage:
         break;
@@ -134,11 +135,11 @@ void AnswerDispatcher::Dispatch(const std::string &Reduced, const std::string &A
         ShowUsers(Answer);
         break;
     case AnswerRoute::JournalReload:
-        ReloadJournal(Letter, Context);
+        ReloadJournal(Target);
         break;
     case AnswerRoute::DeleteAnswer:
         if (Answer.find("удалено"_w) != std::string::npos)
-            ReloadJournal(Letter, Context);
+            ReloadJournal(Target);
         else
             m_session.Dialogs().ShowErrorBox("Ошибка!\r\n"_w + Answer);
         break;
@@ -154,7 +155,7 @@ void AnswerDispatcher::Dispatch(const std::string &Reduced, const std::string &A
         m_factory.ShowTextPage(Sender, BuiltInFormsPageCaption(), "N", Answer, false, Arrived);
         break;
     case AnswerRoute::PopupWindow:
-        m_popups.ShowPopupAnswer(Context, Answer);
+        m_popups.ShowPopupAnswer(Target.Context, Answer);
         break;
     case AnswerRoute::OperationTree:
         m_session.ShowStatus("Идет загрузка дерева операций..."_w, 0);
@@ -191,11 +192,11 @@ void AnswerDispatcher::LoadJournal(const std::string &Answer, LinkOutcome Outcom
 
 // Letter O, or D with "удалено": the journal, when it is the active page,
 // is asked for again with the same letter and context.
-void AnswerDispatcher::ReloadJournal(char Letter, const std::string &Context)
+void AnswerDispatcher::ReloadJournal(const AnswerTarget &Target)
 {
     if (!m_form.Pages().JournalPageActive())
         return;
-    const LinkReply reply = m_requests.ReloadJournal(Letter, Context);
+    const LinkReply reply = m_requests.ReloadJournal(Target.Letter, Target.Context);
     ProcessServerAnswer(reply, 'J', "J", nullptr);
 }
 

@@ -118,13 +118,12 @@ private:
     }
     void Process(const std::string &Cmd, std::string Answer, std::string Received, char Letter,
                  const std::string &Context, QObject *Sender, LinkOutcome Outcome);
-    void ShowLinkFailure(const std::string &Reduced, const std::string &Answer, char Letter,
-                         const std::string &Context);
-    void Dispatch(const std::string &Reduced, const std::string &Answer, char Letter,
-                  const std::string &Context, QObject *Sender, LinkOutcome Outcome,
-                  const ArrivedAnswer &Arrived);
+    void ShowLinkFailure(const std::string &Reduced, const std::string &Answer,
+                         const AnswerTarget &Target);
+    void Dispatch(const std::string &Reduced, const std::string &Answer, const AnswerTarget &Target,
+                  QObject *Sender, LinkOutcome Outcome, const ArrivedAnswer &Arrived);
     void AccountCreated(const std::string &Reduced, const std::string &Answer, LinkOutcome Outcome);
-    void ReloadJournal(char Letter, const std::string &Context);
+    void ReloadJournal(const AnswerTarget &Target);
     void LoadJournal(const std::string &Answer, LinkOutcome Outcome);
     void ShowUsers(const std::string &Answer);
     void RunFollowUps(const std::vector<FormFollowUp> &FollowUps);
