@@ -1,7 +1,8 @@
 // The requests that the pages send, through the link: what a window asks
-// for, a page's refresh, the journal's reload and a form's follow-ups. The
-// caller (the answer dispatcher) hands each reply on; nothing here shows
-// anything.
+// for (the main window's windows send through here, `AnswerDispatcher::
+// Requests`), a page's refresh, the journal's reload and a form's
+// follow-ups. The caller hands each reply on (the answer dispatcher);
+// nothing here shows anything.
 #pragma once
 
 #include "link/RequestLink.h"
@@ -20,6 +21,7 @@ public:
 
     RequestLink &Link() const { return m_link; }
 
+    LinkReply Send(const LinkRequest &Request) { return m_link.SendRequest(Request); }
     LinkReply Send(const std::string &Request, char Letter, const std::string &Context,
                    HeaderKind Header = HeaderKind::Options);
     // The journal query (`JournalQuery`) under the letter and context of the

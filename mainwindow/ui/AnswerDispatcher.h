@@ -73,6 +73,8 @@ public:
     FormPageFactory &PageFactory() { return m_factory; }
     // What answers do to the main window's `OpenPages`.
     PageAnswers &Answers() { return m_answers; }
+    // The requests of the main window's windows go out here.
+    PageRequester &Requests() { return m_requests; }
     Session &session() const { return m_session; }
     RequestLink &link() const { return m_link; }
     TForm1 &form() const { return m_form; }

@@ -116,7 +116,7 @@ void FormListActions::ListBoxClick(TMyListBox *List)
     FreeTagged(custom, [](int tag) { return tag != 0; });
     // Without a chosen line nothing is reported or asked.
     if (chosen)
-        m_form.link().SendRequest(
+        m_form.Dispatcher().Requests().Send(
             {FunctionMenuText(LocalAddress(), m_session.UserName, LineText(List, row)),
              'E',
              "E",
@@ -182,7 +182,8 @@ void FormListActions::QueryAccount(const std::string &Line, QWidget *FunctionPan
         m_session.SelectedAccount = NotAnAccountText();
         return;
     }
-    const LinkReply reply = m_form.link().SendRequest({*query, 'E', "E", HeaderKind::Options, {}});
+    const LinkReply reply =
+        m_form.Dispatcher().Requests().Send({*query, 'E', "E", HeaderKind::Options, {}});
     const AccountAnswer a = ReadAccountAnswer(x, reply.Answer, reply.LinkFailed());
     m_session.SelectedAccount = a.SelectedAccount;
     if (a.Outcome == AccountAnswer::Account && a.Editable && FunctionPanel)
@@ -386,7 +387,7 @@ void FormListActions::N5Click()
     if (alias.empty())
         alias = "F";
     const LinkReply reply =
-        m_form.link().SendRequest({alias, alias[0], "F", HeaderKind::Options, {}});
+        m_form.Dispatcher().Requests().Send({alias, alias[0], "F", HeaderKind::Options, {}});
     m_form.Dispatcher().ProcessServerAnswer(reply, 'F', "TabSheet", &m_form);
 }
 

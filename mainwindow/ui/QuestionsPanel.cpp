@@ -218,7 +218,7 @@ void QuestionsPanel::ComboBoxDropDown(QComboBox *Combo)
         // A closed lookup page is asked for anew, which shows it again.
         m_session.FormArgs.clear();
         const LinkReply reply =
-            m_form.link().SendRequest({"R " + form, 'R', "F", HeaderKind::Form, {}});
+            m_form.Dispatcher().Requests().Send({"R " + form, 'R', "F", HeaderKind::Form, {}});
         m_form.Dispatcher().ProcessServerAnswer(reply, 'R', "TabSheet", Combo);
         page = qobject_cast<TMyTabSheet *>(pages.ActivePage());
     } else {

@@ -271,7 +271,7 @@ void SoftCommandRunner::SendRequest(QAbstractButton *Button, const std::string &
     if (C.empty())
         return;
     m_session.ReportYear = m_session.SecondYear;
-    const LinkReply reply = m_form.link().SendRequest(
+    const LinkReply reply = m_form.Dispatcher().Requests().Send(
         {C, C[0], "TabSheet", HeaderKind::Options, m_session.NewYearExchangeDir});
     const std::string context =
         reply.Answer.find("N:AUTO:#CLOSE") != std::string::npos ? "AUTO:#CLOSE" : "TabSheet";
