@@ -5,6 +5,7 @@
 #include "core/Session.h"
 #include "core/Win1251.h"
 #include "mainwindow/ui/FormPages.h"
+#include "mainwindow/ui/PageModelJoin.h"
 #include "mainwindow/ui/TForm1.h"
 #include "pages/AnswerRouting.h"
 #include "pages/PageRequests.h"
@@ -106,13 +107,10 @@ void AnswerDispatcher::ShowLinkFailure(const std::string &Reduced, const std::st
     m_session.ShowStatus(Answer.substr(0, Answer.find("\r\n")), 1);
     if (Target.IsFormPage()) {
         const FormIdentity id = FormNameAndCaption(m_session, Reduced, Target.Letter);
-        // Found without touching the pin button: the page need not be active.
-        auto *page =
-            qobject_cast<TMyTabSheet *>(FindPageByCaption(m_form.PageControl1(), id.Caption));
-        if (page && m_form.PageControl1()->indexOf(page) > 0) {
-            page->SetPageStamp("0");
-            page->SetImageIndex(kPageImageStale);
-        }
+        // The page need not be active: the pin button stays as it is.
+        const int page = m_answers.MarkFailed(id.Caption);
+        if (page >= 0)
+            m_form.Pages().ModelJoin().DrawFreshness(page);
     }
     m_session.Dialogs().ShowError(Answer);
 }

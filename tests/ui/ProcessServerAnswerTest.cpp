@@ -613,3 +613,24 @@ TEST_F(Dispatcher, TextPagesKeepTheirTextAsLines)
     EXPECT_EQ(page->Answer, "первая\r\nвторая"_w);
     EXPECT_EQ(page->Received, ""); // it did not come through the link
 }
+
+// A failed exchange keeps the page's lines and answer: the export still
+// reads the last report, and the page knows it is not current.
+TEST_F(Dispatcher, ALinkFailureKeepsThePagesDataAndMarksItStale)
+{
+    answers["R BAL"] = "строка отчёта"_w;
+    form.Dispatcher().SendAndProcess("R BAL", 'R', "TabSheet", nullptr);
+    failures["·R BAL"_w] = LinkOutcome::NoConnection;
+    answers["·R BAL"_w] = "Error#7 refused";
+    Page("Баланс"_w)->SetPageStamp("0");
+    form.Dispatcher().RefreshFormSheet(nullptr, Page("Баланс"_w));
+
+    const FormPage *page = form.PageModel().Find("Баланс"_w);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(Kept(page), std::vector<std::string>{"строка отчёта"_w});
+    EXPECT_EQ(page->Answer, "строка отчёта"_w);
+    EXPECT_EQ(page->Received, WinToDos("строка отчёта"_w, 255));
+    EXPECT_EQ(page->Freshness, PageFreshness::Stale);
+    EXPECT_EQ(page->Stamp, "0");
+    EXPECT_EQ(Page("Баланс"_w)->ImageIndex(), 0);
+}
