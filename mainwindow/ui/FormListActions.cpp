@@ -375,8 +375,11 @@ void FormListActions::BceButtonClick(QObject *Sender)
     if (auto *page = qobject_cast<TMyTabSheet *>(pages.ActivePage())) {
         page->SetPageStamp("");
         const auto *ask = qobject_cast<QToolButton *>(Sender);
-        if (ask && ask->text() == QStringLiteral("?"))
-            SetHint(page, RequestWithoutAnswers(HintOf(page)));
+        if (ask && ask->text() == QStringLiteral("?")) {
+            const std::string request = RequestWithoutAnswers(HintOf(page));
+            SetHint(page, request);
+            page->SetRequest(request);
+        }
     }
     m_form.Dispatcher().RefreshFormSheet(Sender, pages.ActivePage());
 }

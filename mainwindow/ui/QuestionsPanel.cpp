@@ -298,7 +298,9 @@ void QuestionsPanel::QuestionsSwitchButtonClick(QWidget *Button)
     if (questions->isHidden())
         return;
     // The form is asked again without its answers, so it asks its questions.
-    SetHint(page, RequestWithoutAnswers(HintOf(page)));
+    const std::string request = RequestWithoutAnswers(HintOf(page));
+    SetHint(page, request);
+    page->SetRequest(request);
     FreeOwnedComponents(questions);
     emit ReloadRequested(Button, false);
 }
