@@ -19,7 +19,6 @@ class PageRequester {
 public:
     PageRequester(Session &S, RequestLink &Link);
 
-    RequestLink &Link() const { return m_link; }
 
     LinkReply Send(const LinkRequest &Request) { return m_link.SendRequest(Request); }
     LinkReply Send(const std::string &Request, char Letter, const std::string &Context,
