@@ -6,6 +6,15 @@
 
 namespace qdm {
 
+JournalView LoadJournalView()
+{
+    const TIniFile ini(QdmIniPath());
+    const keys::BoolKey &traditional = keys::JournalTraditional;
+    const keys::BoolKey &table = keys::JournalTable;
+    return {ini.ReadBool(traditional.Section, traditional.Key, traditional.Default),
+            ini.ReadBool(table.Section, table.Key, table.Default)};
+}
+
 bool SaveJournalView(bool Traditional, bool Table)
 {
     TMemIniFile ini(QdmIniPath());
