@@ -19,7 +19,6 @@ class PageRequester {
 public:
     PageRequester(Session &S, RequestLink &Link);
 
-
     LinkReply Send(const LinkRequest &Request) { return m_link.SendRequest(Request); }
     LinkReply Send(const std::string &Request, char Letter, const std::string &Context,
                    HeaderKind Header = HeaderKind::Options);

@@ -7,6 +7,7 @@
 #include "core/Win1251.h"
 #include "pages/AnswerRouting.h"
 #include "pages/PageAnswers.h"
+#include "pages/PageLifetime.h"
 #include "pages/PagePins.h"
 #include "support/FakeLink.h"
 #include "support/TempHome.h"
@@ -238,6 +239,22 @@ TEST(PagePins, APinIsStoredForTheFormAndShownOnItsPages)
     EXPECT_TRUE(StoreFormPin(S, pages, kFreeCommandsForm, true));
     EXPECT_FALSE(ReadFormPin(S, kFreeCommandsForm));
     EXPECT_FALSE(ReadFormPin(S, ""));
+}
+
+} // namespace
+
+namespace {
+
+TEST(PageLifetime, AnAutoCloseFieldThatIsNoNumberCountsAsFiveMinutes)
+{
+    Session S;
+    const QDateTime now(QDate(2026, 1, 21), QTime(10, 0));
+    const std::pair<const char *, int> cases[] = {{"15", 15}, {" 7 ", 7}, {"abc", 5}, {"", 5}};
+    for (const auto &[text, minutes] : cases) {
+        S.Regimes.AutoCloseMinutesText = text;
+        EXPECT_EQ(AutoCloseMinutes(S), minutes) << text;
+        EXPECT_EQ(PageCloseTime(S, now), now.addSecs(60LL * minutes)) << text;
+    }
 }
 
 } // namespace

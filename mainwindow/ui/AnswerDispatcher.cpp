@@ -8,6 +8,7 @@
 #include "mainwindow/ui/PageModelJoin.h"
 #include "mainwindow/ui/TForm1.h"
 #include "pages/AnswerRouting.h"
+#include "pages/PageLifetime.h"
 #include "pages/PageRequests.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/ControlTag.h"
@@ -256,7 +257,7 @@ void AnswerDispatcher::RefreshFormSheet(QObject *Sender, QWidget *Page)
     auto *sheet = qobject_cast<TMyTabSheet *>(Page);
     if (!sheet)
         return;
-    sheet->SetCloseTime(QDateTime::currentDateTime().addSecs(60LL * m_factory.AutoCloseMinutes()));
+    sheet->SetCloseTime(PageCloseTime(m_session));
     if (sheet->PageStamp() == m_session.DataStamp) {
         sheet->SetImageIndex(kPageImageCurrent);
         m_form.update();

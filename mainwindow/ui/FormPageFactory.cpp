@@ -9,6 +9,7 @@
 #include "pages/AnswerRouting.h"
 #include "pages/OpenPages.h"
 #include "pages/PageAnswers.h"
+#include "pages/PageLifetime.h"
 #include "settings/FormFonts.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/ControlSetters.h"
@@ -69,19 +70,11 @@ FormPageFactory::FormPageFactory(AnswerDispatcher &Dispatcher)
 {
 }
 
-int FormPageFactory::AutoCloseMinutes() const
-{
-    bool ok = false;
-    const int minutes =
-        QString::fromLatin1(m_session.Regimes.AutoCloseMinutesText.c_str()).trimmed().toInt(&ok);
-    return ok ? minutes : 5;
-}
-
 TMyTabSheet *FormPageFactory::FindOrCreateFormPage(const std::string &Caption,
                                                    const std::string &Name)
 {
     FormPages &pages = m_form.Pages();
-    const QDateTime closeTime = QDateTime::currentDateTime().addSecs(60LL * AutoCloseMinutes());
+    const QDateTime closeTime = PageCloseTime(m_session);
     const std::string activeCaption = pages.ActiveCaption();
     QWidget *found = pages.FindPageByCaption(Caption);
     if (found && pages.PageControl()->indexOf(found) == 0)
