@@ -137,8 +137,8 @@ unsigned BoxExchange::DrawNumber(unsigned below)
 
 void BoxExchange::RedrawAndRestartTimer()
 {
-    emit m_link.StatusBarChanged();
-    emit m_link.TimeOutTimerStart();
+    m_link.AnnounceStatusBarChange();
+    m_link.ExchangeEnded();
 }
 
 LinkOutcome BoxExchange::Exchange(const std::string &Text, char Kind, const std::string &Dir,
@@ -175,7 +175,7 @@ std::string BoxExchange::ReserveExchangeName(const ExchangeDirectory &Dir)
             " не существует или не доступна. Проверьте правильность указанного пути "
             "или обратитесь к системному администратору для восстановления сетевого "
             "подключения."_w);
-        emit m_link.TimeOutTimerStart();
+        m_link.ExchangeEnded();
         return {};
     }
     for (int draw = 0; draw < kNameDraws; ++draw) {
@@ -197,7 +197,7 @@ bool BoxExchange::WriteRequestFile(const RequestRecord &Record, const ExchangeDi
     const std::string &name = Record.Channel;
     if (Record.Request.empty()) {
         RemoveReservation(local, name);
-        emit m_link.TimeOutTimerStart();
+        m_link.ExchangeEnded();
         return false;
     }
     const std::string base = local + name;
@@ -239,7 +239,7 @@ bool BoxExchange::WriteRequestFile(const RequestRecord &Record, const ExchangeDi
     }
     m_link.ShowTransferRate(TransferRate(writeMs, static_cast<std::int64_t>(Record.Request.size())),
                             0);
-    emit m_link.TimeOutTimerStart();
+    m_link.ExchangeEnded();
     return true;
 }
 

@@ -100,7 +100,7 @@ void Link::ShowLinkPanels()
 
 Hourglass::Hourglass(Link &L) : m_link(L)
 {
-    emit m_link.Busy(true);
+    m_link.SetBusy(true);
 }
 
 Hourglass::~Hourglass()
@@ -113,7 +113,7 @@ void Hourglass::Restore()
     if (m_restored)
         return;
     m_restored = true;
-    emit m_link.Busy(false);
+    m_link.SetBusy(false);
 }
 
 } // namespace qdm

@@ -92,6 +92,12 @@ public:
     // rate routines call it, and the exchange after the packing texts it
     // shows there ("Компрессия...", "Шифровка..."), so none of them stays.
     void ShowLinkPanels();
+    // Announce, as the link's own signals, what an exchange part did: the
+    // hourglass went on or off, an exchange ended (a fresh idle interval
+    // starts), the status bar changed.
+    void SetBusy(bool On) { emit Busy(On); }
+    void ExchangeEnded() { emit TimeOutTimerStart(); }
+    void AnnounceStatusBarChange() { emit StatusBarChanged(); }
 
 signals:
     // The hourglass: on while the link connects and waits, off afterwards.

@@ -500,7 +500,7 @@ LinkOutcome TcpBridge::Exchange(const std::string &RequestText, char Kind, const
     m_link.ShowLinkPanels();
     if (!packedOk) {
         Answer = CompressionErrorAnswer();
-        emit m_link.TimeOutTimerStart();
+        m_link.ExchangeEnded();
         return LinkOutcome::CompressionError;
     }
 
@@ -508,7 +508,7 @@ LinkOutcome TcpBridge::Exchange(const std::string &RequestText, char Kind, const
     // hourglass has gone.
     struct TimerRestart {
         Link &link;
-        ~TimerRestart() { emit link.TimeOutTimerStart(); }
+        ~TimerRestart() { link.ExchangeEnded(); }
     } restart{m_link};
     Hourglass hourglass(m_link);
     Socket sock;

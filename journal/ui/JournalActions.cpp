@@ -149,7 +149,7 @@ void JournalActions::TraceButtonMouseUp()
         m_grid.StringGrid1Click();
     } else if (QWidget *page = m_form.Pages().ActivePage()) {
         if (auto *list = qobject_cast<TMyListBox *>(FindListBox(page)))
-            emit m_form.Dispatcher().ListBoxClick(list);
+            m_form.Dispatcher().AnnounceListFilled(list);
     }
 }
 

@@ -75,6 +75,9 @@ public:
     PageAnswers &Answers() { return m_answers; }
     // The requests of the main window's windows go out here.
     PageRequester &Requests() { return m_requests; }
+    // A form list was filled, or its line is to be acted on again: its
+    // current line's function buttons (`ListBoxClick`).
+    void AnnounceListFilled(TMyListBox *List) { emit ListBoxClick(List); }
     Session &session() const { return m_session; }
     RequestLink &link() const { return m_link; }
     TForm1 &form() const { return m_form; }
@@ -113,7 +116,6 @@ private:
     {
         emit QuestionsToShow(Page, Head, Sender);
     }
-    void AnnounceListFilled(TMyListBox *List) { emit ListBoxClick(List); }
     void AnnounceContent(TMyTabSheet *Page, QWidget *Content)
     {
         emit FormContentCreated(Page, Content);
