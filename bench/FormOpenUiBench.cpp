@@ -1,17 +1,19 @@
-// Opening a server form over the TCP bridge, beside a raw loopback round
-// trip of the same run:
+// Opening a server form over the TCP bridge, beside baselines of the same
+// run:
 // * BM_LoopbackRoundTrip: connect to a local peer, one small frame out, the
 //   peer's answer frame back, close: what the wire costs at the least.
+// * BM_RoundTripAndPlainList: that round trip, then a plain QListWidget of
+//   the form list's size and font filled with the same 40 lines and painted
+//   once: what showing such a form costs at the least.
 // * BM_FormOpenOverTcp: the main window asks the same peer for a form of 40
 //   lines with their command lines, as a double click in the forms
 //   catalogue does (the link, the answer's unpacking and caching, the
-//   dispatcher, the page and its list), then the windows are painted once
-//   (the window code asks for repaints; Qt merges them into that paint).
-// * BM_LoopbackRoundTripBetweenPaints: the raw round trip again, each one
-//   after such a paint, as the form opens follow one another.
-// After the runs the call's time is printed beside the round trip (target:
-// within 10x), split into the link's part and the dispatch and page's, and
-// the paint's; then beside the round trip between paints.
+//   dispatcher, a new page and its list), until the page is painted: request
+//   to shown. Each open makes a page not opened before (the page of the last
+//   one is closed between the runs, not timed).
+// The program ends with request-to-shown over the plain round trip and list
+// (target: within 1.5x) and the call alone over the round trip (target:
+// within 10x), the call split into the link's part and the page's.
 #include "OffscreenBenchApp.h"
 #include "RunTimesReporter.h"
 #include "core/CodePages.h"
@@ -24,10 +26,12 @@
 #include "mainwindow/ui/MainWindowLink.h"
 #include "mainwindow/ui/TForm1.h"
 #include "platform/Qddll.h"
+#include "widgets/FormPages.h"
 #include "widgets/TPageControl.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <arpa/inet.h>
@@ -37,6 +41,7 @@
 #include <memory>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <optional>
 #include <poll.h>
 #include <stdexcept>
 #include <sys/socket.h>
@@ -231,81 +236,102 @@ struct FormWindow {
         QApplication::processEvents();
     }
     void Open() { form->Dispatcher().SendAndProcess("R BAL", 'R', "TabSheet", &sender); }
+    void ClosePage()
+    {
+        form->Pages().CloseFormPage(form->Pages().ActivePage());
+        QApplication::processEvents();
+    }
 };
 
+// Request to shown, on a page not opened before: manual time, so that
+// closing the last page stays out of it.
 void BM_FormOpenOverTcp(benchmark::State &state)
 {
     FormWindow w;
     double callSeconds = 0;
+    const double linkBefore = w.timed.Seconds();
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         w.Open();
-        callSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        const auto t1 = std::chrono::steady_clock::now();
         QApplication::processEvents(); // the one paint of what changed
+        const auto t2 = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count());
+        callSeconds += std::chrono::duration<double>(t1 - t0).count();
+        w.ClosePage();
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["call_us"] = callSeconds * 1e6 / n;
-    state.counters["link_us"] = w.timed.Seconds() * 1e6 / n;
+    state.counters["link_us"] = (w.timed.Seconds() - linkBefore) * 1e6 / n;
     g_callSeconds = callSeconds / n;
-    g_linkSeconds = w.timed.Seconds() / n;
+    g_linkSeconds = (w.timed.Seconds() - linkBefore) / n;
 }
-BENCHMARK(BM_FormOpenOverTcp)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FormOpenOverTcp)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// The raw round trip in the rhythm of the form opens: each one follows a
-// paint of the window with the form's page, as each form open does. The
-// peer has slept through the paint, and waking it (and the caches the paint
-// took over) costs a round trip several times its cost in a tight loop.
-// Only the round trip is timed.
-void BM_LoopbackRoundTripBetweenPaints(benchmark::State &state)
+// The least that showing the form costs: the round trip, then a plain list
+// of the same size and font filled with the form's shown lines and painted.
+void BM_RoundTripAndPlainList(benchmark::State &state)
 {
-    FormWindow w;
-    w.Open();
+    QSize size;
+    QFont font;
+    {
+        FormWindow w;
+        w.Open();
+        QApplication::processEvents();
+        if (auto *list = w.form->Pages().ActivePage()->findChild<QListWidget *>()) {
+            size = list->size();
+            font = list->font();
+        }
+    }
+    QStringList lines;
+    for (int i = 0; i < 40; ++i)
+        lines << WinToQString("  41." + std::to_string(i) + "  Счет покупателя "_w +
+                              std::to_string(i) + "      12 345.67      8 910.11");
+    QListWidget list;
+    list.setFont(font);
+    list.resize(size);
+    list.show();
     QApplication::processEvents();
     const std::string request = EncodeFrame(std::string(120, 'r'));
     std::string answer;
     for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
         if (!RawRoundTrip(request, answer))
             state.SkipWithError("the round trip failed");
-        state.SetIterationTime(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-        w.form->update();
-        QApplication::processEvents(); // the paint a form open is followed by
+        list.clear();
+        list.addItems(lines);
+        QApplication::processEvents(); // the one paint
     }
     benchmark::DoNotOptimize(answer);
 }
-BENCHMARK(BM_LoopbackRoundTripBetweenPaints)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RoundTripAndPlainList)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
     qdm::bench::OffscreenBenchApp app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     qdm::bench::RunTimesReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    if (!qdm::bench::RunBenchmarks(argc, argv, reporter))
+        return 1;
     const auto raw = reporter.SecondsPerIteration("BM_LoopbackRoundTrip");
-    const auto open = reporter.SecondsPerIteration("BM_FormOpenOverTcp");
-    if (raw && open && *raw > 0) {
+    const auto plain = reporter.SecondsPerIteration("BM_RoundTripAndPlainList");
+    const auto open = reporter.SecondsPerIteration("BM_FormOpenOverTcp/manual_time");
+    std::optional<double> shown, call;
+    if (raw && *raw > 0) {
         std::printf("loopback round trip: %.3f ms\n", *raw * 1e3);
-        std::printf("form open over TCP, the call: %.3f ms, %.1f times the round trip "
-                    "(target: within 10x)\n",
-                    g_callSeconds * 1e3, g_callSeconds / *raw);
-        std::printf("  of the call: the link %.3f ms (%.1f times the round trip), the dispatch "
-                    "and the page %.3f ms\n",
-                    g_linkSeconds * 1e3, g_linkSeconds / *raw,
+        std::printf("form open, the call: %.3f ms: the link %.3f ms (%.1f times the round "
+                    "trip), the dispatch and the page %.3f ms\n",
+                    g_callSeconds * 1e3, g_linkSeconds * 1e3, g_linkSeconds / *raw,
                     (g_callSeconds - g_linkSeconds) * 1e3);
-        std::printf("the paint that follows it: %.3f ms; call and paint: %.3f ms, %.1f times\n",
-                    (*open - g_callSeconds) * 1e3, *open * 1e3, *open / *raw);
+        call = g_callSeconds / *raw;
     }
-    const auto between =
-        reporter.SecondsPerIteration("BM_LoopbackRoundTripBetweenPaints/manual_time");
-    if (between && open && *between > 0)
-        std::printf("loopback round trip between paints: %.3f ms; the call is %.1f times it, "
-                    "the link %.1f times\n",
-                    *between * 1e3, g_callSeconds / *between, g_linkSeconds / *between);
+    if (plain && open && *plain > 0) {
+        std::printf("request to shown: %.3f ms; round trip and plain list: %.3f ms\n", *open * 1e3,
+                    *plain * 1e3);
+        shown = *open / *plain;
+    }
+    qdm::bench::PrintRatio("form open over TCP, the call over a round trip", call, "<= 10");
+    qdm::bench::PrintRatio("form open, request to shown, over round trip and plain list", shown,
+                           "<= 1.5");
     return 0;
 }
