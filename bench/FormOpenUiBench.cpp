@@ -14,6 +14,7 @@
 // The program ends with request-to-shown over the plain round trip and list
 // (target: within 1.5x) and the call alone over the round trip (target:
 // within 10x), the call split into the link's part and the page's.
+#include "LoopbackPeer.h"
 #include "OffscreenBenchApp.h"
 #include "RunTimesReporter.h"
 #include "core/CodePages.h"
@@ -52,106 +53,17 @@ using namespace qdm;
 
 namespace {
 
-bool ReadExactly(int fd, char *dst, std::size_t n)
-{
-    std::size_t done = 0;
-    while (done < n) {
-        const ssize_t r = ::recv(fd, dst + done, n - done, 0);
-        if (r <= 0)
-            return false;
-        done += static_cast<std::size_t>(r);
-    }
-    return true;
-}
-
-bool ReadFrame(int fd, std::string &payload)
-{
-    unsigned char len[4];
-    if (!ReadExactly(fd, reinterpret_cast<char *>(len), 4))
-        return false;
-    const auto n = ParseFrameLength(len);
-    if (!n)
-        return false;
-    payload.assign(*n, '\0');
-    return ReadExactly(fd, payload.data(), payload.size());
-}
-
-bool WriteAll(int fd, const std::string &bytes)
-{
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// A peer on 127.0.0.1 that answers every frame with the same answer frame.
-class LoopbackPeer {
-public:
-    explicit LoopbackPeer(std::string answerFrame) : m_answer(std::move(answerFrame))
-    {
-        m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof a;
-        if (::bind(m_listen, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0 ||
-            ::listen(m_listen, 64) != 0 ||
-            ::getsockname(m_listen, reinterpret_cast<sockaddr *>(&a), &len) != 0)
-            throw std::runtime_error("the peer cannot listen");
-        m_port = ntohs(a.sin_port);
-        m_thread = std::thread([this] { Serve(); });
-    }
-    ~LoopbackPeer()
-    {
-        m_stop = true;
-        m_thread.join();
-        ::close(m_listen);
-    }
-    int Port() const { return m_port; }
-
-private:
-    void Serve()
-    {
-        while (!m_stop) {
-            pollfd p{m_listen, POLLIN, 0};
-            if (::poll(&p, 1, 20) <= 0)
-                continue;
-            const int fd = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
-            if (fd < 0)
-                continue;
-            const int one = 1;
-            ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-            std::string request;
-            if (ReadFrame(fd, request))
-                WriteAll(fd, m_answer);
-            ::close(fd);
-        }
-    }
-
-    std::string m_answer;
-    int m_listen = -1;
-    int m_port = 0;
-    std::atomic<bool> m_stop{false};
-    std::thread m_thread;
-};
-
 // A form of 40 shown lines, each with a command line, as the bridge sends
 // it: code page 866, the data stamp in front, compressed and enciphered.
 std::string FormAnswerFrame()
 {
-    std::string text = "STAMP-1DUVO*END";
+    std::string text;
     for (int i = 0; i < 40; ++i)
         text += WinToDos("N:F5:R DETAIL " + std::to_string(i) + "\r\n" + "  41." +
                              std::to_string(i) + "  Счет покупателя "_w + std::to_string(i) +
                              "      12 345.67      8 910.11\r\n",
                          255);
-    if (!qddll::compress(text) || !qddll::encrypt(text, qddll::kKey))
-        throw std::runtime_error("packing failed");
-    return EncodeFrame(text);
+    return bench::AnswerFrame(text);
 }
 
 // The call's share of the last BM_FormOpenOverTcp run, and the link's
@@ -178,9 +90,9 @@ private:
     double m_seconds = 0;
 };
 
-LoopbackPeer &Peer()
+bench::LoopbackPeer &Peer()
 {
-    static LoopbackPeer peer(FormAnswerFrame());
+    static bench::LoopbackPeer peer(FormAnswerFrame());
     return peer;
 }
 
@@ -196,7 +108,7 @@ bool RawRoundTrip(const std::string &request, std::string &answer)
     const int one = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     const bool ok = ::connect(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0 &&
-                    WriteAll(fd, request) && ReadFrame(fd, answer);
+                    bench::WriteAll(fd, request) && bench::ReadFrame(fd, answer);
     ::close(fd);
     return ok;
 }

@@ -10,6 +10,7 @@
 #include "journal/ui/JournalDelegate.h"
 #include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/TForm1.h"
+#include "platform/FreedMemory.h"
 #include "platform/ProfileFile.h"
 #include "widgets/ColorRefQt.h"
 #include "widgets/ScreenFonts.h"
@@ -203,6 +204,10 @@ void JournalGrid::LoadJournal(const std::string &Answer, LinkOutcome Outcome)
     FitJournalColumns();
     SetCurrentRow(r.CurrentRow >= 0 ? r.CurrentRow : (Rows().empty() ? -1 : 0));
     FitVisibleRowHeights();
+    // The answer's buffers are freed once this request is done with; a
+    // year's journal leaves megabytes of them behind.
+    if (Answer.size() >= kLargeAnswerBytes)
+        QTimer::singleShot(0, this, [] { ReturnFreedMemory(); });
     ShowLoadProblems(r);
 }
 
