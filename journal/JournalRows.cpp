@@ -10,22 +10,14 @@ namespace qdm {
 
 namespace {
 
-JournalRow RowOf(ParsedOperation &p, std::string line)
+JournalRow RowOf(const ParsedOperation &p, std::string line)
 {
-    JournalRow row;
-    O &r = p.Rec;
-    if (p.Status != LineStatus::Unread) {
-        row.PositionText = std::move(r.PositionStr);
-        row.DateText = r.DayStr + "." + r.MonthStr;
-        row.AmountText = TrimCopy(r.AmountStr);
-        row.OperationText = std::move(r.Text);
-        row.Comment = std::move(r.Comment);
-        row.Operator = std::move(r.Operator);
-        row.TimeStamp = std::move(r.TimeStamp);
-        row.Key = std::move(r.Key);
-    }
-    row.Line = std::move(line);
-    return row;
+    if (p.Status == LineStatus::Unread)
+        return JournalRow(std::move(line), {});
+    const O &r = p.Rec;
+    const std::string date = r.DayStr + "." + r.MonthStr;
+    return JournalRow(std::move(line), {r.PositionStr, date, TrimView(r.AmountStr), r.Text,
+                                        r.Comment, r.Operator, r.TimeStamp, r.Key});
 }
 
 std::string BadLinesMessage(int count, int firstRow, const std::string &line,
@@ -40,6 +32,25 @@ std::string BadLinesMessage(int count, int firstRow, const std::string &line,
 }
 
 } // namespace
+
+JournalRow::JournalRow(std::string Line, const Cells &Texts) : m_text(std::move(Line))
+{
+    m_lineSize = static_cast<std::uint32_t>(m_text.size());
+    const std::string_view texts[] = {Texts.Position,  Texts.Date,    Texts.Amount,
+                                      Texts.Operation, Texts.Comment, Texts.Operator,
+                                      Texts.TimeStamp, Texts.Key};
+    for (size_t i = 0; i < m_cells.size(); ++i) {
+        const std::string_view t = texts[i];
+        if (t.empty())
+            continue;
+        size_t at = std::string_view(m_text.data(), m_lineSize).find(t);
+        if (at == std::string_view::npos) {
+            at = m_text.size();
+            m_text += t;
+        }
+        m_cells[i] = {static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(t.size())};
+    }
+}
 
 std::string JournalHeading(int Column)
 {
@@ -77,23 +88,23 @@ std::string JournalRows::Cell(int Index, int Column) const
     case kJournalNumber:
         return std::to_string(Index + 1);
     case kJournalPosition:
-        return r.PositionText;
+        return std::string(r.PositionText());
     case kJournalDate:
-        return r.DateText;
+        return std::string(r.DateText());
     case kJournalAmount:
-        return r.AmountText;
+        return std::string(r.AmountText());
     case kJournalText:
-        return r.OperationText;
+        return std::string(r.OperationText());
     case kJournalComment:
-        return r.Comment;
+        return std::string(r.Comment());
     case kJournalOperator:
-        return r.Operator;
+        return std::string(r.Operator());
     case kJournalTimeStamp:
-        return r.TimeStamp;
+        return std::string(r.TimeStamp());
     case kJournalKey:
-        return r.Key;
+        return std::string(r.Key());
     case kJournalLine:
-        return r.Line;
+        return std::string(r.Line());
     default:
         return {};
     }
@@ -109,10 +120,10 @@ std::string JournalRows::Summary(int Index) const
     if (Index < 0 || Index >= size())
         return {};
     const JournalRow &r = m_rows[static_cast<size_t>(Index)];
-    const std::string &t = r.TimeStamp;
-    return "Операция "_w + r.Key + " внесена "_w + Piece(t, 1, 2) + "/" + Piece(t, 3, 2) + " в "_w +
-           Piece(t, 5, 2) + ":" + Piece(t, 7, 2) + "." + Piece(t, 9, 2) + " оператор "_w +
-           r.Operator;
+    const std::string t(r.TimeStamp());
+    return "Операция "_w + std::string(r.Key()) + " внесена "_w + Piece(t, 1, 2) + "/" +
+           Piece(t, 3, 2) + " в "_w + Piece(t, 5, 2) + ":" + Piece(t, 7, 2) + "." + Piece(t, 9, 2) +
+           " оператор "_w + std::string(r.Operator());
 }
 
 std::string JoinJournalContinuations(std::string_view Text)
@@ -149,6 +160,7 @@ JournalLoadResult ParseJournalAnswer(const std::string &Answer, const OperationD
     std::string firstBad;
     std::string firstError;
     size_t pos = 0;
+    ParsedOperation p; // one record for all the lines
     while (pos <= text.size()) {
         if (r.Rows.size() == kMaxJournalRows) {
             r.Truncated = true;
@@ -161,7 +173,7 @@ JournalLoadResult ParseJournalAnswer(const std::string &Answer, const OperationD
             end = text.size();
         std::string line = text.substr(pos, end - pos);
         pos = end + 2;
-        ParsedOperation p = ParseOperationLine(line, nullptr, Defaults);
+        ParseOperationLineInto(line, nullptr, Defaults, p);
         if (p.Status == LineStatus::Unread || !p.Error.empty()) {
             if (r.BadLineCount++ == 0) {
                 r.FirstBadRow = r.Rows.size();
@@ -171,7 +183,7 @@ JournalLoadResult ParseJournalAnswer(const std::string &Answer, const OperationD
         }
         const int index = r.Rows.size();
         r.Rows.Add(RowOf(p, std::move(line)));
-        if (!CurrentOperationKey.empty() && r.Rows[index].Key == CurrentOperationKey)
+        if (!CurrentOperationKey.empty() && r.Rows[index].Key() == CurrentOperationKey)
             r.CurrentRow = index;
     }
     if (r.BadLineCount > 0)

@@ -14,6 +14,8 @@
 
 #include "journal/OperationRecord.h"
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,16 +44,42 @@ inline constexpr int kMaxJournalRows = 25000;
 // The heading of a column (row 0 of the grid); '' for column 10.
 std::string JournalHeading(int Column);
 
-struct JournalRow {
-    std::string PositionText;
-    std::string DateText;
-    std::string AmountText;
-    std::string OperationText;
-    std::string Comment;
-    std::string Operator;
-    std::string TimeStamp;
-    std::string Key;
-    std::string Line;
+// One row: the operation line as received and the texts of its cells, all
+// in one buffer. A cell's text that the line holds is not copied (the path,
+// the comment, the operator ...); the others (the date) follow the line.
+class JournalRow {
+public:
+    // The texts of the cells, as the line was read; they need live only
+    // while the row is made.
+    struct Cells {
+        std::string_view Position, Date, Amount, Operation, Comment, Operator, TimeStamp, Key;
+    };
+    JournalRow() = default;
+    JournalRow(std::string Line, const Cells &Texts);
+
+    std::string_view PositionText() const { return Cell(0); }
+    std::string_view DateText() const { return Cell(1); }
+    std::string_view AmountText() const { return Cell(2); }
+    std::string_view OperationText() const { return Cell(3); }
+    std::string_view Comment() const { return Cell(4); }
+    std::string_view Operator() const { return Cell(5); }
+    std::string_view TimeStamp() const { return Cell(6); }
+    std::string_view Key() const { return Cell(7); }
+    std::string_view Line() const { return {m_text.data(), m_lineSize}; }
+
+private:
+    struct Span {
+        std::uint32_t At = 0, Size = 0;
+    };
+    std::string_view Cell(int i) const
+    {
+        const Span s = m_cells[static_cast<size_t>(i)];
+        return {m_text.data() + s.At, s.Size};
+    }
+
+    std::string m_text; // the line, then the texts it does not hold
+    std::uint32_t m_lineSize = 0;
+    std::array<Span, 8> m_cells{};
 };
 
 class JournalRows {

@@ -188,6 +188,12 @@ int GroupRowCount(double amount)
     return static_cast<int>(std::clamp(amount, lo, hi));
 }
 
+// An unread line's record: every text and number as a fresh record has them.
+void ClearTexts(O &r)
+{
+    r = O{};
+}
+
 LineStatus StatusOf(const O &r)
 {
     if (r.LevelCount > 0 && r.Levels[0] == "{")
@@ -223,25 +229,35 @@ ParsedOperation ParseOperationLine(const std::string &Line, const OperationTree 
                                    const OperationDefaults &Defaults)
 {
     ParsedOperation p;
+    ParseOperationLineInto(Line, Tree, Defaults, p);
+    return p;
+}
+
+void ParseOperationLineInto(const std::string &Line, const OperationTree *Tree,
+                            const OperationDefaults &Defaults, ParsedOperation &p)
+{
+    p.Status = LineStatus::Unread;
+    p.Node = nullptr;
+    p.Error.clear();
     if (Line.empty())
-        return p;
+        return ClearTexts(p.Rec);
     const std::string line = JoinLineContinuations(Line);
     if (line.size() < 5)
-        return p;
+        return ClearTexts(p.Rec);
     InitOperationRecord(p.Rec, Defaults);
+    p.Rec.LevelCount = 0;
     if (Tree)
         p.Node = FindTreeNodeByPath(*Tree, line);
     if (line[0] != 'O') {
         ReadPlainText(line, Defaults, p.Rec);
         p.Status = LineStatus::PlainText;
-        return p;
+        return;
     }
     ReadHead(line, Defaults, p.Rec);
     const std::string path = ReadTail(line, p.Rec);
     if (!ReadPath(path, p.Node, p.Rec))
         p.Error = "Error parsing operation -- too many levels >27";
     p.Status = StatusOf(p.Rec);
-    return p;
 }
 
 namespace {
@@ -257,14 +273,13 @@ std::string LineHead(int Position, int Day, int Month)
 
 std::string ComposeOperationLine(const OperationLineParts &P)
 {
-    return LineHead(P.Position, P.Day, P.Month) + "  " + P.Amount + " " + P.Path +
-           "\xB7\xB7\xB7" + P.CommentPiece + kDotText;
+    return LineHead(P.Position, P.Day, P.Month) + "  " + P.Amount + " " + P.Path + "\xB7\xB7\xB7" +
+           P.CommentPiece + kDotText;
 }
 
 std::string ComposeGroupOpenLine(int Position, int Day, int Month, int Count)
 {
-    return LineHead(Position, Day, Month) + " " + std::to_string(Count) +
-           " \xB7{\xB7\xB7\xB7\xB7";
+    return LineHead(Position, Day, Month) + " " + std::to_string(Count) + " \xB7{\xB7\xB7\xB7\xB7";
 }
 
 std::string ComposeGroupCloseLine(int Position, int Day, int Month)

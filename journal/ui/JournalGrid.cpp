@@ -33,15 +33,16 @@ constexpr size_t kMeasuredCandidates = 16;
 
 // The pixel width of the widest of the texts that Field picks from the rows,
 // measured on the longest few (by characters) only.
-int WidestText(const JournalRows &rows, std::string JournalRow::*field, const QFont &font)
+int WidestText(const JournalRows &rows, std::string_view (JournalRow::*field)() const,
+               const QFont &font)
 {
     size_t longest = 0;
     for (int i = 0; i < rows.size(); ++i)
-        longest = std::max(longest, (rows[i].*field).size());
+        longest = std::max(longest, (rows[i].*field)().size());
     int widest = 0;
     size_t measured = 0;
     for (int i = rows.size() - 1; i >= 0 && measured < kMeasuredCandidates; --i) {
-        const std::string &text = rows[i].*field;
+        const std::string text((rows[i].*field)());
         if (text.size() + 1 < longest)
             continue;
         widest = std::max(widest, TextWidthForFont(font, text));
@@ -234,7 +235,8 @@ void JournalGrid::PlaceColumns()
     if (rows.empty())
         return;
     grow(kJournalNumber, TextWidthForFont(font, std::to_string(rows.size())) + 5);
-    SetWidth(kJournalDate, TextWidthForFont(font, rows[rows.size() - 1].DateText) + 2);
+    SetWidth(kJournalDate,
+             TextWidthForFont(font, std::string(rows[rows.size() - 1].DateText())) + 2);
     grow(kJournalAmount, WidestText(rows, &JournalRow::AmountText, font) + 20);
     if (m_model->Look() == JournalLook::Traditional)
         SetWidth(kJournalComment, 0);
