@@ -43,7 +43,9 @@ JournalRow::JournalRow(std::string Line, const Cells &Texts) : m_text(std::move(
         const std::string_view t = texts[i];
         if (t.empty())
             continue;
-        size_t at = std::string_view(m_text.data(), m_lineSize).find(t);
+        // The date is written otherwise in the line ("DC=5 MC=3"): not looked for.
+        size_t at =
+            i == 1 ? std::string_view::npos : std::string_view(m_text.data(), m_lineSize).find(t);
         if (at == std::string_view::npos) {
             at = m_text.size();
             m_text += t;

@@ -241,7 +241,10 @@ void ParseOperationLineInto(const std::string &Line, const OperationTree *Tree,
     p.Error.clear();
     if (Line.empty())
         return ClearTexts(p.Rec);
-    const std::string line = JoinLineContinuations(Line);
+    // Most lines have no continuation: they are read where they are.
+    const bool continued = Line.find("\r\n ") != std::string::npos;
+    const std::string joined = continued ? JoinLineContinuations(Line) : std::string();
+    const std::string &line = continued ? joined : Line;
     if (line.size() < 5)
         return ClearTexts(p.Rec);
     InitOperationRecord(p.Rec, Defaults);
