@@ -21,7 +21,7 @@ JournalRows RowsOf(const std::string &marks)
         JournalRow::Cells cells;
         cells.Operation = mark;
         cells.Key = key;
-        rows.Add(JournalRow("L" + std::to_string(i), cells));
+        rows.Add("L" + std::to_string(i), cells);
     }
     return rows;
 }
@@ -86,7 +86,7 @@ TEST(FindRowByStamp, FindsTheFirstRowWithExactlyThatKey)
     JournalRows rows = RowsOf("abc");
     JournalRow::Cells again;
     again.Key = "K1";
-    rows.Add(JournalRow("", again));
+    rows.Add("", again);
     EXPECT_EQ(FindRowByStamp(rows, "K1"), 1);
     EXPECT_EQ(FindRowByStamp(rows, "K9"), -1);
     EXPECT_EQ(FindRowByStamp(rows, "K"), -1);
