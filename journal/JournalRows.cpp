@@ -66,8 +66,10 @@ void JournalRows::AddLine(size_t At, size_t Size, const JournalRow::Cells &Texts
         const std::string_view t = texts[i];
         if (t.empty())
             continue;
-        // The date is written otherwise in the line ("DC=5 MC=3"): not looked for.
-        const size_t in = i == 1 ? std::string_view::npos : line.find(t);
+        // The date is written otherwise in the line ("DC=5 MC=3"): not looked
+        // for. The comment, the operator, the stamp and the key end the line:
+        // looked for from its end.
+        const size_t in = i == 1 ? std::string_view::npos : i >= 4 ? line.rfind(t) : line.find(t);
         if (in != std::string_view::npos) {
             row.Cells[i] = {static_cast<std::uint32_t>(At + in),
                             static_cast<std::uint32_t>(t.size())};
