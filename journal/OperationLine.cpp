@@ -51,20 +51,45 @@ void ReadPosition(const std::string &line, O &r)
         r.PositionStr = "-1";
 }
 
+// The text before the next "·" of S, which loses it and the "·"; all of S
+// when it has none.
+std::string_view NextPiece(std::string_view &S)
+{
+    const size_t p = S.find(kDot);
+    const std::string_view head = S.substr(0, p);
+    S.remove_prefix(p == std::string_view::npos ? S.size() : p + 1);
+    return head;
+}
+
+std::string_view Short(std::string_view S)
+{
+    return S.substr(0, kShortTextLength);
+}
+
+// Pads S on the left with C to Width characters.
+void PadLeft(std::string &S, char C, size_t Width)
+{
+    if (S.size() < Width)
+        S.insert(0, Width - S.size(), C);
+}
+
 void ReadAmount(const std::string &line, O &r)
 {
-    const std::string head = TrimCopy(TextBefore(line, kDotText));
-    r.AmountStr = ShortText(TextAfterLastChar(head, ' '));
+    // The last word of the head (the text before the first "·", trimmed).
+    const std::string_view head = TrimView(std::string_view(line).substr(0, line.find(kDot)));
+    const size_t blank = head.rfind(' ');
+    std::string_view word = Short(blank == std::string_view::npos ? head : head.substr(blank + 1));
     r.Amount = 0;
-    if (r.AmountStr.find('=') != std::string::npos) {
-        r.AmountStr.clear();
-    } else if (const auto d = DecimalOfText(r.AmountStr)) {
+    if (word.find('=') != std::string_view::npos) {
+        word = {};
+    } else if (const auto d = DecimalOfText(word)) {
         r.Amount = *d;
     } else {
-        r.AmountStr.clear();
+        word = {};
     }
     if (r.Amount == 0)
-        r.AmountStr.clear();
+        word = {};
+    r.AmountStr.assign(word);
 }
 
 void ReadHead(const std::string &line, const OperationDefaults &d, O &r)
@@ -78,37 +103,32 @@ void ReadHead(const std::string &line, const OperationDefaults &d, O &r)
     ReadDatePart(line, "MC=", todayMonth, r.Month, r.MonthStr);
     ReadPosition(line, r);
     ReadAmount(line, r);
-    r.DayStr = PadLeftWithChar('0', 2 - static_cast<int>(r.DayStr.size()), r.DayStr);
-    r.MonthStr = PadLeftWithChar('0', 2 - static_cast<int>(r.MonthStr.size()), r.MonthStr);
-    r.AmountStr = PadLeftWithChar(' ', 15 - static_cast<int>(r.AmountStr.size()), r.AmountStr);
+    PadLeft(r.DayStr, '0', 2);
+    PadLeft(r.MonthStr, '0', 2);
+    PadLeft(r.AmountStr, ' ', 15);
 }
 
-// Splits off the tail; returns the path with the head dropped.
-std::string ReadTail(const std::string &line, O &r)
+// Splits off the tail; returns the path with the head dropped (a view of
+// the line).
+std::string_view ReadTail(const std::string &line, O &r)
 {
-    std::string path;
-    std::string rest;
+    const std::string_view whole(line);
+    std::string_view path = whole;
+    std::string_view rest;
     r.Comment.clear();
-    if (const size_t q = line.find("\xB7\xB7\xB7\xB7"); q != std::string::npos) {
-        path = line.substr(0, q);
-        rest = line.substr(q + 4);
-    } else if (const size_t t = line.find("\xB7\xB7\xB7"); t != std::string::npos) {
-        path = line.substr(0, t);
-        rest = line.substr(t + 3);
-        Fetch(rest, kDotText, r.Comment);
-    } else {
-        path = line;
+    if (const size_t q = whole.find("\xB7\xB7\xB7\xB7"); q != std::string_view::npos) {
+        path = whole.substr(0, q);
+        rest = whole.substr(q + 4);
+    } else if (const size_t t = whole.find("\xB7\xB7\xB7"); t != std::string_view::npos) {
+        path = whole.substr(0, t);
+        rest = whole.substr(t + 3);
+        r.Comment.assign(NextPiece(rest));
     }
-    std::string head;
-    Fetch(path, kDotText, head);
-    std::string field;
-    Fetch(rest, kDotText, field);
-    r.Operator = ShortText(field);
-    Fetch(rest, kDotText, field);
-    r.TimeStamp = ShortText(field);
-    Fetch(rest, kDotText, field);
-    r.Key = ShortText(field);
-    r.Text = path;
+    NextPiece(path); // the head
+    r.Operator.assign(Short(NextPiece(rest)));
+    r.TimeStamp.assign(Short(NextPiece(rest)));
+    r.Key.assign(Short(NextPiece(rest)));
+    r.Text.assign(path);
     return path;
 }
 
@@ -257,7 +277,7 @@ void ParseOperationLineInto(const std::string &Line, const OperationTree *Tree,
         return;
     }
     ReadHead(line, Defaults, p.Rec);
-    const std::string path = ReadTail(line, p.Rec);
+    const std::string_view path = ReadTail(line, p.Rec);
     if (!ReadPath(path, p.Node, p.Rec))
         p.Error = "Error parsing operation -- too many levels >27";
     p.Status = StatusOf(p.Rec);
