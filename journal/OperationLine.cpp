@@ -61,6 +61,21 @@ std::string_view NextPiece(std::string_view &S)
     return head;
 }
 
+// Where the first run of at least N "·" in S begins; npos when there is
+// none. (One pass over S: a line holds many single "·".)
+size_t FindSeparators(std::string_view S, size_t N)
+{
+    for (size_t at = S.find(kDot); at != std::string_view::npos; at = S.find(kDot, at)) {
+        size_t end = at;
+        while (end < S.size() && S[end] == kDot)
+            ++end;
+        if (end - at >= N)
+            return at;
+        at = end;
+    }
+    return std::string_view::npos;
+}
+
 std::string_view Short(std::string_view S)
 {
     return S.substr(0, kShortTextLength);
@@ -116,10 +131,10 @@ std::string_view ReadTail(const std::string &line, O &r)
     std::string_view path = whole;
     std::string_view rest;
     r.Comment.clear();
-    if (const size_t q = whole.find("\xB7\xB7\xB7\xB7"); q != std::string_view::npos) {
+    if (const size_t q = FindSeparators(whole, 4); q != std::string_view::npos) {
         path = whole.substr(0, q);
         rest = whole.substr(q + 4);
-    } else if (const size_t t = whole.find("\xB7\xB7\xB7"); t != std::string_view::npos) {
+    } else if (const size_t t = FindSeparators(whole, 3); t != std::string_view::npos) {
         path = whole.substr(0, t);
         rest = whole.substr(t + 3);
         r.Comment.assign(NextPiece(rest));
