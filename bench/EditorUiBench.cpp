@@ -3,6 +3,7 @@
 // it back from the widgets (target: under 20 ms each).
 #include "JournalBenchTexts.h"
 #include "OffscreenBenchApp.h"
+#include "RunTimesReporter.h"
 #include "core/ExeDir.h"
 #include "core/Session.h"
 #include "core/TextHelpers.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <optional>
 
 using namespace qdm;
 
@@ -117,8 +119,17 @@ BENCHMARK(BM_ComposeOperation100FromTheEditor)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     bench::OffscreenBenchApp app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bench::RunTimesReporter reporter;
+    if (!bench::RunBenchmarks(argc, argv, reporter))
+        return 1;
+    // No program does this work more plainly: each figure over its bound.
+    const auto overBound = [&](const char *run) -> std::optional<double> {
+        const auto s = reporter.SecondsPerIteration(run);
+        return s ? std::optional<double>(*s / 0.020) : std::nullopt;
+    };
+    bench::PrintRatio("opening 100 rows over the 20 ms bound",
+                      overBound("BM_OpenOperation100InTheEditor"), "<= 1");
+    bench::PrintRatio("composing 100 rows over the 20 ms bound",
+                      overBound("BM_ComposeOperation100FromTheEditor"), "<= 1");
     return 0;
 }
