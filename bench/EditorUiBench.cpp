@@ -123,13 +123,9 @@ int main(int argc, char **argv)
     if (!bench::RunBenchmarks(argc, argv, reporter))
         return 1;
     // No program does this work more plainly: each figure over its bound.
-    const auto overBound = [&](const char *run) -> std::optional<double> {
-        const auto s = reporter.SecondsPerIteration(run);
-        return s ? std::optional<double>(*s / 0.020) : std::nullopt;
-    };
     bench::PrintRatio("opening 100 rows over the 20 ms bound",
-                      overBound("BM_OpenOperation100InTheEditor"), "<= 1");
+                      reporter.OverBound("BM_OpenOperation100InTheEditor", 0.020), "<= 1");
     bench::PrintRatio("composing 100 rows over the 20 ms bound",
-                      overBound("BM_ComposeOperation100FromTheEditor"), "<= 1");
+                      reporter.OverBound("BM_ComposeOperation100FromTheEditor", 0.020), "<= 1");
     return 0;
 }
