@@ -107,8 +107,7 @@ int main(int argc, char **argv)
     bench::RunTimesReporter reporter;
     if (!bench::RunBenchmarks(argc, argv, reporter))
         return 1;
-    const auto s = reporter.SecondsPerIteration("BM_DispatchFormIntoNewPage/iterations:5");
     bench::PrintRatio("dispatching 10,000 lines into a new page over the 100 ms bound",
-                      s ? std::optional<double>(*s / 0.100) : std::nullopt, "<= 1");
+                      reporter.OverBound("BM_DispatchFormIntoNewPage/iterations:5", 0.100), "<= 1");
     return 0;
 }

@@ -93,13 +93,9 @@ int main(int argc, char **argv)
     if (!bench::RunBenchmarks(argc, argv, reporter))
         return 1;
     // 100,000 lines a run; the bound is 1,000,000 lines a second.
-    const auto overBound = [&](const char *run) -> std::optional<double> {
-        const auto s = reporter.SecondsPerIteration(run);
-        return s ? std::optional<double>(*s / 0.1) : std::nullopt;
-    };
-    bench::PrintRatio("wrapping, time per line over the bound's", overBound("BM_WrapLines"),
-                      "<= 1");
-    bench::PrintRatio("paginating, time per line over the bound's", overBound("BM_PaginateTextJob"),
-                      "<= 1");
+    bench::PrintRatio("wrapping, time per line over the bound's",
+                      reporter.OverBound("BM_WrapLines", 0.1), "<= 1");
+    bench::PrintRatio("paginating, time per line over the bound's",
+                      reporter.OverBound("BM_PaginateTextJob", 0.1), "<= 1");
     return 0;
 }
