@@ -191,15 +191,35 @@ struct DosTextToWinKernel {
     }
 };
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// A block written around the caches, to a 16-byte aligned address (the
+// streaming store of SSE2, which every x86-64 has).
+template <typename V> [[gnu::always_inline]] inline void StreamStore(unsigned char *p, V v)
+{
+    __m128i halves[sizeof(V) / 16];
+    std::memcpy(halves, &v, sizeof v);
+    for (size_t k = 0; k < sizeof(V) / 16; ++k)
+        _mm_stream_si128(reinterpret_cast<__m128i *>(p + 16 * k), halves[k]);
+}
+#endif
+
 // Converts whole blocks of in into out; returns how many bytes it did. Out
 // may be the same buffer as in: each block is read before it is written.
-template <typename Kernel, typename V>
+// Stream: out is aligned to a block and written around the caches.
+template <typename Kernel, typename V, bool Stream = false>
 [[gnu::always_inline]] inline size_t MapBlocks(const unsigned char *in, unsigned char *out,
                                                size_t n)
 {
     size_t i = 0;
-    for (; i + sizeof(V) <= n; i += sizeof(V))
+    for (; i + sizeof(V) <= n; i += sizeof(V)) {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+        if constexpr (Stream) {
+            StreamStore(out + i, Kernel::template Map<V>(Load<V>(in + i)));
+            continue;
+        }
+#endif
         Store(out + i, Kernel::template Map<V>(Load<V>(in + i)));
+    }
     return i;
 }
 
@@ -224,11 +244,7 @@ template <typename Kernel, bool Stream>
 __attribute__((target("avx2"))) size_t MapBlocks32(const unsigned char *in, unsigned char *out,
                                                    size_t n)
 {
-    size_t i = 0;
-    for (; i + 32 <= n; i += 32)
-        Store32<Stream>(out + i, reinterpret_cast<__m256i>(
-                                     Kernel::template Map<Bytes32>(Load<Bytes32>(in + i))));
-    return i;
+    return MapBlocks<Kernel, Bytes32, Stream>(in, out, n);
 }
 
 // DosTextToWin with byte shuffles as 16-entry tables: what a letter adds
