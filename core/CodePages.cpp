@@ -191,35 +191,15 @@ struct DosTextToWinKernel {
     }
 };
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-// A block written around the caches, to a 16-byte aligned address (the
-// streaming store of SSE2, which every x86-64 has).
-template <typename V> [[gnu::always_inline]] inline void StreamStore(unsigned char *p, V v)
-{
-    __m128i halves[sizeof(V) / 16];
-    std::memcpy(halves, &v, sizeof v);
-    for (size_t k = 0; k < sizeof(V) / 16; ++k)
-        _mm_stream_si128(reinterpret_cast<__m128i *>(p + 16 * k), halves[k]);
-}
-#endif
-
 // Converts whole blocks of in into out; returns how many bytes it did. Out
 // may be the same buffer as in: each block is read before it is written.
-// Stream: out is aligned to a block and written around the caches.
-template <typename Kernel, typename V, bool Stream = false>
+template <typename Kernel, typename V>
 [[gnu::always_inline]] inline size_t MapBlocks(const unsigned char *in, unsigned char *out,
                                                size_t n)
 {
     size_t i = 0;
-    for (; i + sizeof(V) <= n; i += sizeof(V)) {
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-        if constexpr (Stream) {
-            StreamStore(out + i, Kernel::template Map<V>(Load<V>(in + i)));
-            continue;
-        }
-#endif
+    for (; i + sizeof(V) <= n; i += sizeof(V))
         Store(out + i, Kernel::template Map<V>(Load<V>(in + i)));
-    }
     return i;
 }
 
@@ -240,11 +220,30 @@ __attribute__((target("avx2"))) inline void Store32(unsigned char *p, __m256i v)
         _mm256_storeu_si256(reinterpret_cast<__m256i *>(p), v);
 }
 
+// One block mapped through memory: no vector crosses a call between code
+// built with and without AVX, which Clang refuses as an ABI change. Inlined,
+// the block stays in a register.
+template <typename Kernel>
+[[gnu::always_inline]] inline void MapBlock32(const unsigned char *in, unsigned char *out)
+{
+    Store(out, Kernel::template Map<Bytes32>(Load<Bytes32>(in)));
+}
+
 template <typename Kernel, bool Stream>
 __attribute__((target("avx2"))) size_t MapBlocks32(const unsigned char *in, unsigned char *out,
                                                    size_t n)
 {
-    return MapBlocks<Kernel, Bytes32, Stream>(in, out, n);
+    size_t i = 0;
+    for (; i + 32 <= n; i += 32) {
+        if constexpr (Stream) {
+            alignas(32) unsigned char block[32];
+            MapBlock32<Kernel>(in + i, block);
+            Store32<true>(out + i, _mm256_load_si256(reinterpret_cast<const __m256i *>(block)));
+        } else {
+            MapBlock32<Kernel>(in + i, out + i);
+        }
+    }
+    return i;
 }
 
 // DosTextToWin with byte shuffles as 16-entry tables: what a letter adds
