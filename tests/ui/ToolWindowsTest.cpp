@@ -302,8 +302,9 @@ TEST_F(Speedometer, ReadsARealDelayAndStaysResponsiveWhileItWaits)
     EXPECT_EQ(form->Panel1()->text().toStdString(), "Host: " + ns.DelayedHost());
 
     // A host that never answers: while the echo waits, the window takes its
-    // input; then "Timeout" and "TIMEOUT" in turn, the needle at 0.
-    form->SetEchoTimeoutMs(700);
+    // input and soon says that it waits; then "Timeout" and "TIMEOUT" in
+    // turn, the needle at 0.
+    form->SetEchoTimeoutMs(1500);
     S.IdTCPClient1.Host = test::PingNamespace::SilentHost();
     ASSERT_TRUE(test::RunUntil(
         [&] { return form->Measuring() && form->Panel1()->text().endsWith("10.77.0.3"); }));
@@ -323,13 +324,23 @@ TEST_F(Speedometer, ReadsARealDelayAndStaysResponsiveWhileItWaits)
     form->installEventFilter(&watch);
     QCoreApplication::postEvent(form.get(),
                                 new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier));
-    ASSERT_TRUE(test::RunUntil([&] { return Status() == "Timeout"; }, 3000)) << Status();
+    const std::string waiting = "Ожидание ответа от 10.77.0.3..."_w;
+    std::vector<std::string> seen;
+    std::vector<int> needles;
+    test::RunUntil(
+        [&] {
+            if (seen.empty() || seen.back() != Status()) {
+                seen.push_back(Status());
+                needles.push_back(form->Speedometer()->Position());
+            }
+            return Status() == "TIMEOUT";
+        },
+        8000);
     EXPECT_TRUE(keyWhileMeasuring) << "the key waited for the echo";
-    EXPECT_EQ(form->Speedometer()->Position(), 0);
-    ASSERT_TRUE(NextStatus(3000));
-    EXPECT_EQ(Status(), "TIMEOUT");
-    ASSERT_TRUE(NextStatus(3000));
-    EXPECT_EQ(Status(), "Timeout");
+    ASSERT_GE(seen.size(), 4u);
+    const std::vector<std::string> last(seen.end() - 4, seen.end());
+    EXPECT_EQ(last, (std::vector<std::string>{waiting, "Timeout", waiting, "TIMEOUT"}));
+    EXPECT_EQ(std::vector<int>(needles.end() - 4, needles.end()), std::vector<int>(4, 0));
 
     // A host that cannot be found: the failure shows, not the last reading.
     S.IdTCPClient1.Host = ns.DelayedHost();
