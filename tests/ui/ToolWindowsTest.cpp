@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTreeWidget>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <regex>
 
@@ -290,15 +291,31 @@ TEST_F(Speedometer, ReadsARealDelayAndStaysResponsiveWhileItWaits)
         GTEST_SKIP() << ns.Why();
     Make(ns.DelayedHost());
     form->show();
+    // Three readings, each taken as its echo ends; the least of them is the
+    // delay (a busy machine may add to one echo, never take from it).
     const std::regex reading("Round trip time: ([0-9]+) ms");
-    std::smatch m;
-    ASSERT_TRUE(test::RunUntil([&] { return Status().rfind("Round", 0) == 0; }, 5000)) << Status();
-    const std::string status = Status();
-    ASSERT_TRUE(std::regex_match(status, m, reading)) << status;
-    const int ms = std::stoi(m[1]);
-    EXPECT_GE(ms, 10) << "delay by " << ns.DelayBy();
-    EXPECT_LE(ms, 40) << "delay by " << ns.DelayBy();
-    EXPECT_EQ(form->Speedometer()->Position(), 100 - ms);
+    std::vector<int> readings;
+    bool wasMeasuring = false;
+    test::RunUntil(
+        [&] {
+            const bool measuring = form->Measuring();
+            std::smatch m;
+            const std::string status = Status();
+            if (wasMeasuring && !measuring) {
+                EXPECT_TRUE(std::regex_match(status, m, reading)) << status;
+                if (!m.empty()) {
+                    readings.push_back(std::stoi(m[1]));
+                    EXPECT_EQ(form->Speedometer()->Position(), 100 - readings.back());
+                }
+            }
+            wasMeasuring = measuring;
+            return readings.size() >= 3;
+        },
+        8000);
+    ASSERT_EQ(readings.size(), 3u);
+    const int least = *std::min_element(readings.begin(), readings.end());
+    EXPECT_GE(least, 10) << "delay by " << ns.DelayBy();
+    EXPECT_LE(least, 40) << "delay by " << ns.DelayBy();
     EXPECT_EQ(form->Panel1()->text().toStdString(), "Host: " + ns.DelayedHost());
 
     // A host that never answers: while the echo waits, the window takes its
