@@ -13,6 +13,8 @@ PACKAGES=(
   fonts-liberation2 cups printer-driver-cups-pdf poppler-utils
   alsa-utils iputils-ping iproute2
   qt6-translations-l10n
+  libminizip-dev libpugixml-dev
+  python3-openpyxl libreoffice-calc-nogui
 )
 
 missing=()
