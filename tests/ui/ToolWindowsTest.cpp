@@ -270,18 +270,20 @@ TEST_F(Speedometer, OverTheExchangeDirectoryThereIsNoHostToPing)
 {
     Make("127.0.0.1");
     S.TcpMode = false;
-    form->Speedometer()->SetPosition(50);
     form->show();
+    form->Speedometer()->SetPosition(50);
     ASSERT_TRUE(NextStatus());
     EXPECT_EQ(Status(), "Связь через каталог обмена: узла для ping нет"_w);
     EXPECT_EQ(form->Panel1()->text(), QStringLiteral("Host: "));
     EXPECT_EQ(form->Speedometer()->Position(), 0);
     EXPECT_FALSE(form->Measuring());
-    // Closing stops the measurements; showing again starts them.
+    // Closing stops the measurements; showing again starts them, without
+    // the reading of before as if it were current.
     form->close();
     EXPECT_FALSE(form->SpeedoMeterTimer().isActive());
     form->show();
     EXPECT_TRUE(form->SpeedoMeterTimer().isActive());
+    EXPECT_EQ(Status(), "");
 }
 
 TEST_F(Speedometer, ReadsARealDelayAndStaysResponsiveWhileItWaits)

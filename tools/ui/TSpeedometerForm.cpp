@@ -70,6 +70,8 @@ TSpeedometerForm::TSpeedometerForm(Session &S, QWidget *parent)
 void TSpeedometerForm::showEvent(QShowEvent *e)
 {
     QWidget::showEvent(e);
+    // What was measured before the window was closed is not current.
+    Show({}, 0);
     m_timer.start();
 }
 
