@@ -6,6 +6,7 @@
 #include "reports/ExcelBlocks.h"
 #include "reports/WorkbookConversion.h"
 #include "reports/WorkbookRun.h"
+#include "support/FileBytes.h"
 #include "support/TempHome.h"
 #include "support/WorkbookTools.h"
 
@@ -37,10 +38,7 @@ fs::path U8(const char *Utf8)
 
 std::string Bytes(const fs::path &P)
 {
-    std::ifstream in(P, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    return ReadFileBytes(P);
 }
 
 std::vector<std::string> Strings(const QJsonValue &V)

@@ -4,6 +4,7 @@
 // cached report reaches the export.
 #include "reports/ui/WorkbookExport.h"
 
+#include "RecordingCommandDesktop.h"
 #include "core/CodePages.h"
 #include "core/ExeDir.h"
 #include "core/Session.h"
@@ -12,6 +13,7 @@
 #include "reports/ExcelBlocks.h"
 #include "reports/WorkbookConversion.h"
 #include "reports/ZipPackage.h"
+#include "support/FileBytes.h"
 #include "support/MinimalWorkbook.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
@@ -19,9 +21,7 @@
 
 #include <QJsonArray>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 
 #ifdef QDM_SERVER_BIN
 #include "DemoLogin.h"
@@ -39,17 +39,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class RecordingDesktop : public CommandDesktop {
-public:
-    bool OpenDocument(const std::string &Path) override
-    {
-        opened.push_back(Path);
-        return opens;
-    }
-    std::vector<std::string> opened;
-    bool opens = true;
-};
-
 std::string Win(const char *Utf8)
 {
     return QStringToWin(QString::fromUtf8(Utf8));
@@ -61,16 +50,13 @@ fs::path U8(const char *Utf8)
 
 std::string ReadAll(const fs::path &P)
 {
-    std::ifstream in(P, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    return ReadFileBytes(P);
 }
 
 void WriteAll(const fs::path &P, const std::string &Bytes)
 {
     fs::create_directories(P.parent_path());
-    std::ofstream(P, std::ios::binary) << Bytes;
+    WriteFileBytes(P, Bytes);
 }
 
 std::string MinimalWorkbook(const std::string &Rows)
@@ -97,7 +83,7 @@ protected:
     TempHome home;
     Session S;
     ScriptedDialogs dialogs{S};
-    RecordingDesktop desktop;
+    RecordingCommandDesktop desktop;
 };
 
 TEST_F(WorkbookExport, FillsCopiesOpensThemAndNamesEachFailingWorkbookOnce)
