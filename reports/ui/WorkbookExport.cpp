@@ -37,9 +37,12 @@ std::vector<WorkbookOutcome> RunWithProgress(const ExcelBlocks &Blocks)
     progress.setWindowModality(Qt::ApplicationModal);
     progress.setMinimumDuration(500);
     progress.setValue(0);
+    // Until the modal box shows, the user's keys and clicks wait: they must
+    // not reach the main window (a second export) while the run goes on.
     const auto stop = [&progress] {
         progress.setValue(0);
-        QCoreApplication::processEvents();
+        QCoreApplication::processEvents(progress.isVisible() ? QEventLoop::AllEvents
+                                                             : QEventLoop::ExcludeUserInputEvents);
         return progress.wasCanceled();
     };
     std::vector<WorkbookOutcome> outcomes = FillWorkbooks(Blocks, places, stop);
