@@ -87,6 +87,8 @@ void ExportExcelBlocks(Session &S, CommandDesktop &Desktop, const std::string &R
     for (const auto &skipped : blocks.Skipped)
         DebugLog("Excel: строка "_w + std::to_string(skipped.Line) + " пропущена: "_w +
                  skipped.Reason);
+    if (blocks.Blocks.empty())
+        return;
     for (const WorkbookOutcome &book : RunWithProgress(blocks))
         Report(S, Desktop, book);
 }
