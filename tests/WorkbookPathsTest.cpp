@@ -121,6 +121,7 @@ TEST(WorkbookRunFailures, OneFailingWorkbookDoesNotEndTheRun)
     std::string error;
     ASSERT_TRUE(ZipPackage::Create(MinimalWorkbookParts({WorksheetXml("")}), good, error)) << error;
     Touch(places.Workbooks / "good.xlsx", good);
+    Touch(places.Workbooks / "macros.XLSM", good);
     Touch(places.Workbooks / "broken.xlsx", good.substr(0, good.size() / 2));
     Touch(places.Workbooks / "notes.txt", "text");
     std::string noSheet;
@@ -131,17 +132,20 @@ TEST(WorkbookRunFailures, OneFailingWorkbookDoesNotEndTheRun)
                                             "DDE EXCEL BEGIN C:\\notes.txt\r\n1,1,c\r\n"
                                             "DDE EXCEL BEGIN C:\\nosheet.xlsx\r\n1,1,d\r\n"
                                             "DDE EXCEL BEGIN C:\\good.xlsx\r\n2,2,e\r\n"
-                                            "DDE EXCEL BEGIN C:\\broken.xlsx\r\n1,1,f\r\n"),
+                                            "DDE EXCEL BEGIN C:\\broken.xlsx\r\n1,1,f\r\n"
+                                            "DDE EXCEL BEGIN C:\\macros.xlsm\r\n1,1,g\r\n"),
                                         255);
     const std::vector<WorkbookOutcome> out = FillWorkbooks(ReadExcelBlocks(report), places);
-    ASSERT_EQ(out.size(), 5u) << "one outcome per workbook, the broken one named twice";
+    ASSERT_EQ(out.size(), 6u) << "one outcome per workbook, the broken one named twice";
     for (int i : {0, 1, 2, 3}) {
         EXPECT_FALSE(out[i].Filled) << i;
         EXPECT_FALSE(out[i].Error.empty()) << i;
     }
     ASSERT_TRUE(out[4].Filled) << out[4].Error;
     EXPECT_TRUE(fs::exists(out[4].Copy));
-    EXPECT_EQ(std::distance(fs::directory_iterator(places.Copies), fs::directory_iterator()), 1)
+    ASSERT_TRUE(out[5].Filled) << out[5].Error;
+    EXPECT_EQ(out[5].Copy.extension(), ".xlsm") << "a workbook with macros stays one";
+    EXPECT_EQ(std::distance(fs::directory_iterator(places.Copies), fs::directory_iterator()), 2)
         << "failed workbooks leave no copies";
 }
 
