@@ -268,6 +268,29 @@ std::string Letter(const RequestLine &r)
     return t.size() >= 2 && t[1] == ' ' ? t.substr(0, 1) : t;
 }
 
+std::string ControlCharacterAnswer(const char *code)
+{
+    return ErrorAnswer(code, "в тексте команды управляющий символ; такой текст не записывается"_w);
+}
+
+// A user whom the books deny access learns only that: the year, the "I"
+// answer that says "NO", and the bare "E" that separates the login's
+// commands. Everything else, reading included, is refused.
+bool AllowedWithoutAccess(const RequestLine &r)
+{
+    const std::string up = UpperWin(Trim(r.cmd));
+    return up == "E" || up == "I" || up == "E YC";
+}
+
+// The lines of the commands that write to the books may hold no control
+// character: what is stored must read back as it was written, and a line
+// break inside a stored text would split a journal line in two.
+bool HasControlCharacter(std::string_view text)
+{
+    return std::any_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+}
+
 std::size_t CountLines(std::string_view text)
 {
     std::size_t n = 1;
@@ -319,6 +342,10 @@ std::string CommandHandler::Handle(std::string_view request866, RequestSummary *
             append(ErrorAnswer("E-03", "Неверное имя пользователя или пароль"_w));
             continue;
         }
+        if (user->access == "NO" && !AllowedWithoutAccess(r)) {
+            append(ErrorAnswer("E-05", "Доступ запрещен"_w));
+            continue;
+        }
         const std::size_t budget =
             kMaxAnswerBytes > answer.size() ? kMaxAnswerBytes - answer.size() : 0;
         const Context c{*books, *user, m_hasNewYear, m_books, r.header, budget};
@@ -346,7 +373,11 @@ std::string CommandHandler::Handle(std::string_view request866, RequestSummary *
             return texts;
         };
         if (letter == "O") {
-            append(Dos(Register(m_books, following("O"), user->name, id)));
+            const std::vector<std::string> texts = following("O");
+            if (std::any_of(texts.begin(), texts.end(), HasControlCharacter))
+                append(ControlCharacterAnswer("E-20"));
+            else
+                append(Dos(Register(m_books, texts, user->name, id)));
         } else if (letter == "D") {
             std::vector<std::string> keys;
             for (const auto &t : following("D"))
@@ -361,13 +392,21 @@ std::string CommandHandler::Handle(std::string_view request866, RequestSummary *
             if (Letter(next) == "A" && next.user == r.user && parts.size() > 2 &&
                 Trim(parts[2]) == code) {
                 ++i;
-                append(Dos(RenameAccount(m_books, code, {parts.begin() + 1, parts.end()}, id)));
+                if (HasControlCharacter(code) || HasControlCharacter(Trim(next.raw)))
+                    append(ControlCharacterAnswer("E-33"));
+                else
+                    append(Dos(RenameAccount(m_books, code, {parts.begin() + 1, parts.end()}, id)));
+            } else if (HasControlCharacter(code)) {
+                append(ControlCharacterAnswer("E-33"));
             } else {
                 append(Dos(DeleteAccount(m_books, code, id)));
             }
         } else if (letter == "A") {
             const auto parts = SplitAll(Trim(r.raw), kDot);
-            append(Dos(CreateAccount(m_books, {parts.begin() + 1, parts.end()}, id)));
+            if (HasControlCharacter(Trim(r.raw)))
+                append(ControlCharacterAnswer("E-33"));
+            else
+                append(Dos(CreateAccount(m_books, {parts.begin() + 1, parts.end()}, id)));
         } else if (letter == "G") {
             // A form text follows the "G" line unchanged, "·" included.
             std::string gText = line.substr(r.cmdAt);
