@@ -40,7 +40,7 @@ enum class LinkOutcome {
     NoConnection,      // TCP: connecting or writing the request failed ("Error#7", "#8", "#9")
     NoReply,           // no answer in time and the user declined to wait longer
     ConnectionClosed,  // TCP: the bridge closed before a whole answer frame ("E-00" text)
-    FrameError,        // TCP: the answer frame announced a length of 0 or above 64 MiB
+    FrameError,        // TCP: the answer frame announced a length of 0 or above 33 MiB
     CompressionError,  // TCP: packing the request failed ("E-02" text)
     DecipherFailure,   // TCP: the answer could not be deciphered (the library's text)
     DecompressFailure, // TCP: the answer could not be decompressed (the library's text)
