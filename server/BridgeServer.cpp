@@ -302,7 +302,7 @@ private:
         m_impl.table.DoneReading(this);
         std::string answer;
         try {
-            answer = m_impl.owner.AnswerPayload(m_payload);
+            answer = m_impl.owner.AnswerPayload(m_payload, m_begun + m_impl.limits.deadline);
         } catch (...) {
             answer.clear();
         }
@@ -580,7 +580,8 @@ void BridgeServer::Stop()
     m_impl.reset();
 }
 
-std::string BridgeServer::AnswerPayload(const std::string &packedRequest) const
+std::string BridgeServer::AnswerPayload(const std::string &packedRequest,
+                                        std::chrono::steady_clock::time_point deadline) const
 {
     std::string text = packedRequest;
     if (!qddll::decrypt(text, qddll::kKey))
@@ -604,7 +605,7 @@ std::string BridgeServer::AnswerPayload(const std::string &packedRequest) const
             answer = BridgeVersionText();
         } else {
             const Database &db = (m_newYear && IsNewYearDir(dir)) ? *m_newYear : m_main;
-            answer = db.Answer(request, "TCP");
+            answer = db.Answer(request, "TCP", {}, deadline);
             answer = db.Stamp() + "DUVO*END" + answer;
         }
     }

@@ -81,8 +81,11 @@ public:
     void Stop();
 
     // The packed answer frame payload for a packed request (exposed for
-    // tests); empty when the request is not one the bridge understands.
-    std::string AnswerPayload(const std::string &packedRequest) const;
+    // tests); empty when the request is not one the bridge understands. The
+    // request's work stops at `deadline` (its connection's).
+    std::string AnswerPayload(const std::string &packedRequest,
+                              std::chrono::steady_clock::time_point deadline =
+                                  std::chrono::steady_clock::now() + kRequestTime) const;
 
     struct Impl;
 

@@ -7,6 +7,7 @@
 #include "server/Journal.h"
 #include "server/OperationDetails.h"
 #include "server/Registration.h"
+#include "server/RequestBudget.h"
 #include "server/ServerForms.h"
 #include "server/WireText.h"
 
@@ -28,6 +29,19 @@ std::string ErrorAnswer(std::string_view code, std::string_view text)
 {
     return Line(std::string(code) + ": " + std::string(text));
 }
+
+// Adds the answer of one line to those before it, with a line break
+// between them when the earlier ones lack one.
+void Append(std::string &answer, const std::string &part)
+{
+    if (!answer.empty() && answer.compare(answer.size() - 2, 2, "\r\n") != 0)
+        answer += "\r\n";
+    answer += part;
+}
+
+// More "·" in one line than any command holds (an operation line has a few
+// dozen); a longer line is refused before it is taken apart.
+constexpr std::size_t kMaxFields = 1000;
 
 // The first word of a text, at most 12 characters.
 std::string Word(std::string_view text)
@@ -189,20 +203,26 @@ std::string Dispatch(const Context &c, const std::string &cmd, const std::string
             return InfoAnswer(c);
         break;
     case 'R':
-        if (up.size() == 1 || up[1] == ' ')
+        if (up.size() == 1 || up[1] == ' ') {
+            RequestBudget::Charge(c.books.operations.size());
             return FormAnswer(c, t, args);
+        }
         break;
     case 'T':
         if (up.size() == 1 || up[1] == ' ')
             return TreeAnswer(c);
         break;
     case 'J':
-        if (up.rfind("J O ", 0) == 0 || up == "J O")
+        if (up.rfind("J O ", 0) == 0 || up == "J O") {
+            RequestBudget::Charge(c.books.operations.size());
             return Dos(JournalAnswer(c.books, Trim(raw).substr(3), c.budget));
+        }
         break;
     case 'L':
-        if (up.size() > 2 && up[1] == ' ')
+        if (up.size() > 2 && up[1] == ' ') {
+            RequestBudget::Charge(c.books.operations.size());
             return DocumentAnswer(c.books, Trim(up.substr(2)).substr(0, 8));
+        }
         break;
     case 'U':
         if (up == "U" || up.rfind("U:", 0) == 0)
@@ -229,15 +249,37 @@ std::string BareEAnswer()
 
 namespace {
 
-// One line of a request, its credentials taken apart.
+// One line of a request, its credentials taken apart. The parts after the
+// command are split only once the credentials have passed
+// (`CommandArguments`), never more than `kMaxArguments` of them.
 struct RequestLine {
     std::string user, password, header;
-    std::string cmd;               // the command up to its first "·"
-    std::string raw;               // the whole command
-    std::vector<std::string> args; // the "·"-separated parts after `cmd`
-    std::size_t cmdAt = 0;         // where the command starts in the line
+    std::string cmd;       // the command up to its first "·"
+    std::string raw;       // the whole command
+    std::size_t cmdAt = 0; // where the command starts in the line
     bool wellFormed = false;
 };
+
+// More than any form asks for; the rest of a longer line is not read.
+constexpr std::size_t kMaxArguments = 64;
+
+// The "·"-separated parts after the command.
+std::vector<std::string> CommandArguments(const RequestLine &r)
+{
+    std::vector<std::string> args;
+    std::string_view rest(r.raw);
+    if (rest.size() == r.cmd.size())
+        return args;
+    rest.remove_prefix(r.cmd.size() + kDot.size());
+    while (args.size() < kMaxArguments) {
+        const std::size_t dot = rest.find(kDot);
+        args.emplace_back(rest.substr(0, dot));
+        if (dot == std::string_view::npos)
+            break;
+        rest.remove_prefix(dot + kDot.size());
+    }
+    return args;
+}
 
 RequestLine ReadRequestLine(const std::string &line)
 {
@@ -253,9 +295,7 @@ RequestLine ReadRequestLine(const std::string &line)
     }
     r.cmdAt = at;
     r.raw = line.substr(at);
-    auto parts = SplitAll(r.raw, kDot);
-    r.cmd = parts[0];
-    r.args.assign(parts.begin() + 1, parts.end());
+    r.cmd = r.raw.substr(0, r.raw.find(kDot));
     r.user = UpperWin(Trim(r.user));
     r.password = UpperWin(Trim(r.password));
     r.wellFormed = true;
@@ -302,19 +342,44 @@ std::size_t CountLines(std::string_view text)
 } // namespace
 
 std::string CommandHandler::Handle(std::string_view request866, RequestSummary *summary,
-                                   const std::string &requestId) const
+                                   const std::string &requestId,
+                                   std::chrono::steady_clock::time_point deadline) const
 {
     if (CountLines(request866) > kMaxRequestLines)
         return ErrorAnswer("E-01", "Слишком много строк в запросе"_w);
     const auto books = m_books.Data();
     const std::string request = DosToWin(request866);
     const std::vector<std::string> lines = SplitAll(request, "\r\n");
+    if (std::any_of(lines.begin(), lines.end(), [](const std::string &line) {
+            return static_cast<std::size_t>(std::count(line.begin(), line.end(), kDot[0])) >
+                   kMaxFields;
+        }))
+        return ErrorAnswer("E-01", "Слишком много полей в строке запроса"_w);
+    const RequestBudget work(
+        std::max(kRequestUnits, kRequestUnitsPerOperation * books->operations.size()), deadline);
     std::string answer;
-    auto append = [&](const std::string &part) {
-        if (!answer.empty() && answer.compare(answer.size() - 2, 2, "\r\n") != 0)
-            answer += "\r\n";
-        answer += part;
-    };
+    try {
+        AnswerLines(*books, lines, summary, requestId, answer);
+    } catch (const RequestTooCostly &e) {
+        const std::string refusal =
+            e.PastDeadline()
+                ? ErrorAnswer("E-14", "Время на запрос истекло; разбейте запрос на части"_w)
+                : ErrorAnswer("E-14",
+                              "Запрос требует слишком много работы; разбейте его на части"_w);
+        // What the request changed before it stopped stays, and so does its
+        // answer; a request that changed nothing gets the refusal alone.
+        if (m_books.DataVersion() == books->dataVersion)
+            return refusal;
+        Append(answer, refusal);
+    }
+    return answer;
+}
+
+void CommandHandler::AnswerLines(const BookData &books, const std::vector<std::string> &lines,
+                                 RequestSummary *summary, const std::string &requestId,
+                                 std::string &answer) const
+{
+    auto append = [&](const std::string &part) { Append(answer, part); };
     bool first = true;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string &line = lines[i];
@@ -337,7 +402,7 @@ std::string CommandHandler::Handle(std::string_view request866, RequestSummary *
             append(ErrorAnswer("E-06", "Не указан пароль. Зарегистрируйтесь снова"_w));
             continue;
         }
-        const User *user = books->FindUser(r.user);
+        const User *user = books.FindUser(r.user);
         if (!user || user->password != r.password) {
             append(ErrorAnswer("E-03", "Неверное имя пользователя или пароль"_w));
             continue;
@@ -348,7 +413,7 @@ std::string CommandHandler::Handle(std::string_view request866, RequestSummary *
         }
         const std::size_t budget =
             kMaxAnswerBytes > answer.size() ? kMaxAnswerBytes - answer.size() : 0;
-        const Context c{*books, *user, m_hasNewYear, m_books, r.header, budget};
+        const Context c{books, *user, m_hasNewYear, m_books, r.header, budget};
         const std::string letter = Letter(r);
         // A line with credentials and no command: what the client's composer
         // leaves after a text that ends with a line break (a lookup question
@@ -356,6 +421,7 @@ std::string CommandHandler::Handle(std::string_view request866, RequestSummary *
         // only when the request holds nothing else.
         if (Trim(r.raw).empty())
             continue;
+        RequestBudget::Charge(1);
         const std::string id =
             requestId.empty() ? std::string() : requestId + "#" + std::to_string(i);
         // The lines that go with this one: the same user's following lines
@@ -374,6 +440,7 @@ std::string CommandHandler::Handle(std::string_view request866, RequestSummary *
         };
         if (letter == "O") {
             const std::vector<std::string> texts = following("O");
+            RequestBudget::Charge(texts.size() + kWriteUnits);
             if (std::any_of(texts.begin(), texts.end(), HasControlCharacter))
                 append(ControlCharacterAnswer("E-20"));
             else
@@ -382,8 +449,10 @@ std::string CommandHandler::Handle(std::string_view request866, RequestSummary *
             std::vector<std::string> keys;
             for (const auto &t : following("D"))
                 keys.push_back(Trim(t.substr(1)).substr(0, 8));
+            RequestBudget::Charge(2 * keys.size() * books.operations.size() + kWriteUnits);
             append(Dos(DeleteOperations(m_books, keys, id)));
         } else if (letter == "K") {
+            RequestBudget::Charge(2 * books.operations.size() + kWriteUnits);
             const std::string code = Trim(Trim(r.raw).substr(1));
             const RequestLine next =
                 i + 1 < lines.size() ? ReadRequestLine(lines[i + 1]) : RequestLine{};
@@ -402,6 +471,7 @@ std::string CommandHandler::Handle(std::string_view request866, RequestSummary *
                 append(Dos(DeleteAccount(m_books, code, id)));
             }
         } else if (letter == "A") {
+            RequestBudget::Charge(kWriteUnits);
             const auto parts = SplitAll(Trim(r.raw), kDot);
             if (HasControlCharacter(Trim(r.raw)))
                 append(ControlCharacterAnswer("E-33"));
@@ -415,18 +485,21 @@ std::string CommandHandler::Handle(std::string_view request866, RequestSummary *
             append(Dispatch(c, r.cmd, r.raw, {}, gText));
             break;
         } else {
-            const std::string part = Dispatch(c, r.cmd, r.raw, r.args, {});
-            if (part.rfind("E-08", 0) == 0) // this line alone would pass the cap
-                return part;
+            const std::string part = Dispatch(c, r.cmd, r.raw, CommandArguments(r), {});
+            if (part.rfind("E-08", 0) == 0) { // this line alone would pass the cap
+                answer = part;
+                return;
+            }
             append(part);
         }
-        if (answer.size() > kMaxAnswerBytes)
-            return ErrorAnswer("E-08", "Ответ слишком велик; разбейте запрос на части"_w);
+        if (answer.size() > kMaxAnswerBytes) {
+            answer = ErrorAnswer("E-08", "Ответ слишком велик; разбейте запрос на части"_w);
+            return;
+        }
     }
     if (answer.empty())
         answer = first ? ErrorAnswer("E-01", "Пустой запрос"_w)
                        : ErrorAnswer("E-10", "Пустая команда"_w);
-    return answer;
 }
 
 } // namespace qdm::server
