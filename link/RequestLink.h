@@ -82,6 +82,29 @@ public:
     // One blocking exchange on the GUI thread. Never throws; a failure is a
     // reply whose outcome says which.
     virtual LinkReply SendRequest(const LinkRequest &Request) = 0;
+
+    // A run of requests the user waits for as one (the follow-ups of a
+    // form): from `BeginWaitSeries` to the matching `EndWaitSeries` (they
+    // nest) the wait is counted from the run's start, so the wait window
+    // shows once the run has taken long enough, however short each request,
+    // and stays until the run ends. `KeepWaitSeries`, asked before each
+    // request of the run, is false once the user has stopped the wait. A
+    // link without a wait window keeps none of this.
+    virtual void BeginWaitSeries() {}
+    virtual bool KeepWaitSeries() { return true; }
+    virtual void EndWaitSeries() {}
+};
+
+// One run of requests waited for as one, for the life of this object.
+class WaitSeries {
+public:
+    explicit WaitSeries(RequestLink &L) : m_link(L) { m_link.BeginWaitSeries(); }
+    ~WaitSeries() { m_link.EndWaitSeries(); }
+    WaitSeries(const WaitSeries &) = delete;
+    WaitSeries &operator=(const WaitSeries &) = delete;
+
+private:
+    RequestLink &m_link;
 };
 
 } // namespace qdm

@@ -541,7 +541,7 @@ LinkOutcome TcpBridge::Exchange(const std::string &RequestText, char Kind, const
     } restart{m_link};
     Hourglass hourglass(m_link);
     Socket sock;
-    const auto start = LinkClock::now();
+    const auto start = m_link.WaitStart();
 
     if (S.Regimes.PingBeforeRequest) {
         if (const LinkOutcome o = Ping(host, hostPort, Answer); o != LinkOutcome::Answered)

@@ -204,6 +204,13 @@ void AnswerDispatcher::ShowUsers(const std::string &Answer)
 
 void AnswerDispatcher::RunFollowUps(const std::vector<FormFollowUp> &FollowUps)
 {
+    if (m_followUpDepth == 0)
+        m_followUpsSent = 0;
+    // The user waits for the follow-ups of a form, nested ones included, as
+    // for one request: the wait window shows once they take long enough, and
+    // its "Стоп" ends the rest.
+    const WaitSeries series(m_link);
+    int sentHere = 0;
     for (const FormFollowUp &f : FollowUps) {
         if (f.kind == FormFollowUp::ClosePage) {
             if (QWidget *page = m_form.Pages().FindPageByCaption(f.Text))
@@ -214,6 +221,14 @@ void AnswerDispatcher::RunFollowUps(const std::vector<FormFollowUp> &FollowUps)
             DebugLog("N:AUTO: too deep, not sent: " + f.Text);
             continue;
         }
+        if (sentHere >= kMaxFollowUpsPerAnswer || m_followUpsSent >= kMaxFollowUpsInAll) {
+            DebugLog("N:AUTO: too many, not sent: " + f.Text);
+            continue;
+        }
+        if (!m_link.KeepWaitSeries())
+            break; // the user stopped the wait
+        ++sentHere;
+        ++m_followUpsSent;
         ++m_followUpDepth;
         LinkReply reply;
         if (f.Letter == 'A') {
