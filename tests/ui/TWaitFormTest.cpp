@@ -75,6 +75,14 @@ protected:
         return reply;
     }
 
+    // The same over the bridge on `port` of this machine.
+    LinkReply SendToBridge(int port)
+    {
+        S.TcpMode = true;
+        S.IdTCPClient1 = {"127.0.0.1", port, ""};
+        return Send("C:/BOX/");
+    }
+
     enum class Stop { Esc, Button } stopWith = Stop::Esc;
     test::TempHome home;
     test::TempDir tmp;
@@ -118,9 +126,7 @@ TEST_F(WaitWindow, StopEndsAWaitForTheBridgesAnswer)
         char c;
         ::recv(fd, &c, 1, 0); // until the client gives up
     });
-    S.TcpMode = true;
-    S.IdTCPClient1 = {"127.0.0.1", peer.port(), ""};
-    const LinkReply reply = Send("C:/BOX/");
+    const LinkReply reply = SendToBridge(peer.port());
     EXPECT_EQ(reply.Outcome, LinkOutcome::NoReply);
     EXPECT_EQ(reply.Answer,
               StoppedWaitingAnswer("Host 127.0.0.1 : Port " + std::to_string(peer.port())));
@@ -131,19 +137,42 @@ TEST_F(WaitWindow, StopEndsAWaitForTheBridgesAnswer)
     EXPECT_LT(took, 3s);
 }
 
+TEST_F(WaitWindow, StopEndsAnAnswerThatTricklesIn)
+{
+    stopWith = Stop::Button;
+    // A byte every 20 ms, for at most 5 s.
+    test::TcpTestPeer peer([](int fd) {
+        std::string req;
+        test::TcpTestPeer::ReadFrame(fd, req);
+        const std::string frame = std::string("\0\1\0\0", 4) + std::string(65536, 'x');
+        const auto end = std::chrono::steady_clock::now() + 5s;
+        for (std::size_t at = 0; at < frame.size() && std::chrono::steady_clock::now() < end;
+             ++at) {
+            if (!test::TcpTestPeer::WriteAll(fd, frame.substr(at, 1)))
+                break;
+            std::this_thread::sleep_for(20ms);
+        }
+    });
+    const LinkReply reply = SendToBridge(peer.port());
+    EXPECT_EQ(reply.Outcome, LinkOutcome::NoReply);
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(modal);
+    EXPECT_TRUE(paintedDuringTheWait);
+    EXPECT_GE(took, 300ms);
+    EXPECT_LT(took, 3s);
+}
+
 TEST_F(WaitWindow, EscEndsAConnectToAHostThatDoesNotAccept)
 {
     test::SilentHost host;
-    S.TcpMode = true;
-    S.IdTCPClient1 = {"127.0.0.1", host.port(), ""};
-    const LinkReply reply = Send("C:/BOX/");
+    const LinkReply reply = SendToBridge(host.port());
     EXPECT_EQ(reply.Outcome, LinkOutcome::NoReply);
     EXPECT_EQ(shown, 1);
     EXPECT_TRUE(modal);
     EXPECT_LT(took, 3s);
 
     // The next wait starts afresh: the stop of the last one is forgotten.
-    const LinkReply again = Send("C:/BOX/");
+    const LinkReply again = SendToBridge(host.port());
     EXPECT_EQ(again.Outcome, LinkOutcome::NoReply);
     EXPECT_EQ(shown, 2);
     EXPECT_GE(took, 300ms);
