@@ -122,6 +122,10 @@ TEST_F(BoxWatcherTest, AFifoUnderARequestsNameHoldsNeitherTheWatcherNorTheNextSt
 // opening it: the request waits for the next look instead of being dropped.
 TEST_F(BoxWatcherTest, ARequestClaimedWithoutADescriptorToSpareIsAnsweredLater)
 {
+    // One look beforehand does once what needs descriptors of its own
+    // besides the directory's (the sanitizers check a type the first time
+    // they meet it through a pipe).
+    m_watcher.PollOnce();
     qdm::test::WriteFileBytes(Box() / "12.IN", Request("E [n2 50]"));
     rlimit saved{};
     ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
