@@ -415,7 +415,7 @@ LinkOutcome OpenConnection(Link &link, Socket &sock, const std::string &hostPort
 // while the status bar is brought up to date.
 LinkOutcome Transfer(Link &link, Socket &sock, const std::string &frame, std::size_t packedSize,
                      char Kind, const std::string &hostPort, LinkClock::time_point start,
-                     std::string &Answer)
+                     std::string &Answer, std::string &Received)
 {
     Session &S = link.session();
     const std::string &host = S.IdTCPClient1.Host;
@@ -469,10 +469,9 @@ LinkOutcome Transfer(Link &link, Socket &sock, const std::string &frame, std::si
             StoreReportCache(payload);
         std::size_t bodyPos = 0;
         SplitDataStamp(text, S.DataStamp, bodyPos);
-        if (bodyPos)
-            text.erase(0, bodyPos - 1);
-        DosTextToWinInto(text, text);
-        Answer = std::move(text);
+        Answer = DosTextToWin(bodyPos ? std::string_view(text).substr(bodyPos - 1)
+                                      : std::string_view(text));
+        Received = std::move(text);
     } else {
         Answer = text; // the library's failure text, as it stands
     }
@@ -517,7 +516,7 @@ LinkOutcome TcpBridge::Ping(const std::string &host, const std::string &hostPort
 }
 
 LinkOutcome TcpBridge::Exchange(const std::string &RequestText, char Kind, const std::string &Dir,
-                                std::string &Answer)
+                                std::string &Answer, std::string &Received)
 {
     Session &S = m_link.session();
     const std::string host = S.IdTCPClient1.Host;
@@ -551,7 +550,7 @@ LinkOutcome TcpBridge::Exchange(const std::string &RequestText, char Kind, const
     if (const LinkOutcome o = OpenConnection(m_link, sock, hostPort, start, Answer);
         o != LinkOutcome::Answered)
         return o;
-    return Transfer(m_link, sock, frame, packed.size(), Kind, hostPort, start, Answer);
+    return Transfer(m_link, sock, frame, packed.size(), Kind, hostPort, start, Answer, Received);
 }
 
 } // namespace qdm

@@ -32,9 +32,13 @@ std::string ErrorAnswer(std::string_view code, std::string_view text)
 
 // Adds the answer of one line to those before it, with a line break
 // between them when the earlier ones lack one.
-void Append(std::string &answer, const std::string &part)
+void Append(std::string &answer, std::string part)
 {
-    if (!answer.empty() && answer.compare(answer.size() - 2, 2, "\r\n") != 0)
+    if (answer.empty()) {
+        answer = std::move(part); // a large answer is mostly one line's
+        return;
+    }
+    if (answer.compare(answer.size() - 2, 2, "\r\n") != 0)
         answer += "\r\n";
     answer += part;
 }
@@ -215,7 +219,10 @@ std::string Dispatch(const Context &c, const std::string &cmd, const std::string
     case 'J':
         if (up.rfind("J O ", 0) == 0 || up == "J O") {
             RequestBudget::Charge(c.books.operations.size());
-            return Dos(JournalAnswer(c.books, Trim(raw).substr(3), c.budget));
+            // Megabytes for a year: turned into code page 866 where it is.
+            std::string journal = JournalAnswer(c.books, Trim(raw).substr(3), c.budget);
+            WinToDosInto(journal, 255, journal);
+            return journal;
         }
         break;
     case 'L':
@@ -347,6 +354,9 @@ std::string CommandHandler::Handle(std::string_view request866, RequestSummary *
 {
     if (CountLines(request866) > kMaxRequestLines)
         return ErrorAnswer("E-01", "Слишком много строк в запросе"_w);
+    // Every change of the request is committed at its end, in one go; a
+    // request refused whole (an E-08 below) keeps none of them.
+    Books::RequestTransaction transaction(m_books);
     const auto books = m_books.Data();
     const std::string request = DosToWin(request866);
     const std::vector<std::string> lines = SplitAll(request, "\r\n");
@@ -359,27 +369,25 @@ std::string CommandHandler::Handle(std::string_view request866, RequestSummary *
         std::max(kRequestUnits, kRequestUnitsPerOperation * books->operations.size()), deadline);
     std::string answer;
     try {
-        AnswerLines(*books, lines, summary, requestId, answer);
+        if (!AnswerLines(*books, lines, summary, requestId, answer))
+            return answer; // refused whole: nothing of it is kept
     } catch (const RequestTooCostly &e) {
-        const std::string refusal =
-            e.PastDeadline()
-                ? ErrorAnswer("E-14", "Время на запрос истекло; разбейте запрос на части"_w)
-                : ErrorAnswer("E-14",
-                              "Запрос требует слишком много работы; разбейте его на части"_w);
-        // What the request changed before it stopped stays, and so does its
-        // answer; a request that changed nothing gets the refusal alone.
-        if (m_books.DataVersion() == books->dataVersion)
-            return refusal;
-        Append(answer, refusal);
+        // Nothing the request changed before it stopped is kept either.
+        return e.PastDeadline()
+                   ? ErrorAnswer("E-14", "Время на запрос истекло; разбейте запрос на части"_w)
+                   : ErrorAnswer("E-14",
+                                 "Запрос требует слишком много работы; разбейте его на части"_w);
     }
+    if (!transaction.Commit())
+        return ErrorAnswer("E-09", "ошибка записи в базу данных"_w);
     return answer;
 }
 
-void CommandHandler::AnswerLines(const BookData &books, const std::vector<std::string> &lines,
+bool CommandHandler::AnswerLines(const BookData &books, const std::vector<std::string> &lines,
                                  RequestSummary *summary, const std::string &requestId,
                                  std::string &answer) const
 {
-    auto append = [&](const std::string &part) { Append(answer, part); };
+    auto append = [&](std::string part) { Append(answer, std::move(part)); };
     bool first = true;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string &line = lines[i];
@@ -488,18 +496,19 @@ void CommandHandler::AnswerLines(const BookData &books, const std::vector<std::s
             const std::string part = Dispatch(c, r.cmd, r.raw, CommandArguments(r), {});
             if (part.rfind("E-08", 0) == 0) { // this line alone would pass the cap
                 answer = part;
-                return;
+                return false;
             }
             append(part);
         }
         if (answer.size() > kMaxAnswerBytes) {
             answer = ErrorAnswer("E-08", "Ответ слишком велик; разбейте запрос на части"_w);
-            return;
+            return false;
         }
     }
     if (answer.empty())
         answer = first ? ErrorAnswer("E-01", "Пустой запрос"_w)
                        : ErrorAnswer("E-10", "Пустая команда"_w);
+    return true;
 }
 
 } // namespace qdm::server

@@ -58,8 +58,10 @@ public:
                                                             kRequestTime) const;
 
 private:
-    // The answers of the lines, into `answer`.
-    void AnswerLines(const BookData &books, const std::vector<std::string> &lines,
+    // The answers of the lines, into `answer`; false when the request is
+    // refused whole (its answer would be too large), and then `answer` says
+    // so and nothing the request changed is to be kept.
+    bool AnswerLines(const BookData &books, const std::vector<std::string> &lines,
                      RequestSummary *summary, const std::string &requestId,
                      std::string &answer) const;
 

@@ -18,8 +18,10 @@ namespace qdm::server {
 // far too few for thousands of searches in one request.
 inline constexpr std::uint64_t kRequestUnits = 8'000'000;
 inline constexpr std::uint64_t kRequestUnitsPerOperation = 8;
-// What one committed write costs, in units.
-inline constexpr std::uint64_t kWriteUnits = 100'000;
+// What one write to the books costs, in units (a savepoint of the
+// request's transaction and its statements): some thousands of writes in
+// one request at most.
+inline constexpr std::uint64_t kWriteUnits = 1'000;
 // A request's time when its link sets none.
 inline constexpr std::chrono::seconds kRequestTime{30};
 

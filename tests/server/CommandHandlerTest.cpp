@@ -458,29 +458,28 @@ protected:
     std::unique_ptr<Books> m_books;
 };
 
-TEST_F(CostlyRequests, WorkBeyondTheBudgetStopsWithE14AndWhatWasChangedStays)
+TEST_F(CostlyRequests, WorkBeyondTheBudgetStopsWithE14AndKeepsNothing)
 {
     EXPECT_EQ(Ask(RequestLine(Repeated("[od 50]", 2000))).rfind("E-14", 0), 0u);
     std::vector<std::string> searches(500, "R  POISK " + kDot + "ZZZ" + kDot);
     EXPECT_EQ(Ask(RequestText(searches)).rfind("E-14", 0), 0u);
-    // A change made before the request ran out keeps its answer.
+    // A request that runs out keeps nothing it changed before.
     const std::string account = "A " + kDot + "60" + kDot + "60.5" + kDot + "X" + kDot;
-    const auto lines = Lines(Ask(RequestText({account, Repeated("[od 50]", 2000)})));
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0], "субсчет 60.5 создан"_w);
-    EXPECT_EQ(lines[1].rfind("E-14", 0), 0u);
+    EXPECT_EQ(Ask(RequestText({account, Repeated("[od 50]", 2000)})).rfind("E-14", 0), 0u);
+    EXPECT_FALSE(m_books->Data()->FindAccount("60.5"));
 
     // What a client asks in one go is well within it.
     EXPECT_NE(Ask(RequestLine("E [ba 50]+[od 50]+[ok 50]")).rfind("E-", 0), 0u);
     EXPECT_EQ(Lines(Ask(RequestLine("J O MC=1,12 1,31 ALL"))).at(0).rfind("Операций"_w, 0), 0u);
 
-    // Each change to the books is a commit of its own: a few, not thousands.
+    // Writes count too: ten thousand changes in one line are refused, and
+    // none of them is kept.
     const auto version = m_books->DataVersion();
     std::string flips;
-    for (int i = 0; i < 1000; ++i)
+    for (int i = 0; i < 10000; ++i)
         flips += std::string(i ? "+" : "") + "[sa 60," + (i % 2 ? "1" : "0") + "]";
     EXPECT_EQ(Ask(RequestLine("E " + flips)).rfind("E-14", 0), 0u);
-    EXPECT_LE(m_books->DataVersion() - version, 100u);
+    EXPECT_EQ(m_books->DataVersion(), version);
 }
 
 TEST_F(CostlyRequests, ARequestStopsAtItsDeadline)
