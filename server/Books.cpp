@@ -18,16 +18,20 @@ std::string WriteFailure()
     return "E-09: " + "ошибка записи в базу данных"_w + "\r\n";
 }
 
-std::string Column(sqlite3_stmt *st, int i)
-{
-    const auto *t = sqlite3_column_text(st, i);
-    return t ? Utf8ToWin(reinterpret_cast<const char *>(t)) : std::string();
-}
-
+// A text column read with its length: a text that holds a NUL (books
+// written before such texts were refused) reads back whole, as it was
+// stored, and not cut at the NUL.
 std::string ColumnUtf8(sqlite3_stmt *st, int i)
 {
     const auto *t = sqlite3_column_text(st, i);
-    return t ? std::string(reinterpret_cast<const char *>(t)) : std::string();
+    return t ? std::string(reinterpret_cast<const char *>(t),
+                           static_cast<std::size_t>(sqlite3_column_bytes(st, i)))
+             : std::string();
+}
+
+std::string Column(sqlite3_stmt *st, int i)
+{
+    return Utf8ToWin(ColumnUtf8(st, i));
 }
 
 // Runs `sql` and calls `row` for every result row; false on an SQL error.

@@ -225,6 +225,15 @@ public:
         if (sqlite3_step(m_st) != SQLITE_DONE)
             throw std::runtime_error(sqlite3_errmsg(m_db));
     }
+    // Run for a change that must touch a row: one that touched none means
+    // the books in memory and on disk disagree, and the change fails
+    // instead of being answered as made.
+    void RunChanging()
+    {
+        Run();
+        if (sqlite3_changes(m_db) == 0)
+            throw std::runtime_error("no row changed");
+    }
 
 private:
     sqlite3 *m_db;
@@ -276,7 +285,7 @@ std::string BooksWriter::InsertGroup(std::vector<Operation> members)
 
 void BooksWriter::DeleteGroup(const std::string &key)
 {
-    Statement(m_db, "DELETE FROM operations WHERE key = ?").Text(key).Run();
+    Statement(m_db, "DELETE FROM operations WHERE key = ?").Text(key).RunChanging();
     m_data.operations.EraseGroup(key);
 }
 
@@ -300,7 +309,7 @@ void BooksWriter::PutAccount(const Account &a)
 
 void BooksWriter::DeleteAccount(const std::string &code)
 {
-    Statement(m_db, "DELETE FROM accounts WHERE code = ?").Text(code).Run();
+    Statement(m_db, "DELETE FROM accounts WHERE code = ?").Text(code).RunChanging();
     auto &accounts = m_data.accounts;
     accounts.erase(std::remove_if(accounts.begin(), accounts.end(),
                                   [&](const Account &a) { return a.code == code; }),
