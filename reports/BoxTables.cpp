@@ -256,25 +256,16 @@ std::string CleanCellText(const std::string &Raw, bool &Numeric)
 }
 
 // A band of cells with the same top and bottom lines, several of them side
-// by side, over several lines, one of them a column of two or more
-// numbers: unruled data rows, each line of which is a row of its own.
+// by side over several lines, one of them holding a number: unruled data
+// rows, each line of which is a row of its own (a header of several lines
+// holds no number and stays one row).
 bool IsDataBand(const std::vector<Cell> &Cells, const std::vector<std::size_t> &Band)
 {
     if (Band.size() < 2 || Cells[Band.front()].Lines < 2)
         return false;
     return std::any_of(Band.begin(), Band.end(), [&](std::size_t i) {
         const std::string text = Trimmed(Cells[i].Raw);
-        int numbers = 0;
-        std::size_t from = 0;
-        while (from <= text.size()) {
-            std::size_t end = text.find('\r', from);
-            if (end == std::string::npos)
-                end = text.size();
-            if (text.find_first_not_of(' ', from) < end)
-                ++numbers;
-            from = end + 1;
-        }
-        return !text.empty() && IsNumeric(text) && numbers >= 2;
+        return !text.empty() && IsNumeric(text);
     });
 }
 

@@ -141,6 +141,19 @@ TEST(BoxTables, UnruledDataRowsKeepEachAmountBesideItsName)
     EXPECT_NE(html.find(Cp866("<TD>Альфа\n<TD ALIGN=RIGHT>100,00<br>")), std::string::npos);
     EXPECT_NE(html.find(Cp866("<TD>Бета\n<TD ALIGN=RIGHT><br>")), std::string::npos);
     EXPECT_NE(html.find(Cp866("<TD>Гамма\n<TD ALIGN=RIGHT>-250,50<br>")), std::string::npos);
+
+    // One amount per column, each on its counterparty's line.
+    const std::string sides = Html("x\n"
+                                   "┌──────┬──────┬──────┐\n"
+                                   "│Кто   │Дебет │Кредит│\n"
+                                   "├──────┼──────┼──────┤\n"
+                                   "│Альфа │  5.00│      │\n"
+                                   "│Бета  │      │  7.00│\n"
+                                   "└──────┴──────┴──────┘");
+    EXPECT_NE(sides.find(Cp866("<TD>Альфа\n<TD ALIGN=RIGHT>5.00<br>\n<TD ALIGN=RIGHT><br>")),
+              std::string::npos);
+    EXPECT_NE(sides.find(Cp866("<TD>Бета\n<TD ALIGN=RIGHT><br>\n<TD ALIGN=RIGHT>7.00<br>")),
+              std::string::npos);
 }
 
 TEST(BoxTables, TextBesideAFrameIsKept)
