@@ -12,6 +12,7 @@
 #include "link/Link.h"
 #include "link/ui/TRegDlg.h"
 #include "link/ui/TWaitForm.h"
+#include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/FormInteraction.h"
 #include "mainwindow/ui/IdleTimers.h"
 #include "mainwindow/ui/MainWindowCommands.h"
@@ -24,6 +25,9 @@
 #include "mainwindow/ui/SoftCommandRunner.h"
 #include "mainwindow/ui/TForm1.h"
 #include "printing/ui/TPreviewForm.h"
+#include "reports/ReportMarkup.h"
+#include "reports/ui/PageExport.h"
+#include "reports/ui/PagePrinting.h"
 #include "settings/SoundPlayer.h"
 #include "settings/ui/TOptionsForm.h"
 #include "tools/ui/TAboutBox.h"
@@ -87,6 +91,12 @@ int main(int argc, char *argv[])
     qdm::TSpeedometerForm speedometerForm;
     qdm::TPreviewForm previewForm;
     previewForm.Printer().SetDialogs(&dialogs);
+    // The report markup of the shown lines; export, saving and printing of
+    // the active page.
+    qdm::ReportMarkup reportMarkup(session);
+    form1.Dispatcher().SetReportMarkup(&reportMarkup);
+    qdm::PageExport pageExport(form1, nullptr, &formInteraction.Preview());
+    qdm::PagePrinting pagePrinting(form1, previewForm);
     qdm::TAboutBox aboutBox;
     QObject::connect(&form1, &qdm::TForm1::Closed, &app, &QApplication::quit);
     QObject::connect(&loginDialog, &qdm::TRegDlg::EndProgram, &app, [&form1] {

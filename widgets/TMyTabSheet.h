@@ -25,6 +25,12 @@ public:
     const std::string &Request() const { return m_request; }
     void SetRequest(const std::string &v);
 
+    // The packed answer that last filled the page, as the link keeps a
+    // report's answer (ReportCache.h); '' when none. The export reads it:
+    // the page's own answer, not whatever request came after it.
+    const std::string &PackedAnswer() const { return m_packedAnswer; }
+    void SetPackedAnswer(std::string v) { m_packedAnswer = std::move(v); }
+
     // The caption of the page to return to when this one is left; '' none.
     const std::string &HelpKeyword() const { return m_helpKeyword; }
     void SetHelpKeyword(const std::string &v) { m_helpKeyword = v; }
@@ -50,6 +56,7 @@ private:
     QDateTime m_closeTime;
     std::string m_request;
     std::string m_helpKeyword;
+    std::string m_packedAnswer;
     std::string m_caption;
     int m_imageIndex = -1;
     bool m_tabVisible = true;

@@ -3,6 +3,7 @@
 #include "core/DebugLog.h"
 #include "core/Session.h"
 #include "core/Win1251.h"
+#include "link/ReportCache.h"
 #include "mainwindow/ServerFormText.h"
 #include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/TForm1.h"
@@ -86,6 +87,10 @@ bool ServerFormDisplay::ShowServerForm(const std::string &Reduced, std::string A
     }
     emit m_dispatcher.QuestionsToShow(page, Answer.substr(0, 200), Sender);
     MarkPage(page, conditional, parsed.ErrorForm);
+    // The page keeps its own answer before its follow-ups replace the
+    // link's copy.
+    if (page)
+        page->SetPackedAnswer(ReadReportCache());
     m_dispatcher.RunFollowUps(parsed.FollowUps);
     return true;
 }

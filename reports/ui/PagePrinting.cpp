@@ -1,0 +1,135 @@
+#include "reports/ui/PagePrinting.h"
+
+#include "core/Session.h"
+#include "core/Win1251.h"
+#include "mainwindow/ui/MainMenu.h"
+#include "mainwindow/ui/TForm1.h"
+#include "printing/ui/TPreviewForm.h"
+#include "printing/ui/TableViewGridSource.h"
+#include "reports/ExportFiles.h"
+#include "reports/SavedList.h"
+#include "widgets/ControlSearch.h"
+#include "widgets/FormPages.h"
+#include "widgets/ScreenFonts.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QToolButton>
+
+namespace qdm {
+
+namespace {
+
+// The save dialog's filters as Qt writes them, in the order of the list.
+QStringList DialogFilters()
+{
+    QStringList filters;
+    const QStringList parts = QString::fromLatin1(kSavedListFilter).split(QLatin1Char('|'));
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
+        filters << parts[i] + QStringLiteral(" (") +
+                       QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')) +
+                       QLatin1Char(')');
+    return filters;
+}
+
+std::vector<std::string> ListLines(const QListWidget &List, bool SelectedOnly)
+{
+    std::vector<std::string> lines;
+    lines.reserve(static_cast<std::size_t>(List.count()));
+    for (int i = 0; i < List.count(); ++i)
+        if (!SelectedOnly || List.item(i)->isSelected())
+            lines.push_back(QStringToWin(List.item(i)->text()));
+    return lines;
+}
+
+} // namespace
+
+bool SaveListDialog::Choose(QWidget *Parent, std::string &Path, int &FilterIndex)
+{
+    QFileDialog dialog(Parent);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QStringLiteral("txt"));
+    dialog.setNameFilters(DialogFilters());
+    dialog.selectFile(QStringLiteral("report.txt"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    Path = dialog.selectedFiles().front().toStdString();
+    FilterIndex = static_cast<int>(DialogFilters().indexOf(dialog.selectedNameFilter())) + 1;
+    return true;
+}
+
+PagePrinting::PagePrinting(TForm1 &Form, TPreviewForm &Preview, SaveListDialog *Dialog,
+                           QObject *parent)
+    : QObject(parent), m_form(Form), m_session(Form.session()), m_preview(Preview), m_dialog(Dialog)
+{
+    if (!m_dialog) {
+        m_ownDialog = std::make_unique<SaveListDialog>();
+        m_dialog = m_ownDialog.get();
+    }
+    connect(Form.SpeedButton10(), &QToolButton::clicked, this, &PagePrinting::SpeedButton10Click);
+    connect(Form.SpeedButton3(), &QToolButton::clicked, this, &PagePrinting::SpeedButton3Click);
+    // The menu item clicks the button.
+    connect(Form.MainMenu1()->N16(), &QAction::triggered, Form.SpeedButton3(), &QToolButton::click);
+}
+
+PagePrinting::~PagePrinting()
+{
+    if (m_journal)
+        m_preview.SetJournalGrid(nullptr);
+}
+
+void PagePrinting::SpeedButton10Click()
+{
+    std::string path;
+    int filter = 0;
+    if (!m_dialog->Choose(&m_form, path, filter))
+        return;
+    const QListWidget *list = FindListBox(m_form.Pages().ActivePage());
+    if (!list) {
+        m_session.Dialogs().ShowErrorBox("Не могу найти текст для сохранения в файл."_w);
+        return;
+    }
+    if (filter < 1 || filter > 3)
+        return;
+    const std::string bytes =
+        SavedListContent(ListLines(*list, false), static_cast<SavedListFormat>(filter));
+    const QFileInfo file(QString::fromStdString(path));
+    const ExportWriteResult r = WriteExportFile(file.absolutePath().toStdString(),
+                                                file.fileName().toStdString(), bytes, false);
+    if (r.Outcome != ExportWrite::Written)
+        m_session.Dialogs().ShowError("Не могу записать файл "_w + Utf8ToWin(path));
+}
+
+void PagePrinting::SpeedButton3Click()
+{
+    FormPages &pages = m_form.Pages();
+    const std::string title = ":" + pages.ActiveCaption();
+    if (pages.JournalPageActive()) {
+        if (!m_journal) {
+            m_journal = std::make_unique<TableViewGridSource>(
+                m_form.StringGrid1(), TableViewGridSource::TitlesFromHeader);
+            m_preview.SetJournalGrid(m_journal.get());
+        }
+        m_preview.PreviewGrid(title);
+        return;
+    }
+    const QListWidget *list = FindListBox(pages.ActivePage());
+    if (!list) {
+        m_session.Dialogs().ShowErrorBox("Не могу найти текст для печати."_w);
+        return;
+    }
+    TStringsPrintJob &job = m_preview.StringsPrintJob1();
+    job.BeginUpdate();
+    job.SetHeader(0);
+    job.SetFooter(0);
+    job.SetMargins(TMargins{});
+    job.EndUpdate();
+    const bool selection = list->selectedItems().size() > 1;
+    m_preview.PreviewTextLines(title, ListLines(*list, selection), FontInfoOf(list->font()));
+}
+
+} // namespace qdm
