@@ -44,12 +44,25 @@ bool UnpackReportAnswer(std::string Packed, std::string &Text)
     return true;
 }
 
+std::string GraphicsAsEntities(const std::string &TextCp866)
+{
+    std::string out;
+    out.reserve(TextCp866.size());
+    for (const char c : TextCp866) {
+        if (const char32_t u = DosGraphicUnicode(static_cast<unsigned char>(c)))
+            out += "&#" + std::to_string(static_cast<unsigned>(u)) + ';';
+        else
+            out += c;
+    }
+    return out;
+}
+
 std::string ReportBody(const std::string &ReportCp866, ExportTarget Target)
 {
     std::string text = DropServerCommandLines(ReportCp866);
     if (Target == ExportTarget::Spreadsheet)
         text = TextToHtml(text);
-    text = DosToWin(text);
+    text = DosToWin(GraphicsAsEntities(text));
     if (Target != ExportTarget::Text)
         text = InsertPageBreaks(AddLineBreaks(text));
     return text;

@@ -28,9 +28,15 @@ bool UnpackReportAnswer(std::string Packed, std::string &Text);
 // there is none).
 std::string AnswerWithoutStamp(const std::string &Answer);
 
+// The box drawing, shades and blocks of a code page 866 text as numeric
+// character references ("&#9552;"): Windows-1251 has no such characters,
+// and a document that declares it shows them as they are drawn.
+std::string GraphicsAsEntities(const std::string &TextCp866);
+
 // The body of a report's document from the report (code page 866):
-// command lines dropped; for the spreadsheet box tables made tables; then
-// Windows-1251; for every target but text, line and page breaks.
+// command lines dropped; for the spreadsheet box tables made tables; the
+// graphics left as references; then Windows-1251; for every target but
+// text, line and page breaks.
 std::string ReportBody(const std::string &ReportCp866, ExportTarget Target);
 
 // The journal as one table: Rows rows (row 0 the headings), Cell(row,

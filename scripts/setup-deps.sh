@@ -13,6 +13,7 @@ PACKAGES=(
   fonts-liberation2 cups printer-driver-cups-pdf poppler-utils
   alsa-utils
   qt6-translations-l10n
+  libreoffice-calc-nogui
 )
 
 missing=()

@@ -115,6 +115,12 @@ TEST(ExportDocument, ReportBodiesByTarget)
     EXPECT_NE(browser.find("page-break-before"), std::string::npos);
     EXPECT_EQ(browser.find(Utf8ToWin("страница")), std::string::npos);
 
+    // Frames that stay text are drawn as they were, not as the letters
+    // Windows-1251 has at those codes.
+    EXPECT_NE(browser.find("&#9484;&#9472;&#9472;&#9516;"), std::string::npos);
+    EXPECT_EQ(GraphicsAsEntities(Cp866("░│╬█▀a Я")),
+              "&#9617;&#9474;&#9580;&#9608;&#9600;a " + Cp866("Я"));
+
     const std::string sheet = ReportBody(report, ExportTarget::Spreadsheet);
     EXPECT_NE(sheet.find("<TD ALIGN=RIGHT>12<br>"), std::string::npos);
     EXPECT_EQ(sheet.find("N:F5"), std::string::npos);

@@ -76,6 +76,7 @@ bool PageExport::ComposeReport(ExportTarget Target, std::string &Body, std::stri
     std::string text;
     const bool unpacked = page && UnpackReportAnswer(page->PackedAnswer(), text);
     m_session.ShowStatus("Декомпрессия..."_w, 1);
+    m_session.ShowStatus({}, 1);
     if (!unpacked) {
         m_session.Dialogs().ShowError("Возникла ошибка чтения из кэш."_w);
         return false;

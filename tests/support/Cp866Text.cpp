@@ -15,8 +15,13 @@ std::string Cp866(std::string_view Utf8)
         const char32_t cp = ch.unicode();
         if (cp == '\n') {
             out += "\r\n";
-        } else if (const int box = BoxDrawingDosByte(cp); box >= 0) {
-            out += static_cast<char>(box);
+            continue;
+        }
+        int graphic = 0xB0;
+        while (graphic <= 0xDF && DosGraphicUnicode(static_cast<unsigned char>(graphic)) != cp)
+            ++graphic;
+        if (graphic <= 0xDF) {
+            out += static_cast<char>(graphic);
         } else {
             const int win = UnicodeToWin1251(cp);
             out += WinToDos(std::string(1, static_cast<char>(win < 0 ? '?' : win)), 255);
