@@ -37,14 +37,7 @@ EXPLORER_X=$(button_x 17 4)
 EXCEL_X=$(button_x 16 4)
 
 CACHE="$WORK/home/qdmcache"
-xdotool mousemove $((X + 20)) $((Y + HEIGHT * 2 / 3)) click 1
-ENDS_BEFORE=$(proc_ends)
-xdotool type --delay 30 'r ramki'
-xdotool key Return
-asked() { alive && grep -q 'cmd=R .*form=RAMKI' "$WORK/server.log"; }
-wait_for "the box-table form asked at the server" asked
-shown() { [ "$(proc_ends)" -gt "$ENDS_BEFORE" ]; }
-wait_for "the box-table form shown by the client" shown
+open_form_from_console RAMKI
 
 xdotool mousemove "$EXPLORER_X" "$BUTTON_Y" click 1
 written() { alive && [ -s "$CACHE/report.htm" ]; }

@@ -83,14 +83,7 @@ print_active_page() {
   done
 }
 
-xdotool mousemove $((MAIN_X + 20)) $((MAIN_Y + HEIGHT * 2 / 3)) click 1
-ENDS_BEFORE=$(proc_ends)
-xdotool type --delay 30 'r kurs'
-xdotool key Return
-asked() { alive && grep -q 'cmd=R .*form=KURS' "$WORK/server.log"; }
-wait_for "the rates form asked at the server" asked
-shown() { [ "$(proc_ends)" -gt "$ENDS_BEFORE" ]; }
-wait_for "the rates form shown by the client" shown
+open_form_from_console KURS
 print_active_page "the form" "Курсы валют" "USD" "78.1200"
 
 # The journal: its button, then the same.
