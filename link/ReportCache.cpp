@@ -61,18 +61,6 @@ void StoreReportCache(const std::string &Packed)
         ::unlink(path.c_str());
 }
 
-std::string ReadReportCache()
-{
-    const int fd = ::open(ReportCacheFile().c_str(), O_RDONLY | O_CLOEXEC);
-    std::string bytes;
-    if (fd < 0)
-        return bytes;
-    if (!ReadAllFromFd(fd, bytes))
-        bytes.clear();
-    ::close(fd);
-    return bytes;
-}
-
 void RemoveReportCache()
 {
     ::unlink(ReportCacheFile().c_str());

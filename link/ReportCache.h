@@ -20,9 +20,6 @@ bool IsReportLetter(char Kind, bool Tcp);
 // never passes for a report.
 void StoreReportCache(const std::string &Packed);
 
-// The cache file's bytes; '' when it is missing or cannot be read.
-std::string ReadReportCache();
-
 // Removes the cache file (after a failed report-like exchange, so that an
 // export cannot show the report of another request). A missing file is fine.
 void RemoveReportCache();

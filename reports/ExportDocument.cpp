@@ -3,7 +3,6 @@
 #include "core/CodePages.h"
 #include "core/Win1251.h"
 #include "link/TcpFrame.h"
-#include "platform/Qddll.h"
 #include "reports/BoxTables.h"
 #include "reports/ReportMarkup.h"
 
@@ -32,16 +31,6 @@ std::string AnswerWithoutStamp(const std::string &Answer)
     std::size_t bodyPos = 0;
     SplitDataStamp(Answer, stamp, bodyPos);
     return bodyPos == 0 ? Answer : Answer.substr(bodyPos - 1);
-}
-
-bool UnpackReportAnswer(std::string Packed, std::string &Text)
-{
-    Text.clear();
-    if (Packed.empty() || !qddll::decrypt(Packed, qddll::kKey) ||
-        !qddll::decompress(Packed, kMaxExportAnswer))
-        return false;
-    Text = AnswerWithoutStamp(Packed);
-    return true;
 }
 
 std::string GraphicsAsEntities(const std::string &TextCp866)

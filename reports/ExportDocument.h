@@ -16,14 +16,6 @@ enum class ExportTarget { Text, Word, Spreadsheet, Browser };
 // ".txt", ".doc", ".xls", ".htm".
 const char *ExportExtension(ExportTarget Target);
 
-// The largest answer an export unpacks (bytes of text).
-inline constexpr std::size_t kMaxExportAnswer = 256u << 20;
-
-// Deciphers and decompresses the packed answer Packed (the report cache's
-// bytes) and cuts off its data-version stamp: Text is the answer proper in
-// code page 866. False, Text empty, when it does not unpack.
-bool UnpackReportAnswer(std::string Packed, std::string &Text);
-
 // Cuts the data-version stamp off an unpacked answer (the whole text when
 // there is none).
 std::string AnswerWithoutStamp(const std::string &Answer);

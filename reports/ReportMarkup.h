@@ -7,7 +7,7 @@
 #pragma once
 
 #include "core/FontInfo.h"
-#include "mainwindow/ServerFormText.h"
+#include "pages/ServerFormText.h"
 
 #include <QDateTime>
 #include <string>

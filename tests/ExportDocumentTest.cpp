@@ -2,7 +2,6 @@
 
 #include "core/CodePages.h"
 #include "core/Win1251.h"
-#include "platform/Qddll.h"
 #include "reports/ExportFiles.h"
 #include "reports/SavedList.h"
 #include "support/Cp866Text.h"
@@ -139,18 +138,9 @@ TEST(ExportDocument, JournalCellsAreEscaped)
     EXPECT_EQ(body.substr(body.size() - 13), "</tr></table>");
 }
 
-TEST(ExportDocument, UnpacksTheCachedAnswer)
+TEST(ExportDocument, TheStampIsCutOffAReceivedAnswer)
 {
-    std::string packed = "12345DUVO*END" + Cp866("Отчёт");
-    ASSERT_TRUE(qddll::compress(packed));
-    ASSERT_TRUE(qddll::encrypt(packed, qddll::kKey));
-    std::string text;
-    EXPECT_TRUE(UnpackReportAnswer(packed, text));
-    EXPECT_EQ(text, Cp866("Отчёт"));
-    for (const std::string &bad : {std::string(), std::string("garbage"), packed.substr(0, 5)}) {
-        EXPECT_FALSE(UnpackReportAnswer(bad, text));
-        EXPECT_TRUE(text.empty());
-    }
+    EXPECT_EQ(AnswerWithoutStamp("12345DUVO*END" + Cp866("Отчёт")), Cp866("Отчёт"));
     EXPECT_EQ(AnswerWithoutStamp("no stamp"), "no stamp");
 }
 

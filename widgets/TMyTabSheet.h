@@ -25,15 +25,9 @@ public:
     const std::string &Request() const { return m_request; }
     void SetRequest(const std::string &v);
 
-    // The packed answer that last filled the page, as the link keeps a
-    // report's answer (ReportCache.h); '' when none. The export reads it:
-    // the page's own answer, not whatever request came after it.
-    const std::string &PackedAnswer() const { return m_packedAnswer; }
-    void SetPackedAnswer(std::string v) { m_packedAnswer = std::move(v); }
-
     // The caption of the page to return to when this one is left; '' none.
     const std::string &HelpKeyword() const { return m_helpKeyword; }
-    void SetHelpKeyword(const std::string &v) { m_helpKeyword = v; }
+    void SetHelpKeyword(const std::string &v);
 
     // Caption, icon and tab visibility: stored here and mirrored onto the tab.
     std::string Caption() const;
@@ -50,13 +44,16 @@ public:
     // Copies caption, icon and tab visibility to the tab (after insertion).
     void SyncTab();
 
+signals:
+    // The stamp, request, return caption, image or tab visibility changed.
+    void StateChanged();
+
 private:
     std::string m_pageStamp;
     std::string m_formName;
     QDateTime m_closeTime;
     std::string m_request;
     std::string m_helpKeyword;
-    std::string m_packedAnswer;
     std::string m_caption;
     int m_imageIndex = -1;
     bool m_tabVisible = true;

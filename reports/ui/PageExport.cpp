@@ -8,9 +8,12 @@
 #include "mainwindow/ui/CommandDesktop.h"
 #include "mainwindow/ui/PreviewPanel.h"
 #include "mainwindow/ui/TForm1.h"
+#include "pages/OpenPages.h"
 #include "printing/ui/TableViewGridSource.h"
+#include "reports/ExcelBlocks.h"
 #include "reports/ExportFiles.h"
 #include "reports/ReportMarkup.h"
+#include "reports/ui/WorkbookExport.h"
 #include "widgets/FormPages.h"
 #include "widgets/TMyTabSheet.h"
 
@@ -65,32 +68,32 @@ void PageExport::ExternalApplicationButtonClick(ExportTarget Target)
 
 bool PageExport::ComposeReport(ExportTarget Target, std::string &Body, std::string &Name)
 {
-    auto *page = qobject_cast<TMyTabSheet *>(m_form.Pages().ActivePage());
-    if (page) {
+    const std::string caption = m_form.Pages().ActiveCaption();
+    if (auto *sheet = qobject_cast<TMyTabSheet *>(m_form.Pages().ActivePage())) {
         // Asked for again first, so the document shows the books as they
-        // are now; the page then keeps the new answer.
-        page->SetPageStamp("");
-        m_form.Dispatcher().RefreshFormSheet(nullptr, page);
+        // are now; the page then holds the new answer.
+        sheet->SetPageStamp("");
+        m_form.Dispatcher().RefreshFormSheet(nullptr, sheet);
     }
-    m_session.ShowStatus("Расшифровка..."_w, 1);
-    std::string text;
-    const bool unpacked = page && UnpackReportAnswer(page->PackedAnswer(), text);
-    m_session.ShowStatus("Декомпрессия..."_w, 1);
-    m_session.ShowStatus({}, 1);
-    if (!unpacked) {
+    // The page's own answer as received, never the link's copy of whatever
+    // request came last (a follow-up of this page, another page).
+    const FormPage *page = m_form.PageModel().Find(caption);
+    if (!page || page->Received.empty()) {
         m_session.Dialogs().ShowError("Возникла ошибка чтения из кэш."_w);
         return false;
     }
+    const std::string text = AnswerWithoutStamp(page->Received);
     // A server error is no report: it is shown, not exported.
     if (text.rfind("E-", 0) == 0) {
         m_session.Dialogs().ShowError(DosToWin(text));
         return false;
     }
-    // Workbook blocks: a report holding "DDE EXCEL BEGIN" fills the
-    // workbooks it names instead of becoming a document. The call goes here:
-    //   if (HoldsExcelBlocks(text)) { ExportExcelBlocks(m_session, *m_desktop, text); return false;
-    //   }
-    // (reports/ExcelBlocks.h, reports/ui/WorkbookExport.h).
+    // A report with workbook blocks fills the workbooks it names, whichever
+    // button was pressed, instead of becoming a document.
+    if (HoldsExcelBlocks(text)) {
+        ExportExcelBlocks(m_session, *m_desktop, text);
+        return false;
+    }
     Name = SafeExportPath(GetExportFileName(text));
     Body = ReportBody(text, Target);
     return true;

@@ -4,6 +4,7 @@
 #include "core/Win1251.h"
 #include "mainwindow/ui/MainMenu.h"
 #include "mainwindow/ui/TForm1.h"
+#include "pages/OpenPages.h"
 #include "printing/ui/TPreviewForm.h"
 #include "printing/ui/TableViewGridSource.h"
 #include "reports/ExportFiles.h"
@@ -34,13 +35,24 @@ QStringList DialogFilters()
     return filters;
 }
 
-std::vector<std::string> ListLines(const QListWidget &List, bool SelectedOnly)
+// The page's list as data: none for the journal page, a text page or no
+// page at all.
+const FormPage *ListPage(const TForm1 &Form)
+{
+    const FormPage *page = Form.PageModel().Find(Form.Pages().ActiveCaption());
+    return page && page->Content == PageContent::List ? page : nullptr;
+}
+
+// The page's lines; only those selected in List when SelectedOnly.
+std::vector<std::string> PageLines(const FormPage &Page, const QListWidget *List, bool SelectedOnly)
 {
     std::vector<std::string> lines;
-    lines.reserve(static_cast<std::size_t>(List.count()));
-    for (int i = 0; i < List.count(); ++i)
-        if (!SelectedOnly || List.item(i)->isSelected())
-            lines.push_back(QStringToWin(List.item(i)->text()));
+    lines.reserve(Page.Lines.size());
+    for (std::size_t i = 0; i < Page.Lines.size(); ++i) {
+        const QListWidgetItem *item = List ? List->item(static_cast<int>(i)) : nullptr;
+        if (!SelectedOnly || (item && item->isSelected()))
+            lines.push_back(Page.Lines[i].Text);
+    }
     return lines;
 }
 
@@ -88,15 +100,15 @@ void PagePrinting::SpeedButton10Click()
     int filter = 0;
     if (!m_dialog->Choose(&m_form, path, filter))
         return;
-    const QListWidget *list = FindListBox(m_form.Pages().ActivePage());
-    if (!list) {
+    const FormPage *page = ListPage(m_form);
+    if (!page) {
         m_session.Dialogs().ShowErrorBox("Не могу найти текст для сохранения в файл."_w);
         return;
     }
     if (filter < 1 || filter > 3)
         return;
     const std::string bytes =
-        SavedListContent(ListLines(*list, false), static_cast<SavedListFormat>(filter));
+        SavedListContent(PageLines(*page, nullptr, false), static_cast<SavedListFormat>(filter));
     const QFileInfo file(QString::fromStdString(path));
     const ExportWriteResult r = WriteExportFile(file.absolutePath().toStdString(),
                                                 file.fileName().toStdString(), bytes, false);
@@ -117,8 +129,9 @@ void PagePrinting::SpeedButton3Click()
         m_preview.PreviewGrid(title);
         return;
     }
+    const FormPage *page = ListPage(m_form);
     const QListWidget *list = FindListBox(pages.ActivePage());
-    if (!list) {
+    if (!page || !list) {
         m_session.Dialogs().ShowErrorBox("Не могу найти текст для печати."_w);
         return;
     }
@@ -129,7 +142,7 @@ void PagePrinting::SpeedButton3Click()
     job.SetMargins(TMargins{});
     job.EndUpdate();
     const bool selection = list->selectedItems().size() > 1;
-    m_preview.PreviewTextLines(title, ListLines(*list, selection), FontInfoOf(list->font()));
+    m_preview.PreviewTextLines(title, PageLines(*page, list, selection), FontInfoOf(list->font()));
 }
 
 } // namespace qdm

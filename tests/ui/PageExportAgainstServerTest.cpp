@@ -14,6 +14,7 @@
 #include "mainwindow/ui/CommandDesktop.h"
 #include "mainwindow/ui/MainMenu.h"
 #include "mainwindow/ui/MainWindowLoginHooks.h"
+#include "pages/OpenPages.h"
 #include "printing/ui/TPreviewForm.h"
 #include "reports/ui/PageExport.h"
 #include "reports/ui/PagePrinting.h"
@@ -207,13 +208,14 @@ TEST_F(PageExportAgainstServer, FailuresWriteNothingAndSaySo)
     form.ExplorerButton()->click();
     EXPECT_FALSE(fs::exists(Cache() / "report.htm"));
 
-    // A page whose kept answer does not unpack (the server gone, so the
+    // A page that holds no answer as received (the server gone, so the
     // refresh brings nothing new).
-    TMyTabSheet *page = Open("SPRAV");
-    ASSERT_TRUE(page);
+    ASSERT_TRUE(Open("SPRAV"));
     fs::remove_all(Cache() / "report.htm");
     server.reset();
-    page->SetPackedAnswer("not a packed answer");
+    const int index = form.PageModel().IndexOf(S.FormCaptionByName("SPRAV"));
+    ASSERT_GE(index, 0);
+    form.PageModel().Fill(index, PageContent::List, {}, {}, "text", "");
     dialogs.clear();
     form.ExplorerButton()->click();
     const auto shown = Shown();
@@ -224,6 +226,26 @@ TEST_F(PageExportAgainstServer, FailuresWriteNothingAndSaySo)
               shown.end())
         << ::testing::PrintToString(shown);
     EXPECT_FALSE(fs::exists(Cache() / "report.htm"));
+
+    // A report with workbook blocks fills the workbooks (here one that is
+    // missing, which is said) and writes no document, whichever button.
+    form.PageModel().Fill(index, PageContent::List, {}, {}, "text",
+                          "DDE EXCEL BEGIN " + (work.path() / "none.xlsx").string() +
+                              "\r\n1, 1, 5\r\nDDE EXCEL END\r\n");
+    for (QToolButton *button : {form.Notepad(), form.ExcelButton(), form.ExplorerButton()}) {
+        dialogs.clear();
+        button->click();
+        const auto said = Shown();
+        EXPECT_NE(std::find_if(said.begin(), said.end(),
+                               [](const std::string &t) {
+                                   return t.find("none.xlsx") != std::string::npos;
+                               }),
+                  said.end())
+            << ::testing::PrintToString(said);
+    }
+    EXPECT_FALSE(fs::exists(Cache() / "report.htm"));
+    EXPECT_FALSE(fs::exists(Cache() / "report.txt"));
+    EXPECT_FALSE(fs::exists(Cache() / "report.xls"));
 }
 
 TEST_F(PageExportAgainstServer, TheJournalIsATableOfItsGrid)
