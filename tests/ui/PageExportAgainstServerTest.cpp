@@ -22,6 +22,7 @@
 #include "support/FakePrinter.h"
 
 #include <QListWidget>
+#include <QProcess>
 #include <QToolButton>
 #include <filesystem>
 #include <fstream>
@@ -58,6 +59,18 @@ std::string FileText(const fs::path &Path)
 {
     std::ifstream in(Path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+// The file decoded from Charset to UTF-8 by iconv (run directly, no shell).
+std::string Iconv(const char *Charset, const fs::path &Path)
+{
+    QProcess iconv;
+    iconv.start(QStringLiteral("iconv"), {QStringLiteral("-f"), QString::fromLatin1(Charset),
+                                          QStringLiteral("-t"), QStringLiteral("UTF-8"),
+                                          QString::fromStdString(Path.string())});
+    if (!iconv.waitForFinished(10000) || iconv.exitCode() != 0)
+        return "iconv failed: " + iconv.readAllStandardError().toStdString();
+    return iconv.readAllStandardOutput().toStdString();
 }
 
 class PageExportAgainstServer : public ::testing::Test {
@@ -260,21 +273,26 @@ TEST_F(PageExportAgainstServer, TheJournalIsATableOfItsGrid)
 
 TEST_F(PageExportAgainstServer, SavingAList)
 {
-    ASSERT_TRUE(Open("DOLG"));
+    TMyTabSheet *page = Open("DOLG");
+    ASSERT_TRUE(page);
     const fs::path file = work.path() / "dolg.csv";
     chosen.path = file.string();
     chosen.filter = 3;
     form.SpeedButton10()->click();
-    const std::string csv = WinToUtf8(FileText(file));
+    const std::string csv = Iconv("CP1251", file);
     EXPECT_NE(csv.find("ООО Ромашка;54000.00;\r\n"), std::string::npos) << csv;
     EXPECT_NE(csv.find("АО Поставщик;;42300.00\r\n"), std::string::npos);
     EXPECT_EQ(csv.find("---"), std::string::npos);
 
+    // DOS text: the page's lines in code page 866, as iconv reads them.
     chosen.filter = 1;
     chosen.path = (work.path() / "dolg.txt").string();
     form.SpeedButton10()->click();
-    EXPECT_EQ(FileText(work.path() / "dolg.txt").substr(0, 6),
-              WinToDos(Utf8ToWin("Дебиторы"), 255).substr(0, 6));
+    std::string shown;
+    const QListWidget *list = FindListBox(page);
+    for (int i = 0; i < list->count(); ++i)
+        shown += list->item(i)->text().toStdString() + "\r\n";
+    EXPECT_EQ(Iconv("CP866", work.path() / "dolg.txt"), shown);
 
     // The journal has no list.
     form.Pages().Activate(form.PageControl1()->widget(0));
