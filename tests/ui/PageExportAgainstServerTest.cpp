@@ -23,6 +23,7 @@
 
 #include <QListWidget>
 #include <QProcess>
+#include <QTableView>
 #include <QToolButton>
 #include <filesystem>
 #include <fstream>
@@ -65,9 +66,9 @@ std::string FileText(const fs::path &Path)
 std::string Iconv(const char *Charset, const fs::path &Path)
 {
     QProcess iconv;
-    iconv.start(QStringLiteral("iconv"), {QStringLiteral("-f"), QString::fromLatin1(Charset),
-                                          QStringLiteral("-t"), QStringLiteral("UTF-8"),
-                                          QString::fromStdString(Path.string())});
+    iconv.start(QStringLiteral("iconv"),
+                {QStringLiteral("-f"), QString::fromLatin1(Charset), QStringLiteral("-t"),
+                 QStringLiteral("UTF-8"), QString::fromStdString(Path.string())});
     if (!iconv.waitForFinished(10000) || iconv.exitCode() != 0)
         return "iconv failed: " + iconv.readAllStandardError().toStdString();
     return iconv.readAllStandardOutput().toStdString();
@@ -331,6 +332,15 @@ TEST_F(PageExportAgainstServer, PrintingAPageOrTheJournal)
     form.Pages().Activate(form.PageControl1()->widget(0));
     form.SpeedButton3()->click();
     EXPECT_EQ(preview.StringGridPrintJob1().Title(), ":" + JournalPageCaption());
+    // The grid job reads the journal's view: its headings, then its rows;
+    // the hidden operation-line column takes no width.
+    const GridSource *grid = preview.StringGridPrintJob1().StringGrid();
+    ASSERT_NE(grid, nullptr);
+    const QAbstractItemModel *model = form.StringGrid1()->model();
+    EXPECT_EQ(grid->RowCount(), model->rowCount() + 1);
+    EXPECT_EQ(grid->Cell(2, 0), Utf8ToWin("Дата"));
+    for (int col = 0; col < grid->ColCount(); ++col)
+        EXPECT_EQ(grid->ColWidth(col) == 0, form.StringGrid1()->isColumnHidden(col)) << col;
     EXPECT_TRUE(preview.isVisible());
 }
 

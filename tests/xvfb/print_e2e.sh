@@ -13,6 +13,9 @@ set -uo pipefail
 
 LOG_PREFIX=print-e2e
 CUPS_QUEUE=$5
+# Printing goes through the scheduler, a filter and cups-pdf: slower than a
+# window, the more so while other tests run.
+export QDM_E2E_WAIT_S=${QDM_E2E_WAIT_S:-60}
 
 # shellcheck source=e2e_common.sh
 source "$(dirname "$0")/e2e_common.sh" "$@"
