@@ -15,7 +15,9 @@
 #include "mainwindow/ui/MainMenu.h"
 #include "mainwindow/ui/MainWindowLoginHooks.h"
 #include "pages/OpenPages.h"
+#include "platform/ProfileFile.h"
 #include "printing/ui/TPreviewForm.h"
+#include "reports/ReportMarkup.h"
 #include "reports/ui/PageExport.h"
 #include "reports/ui/PagePrinting.h"
 #include "server/ServerProcess.h"
@@ -342,6 +344,31 @@ TEST_F(PageExportAgainstServer, PrintingAPageOrTheJournal)
     for (int col = 0; col < grid->ColCount(); ++col)
         EXPECT_EQ(grid->ColWidth(col) == 0, form.StringGrid1()->isColumnHidden(col)) << col;
     EXPECT_TRUE(preview.isVisible());
+}
+
+TEST_F(PageExportAgainstServer, TheMarkupOfShownLines)
+{
+    ReportMarkup markup(S);
+    form.Dispatcher().SetReportMarkup(&markup);
+    dialogs.clear();
+    TMyTabSheet *page = Open("RAZMETKA");
+    ASSERT_TRUE(page);
+    std::vector<std::string> lines;
+    const QListWidget *list = FindListBox(page);
+    for (int i = 0; i < list->count(); ++i)
+        lines.push_back(list->item(i)->text().toStdString());
+    const auto has = [&](const std::string &line) {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    };
+    EXPECT_TRUE(has("Жирныйтекст и курсив")) << ::testing::PrintToString(lines);
+    EXPECT_TRUE(has("Сравнение a < b остается"));
+    EXPECT_TRUE(has("Незакрытый тег <b без конца"));
+    EXPECT_TRUE(has("Преформатированный   текст   без  переносов"));
+    ASSERT_EQ(Shown().size(), 1u); // once, after the fill
+    EXPECT_NE(Shown()[0].find("Ошибка обработки HTML разметки."), std::string::npos);
+    // The font directive went into the form's section.
+    EXPECT_EQ(S.FormFont.Size, 11);
+    EXPECT_EQ(TIniFile(QdmIniPath()).ReadInteger("RAZMETKA", "ScreenWidth", 0), 1024);
 }
 
 } // namespace
