@@ -138,7 +138,7 @@ void PageExport::Open(const std::string &Path, ExportTarget Target)
 {
     if (Target == ExportTarget::Browser && m_preview && m_session.Regimes.UsePreviewBrowserWindow &&
         qobject_cast<TMyTabSheet *>(m_form.Pages().ActivePage())) {
-        m_preview->ShowTarget(Utf8ToWin(Path));
+        m_preview->ShowTarget(Utf8ToWin(Path), PreviewPanel::TargetWidth::AtLeastShrunk);
         return;
     }
     if (!m_desktop->OpenDocument(Path))

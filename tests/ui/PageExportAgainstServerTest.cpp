@@ -150,6 +150,23 @@ TEST_F(PageExportAgainstServer, ThePageOwnAnswerIsExportedNotItsFollowUp)
     EXPECT_EQ(Document("report.txt").find("<br>"), std::string::npos);
 }
 
+TEST_F(PageExportAgainstServer, TheSideBrowserShowsTheDocumentAtLeast100Wide)
+{
+    S.Regimes.UsePreviewBrowserWindow = true;
+    TMyTabSheet *page = Open("KURS");
+    ASSERT_TRUE(page);
+    form.ExplorerButton()->click();
+    EXPECT_TRUE(desktop.opened.empty());
+    QWidget *panel = FindChildByName(page, "PreviewPanel");
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->width(), 100);
+    panel->setFixedWidth(300);
+    form.ExplorerButton()->click();
+    EXPECT_EQ(panel->width(), 300);
+    EXPECT_TRUE(fs::is_regular_file(Cache() / "report.htm"));
+}
+
 TEST_F(PageExportAgainstServer, BoxTablesBecomeTablesForTheSpreadsheet)
 {
     ASSERT_TRUE(Open("DOLG"));
