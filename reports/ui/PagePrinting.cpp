@@ -17,6 +17,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QListWidget>
+#include <QTextEdit>
 #include <QToolButton>
 
 namespace qdm {
@@ -129,9 +130,14 @@ void PagePrinting::SpeedButton3Click()
         m_preview.PreviewGrid(title);
         return;
     }
-    const FormPage *page = ListPage(m_form);
+    // A form list prints its lines (or those selected); a text page, which
+    // has no list, its text in the text's own font.
+    const FormPage *page = m_form.PageModel().Find(pages.ActiveCaption());
     const QListWidget *list = FindListBox(pages.ActivePage());
-    if (!page || !list) {
+    const QWidget *text =
+        pages.ActivePage() ? pages.ActivePage()->findChild<QTextEdit *>() : nullptr;
+    const QWidget *shown = page && page->Content == PageContent::List ? list : text;
+    if (!page || !shown) {
         m_session.Dialogs().ShowErrorBox("Не могу найти текст для печати."_w);
         return;
     }
@@ -141,8 +147,8 @@ void PagePrinting::SpeedButton3Click()
     job.SetFooter(0);
     job.SetMargins(TMargins{});
     job.EndUpdate();
-    const bool selection = list->selectedItems().size() > 1;
-    m_preview.PreviewTextLines(title, PageLines(*page, list, selection), FontInfoOf(list->font()));
+    const bool selection = shown == list && list->selectedItems().size() > 1;
+    m_preview.PreviewTextLines(title, PageLines(*page, list, selection), FontInfoOf(shown->font()));
 }
 
 } // namespace qdm

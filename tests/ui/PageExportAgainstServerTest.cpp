@@ -348,6 +348,16 @@ TEST_F(PageExportAgainstServer, PrintingAPageOrTheJournal)
     form.SpeedButton3()->click();
     EXPECT_EQ(static_cast<int>(job.Strings().size()), list->count());
 
+    // A text page (the tree asked for as text) prints its text.
+    form.Dispatcher().SendAndProcess("T", 'T', "TabSheet", nullptr);
+    const FormPage *text = form.PageModel().Current();
+    ASSERT_TRUE(text);
+    ASSERT_EQ(text->Content, PageContent::Text);
+    ASSERT_FALSE(text->Lines.empty());
+    form.SpeedButton3()->click();
+    EXPECT_EQ(job.Title(), ":" + text->Caption);
+    EXPECT_EQ(job.Strings().size(), text->Lines.size());
+
     form.Pages().Activate(form.PageControl1()->widget(0));
     form.SpeedButton3()->click();
     EXPECT_EQ(preview.StringGridPrintJob1().Title(), ":" + JournalPageCaption());
