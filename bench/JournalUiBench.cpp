@@ -16,6 +16,7 @@
 // view's (target: within 2x).
 #include "AnsweringLink.h"
 #include "JournalBenchTexts.h"
+#include "JournalWindowFixture.h"
 #include "LoopbackPeer.h"
 #include "OffscreenBenchApp.h"
 #include "ResidentMemory.h"
@@ -42,30 +43,6 @@ using namespace qdm;
 using namespace qdm::bench;
 
 namespace {
-
-// The main window with the journal, shown at its design size.
-struct JournalWindow {
-    Session S;
-    AnsweringLink link{S, "OK\r\n"}; // every request: an empty journal
-    TForm1 form{S, link};
-    JournalWindows journal{form};
-
-    JournalWindow()
-    {
-        form.FunctionButtonClickTimer()->stop();
-        S.Credentials = "REG·1·"_w;
-        S.OptionsHeader = "600A2L@@";
-        form.resize(1120, 740);
-        form.show();
-        QApplication::processEvents();
-    }
-    void Show(const std::string &answer)
-    {
-        form.Dispatcher().ProcessServerAnswer(S.Credentials + S.OptionsHeader + "·J O"_w, answer,
-                                              'J', "J", nullptr);
-        form.StringGrid1()->viewport()->repaint();
-    }
-};
 
 void BM_ShowJournal(benchmark::State &state)
 {
