@@ -23,6 +23,9 @@
 #include "mainwindow/ui/SoftCommandRunner.h"
 #include "mainwindow/ui/TForm1.h"
 #include "printing/ui/TPreviewForm.h"
+#include "reports/ReportMarkup.h"
+#include "reports/ui/PageExport.h"
+#include "reports/ui/PagePrinting.h"
 #include "settings/SoundPlayer.h"
 #include "settings/ui/TOptionsForm.h"
 #include "tools/ui/TAboutBox.h"
@@ -81,6 +84,12 @@ struct Program::Parts {
     TSpeedometerForm speedometerForm{session};
     TPreviewForm previewForm;
     bool previewJoined = (previewForm.Printer().SetDialogs(&dialogs), true);
+    // The report markup of the shown lines; export, saving and printing of
+    // the active page.
+    ReportMarkup reportMarkup{session};
+    bool markupJoined = (form1.Dispatcher().SetReportMarkup(&reportMarkup), true);
+    PageExport pageExport{form1, nullptr, &formInteraction.Preview()};
+    PagePrinting pagePrinting{form1, previewForm};
     TAboutBox aboutBox{session};
     bool toolsJoined = (ConnectToolWindows(form1, sysInfoForm, speedometerForm, aboutBox), true);
     bool endJoined = JoinEndOfRun();

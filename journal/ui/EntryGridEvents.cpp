@@ -99,6 +99,12 @@ EntryGridEvents::EntryGridEvents(OperationEditor &Editor, TMultiline &Grid)
     Grid.setMouseTracking(true);
     Grid.viewport()->installEventFilter(this);
     Grid.horizontalHeader()->viewport()->installEventFilter(this);
+    // The filter asks the grid about its header: it must be gone before the
+    // grid's base classes take the viewports down.
+    connect(&Grid, &TMultiline::Destroying, this, [this] {
+        m_grid.viewport()->removeEventFilter(this);
+        m_grid.horizontalHeader()->viewport()->removeEventFilter(this);
+    });
     Grid.horizontalHeader()->setSectionsClickable(false);
     Grid.setSelectionMode(QAbstractItemView::SingleSelection);
     Grid.setContextMenuPolicy(Qt::CustomContextMenu);

@@ -213,6 +213,13 @@ void AnswerDispatcher::ShowUsers(const std::string &Answer)
 
 void AnswerDispatcher::RunFollowUps(const std::vector<FormFollowUp> &FollowUps)
 {
+    if (m_followUpDepth == 0)
+        m_followUpsSent = 0;
+    // The user waits for the follow-ups of a form, nested ones included, as
+    // for one request: the wait window shows once they take long enough, and
+    // its "Стоп" ends the rest.
+    const WaitSeries series(m_link);
+    int sentHere = 0;
     for (const FormFollowUp &f : FollowUps) {
         if (f.kind == FormFollowUp::ClosePage) {
             if (QWidget *page = m_form.Pages().FindPageByCaption(f.Text))
@@ -225,6 +232,14 @@ void AnswerDispatcher::RunFollowUps(const std::vector<FormFollowUp> &FollowUps)
         }
         if (f.Letter != 'A' && f.Letter != 'O' && f.Letter != 'R')
             continue;
+        if (sentHere >= kMaxFollowUpsPerAnswer || m_followUpsSent >= kMaxFollowUpsInAll) {
+            DebugLog("N:AUTO: too many, not sent: " + f.Text);
+            continue;
+        }
+        if (!m_link.KeepWaitSeries())
+            break; // the user stopped the wait
+        ++sentHere;
+        ++m_followUpsSent;
         ++m_followUpDepth;
         const LinkReply reply = m_requests.FollowUp(f);
         // The answer of an O request is not shown; a failure of the link is.

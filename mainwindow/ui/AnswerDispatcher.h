@@ -10,8 +10,12 @@
 //
 // Re-entry: a form's "N:AUTO:" follow-ups run after its own page is filled,
 // never in the middle of it, and follow-ups nest at most
-// `kMaxFollowUpDepth` deep, so a form that asks for itself cannot loop; a
-// follow-up that fails on the link ends the rest.
+// `kMaxFollowUpDepth` deep, so a form that asks for itself cannot loop. One
+// answer sends at most `kMaxFollowUpsPerAnswer` of them, and one form with
+// all the follow-ups of its follow-ups at most `kMaxFollowUpsInAll`, so
+// forms that each ask for several others cannot multiply. A follow-up that
+// fails on the link ends the rest; so does "Стоп" in the wait window, which
+// shows while they run (`WaitSeries`).
 // While the dispatcher runs, page changes it makes do not start page
 // refreshes (`TForm1::QuietPageChanges`).
 #pragma once
@@ -37,6 +41,8 @@ class TMyListBox;
 class TMyTabSheet;
 
 inline constexpr int kMaxFollowUpDepth = 8;
+inline constexpr int kMaxFollowUpsPerAnswer = 8;
+inline constexpr int kMaxFollowUpsInAll = 32;
 
 class AnswerDispatcher : public QObject {
     Q_OBJECT
@@ -148,6 +154,7 @@ private:
     PreviewPanelPart *m_preview = &m_noPreview;
     ReportMarkupPart *m_markup = &m_noMarkup;
     int m_followUpDepth = 0;
+    int m_followUpsSent = 0; // by the outermost form's follow-ups so far
 };
 
 } // namespace qdm

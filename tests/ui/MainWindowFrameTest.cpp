@@ -3,6 +3,7 @@
 // the skinned pictures, the turnover report, the font), the status panels of
 // the link, the client-forms catalogue, the pin and the record of the open
 // pages.
+#include "RecordingCommandDesktop.h"
 #include "core/CodePages.h"
 #include "core/ExeDir.h"
 #include "core/Session.h"
@@ -64,27 +65,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The desktop as the commands see it, recording what they ask.
-class RecordingDesktop : public CommandDesktop {
-public:
-    bool OpenDocument(const std::string &Path) override
-    {
-        opened.push_back(Path);
-        return opens;
-    }
-    bool ChooseFont(QWidget *, QFont &Font) override
-    {
-        offered.push_back(Font);
-        if (!choice)
-            return false;
-        Font = *choice;
-        return true;
-    }
-    std::vector<std::string> opened;
-    bool opens = true;
-    std::vector<QFont> offered;
-    std::optional<QFont> choice;
-};
+using RecordingDesktop = test::RecordingCommandDesktop;
 
 std::string Utf8(const QString &s)
 {

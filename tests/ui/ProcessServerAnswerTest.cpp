@@ -285,6 +285,34 @@ TEST_F(Dispatcher, FollowUpsThatAskForThemselvesStop)
     EXPECT_EQ(List(Page("Баланс"_w))->Commands().at(0, 13), "#");
 }
 
+// Forms whose every answer asks for ten others: bounded by the depth alone
+// that would be 10^8 requests. The fake server stops asking after 500, so
+// that the test ends even where the bounds fail.
+TEST_F(Dispatcher, FollowUpsAreBoundedPerAnswerAndInAll)
+{
+    int asked = 0;
+    link.respond = [&](const LinkRequest &) -> test::FakeReply {
+        if (++asked > 500)
+            return std::string("line");
+        std::string answer = "line\r\n";
+        for (int i = 0; i < 10; ++i)
+            answer += "N:AUTO:R F" + std::to_string(asked) + "_" + std::to_string(i) + "\r\n";
+        return answer;
+    };
+    std::string wide = "line\r\n";
+    for (int i = 0; i < 20; ++i)
+        wide += "N:AUTO:R F" + std::to_string(i) + "\r\n";
+    ProcessServerAnswer(Cmd("R BAL"), wide, 'R', "TabSheet", nullptr);
+    EXPECT_EQ(static_cast<int>(sent.size()), kMaxFollowUpsInAll);
+
+    // A form whose follow-ups ask for nothing more: one answer's share.
+    sent.clear();
+    link.respond = [](const LinkRequest &) -> test::FakeReply { return std::string("line"); };
+    ProcessServerAnswer(Cmd("R BAL"), wide, 'R', "TabSheet", nullptr);
+    EXPECT_EQ(static_cast<int>(sent.size()), kMaxFollowUpsPerAnswer);
+    EXPECT_EQ(sent.back().request, "R F" + std::to_string(kMaxFollowUpsPerAnswer - 1));
+}
+
 TEST_F(Dispatcher, CloseOrdersHideTheirPages)
 {
     ProcessServerAnswer(Cmd("R OTHER"), "other", 'R', "TabSheet", nullptr);
