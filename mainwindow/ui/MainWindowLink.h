@@ -1,5 +1,6 @@
 // Joins the server link and the main window: the hourglass, `TimeOutTimer`
-// and the status bar follow the link's signals.
+// and the status bar follow the link's signals, and an overlong request is
+// told in an error box before it goes.
 #pragma once
 
 namespace qdm {
