@@ -27,7 +27,7 @@ LinkReply Link::SendRequest(const LinkRequest &Request)
     const std::string text = ComposeRequestText(S, Request.Request, Request.Kind, S.Credentials,
                                                 RequestHeaderText(S, Request.Header));
     if (RequestTooLong(text))
-        emit OverlongRequestComposed(RequestTooLongMessage(text)); // sent all the same
+        S.Dialogs().ShowError(RequestTooLongMessage(text)); // sent all the same
 
     const std::string dir = RequestDir(S, Request);
     const bool tcp = S.TcpMode;

@@ -114,10 +114,6 @@ signals:
     void TimeOutTimerStart();
     // The status bar must be repainted now (icons, rate, "On-line").
     void StatusBarChanged();
-    // A request longer than the server takes whole was composed; it is sent
-    // all the same, after this. Message: what the user is told
-    // (`RequestTooLongMessage`).
-    void OverlongRequestComposed(const std::string &Message);
 
 private:
     Session &m_session;

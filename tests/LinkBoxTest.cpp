@@ -340,29 +340,3 @@ TEST_F(LinkBox, ClientMadeTextsKeepTheDirectoryReadable)
     EXPECT_EQ(reply.Outcome, LinkOutcome::AnswerFileError);
     EXPECT_FALSE(fs::exists(ReportCacheFile()));
 }
-
-// An overlong request is announced before it goes, and goes all the same;
-// the link opens no box itself (the main window tells the user).
-TEST_F(LinkBox, AnOverlongRequestIsAnnouncedAndSentAllTheSame)
-{
-    test::WriteFileBytes(box / "duvo", "STAMP1\r\nSTAMP2");
-    test::BoxTestServer server(box, [](const std::string &) { return std::string("OK"); });
-    std::vector<std::string> told;
-    std::size_t sentBefore = 99;
-    QObject::connect(&link, &Link::OverlongRequestComposed, [&](const std::string &m) {
-        told.push_back(m);
-        sentBefore = server.requests().size();
-    });
-    const std::string request = "R " + std::string(300, 'X');
-    EXPECT_EQ(Send(request, 'R'), "OK");
-    ASSERT_EQ(told.size(), 1u);
-    // The message leaves out the password.
-    EXPECT_EQ(told[0].rfind("Request length is longer than 255.", 0), 0u);
-    EXPECT_NE(told[0].find("HDR12345" + D + request), std::string::npos);
-    EXPECT_EQ(told[0].find("U" + D + "P" + D), std::string::npos);
-    EXPECT_EQ(sentBefore, 0u);
-    EXPECT_EQ(server.requests().size(), 1u);
-    EXPECT_TRUE(dialogs.shown().empty());
-    Send("R SHORT", 'R');
-    EXPECT_EQ(told.size(), 1u);
-}

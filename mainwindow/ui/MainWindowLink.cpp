@@ -1,7 +1,5 @@
 #include "mainwindow/ui/MainWindowLink.h"
 
-#include "core/Session.h"
-#include "core/UserDialogs.h"
 #include "link/Link.h"
 #include "mainwindow/ui/TForm1.h"
 
@@ -13,9 +11,6 @@ void ConnectLinkToMainWindow(Link &link, TForm1 &form)
     QObject::connect(&link, &Link::TimeOutTimerStop, &form, &TForm1::StopTimeOutTimer);
     QObject::connect(&link, &Link::TimeOutTimerStart, &form, &TForm1::StartTimeOutTimer);
     QObject::connect(&link, &Link::StatusBarChanged, &form, &TForm1::RepaintStatusBar);
-    QObject::connect(
-        &link, &Link::OverlongRequestComposed, &form,
-        [&form](const std::string &Message) { form.session().Dialogs().ShowError(Message); });
 }
 
 } // namespace qdm

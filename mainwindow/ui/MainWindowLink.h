@@ -1,6 +1,5 @@
 // Joins the server link and the main window: the hourglass, `TimeOutTimer`
-// and the status bar follow the link's signals, and an overlong request is
-// told in an error box before it goes.
+// and the status bar follow the link's signals.
 #pragma once
 
 namespace qdm {

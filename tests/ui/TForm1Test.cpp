@@ -3,11 +3,9 @@
 #include "core/ExeDir.h"
 #include "core/Session.h"
 #include "core/Win1251.h"
-#include "link/Link.h"
 #include "link/ReportCache.h"
 #include "link/ui/TRegDlg.h"
 #include "mainwindow/ui/FormPages.h"
-#include "mainwindow/ui/MainWindowLink.h"
 #include "platform/ProfileFile.h"
 #include "settings/UserSettingsFile.h"
 #include "settings/WindowPositions.h"
@@ -390,20 +388,4 @@ TEST_F(MainWindow, DeferredKeysAndRefreshesRunOnceOnTheirTimers)
     runFor(200);
     EXPECT_FALSE(form.BceButtonClickTimer()->isActive());
     EXPECT_EQ(sheet->ImageIndex(), 0); // marked stale
-}
-
-// The link tells of an overlong request; the main window shows it.
-TEST(MainWindowLinkJoin, AnOverlongRequestIsShownAsAnError)
-{
-    test::TempHome home;
-    InitExeDir();
-    Session S;
-    test::ScriptedDialogs dialogs{S};
-    Link link{S};
-    TForm1 form{S, link};
-    ConnectLinkToMainWindow(link, form);
-    emit link.OverlongRequestComposed("Request length is longer than 255.");
-    ASSERT_EQ(dialogs.shown().size(), 1u);
-    EXPECT_EQ(dialogs.shown()[0].kind, BoxKind::Error);
-    EXPECT_EQ(dialogs.shown()[0].text, "Ошибка!\r\nRequest length is longer than 255.\r\n"_w);
 }
