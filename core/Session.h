@@ -186,6 +186,9 @@ signals:
     // The options window changed `CurrentHeaderRegimes`, `Regimes` or the
     // period and rebuilt the header; pages may need a refresh.
     void OptionsChanged();
+    // An exchange with the server has just brought an answer (the link is
+    // up again after a failure, if there was one).
+    void ExchangeAnswered();
 
 private:
     mutable StderrDialogs m_fallbackDialogs;

@@ -92,6 +92,11 @@ public:
     // rate routines call it, and the exchange after the packing texts it
     // shows there ("Компрессия...", "Шифровка..."), so none of them stays.
     void ShowLinkPanels();
+    // The exchanges say whether the request may have reached the server:
+    // true once the bridge took the whole frame or the request file stood
+    // under its final name, false again when the file was taken back
+    // unclaimed. `SendRequest` copies it into the reply.
+    void NoteRequestOut(bool Out) { m_requestOut = Out; }
 
 signals:
     // The hourglass: on while the link connects and waits, off afterwards.
@@ -109,6 +114,7 @@ private:
     WaitObserver *m_observer = nullptr;
     BoxExchange m_box;
     TcpBridge m_tcp;
+    bool m_requestOut = false;
 };
 
 // The hourglass for one stretch of an exchange: `Busy(true)` when made,

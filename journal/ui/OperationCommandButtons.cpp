@@ -11,10 +11,14 @@
 #include "journal/ui/OperationEditor.h"
 #include "link/RequestLink.h"
 #include "mainwindow/AnswerRouting.h"
+#include "mainwindow/PageRequests.h"
 #include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/TForm1.h"
 #include "widgets/FormPages.h"
 #include "widgets/TMultiline.h"
+
+#include <QTimer>
+#include <utility>
 
 namespace qdm {
 
@@ -43,6 +47,39 @@ OperationCommandButtons::OperationCommandButtons(OperationEditor &Editor,
                                                  AnswerDispatcher &Dispatcher, QObject *parent)
     : QObject(parent), m_editor(Editor), m_dispatcher(Dispatcher), m_session(Editor.session())
 {
+    // Reloaded from the event loop, never inside the exchange that brought
+    // the link back.
+    connect(&m_session, &Session::ExchangeAnswered, this, [this] {
+        if (m_reloadPending && !std::exchange(m_reloadQueued, true))
+            QTimer::singleShot(0, this, &OperationCommandButtons::ReloadAfterUnknownResult);
+    });
+}
+
+// The write may have been carried out: the user is told so, never that it
+// failed, and is not offered to send it again before the journal shows what
+// happened. Nothing is sent again by itself.
+void OperationCommandButtons::ShowUnknownResult(const LinkReply &Reply, const std::string &What)
+{
+    m_reloadPending = true;
+    m_session.PlaySoundFile(m_session.Sounds.GeneralErrorSoundEdit);
+    m_session.Dialogs().ShowErrorBox(UnknownResultText(What, Reply.Answer));
+}
+
+void OperationCommandButtons::ReloadAfterUnknownResult()
+{
+    m_reloadQueued = false;
+    if (!std::exchange(m_reloadPending, false))
+        return;
+    m_session.CurrentOperationKey = kSentinelOperationKey;
+    const LinkReply reply =
+        m_editor.link().SendRequest({JournalQuery(m_session), 'J', "J", {}, {}});
+    if (reply.LinkFailed()) {
+        m_reloadPending = true; // the next answer tries again
+        m_session.ShowStatus(reply.Answer.substr(0, reply.Answer.find("\r\n")), 1);
+        return;
+    }
+    m_dispatcher.ProcessServerAnswer(reply, 'J', "J", nullptr);
+    m_session.ShowStatus("Журнал перечитан после команды без ответа: проверьте ее результат."_w, 0);
 }
 
 bool OperationCommandButtons::HaveEditor(bool ShowWhenMissing)
@@ -152,6 +189,8 @@ void OperationCommandButtons::New()
         m_editor.WriteRowMarks(text.RowMarks);
         m_dispatcher.ProcessServerAnswer(reply.Command, m_session.CurrentOperationKey, 'O', "J",
                                          nullptr);
+    } else if (reply.ResultUnknown()) {
+        ShowUnknownResult(reply, "зарегистрирована ли операция"_w);
     } else {
         ShowFailure(reply, "Операция не зарегистрирована; строки редактора сохранены.\r\n\r\n"_w);
     }
@@ -208,6 +247,10 @@ bool OperationCommandButtons::ReplaceDelete(const std::string &DeleteRequest)
         m_editor.link().SendRequest({DeleteRequest, 'O', "J", HeaderKind::Options, PanelDir()});
     if (!reply.LinkFailed() && DeleteSucceeded(reply.Answer))
         return true;
+    if (reply.ResultUnknown()) {
+        ShowUnknownResult(reply, "удалены ли заменяемые операции; новые не регистрировались"_w);
+        return false;
+    }
     const bool partly = !reply.LinkFailed() && DeletePartlyFailed(reply.Answer);
     ShowFailure(reply, partly ? "Удалены не все заменяемые операции; новые операции не "
                                 "зарегистрированы, строки редактора сохранены.\r\n\r\n"_w
@@ -230,6 +273,10 @@ void OperationCommandButtons::ReplaceRegister(const ComposedOperation &Text)
         Reload(kSentinelOperationKey);
         m_dispatcher.form().Pages().RefreshForms();
         m_session.PlaySoundFile(m_session.Sounds.OperRegSuccessEdit);
+        return;
+    }
+    if (reply.ResultUnknown()) {
+        ShowUnknownResult(reply, "исходные операции удалены, зарегистрированы ли новые"_w);
         return;
     }
     ShowFailure(reply, "Исходные операции удалены, но новые не зарегистрированы. Строки "
@@ -256,6 +303,10 @@ void OperationCommandButtons::Delete()
     m_session.CurrentOperationKey = kSentinelOperationKey;
     const LinkReply reply = m_editor.link().SendRequest(
         {plan.Request, 'D', "J", HeaderKind::AccountCommands, DateDir()});
+    if (reply.ResultUnknown()) {
+        ShowUnknownResult(reply, "удалены ли помеченные операции"_w);
+        return;
+    }
     if (!reply.LinkFailed() && DeletePartlyFailed(reply.Answer))
         m_session.Dialogs().ShowErrorBox("Удалены не все помеченные операции:\r\n"_w +
                                          reply.Answer);

@@ -14,9 +14,12 @@ LinkReply FakeLink::SendRequest(const LinkRequest &Request)
     sent.push_back({Request.Request, Request.Kind, Request.Context, m_session.Credentials,
                     RequestHeaderText(m_session, Request.Header), RequestDir(m_session, Request)});
     const FakeReply r = respond ? respond(Request) : FakeReply("OK");
-    if (r.Outcome)
-        return MakeReply(m_session, Request, r.Answer, *r.Outcome);
-    return MakeReply(m_session, Request, r.Answer);
+    LinkReply reply = r.Outcome ? MakeReply(m_session, Request, r.Answer, *r.Outcome)
+                                : MakeReply(m_session, Request, r.Answer);
+    reply.MayHaveArrived = r.MayHaveArrived;
+    if (!reply.LinkFailed())
+        emit m_session.ExchangeAnswered();
+    return reply;
 }
 
 } // namespace qdm::test

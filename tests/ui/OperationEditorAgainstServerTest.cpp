@@ -31,8 +31,11 @@
 #include "widgets/TMultiline.h"
 #include "widgets/TPageControl.h"
 
+#include <QCoreApplication>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QThread>
+#include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -180,6 +183,71 @@ TEST_F(EditorAgainstServer, NewReplaceDeleteOfASingleOperation)
     commands().DeleteWith(false);
     ASSERT_EQ(dialogs.shown().size(), 2u);
     EXPECT_NE(Boxes().back().find("E-25"), std::string::npos) << Boxes().back();
+}
+
+// "Стоп" once a request has waited a moment.
+struct StopAfterAMoment : WaitObserver {
+    bool Waiting(std::chrono::milliseconds Elapsed) override
+    {
+        return Elapsed < std::chrono::milliseconds(300);
+    }
+};
+
+// F7 while the server is frozen (SIGSTOP), "Стоп", then the server resumes.
+// Over the exchange directory the request was not claimed yet: it is taken
+// back and truly not registered. Over the bridge the frame was already
+// sent: the result is unknown, the server registers it once it resumes, the
+// client never sends it again, and the next answer reloads the journal.
+TEST_F(EditorAgainstServer, StoppedRegistrationToAFrozenServer)
+{
+    LogIn();
+    struct Case {
+        bool tcp;
+        const char *amount;
+        std::size_t registered;
+    };
+    for (const Case &c : {Case{false, "771.01", 0}, Case{true, "772.02", 1}}) {
+        SCOPED_TRACE(c.tcp ? "bridge" : "exchange directory");
+        S.TcpMode = c.tcp;
+        OpenJournalOperation("ABAA-002");
+        grid().SetGridCell(1, 1, c.amount);
+        dialogs.clear();
+        StopAfterAMoment stop;
+        link.SetWaitObserver(&stop);
+        ASSERT_EQ(::kill(server.Pid(), SIGSTOP), 0);
+        commands().NewFor(&grid());
+        link.SetWaitObserver(nullptr);
+        ASSERT_EQ(::kill(server.Pid(), SIGCONT), 0);
+
+        ASSERT_EQ(Boxes().size(), 1u) << ::testing::PrintToString(Boxes());
+        const bool toldUnknown = Boxes()[0].find("результат неизвестен") != std::string::npos;
+        const bool toldNotRegistered = Boxes()[0].find("не зарегистрирована") != std::string::npos;
+        EXPECT_EQ(toldUnknown, c.tcp) << Boxes()[0];
+        EXPECT_EQ(toldNotRegistered, !c.tcp) << Boxes()[0];
+        EXPECT_EQ(grid().GridCell(1, 1), c.amount); // the rows stay
+
+        // The next exchange that brings an answer reloads the journal by
+        // itself (from the event loop), only after a result left unknown.
+        std::size_t found = 0;
+        for (int tries = 0; tries < 50; ++tries) {
+            const std::size_t loads = journalAnswers.size();
+            EXPECT_FALSE(Ask("E [n2 60]").empty());
+            QCoreApplication::processEvents();
+            if (tries == 0)
+                EXPECT_EQ(journalAnswers.size(), loads + (c.tcp ? 1 : 0));
+            Reload();
+            found = 0;
+            for (int i = 0; i < Rows().size(); ++i)
+                found += Rows().Cell(i, kJournalAmount) == c.amount;
+            if (found >= c.registered && tries >= 3)
+                break;
+            QThread::msleep(100);
+        }
+        EXPECT_EQ(found, c.registered) << Journal();
+        for (const auto &e : fs::directory_iterator(box))
+            EXPECT_FALSE(e.path().extension() == ".IN" || e.path().extension() == ".OUT")
+                << e.path();
+    }
 }
 
 TEST_F(EditorAgainstServer, ServerRefusalsKeepTheRowsAndSayWhatHappened)
