@@ -2,6 +2,7 @@
 
 #include "core/TextHelpers.h"
 #include "core/Win1251.h"
+#include "journal/OperationLine.h"
 
 namespace qdm {
 
@@ -13,6 +14,16 @@ constexpr int kImageAbovePosition = 8; // "1": after them
 QString Q(const std::string &s)
 {
     return WinToQString(s);
+}
+
+// The operation text as the journal shows it: the fields apart by blanks,
+// without the field mark, which has no picture of its own (fonts that have
+// a glyph for it draw a box).
+std::string ShownOperationText(const std::string &Text)
+{
+    std::string shown = ReplaceChar(kDot, ' ', Text);
+    std::erase(shown, kFieldMark);
+    return shown;
 }
 
 } // namespace
@@ -83,7 +94,7 @@ QVariant JournalModel::data(const QModelIndex &index, int role) const
         return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignTop));
     case ShownTextRole:
         if (column == kJournalBlock || column == kJournalText)
-            return Q(ReplaceChar(kDot, ' ', r.OperationText));
+            return Q(ShownOperationText(r.OperationText));
         return {};
     case CommentBlockRole:
         return column == kJournalBlock ? Q(r.Comment) : QVariant();
@@ -116,8 +127,8 @@ QVariant JournalModel::Display(int row, int column) const
         if (m_look != JournalLook::Traditional)
             return QString();
         const JournalRow &r = m_rows[row];
-        return Q(ReplaceChar(kDot, ' ', r.OperationText) + "\n" + r.Comment + "\n" + r.Operator +
-                 " " + r.TimeStamp + " " + r.Key);
+        return Q(ShownOperationText(r.OperationText) + "\n" + r.Comment + "\n" + r.Operator + " " +
+                 r.TimeStamp + " " + r.Key);
     }
     return Q(m_rows.Cell(row, column));
 }

@@ -28,8 +28,7 @@ QStringList WrapByCharacters(const QString &Text, const QFontMetrics &Metrics, i
 
 int BlockHeight(const QString &Text, const QFontMetrics &Metrics, int CellWidth)
 {
-    return static_cast<int>(WrapByCharacters(Text, Metrics, CellWidth).size()) * Metrics.height() +
-           kBlockGap;
+    return static_cast<int>(WrapByCharacters(Text, Metrics, CellWidth).size()) * Metrics.height();
 }
 
 int DrawWrappedCellText(QPainter &Painter, const QRect &Cell, int Top, const QString &Text,
