@@ -170,7 +170,7 @@ TEST(JournalModel, ShowsRowsInBothLooks)
     const QModelIndex text = model.index(0, kJournalText);
     EXPECT_EQ(model.data(text).toString(), WinToQString(Wire("Касса·Приход наличных·^50·^51")));
     EXPECT_EQ(model.data(text, JournalModel::ShownTextRole).toString(),
-              WinToQString(Wire("Касса Приход наличных ^50 ^51")));
+              WinToQString(Wire("Касса Приход наличных 50 51"))); // no field mark
     EXPECT_EQ(model.data(model.index(1, kJournalPosition), JournalModel::ImageIndexRole).toInt(),
               8);
     EXPECT_EQ(model.data(model.index(0, kJournalPosition), JournalModel::ImageIndexRole).toInt(),

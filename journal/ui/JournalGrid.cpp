@@ -63,6 +63,7 @@ JournalGrid::JournalGrid(TForm1 &Form, QObject *parent)
     v->setSelectionBehavior(QAbstractItemView::SelectRows);
     v->setSelectionMode(QAbstractItemView::SingleSelection);
     v->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    v->setTabKeyNavigation(false); // Tab leaves the journal; the arrows move in it
     v->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     v->setWordWrap(false);
     v->verticalHeader()->hide();

@@ -353,6 +353,7 @@ void OperationEditor::AddCommentField(const std::string &Comment)
     edit->setToolTip(WinToQString("Комментарий"_w));
     edit->setLineWrapMode(QTextEdit::WidgetWidth);
     edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    edit->setTabChangesFocus(true); // Tab moves on, as everywhere in the editor
     SetTag(edit, 5);
     edit->resize(m_panel.contentsRect().width() - 15, 30);
     edit->setPlainText(WinToQString(ReplaceAllRescan(Comment, "\r\n", "\n")));

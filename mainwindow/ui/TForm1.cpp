@@ -46,6 +46,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 namespace qdm {
 namespace {
@@ -330,6 +331,7 @@ void TForm1::BuildLeftPane()
     m_CMDPanel = Named(new QWidget(m_Cmd), "CMDPanel");
     m_CMDPanel->setFixedHeight(33);
     m_CMDRichEdit = Named(new QTextEdit(m_Cmd), "CMDRichEdit");
+    m_CMDRichEdit->setTabChangesFocus(true); // a command has no tabs; Tab moves on
     m_CMDRichEdit->setAcceptRichText(false);
     m_CMDRichEdit->setLineWrapMode(QTextEdit::NoWrap);
     m_Cmd->layout()->addWidget(m_CMDPanel);
@@ -562,6 +564,13 @@ void TForm1::ShowOperationTree(bool Enabled)
         return;
     const int total = m_Splitter1->width() - m_Splitter1->handleWidth();
     m_Splitter1->setSizes({kTreeWidth, std::max(0, total - kTreeWidth)});
+    // A user's first step is choosing a kind: the keyboard starts in the
+    // tree unless the user has already put it elsewhere. Tab goes from the
+    // tree to the editor (once open) and the journal.
+    QWidget::setTabOrder(m_TreeView1, m_StringGrid1);
+    QWidget *focus = focusWidget();
+    if (!focus || qobject_cast<QToolButton *>(focus))
+        m_TreeView1->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm1::WidenLeftPane(int Width)
@@ -788,6 +797,13 @@ void TForm1::PageControl2Change(QObject *)
     WriteUserInteger(m_session, keys::TreeOrCMD.Section, keys::TreeOrCMD.Key, index);
 }
 
+void TForm1::OpenMenuBar()
+{
+    const QList<QAction *> menus = m_MainMenu1->actions();
+    if (!menus.isEmpty())
+        m_MainMenu1->setActiveAction(menus.first());
+}
+
 void TForm1::CloseButtonClick()
 {
     m_deferredKey = 27;
@@ -849,13 +865,23 @@ bool TForm1::eventFilter(QObject *watched, QEvent *e)
     // a time) is handed on once. Any key released ends a held Shift
     // (`FormKeyUp`).
     if (e->type() == QEvent::KeyRelease && watched->isWidgetType() &&
-        static_cast<QWidget *>(watched)->window() == this)
+        static_cast<QWidget *>(watched)->window() == this) {
         m_session.KeyHeld = 0;
+        // Alt pressed and released alone opens the menu bar.
+        const auto *key = static_cast<QKeyEvent *>(e);
+        if (key->key() == Qt::Key_Alt && !key->isAutoRepeat() && std::exchange(m_altAlone, false) &&
+            watched == QApplication::focusWidget())
+            OpenMenuBar();
+    }
+    if (e->type() == QEvent::MouseButtonPress)
+        m_altAlone = false;
     if (e->type() != QEvent::KeyPress || !watched->isWidgetType())
         return false;
     auto *target = static_cast<QWidget *>(watched);
     QWidget *first = QApplication::focusWidget() ? QApplication::focusWidget() : this;
     const auto *key = static_cast<QKeyEvent *>(e);
+    if (!key->isAutoRepeat() && target == first)
+        m_altAlone = key->key() == Qt::Key_Alt && key->modifiers() == Qt::AltModifier;
     if (e == m_previewedKey && key->timestamp() != 0 && key->timestamp() == m_previewedKeyTime)
         return false;
     if (target == first && target->window() == this) {

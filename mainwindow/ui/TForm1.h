@@ -175,6 +175,8 @@ public:
     void PageControl2Change(QObject *Sender);
     void CloseButtonClick();
     void SearchButtonClick();
+    // The menu bar's first menu opens, for the keyboard (F10, Alt alone).
+    void OpenMenuBar();
     // The server-forms catalogue (ServerFormsCatalogue.cpp).
     void ServerFormsTreeViewDblClick(QObject *Sender);
     void ServerFormsTreeViewChange(QObject *Sender, QTreeWidgetItem *Node);
@@ -361,6 +363,7 @@ private:
     // once even when the focus moves while it travels up to the parents.
     const QEvent *m_previewedKey = nullptr;
     quint64 m_previewedKeyTime = 0;
+    bool m_altAlone = false; // Alt is down and no other key came since
 };
 
 } // namespace qdm

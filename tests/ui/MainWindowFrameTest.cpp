@@ -95,7 +95,7 @@ QStringList Captions(const QList<QAction *> &actions)
 {
     QStringList out;
     for (const QAction *a : actions)
-        out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        out << (a->isSeparator() ? QStringLiteral("-") : QString(a->text()).remove('&'));
     return out;
 }
 
