@@ -6,6 +6,7 @@
 #include "journal/JournalColumnLayout.h"
 #include "journal/JournalGroups.h"
 #include "journal/JournalModel.h"
+#include "journal/OperationRecord.h"
 #include "journal/OperationRequests.h"
 #include "journal/ui/JournalDelegate.h"
 #include "mainwindow/ui/AnswerDispatcher.h"
@@ -198,6 +199,9 @@ void JournalGrid::LoadJournal(const std::string &Answer, LinkOutcome Outcome)
     }
     JournalLoadResult r =
         ParseJournalAnswer(Answer, OperationDefaultsOf(m_session), m_session.CurrentOperationKey);
+    // After a Replace or a Delete (the key "ZZZZ-999") the journal stays at
+    // the row the user was on, not at its first operation.
+    const int before = CurrentRow();
     m_session.ShowStatus(r.StatusText, 1);
     if (m_view->isVisible() && m_view->isEnabled())
         m_view->setFocus();
@@ -207,7 +211,10 @@ void JournalGrid::LoadJournal(const std::string &Answer, LinkOutcome Outcome)
     }
     PlaceColumns();
     FitJournalColumns();
-    SetCurrentRow(r.CurrentRow >= 0 ? r.CurrentRow : (Rows().empty() ? -1 : 0));
+    int current = r.CurrentRow;
+    if (current < 0 && before >= 0 && m_session.CurrentOperationKey == kSentinelOperationKey)
+        current = std::min(before, Rows().size() - 1);
+    SetCurrentRow(current >= 0 ? current : (Rows().empty() ? -1 : 0));
     FitVisibleRowHeights();
     ShowLoadProblems(r);
 }

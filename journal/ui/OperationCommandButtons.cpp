@@ -187,6 +187,9 @@ void OperationCommandButtons::New()
         m_session.CurrentOperationKey = TrimCopy(reply.Answer);
         m_session.PlaySoundFile(m_session.Sounds.OperRegSuccessEdit);
         m_editor.WriteRowMarks(text.RowMarks);
+        // The editor shows the operation registered, not the template it
+        // was made from: a later Replace or Delete acts on it.
+        m_editor.ShowRegistered(text.RowMarks, m_session.CurrentOperationKey);
         m_dispatcher.ProcessServerAnswer(reply.Command, m_session.CurrentOperationKey, 'O', "J",
                                          nullptr);
     } else if (reply.ResultUnknown()) {
@@ -270,6 +273,7 @@ void OperationCommandButtons::ReplaceRegister(const ComposedOperation &Text)
     m_session.CurrentOperationKey = kSentinelOperationKey;
     if (reply.Answered() && IsRegisteredAnswer(reply.Answer)) {
         m_editor.WriteRowMarks(Text.RowMarks);
+        m_editor.ShowRegistered(Text.RowMarks, TrimCopy(reply.Answer));
         Reload(kSentinelOperationKey);
         m_dispatcher.form().Pages().RefreshForms();
         m_session.PlaySoundFile(m_session.Sounds.OperRegSuccessEdit);

@@ -437,6 +437,27 @@ void OperationEditor::WriteRowMarks(const std::vector<std::string> &Marks)
         grid->SetGridCell(0, static_cast<int>(i) + 1, Marks[i]);
 }
 
+void OperationEditor::ShowRegistered(const std::vector<std::string> &Marks, const std::string &Key)
+{
+    TMultiline *grid = Grid();
+    if (!grid)
+        return;
+    const EntryGrid g = CurrentGrid();
+    const int keyColumn = ColumnOf(g, KeyHeading());
+    const int operatorColumn = ColumnOf(g, OperatorHeading());
+    for (size_t i = 0; i < Marks.size() && static_cast<int>(i) < grid->rowCount(); ++i) {
+        const std::string &mark = Marks[i];
+        if (mark.empty() || !std::all_of(mark.begin(), mark.end(), ::isdigit))
+            continue; // a row left out of the registration
+        const int row = static_cast<int>(i) + 1;
+        if (keyColumn > 0)
+            grid->SetGridCell(keyColumn, row, Key);
+        if (operatorColumn > 0)
+            grid->SetGridCell(operatorColumn, row, m_session.UserName);
+    }
+    grid->viewport()->update();
+}
+
 // Every column at least as wide as its widest text, the heading included,
 // measured bold; never narrower than it is.
 void OperationEditor::FitColumnsToTexts()

@@ -98,6 +98,9 @@ public:
     std::chrono::year_month_day Date() const;
     // Column 0 of the rows after a composition was sent.
     void WriteRowMarks(const std::vector<std::string> &Marks);
+    // The rows just registered (a row number in Marks) show the operation
+    // they became: its key and the user as its operator.
+    void ShowRegistered(const std::vector<std::string> &Marks, const std::string &Key);
     // The main window's font made bold: every width of the editor is
     // measured with it (the window's own font is never changed).
     QFont BoldCanvasFont() const;

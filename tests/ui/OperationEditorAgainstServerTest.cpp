@@ -37,6 +37,7 @@
 #include <QThread>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 using namespace qdm;
@@ -148,12 +149,18 @@ TEST_F(EditorAgainstServer, NewReplaceDeleteOfASingleOperation)
     ASSERT_EQ(RowsOf(created).size(), 1u);
     EXPECT_EQ(Rows().Cell(RowsOf(created)[0], kJournalAmount), "1234.50");
     EXPECT_EQ(RowsOf("ABAA-002").size(), 1u);
+    // The editor shows the operation registered, not its template.
+    EXPECT_EQ(grid().GridCell(grid().columnCount() - 1, 1), created);
 
-    // Replace: the new operation in place of the one the editor shows.
+    // Replace: the new operation in place of the one the editor shows; the
+    // journal stays at the row the user was on.
     OpenJournalOperation(created);
+    const int where = journal.Grid().CurrentRow();
+    ASSERT_GT(where, 0);
     grid().SetGridCell(1, 1, "999.00");
     dialogs.setNextAnswer(BoxAnswer::Yes);
     commands().ReplaceFor(&grid());
+    EXPECT_EQ(journal.Grid().CurrentRow(), std::min(where, Rows().size() - 1));
     ASSERT_EQ(dialogs.shown().size(), 1u) << ::testing::PrintToString(Boxes());
     EXPECT_TRUE(RowsOf(created).empty()) << Journal();
     std::string replaced;
@@ -162,7 +169,11 @@ TEST_F(EditorAgainstServer, NewReplaceDeleteOfASingleOperation)
             replaced = Rows().KeyAt(i);
     ASSERT_TRUE(IsRegisteredOperationKey(replaced)) << Journal();
 
-    // Replace again from the stale editor: the check finds it missing.
+    // The editor shows the replacement it registered, as its own operation.
+    EXPECT_EQ(grid().GridCell(grid().columnCount() - 1, 1), replaced);
+    EXPECT_EQ(grid().GridCell(grid().columnCount() - 2, 1), "REG");
+    // Replace of an operation deleted meanwhile: the check finds it missing.
+    grid().SetGridCell(grid().columnCount() - 1, 1, created);
     dialogs.clear();
     dialogs.setNextAnswer(BoxAnswer::Yes);
     commands().ReplaceFor(&grid());
@@ -183,6 +194,23 @@ TEST_F(EditorAgainstServer, NewReplaceDeleteOfASingleOperation)
     commands().DeleteWith(false);
     ASSERT_EQ(dialogs.shown().size(), 2u);
     EXPECT_NE(Boxes().back().find("E-25"), std::string::npos) << Boxes().back();
+}
+
+// True once every thread of the process has stopped (SIGSTOP takes effect
+// when each thread next leaves the kernel).
+bool AllThreadsStopped(pid_t Pid)
+{
+    const fs::path tasks = "/proc/" + std::to_string(Pid) + "/task";
+    std::error_code ec;
+    for (const auto &t : fs::directory_iterator(tasks, ec)) {
+        std::ifstream stat(t.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        const auto close = line.rfind(')');
+        if (close == std::string::npos || close + 2 >= line.size() || line[close + 2] != 'T')
+            return false;
+    }
+    return !ec;
 }
 
 // "Стоп" once a request has waited a moment.
@@ -215,6 +243,9 @@ TEST_F(EditorAgainstServer, StoppedRegistrationToAFrozenServer)
         StopAfterAMoment stop;
         link.SetWaitObserver(&stop);
         ASSERT_EQ(::kill(server.Pid(), SIGSTOP), 0);
+        for (int i = 0; i < 500 && !AllThreadsStopped(server.Pid()); ++i)
+            QThread::msleep(2);
+        ASSERT_TRUE(AllThreadsStopped(server.Pid()));
         commands().NewFor(&grid());
         link.SetWaitObserver(nullptr);
         ASSERT_EQ(::kill(server.Pid(), SIGCONT), 0);
