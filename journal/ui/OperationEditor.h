@@ -115,12 +115,14 @@ public slots:
     void SaveMultilineColumnWidths();
     void OperSplitterMoved();
 
+    // Empties the panel: no operation open.
+    void ClearPanel();
+
 signals:
     void BranchButtonClicked(QAbstractButton *Button);
     void Opened();
 
 private:
-    void ClearPanel();
     void AddPositionButton(int Position);
     void AddDatePicker(std::chrono::year_month_day Date);
     void AddBranchButtons(const OperationTreeNode &Node);

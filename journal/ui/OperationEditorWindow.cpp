@@ -63,6 +63,7 @@ void OperationEditorWindow::Build(OperationKinds &Kinds, JournalAccess &Journal)
     connect(m_form.ForceOneOperationCheckBox(), &QCheckBox::clicked, this,
             &OperationEditorWindow::ForceOneOperationCheckBoxMouseUp);
     connect(m_editor, &OperationEditor::Opened, this, &OperationEditorWindow::ChainPanelFocus);
+    connect(&m_form, &TForm1::UserPagesForgotten, m_editor, &OperationEditor::ClearPanel);
 }
 
 // Tab goes from the tree of kinds through the editor's controls, in the

@@ -797,6 +797,18 @@ void TForm1::PageControl2Change(QObject *)
     WriteUserInteger(m_session, keys::TreeOrCMD.Section, keys::TreeOrCMD.Key, index);
 }
 
+void TForm1::ForgetUserPages()
+{
+    for (int i = m_PageControl1->count() - 1; i >= 0; --i) {
+        QWidget *page = m_PageControl1->widget(i);
+        if (Pages().IsJournalPage(page))
+            continue;
+        m_PageControl1->removeTab(i);
+        page->deleteLater();
+    }
+    emit UserPagesForgotten();
+}
+
 void TForm1::OpenMenuBar()
 {
     const QList<QAction *> menus = m_MainMenu1->actions();

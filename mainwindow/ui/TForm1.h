@@ -177,6 +177,9 @@ public:
     void SearchButtonClick();
     // The menu bar's first menu opens, for the keyboard (F10, Alt alone).
     void OpenMenuBar();
+    // Another user logs in: every form page goes (the journal page stays,
+    // to be loaded for him) and `UserPagesForgotten` tells the editor.
+    void ForgetUserPages();
     // The server-forms catalogue (ServerFormsCatalogue.cpp).
     void ServerFormsTreeViewDblClick(QObject *Sender);
     void ServerFormsTreeViewChange(QObject *Sender, QTreeWidgetItem *Node);
@@ -265,6 +268,8 @@ signals:
     // The text of the account editor's "EditN1" or "EditN2" changed (the
     // form list emits it): the tool bar's account hints follow it.
     void EditChange(QWidget *Edit);
+    // The pages of the user before were let go: the editor empties itself.
+    void UserPagesForgotten();
 
 protected:
     void showEvent(QShowEvent *e) override;

@@ -23,8 +23,10 @@
 #include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/MainWindowLink.h"
 #include "mainwindow/ui/MainWindowLoginHooks.h"
+#include "mainwindow/ui/OpenFormsKeeping.h"
 #include "mainwindow/ui/TForm1.h"
 #include "server/ServerProcess.h"
+#include "settings/UserSettingsFile.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
 #include "widgets/FormPages.h"
@@ -34,6 +36,7 @@
 #include <QCoreApplication>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QThread>
 #include <csignal>
 #include <filesystem>
@@ -279,6 +282,47 @@ TEST_F(EditorAgainstServer, StoppedRegistrationToAFrozenServer)
             EXPECT_FALSE(e.path().extension() == ".IN" || e.path().extension() == ".OUT")
                 << e.path();
     }
+}
+
+// A login as another user lets the pages and the editor's rows of the user
+// before go (his pages are recorded in his own file first): nothing of his
+// is shown to, or saved as, the next one.
+TEST_F(EditorAgainstServer, ALoginAsAnotherUserLetsThePagesAndRowsOfTheOneBeforeGo)
+{
+    new OpenFormsKeeper(form);
+    LogIn();
+    OpenJournalOperation("ABAA-002");
+    grid().SetGridCell(1, 1, "4321.00");
+    form.Dispatcher().SendAndProcess("R SPRAV", 'R', "TabSheet", nullptr);
+    const std::string caption = S.FormCaptionByName("SPRAV");
+    QPointer<QWidget> page = form.Pages().FindPageByCaption(caption);
+    ASSERT_FALSE(page.isNull());
+    const std::string regFile = UserIniPath(S);
+
+    MainWindowLoginHooks hooks(form);
+    LoginDialogFields fields = test::DemoLoginFields(server.Port(), box);
+    fields.User = "IVANOV";
+    fields.Password = "2";
+    ASSERT_EQ(RunLoginSequence(S, link, fields, hooks).Outcome, LoginOutcome::LoggedIn)
+        << ::testing::PrintToString(Boxes());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(page.isNull());
+    EXPECT_EQ(form.Pages().FindPageByCaption(caption), nullptr);
+    EXPECT_EQ(editor().Grid(), nullptr);
+    EXPECT_NE(UserIniPath(S), regFile);
+    // REG's pages went to REG's file.
+    std::ifstream reg(regFile);
+    const std::string saved((std::istreambuf_iterator<char>(reg)), {});
+    EXPECT_NE(saved.find("SPRAV"), std::string::npos) << saved;
+
+    // The same user again keeps what is open.
+    form.Dispatcher().SendAndProcess("R SPRAV", 'R', "TabSheet", nullptr);
+    page = form.Pages().FindPageByCaption(caption);
+    ASSERT_FALSE(page.isNull());
+    fields.Password = "2"; // the login empties it
+    ASSERT_EQ(RunLoginSequence(S, link, fields, hooks).Outcome, LoginOutcome::LoggedIn);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(page.isNull());
 }
 
 TEST_F(EditorAgainstServer, ServerRefusalsKeepTheRowsAndSayWhatHappened)
