@@ -101,6 +101,16 @@ WindowRect RectOf(const QWidget *w)
     return {g.left(), g.top(), g.width(), g.height()};
 }
 
+// The free area (without panels) of the screen W is on.
+WindowRect ScreenRect(const QWidget *W)
+{
+    const QScreen *screen = W->screen() ? W->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return {0, 0, 1024, 768};
+    const QRect g = screen->availableGeometry();
+    return {g.left(), g.top(), g.width(), g.height()};
+}
+
 WindowRect DesktopRect()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
@@ -653,10 +663,16 @@ void TForm1::FormActivate()
     // The saved place is taken once, at the first activation: later ones
     // (coming back from another window or program) leave the window where
     // the user put it.
+    // A first start keeps the window's design size, cut to the screen's
+    // free area and centred on it: never larger than the screen, and no
+    // jump to a smaller default.
     if (!m_positionRestored) {
         m_positionRestored = true;
         WindowRect rect = RectOf(this);
-        RestoreFormPosition(kFormName, rect, DesktopRect());
+        if (HasSavedFormPosition(kFormName))
+            RestoreFormPosition(kFormName, rect, DesktopRect());
+        else
+            rect = CentredOnScreen(rect, ScreenRect(this));
         setGeometry(rect.Left, rect.Top, rect.Width, rect.Height);
     }
     // The tree's width: that of the left pane's current page, which the tree

@@ -31,8 +31,9 @@ start_client faketime -f "@$CLIENT_DAY"
 login_as_reg
 sleep 0.5
 
-# The windows of the client on the screen: a menu opens one more.
-shown_windows() { xdotool search --onlyvisible --pid "$QDM_PID" 2>/dev/null | wc -l; }
+# The windows of the client on the screen (its class is the program's
+# name): a menu opens one more.
+shown_windows() { xdotool search --onlyvisible --class qdm 2>/dev/null | wc -l; }
 BEFORE=$(shown_windows)
 more_windows() { [ "$(shown_windows)" -gt "$BEFORE" ]; }
 as_before() { [ "$(shown_windows)" -le "$BEFORE" ]; }
