@@ -30,6 +30,7 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -61,6 +62,9 @@ template <class T> T *Named(T *w, const char *name)
 
 // A flat button of the tool bar, 34 x 31, with its picture; Hint is shown
 // as its tool tip ('' none).
+// The height of one row of the tool bar.
+constexpr int kToolRowHeight = 35;
+
 QToolButton *ToolButton(QToolBar *bar, const char *name, const std::string &text,
                         const std::string &hint = {})
 {
@@ -226,14 +230,21 @@ void TForm1::BuildLayout()
 void TForm1::BuildToolBars(QWidget *central)
 {
     m_Panel3 = Named(new QWidget(central), "Panel3");
-    m_Panel3->setFixedHeight(35);
-    auto *top = new QHBoxLayout(m_Panel3);
+    m_Panel3->setFixedHeight(kToolRowHeight);
+    auto *top = new QGridLayout(m_Panel3);
     top->setContentsMargins(0, 0, 0, 0);
+    top->setSpacing(0);
     m_ToolBar2 = Named(new SkinToolBar(m_Panel3), "ToolBar2");
     m_ToolBar2->setIconSize(QSize(ToolPictureSide, ToolPictureSide));
     m_ToolBar3 = Named(new SkinToolBar(m_Panel3), "ToolBar3");
-    top->addWidget(m_ToolBar2, 1);
-    top->addWidget(m_ToolBar3);
+    // The second row, for a window too narrow for one (FitToolBarRows).
+    m_ToolBar4 = Named(new SkinToolBar(m_Panel3), "ToolBar4");
+    m_ToolBar4->setIconSize(QSize(ToolPictureSide, ToolPictureSide));
+    m_ToolBar4->hide();
+    top->addWidget(m_ToolBar2, 0, 0);
+    top->addWidget(m_ToolBar3, 0, 1);
+    top->addWidget(m_ToolBar4, 1, 0, 1, 2);
+    top->setColumnStretch(0, 1);
     m_Button1 = ToolButton(m_ToolBar2, "Button1", "eMail");
     BuildJournalButtons();
     m_ToolBar2->addSeparator();
@@ -716,7 +727,50 @@ void TForm1::ForgoEndOfRun()
 
 void TForm1::FormResize()
 {
+    FitToolBarRows();
     RelayoutMainWindow();
+}
+
+// Every command stays in sight: when the window is too narrow for the tool
+// bar, the page's last buttons (from the font button on) and the journal's
+// check boxes move to a second row, and back when it is wide enough.
+void TForm1::FitToolBarRows()
+{
+    if (!m_ToolBar2 || !m_FontButton)
+        return;
+    const QList<QAction *> first = m_ToolBar2->actions();
+    const QList<QAction *> second = m_ToolBar4->actions();
+    // A bar's size hint is the width of all it holds; the second row's own
+    // margins count too, which keeps a window at the edge from flipping.
+    const int needed =
+        m_ToolBar2->sizeHint().width() + (second.isEmpty() ? 0 : m_ToolBar4->sizeHint().width());
+    const bool wrap = needed > width() - m_ToolBar3->width();
+    if (wrap == !second.isEmpty())
+        return;
+    if (wrap) {
+        const int font = static_cast<int>(first.indexOf(FontButtonAction()));
+        if (font < 0)
+            return;
+        for (int i = font > 0 ? font - 1 : font; i < first.size(); ++i) { // with its separator
+            m_ToolBar2->removeAction(first[i]);
+            m_ToolBar4->addAction(first[i]);
+        }
+    } else {
+        for (QAction *a : second) {
+            m_ToolBar4->removeAction(a);
+            m_ToolBar2->addAction(a);
+        }
+    }
+    m_ToolBar4->setVisible(wrap);
+    m_Panel3->setFixedHeight(wrap ? 2 * kToolRowHeight : kToolRowHeight);
+}
+
+QAction *TForm1::FontButtonAction() const
+{
+    for (QAction *a : m_ToolBar2->actions())
+        if (m_ToolBar2->widgetForAction(a) == m_FontButton)
+            return a;
+    return nullptr;
 }
 
 void TForm1::RelayoutMainWindow()

@@ -79,6 +79,8 @@ public:
     QWidget *Panel3() const { return m_Panel3; }
     QToolBar *ToolBar2() const { return m_ToolBar2; }
     QToolBar *ToolBar3() const { return m_ToolBar3; }
+    // The tool bar's second row: shown when the window is too narrow for one.
+    QToolBar *ToolBar4() const { return m_ToolBar4; }
     QToolButton *CloseButton() const { return m_CloseButton; }
     QToolButton *Button1() const { return m_Button1; }
     QToolButton *SpeedButton1() const { return m_SpeedButton1; }   // the journal
@@ -167,6 +169,8 @@ public:
     // Runs the end of the run (`EndOfRun`).
     void FormClose(QObject *Sender);
     void FormResize();
+    void FitToolBarRows();
+    QAction *FontButtonAction() const;
     void RelayoutMainWindow();
     void FitMultilineRichEdit();
     void Splitter1Moved();
@@ -301,6 +305,7 @@ private:
     QWidget *m_Panel3 = nullptr;
     QToolBar *m_ToolBar2 = nullptr;
     QToolBar *m_ToolBar3 = nullptr;
+    QToolBar *m_ToolBar4 = nullptr;
     QToolButton *m_CloseButton = nullptr;
     QToolButton *m_Button1 = nullptr;
     QToolButton *m_SpeedButton1 = nullptr;
