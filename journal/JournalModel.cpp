@@ -71,7 +71,14 @@ Qt::ItemFlags JournalModel::flags(const QModelIndex &index) const
 
 QVariant JournalModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+    if (orientation != Qt::Horizontal)
+        return {};
+    // The summary is longer than its column: it starts at the left edge and
+    // is cut only at the right.
+    if (role == Qt::TextAlignmentRole && (section == kJournalBlock || section == kJournalText) &&
+        !m_summary.empty())
+        return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+    if (role != Qt::DisplayRole)
         return {};
     if ((section == kJournalBlock || section == kJournalText) && !m_summary.empty())
         return Q(m_summary);

@@ -1,6 +1,7 @@
 #include "JournalFixture.h"
 #include "journal/JournalModel.h"
 #include "journal/ui/JournalDelegate.h"
+#include "journal/ui/WrappedCellText.h"
 #include "platform/ProfileFile.h"
 #include "widgets/ScreenFonts.h"
 #include "widgets/TPageControl.h"
@@ -219,6 +220,25 @@ TEST_F(Journal, RowsInViewAreAsTallAsTheirTextAfterJumpsAndReloads)
     EXPECT_EQ(v->rowHeight(2), 2 * line + 4);
     press(Qt::Key_Home);
     EXPECT_TRUE(RunUntil(visibleRowsFit, 1000));
+}
+
+// A cell's lines end at blanks: words stay whole, unless one is longer than
+// the line.
+TEST_F(Journal, CellLinesBreakAtBlanks)
+{
+    const QString text = QString::fromUtf8("Склад получатель Основной Поступление товара 41 60.2");
+    const QStringList words = text.split(' ');
+    const QFontMetrics metrics(Grid()->font());
+    for (int width : {120, 160, 200, 260, 400}) {
+        const QStringList lines = WrapCellText(text, metrics, width);
+        EXPECT_EQ(lines.join(QString()), text) << width;
+        for (const QString &line : lines)
+            for (const QString &word : line.split(' ', Qt::SkipEmptyParts))
+                EXPECT_TRUE(words.contains(word)) << width << ": " << line.toStdString();
+    }
+    // A word longer than the line is broken where the line is full.
+    const QStringList cut = WrapCellText(QString(40, QLatin1Char('W')), metrics, 100);
+    EXPECT_GT(cut.size(), 1);
 }
 
 // The field mark has no picture: the journal shows the fields without it.
