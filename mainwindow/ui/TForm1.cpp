@@ -400,6 +400,8 @@ void TForm1::BuildStatusBar()
         auto *panel = new StatusPanel(m_StatusBar1);
         panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         panel->SetPanelWidth(widths[i]);
+        // The link's state and the rate stay readable in a narrow window.
+        panel->SetKeepWhole(i >= 2);
         m_StatusBar1->addWidget(panel);
         m_StatusPanels.push_back(panel);
     }

@@ -326,6 +326,9 @@ TEST_F(MainWindowFrame, TheToolBarHoldsItsButtonsWithTheirHints)
         const auto *bar = qobject_cast<QToolBar *>(w->parentWidget());
         return w->isVisible() && bar && bar->isVisible() && bar->rect().contains(w->geometry());
     };
+    form.StatusPanels()[1]->setText(QString(200, QLatin1Char('x')));
+    form.StatusPanels()[2]->setText(QStringLiteral("On-line"));
+    form.StatusPanels()[3]->setText(QString::fromUtf8("can't calcualte бит/сек."));
     for (int width : {800, 1120}) {
         SCOPED_TRACE(width);
         form.resize(width, 600);
@@ -336,6 +339,12 @@ TEST_F(MainWindowFrame, TheToolBarHoldsItsButtonsWithTheirHints)
         EXPECT_TRUE(inSight(form.CollectGroupOperationCheckBox()));
         EXPECT_TRUE(inSight(form.ForceOneOperationCheckBox()));
         EXPECT_TRUE(inSight(form.CloseButton()));
+        // The link's panels keep their texts whole.
+        for (int i : {2, 3}) {
+            auto *panel = static_cast<QLabel *>(form.StatusPanels()[static_cast<std::size_t>(i)]);
+            EXPECT_GE(panel->width(), panel->fontMetrics().horizontalAdvance(panel->text()))
+                << i << " " << panel->text().toStdString();
+        }
     }
 }
 
