@@ -145,7 +145,7 @@ void BoxExchange::RedrawAndRestartTimer()
 }
 
 LinkOutcome BoxExchange::Exchange(const std::string &Text, char Kind, const std::string &Dir,
-                                  std::string &Answer)
+                                  std::string &Answer, std::string &Received)
 {
     SweepAbandoned();
     const ExchangeDirectory dir(Dir);
@@ -164,6 +164,7 @@ LinkOutcome BoxExchange::Exchange(const std::string &Text, char Kind, const std:
         else
             RemoveReportCache();
     }
+    Received = Answer;
     Answer = DosTextToWin(Answer);
     return outcome;
 }

@@ -35,8 +35,8 @@ LinkReply Link::SendRequest(const LinkRequest &Request)
     const std::string dir = RequestDir(S, Request);
     const bool tcp = S.TcpMode;
     m_requestOut = false;
-    reply.Outcome = tcp ? m_tcp.Exchange(text, Request.Kind, dir, reply.Answer)
-                        : m_box.Exchange(text, Request.Kind, dir, reply.Answer);
+    reply.Outcome = tcp ? m_tcp.Exchange(text, Request.Kind, dir, reply.Answer, reply.Received)
+                        : m_box.Exchange(text, Request.Kind, dir, reply.Answer, reply.Received);
     if (reply.Outcome == LinkOutcome::Answered)
         reply.Outcome = OutcomeOfAnswer(reply.Answer);
     reply.MayHaveArrived = m_requestOut;

@@ -32,7 +32,7 @@ public:
     void SetUserFile(const std::string &Path) { m_userFile = Path; }
     const std::string &UserFile() const { return m_userFile; }
 
-    // Records the pages of `PageControl1` (mainwindow/OpenPagesRecord.h) in
+    // Records the pages of `PageControl1` (pages/OpenPagesRecord.h) in
     // that file; false (nothing written) before a completed login.
     bool SaveOpenForms();
     // The pin button was pressed: on the journal page it is released again

@@ -1,5 +1,6 @@
 #include "FakeLink.h"
 
+#include "core/CodePages.h"
 #include "core/Session.h"
 #include "link/RequestText.h"
 
@@ -17,6 +18,9 @@ LinkReply FakeLink::SendRequest(const LinkRequest &Request)
     LinkReply reply = r.Outcome ? MakeReply(m_session, Request, r.Answer, *r.Outcome)
                                 : MakeReply(m_session, Request, r.Answer);
     reply.MayHaveArrived = r.MayHaveArrived;
+    // What a server would have sent for this answer: code page 866.
+    if (!reply.LinkFailed())
+        reply.Received = WinToDos(r.Answer, 255);
     if (!reply.LinkFailed())
         emit m_session.ExchangeAnswered();
     return reply;
