@@ -72,6 +72,13 @@ void EntryGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
                           ColourOf(*look.TextFill));
     painter->setPen(ColourOf(look.Text));
     painter->drawText(area, flags, text);
+    // The keyboard's cell is marked also when it is empty (the look above
+    // marks only a text).
+    if (option.state & QStyle::State_HasFocus) {
+        painter->setPen(QPen(option.palette.color(QPalette::Highlight), 2));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(option.rect.adjusted(1, 1, -1, -1));
+    }
     painter->restore();
 }
 
