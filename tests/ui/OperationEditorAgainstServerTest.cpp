@@ -20,6 +20,7 @@
 #include "journal/ui/ToolBarCommands.h"
 #include "link/Link.h"
 #include "link/LoginSequence.h"
+#include "link/ui/TWaitForm.h"
 #include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/MainWindowLink.h"
 #include "mainwindow/ui/MainWindowLoginHooks.h"
@@ -37,6 +38,7 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QThread>
 #include <csignal>
 #include <filesystem>
@@ -201,7 +203,7 @@ TEST_F(EditorAgainstServer, NewReplaceDeleteOfASingleOperation)
 
 // True once every thread of the process has stopped (SIGSTOP takes effect
 // when each thread next leaves the kernel).
-bool AllThreadsStopped(pid_t Pid)
+static bool AllThreadsStopped(pid_t Pid)
 {
     const fs::path tasks = "/proc/" + std::to_string(Pid) + "/task";
     std::error_code ec;
@@ -215,14 +217,6 @@ bool AllThreadsStopped(pid_t Pid)
     }
     return !ec;
 }
-
-// "Стоп" once a request has waited a moment.
-struct StopAfterAMoment : WaitObserver {
-    bool Waiting(std::chrono::milliseconds Elapsed) override
-    {
-        return Elapsed < std::chrono::milliseconds(300);
-    }
-};
 
 // F7 while the server is frozen (SIGSTOP), "Стоп", then the server resumes.
 // Over the exchange directory the request was not claimed yet: it is taken
@@ -243,8 +237,12 @@ TEST_F(EditorAgainstServer, StoppedRegistrationToAFrozenServer)
         OpenJournalOperation("ABAA-002");
         grid().SetGridCell(1, 1, c.amount);
         dialogs.clear();
-        StopAfterAMoment stop;
-        link.SetWaitObserver(&stop);
+        // The wait window, its "Стоп" pressed as soon as it shows.
+        TWaitForm wait(&form, std::chrono::milliseconds(300));
+        QObject::connect(&wait, &TWaitForm::Shown, [&wait] {
+            QMetaObject::invokeMethod(wait.StopButton, "click", Qt::QueuedConnection);
+        });
+        link.SetWaitObserver(&wait);
         ASSERT_EQ(::kill(server.Pid(), SIGSTOP), 0);
         for (int i = 0; i < 500 && !AllThreadsStopped(server.Pid()); ++i)
             QThread::msleep(2);
