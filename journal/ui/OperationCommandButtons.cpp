@@ -7,13 +7,13 @@
 #include "journal/OperationCommands.h"
 #include "journal/OperationKinds.h"
 #include "journal/OperationRecord.h"
+#include "journal/OperationRequests.h"
 #include "journal/OperationText.h"
 #include "journal/ui/OperationEditor.h"
 #include "link/RequestLink.h"
 #include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/TForm1.h"
 #include "pages/AnswerRouting.h"
-#include "pages/PageRequests.h"
 #include "widgets/FormPages.h"
 #include "widgets/TMultiline.h"
 
@@ -61,6 +61,7 @@ OperationCommandButtons::OperationCommandButtons(OperationEditor &Editor,
 void OperationCommandButtons::ShowUnknownResult(const LinkReply &Reply, const std::string &What)
 {
     m_reloadPending = true;
+    m_unknownDate = m_editor.Date();
     m_session.PlaySoundFile(m_session.Sounds.GeneralErrorSoundEdit);
     m_session.Dialogs().ShowErrorBox(UnknownResultText(What, Reply.Answer));
 }
@@ -71,8 +72,10 @@ void OperationCommandButtons::ReloadAfterUnknownResult()
     if (!std::exchange(m_reloadPending, false))
         return;
     m_session.CurrentOperationKey = kSentinelOperationKey;
-    const LinkReply reply =
-        m_editor.link().SendRequest({JournalQuery(m_session), 'J', "J", {}, {}});
+    const std::string query =
+        JournalQueryAround(m_session, static_cast<unsigned>(m_unknownDate.month()),
+                           static_cast<unsigned>(m_unknownDate.day()));
+    const LinkReply reply = m_editor.link().SendRequest({query, 'J', "J", {}, {}});
     if (reply.LinkFailed()) {
         m_reloadPending = true; // the next answer tries again
         m_session.ShowStatus(reply.Answer.substr(0, reply.Answer.find("\r\n")), 1);

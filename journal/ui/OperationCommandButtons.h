@@ -20,6 +20,7 @@
 #pragma once
 
 #include <QObject>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,7 @@ private:
     // A write ended without an answer: the journal is reloaded after the
     // next exchange that brings one.
     bool m_reloadPending = false;
+    std::chrono::year_month_day m_unknownDate{}; // the operation's date
     bool m_reloadQueued = false;
 };
 

@@ -318,6 +318,18 @@ TEST_F(EditorCommands, AWriteWithoutAnswerIsOfUnknownResultUntilTheJournalIsRelo
         EXPECT_EQ(journalAnswers.size(), 1u);
         EXPECT_EQ(Cells(), before);
     }
+    // An operation's day outside the reporting period: that day's journal.
+    S.PeriodToMonth = 2;
+    Open({IncomeLine()});
+    answers = {{"O ", {lost}}};
+    dialogs.clear();
+    commands().NewFor(InEditor());
+    ASSERT_EQ(Letters(), "O") << Requests() << ::testing::PrintToString(Boxes());
+    link.sent.clear();
+    link.SendRequest({"E [n2 50]", 'E', "E", HeaderKind::Options, {}});
+    QCoreApplication::processEvents();
+    ASSERT_EQ(SentStarting("J ").size(), 1u);
+    EXPECT_EQ(SentStarting("J ")[0].request, "J O MC=3,3 5,5 ALL") << Requests();
 }
 
 TEST_F(EditorCommands, ReplaceRefusesRowsOfDifferentDates)
