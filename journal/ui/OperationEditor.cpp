@@ -447,7 +447,8 @@ void OperationEditor::ShowRegistered(const std::vector<std::string> &Marks, cons
     const int operatorColumn = ColumnOf(g, OperatorHeading());
     for (size_t i = 0; i < Marks.size() && static_cast<int>(i) < grid->rowCount(); ++i) {
         const std::string &mark = Marks[i];
-        if (mark.empty() || !std::all_of(mark.begin(), mark.end(), ::isdigit))
+        if (mark.empty() ||
+            !std::all_of(mark.begin(), mark.end(), [](char c) { return c >= '0' && c <= '9'; }))
             continue; // a row left out of the registration
         const int row = static_cast<int>(i) + 1;
         if (keyColumn > 0)
