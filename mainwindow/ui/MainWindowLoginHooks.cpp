@@ -53,7 +53,7 @@ void MainWindowLoginHooks::ApplyFormFont(const FontInfo &Font)
 }
 
 // A login as another user: the pages of the one before go to his own file,
-// then every form page and the editor's rows are let go.
+// then every form page is closed and emptied and the editor's rows let go.
 void MainWindowLoginHooks::BeginUserSession(const std::string &UserFile)
 {
     if (!m_form)

@@ -37,6 +37,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
@@ -62,11 +63,11 @@ template <class T> T *Named(T *w, const char *name)
     return w;
 }
 
-// A flat button of the tool bar, 34 x 31, with its picture; Hint is shown
-// as its tool tip ('' none).
 // The height of one row of the tool bar.
 constexpr int kToolRowHeight = 35;
 
+// A flat button of the tool bar, 34 x 31, with its picture; Hint is shown
+// as its tool tip ('' none).
 QToolButton *ToolButton(QToolBar *bar, const char *name, const std::string &text,
                         const std::string &hint = {})
 {
@@ -681,10 +682,9 @@ void TForm1::FormActivate()
 {
     // The saved place is taken once, at the first activation: later ones
     // (coming back from another window or program) leave the window where
-    // the user put it.
-    // A first start keeps the window's design size, cut to the screen's
-    // free area and centred on it: never larger than the screen, and no
-    // jump to a smaller default.
+    // the user put it. A first start keeps the window's design size, cut to
+    // the screen's free area and centred on it: never larger than the
+    // screen, and no jump to a smaller default.
     if (!m_positionRestored) {
         m_positionRestored = true;
         WindowRect rect = RectOf(this);
@@ -875,14 +875,27 @@ void TForm1::PageControl2Change(QObject *)
     WriteUserInteger(m_session, keys::TreeOrCMD.Section, keys::TreeOrCMD.Key, index);
 }
 
+// Pages are never removed (an index names one page for the whole run): each
+// is closed, its content emptied and marked stale, here and in the page
+// model, so that nothing of the user before stays in it.
 void TForm1::ForgetUserPages()
 {
     for (int i = m_PageControl1->count() - 1; i >= 0; --i) {
         QWidget *page = m_PageControl1->widget(i);
         if (Pages().IsJournalPage(page))
             continue;
-        m_PageControl1->removeTab(i);
-        page->deleteLater();
+        Pages().CloseFormPage(page);
+        for (QListWidget *list : page->findChildren<QListWidget *>())
+            list->clear();
+        for (QTextEdit *text : page->findChildren<QTextEdit *>())
+            text->clear();
+        if (auto *sheet = qobject_cast<TMyTabSheet *>(page))
+            sheet->SetPageStamp("0");
+    }
+    OpenPages &model = PageModel();
+    for (int i = 0; i < model.Count(); ++i) {
+        model.Close(i);
+        model.Fill(i, model.At(i).Content, {}, {}, {}, {});
     }
     emit UserPagesForgotten();
 }

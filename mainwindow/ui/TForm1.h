@@ -187,8 +187,9 @@ public:
     void SearchButtonClick();
     // The menu bar's first menu opens, for the keyboard (F10, Alt alone).
     void OpenMenuBar();
-    // Another user logs in: every form page goes (the journal page stays,
-    // to be loaded for him) and `UserPagesForgotten` tells the editor.
+    // Another user logs in: every form page is closed and emptied (the
+    // journal page stays, to be loaded for him) and `UserPagesForgotten`
+    // tells the editor.
     void ForgetUserPages();
     // The server-forms catalogue (ServerFormsCatalogue.cpp).
     void ServerFormsTreeViewDblClick(QObject *Sender);

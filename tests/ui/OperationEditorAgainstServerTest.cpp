@@ -26,6 +26,7 @@
 #include "mainwindow/ui/MainWindowLoginHooks.h"
 #include "mainwindow/ui/OpenFormsKeeping.h"
 #include "mainwindow/ui/TForm1.h"
+#include "pages/OpenPages.h"
 #include "server/ServerProcess.h"
 #include "settings/UserSettingsFile.h"
 #include "support/ScriptedDialogs.h"
@@ -37,6 +38,7 @@
 #include <QCoreApplication>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QThread>
@@ -303,9 +305,18 @@ TEST_F(EditorAgainstServer, ALoginAsAnotherUserLetsThePagesAndRowsOfTheOneBefore
     fields.Password = "2";
     ASSERT_EQ(RunLoginSequence(S, link, fields, hooks).Outcome, LoginOutcome::LoggedIn)
         << ::testing::PrintToString(Boxes());
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(page.isNull());
-    EXPECT_EQ(form.Pages().FindPageByCaption(caption), nullptr);
+    // The page is closed and empty (pages are kept for the whole run).
+    ASSERT_FALSE(page.isNull());
+    auto tabShown = [&] {
+        return form.PageControl1()->isTabVisible(form.PageControl1()->indexOf(page));
+    };
+    EXPECT_FALSE(tabShown());
+    for (QListWidget *list : page->findChildren<QListWidget *>())
+        EXPECT_EQ(list->count(), 0);
+    const int index = form.PageModel().IndexOf(caption);
+    ASSERT_GE(index, 0);
+    EXPECT_TRUE(form.PageModel().At(index).Lines.empty());
+    EXPECT_TRUE(form.PageModel().At(index).Answer.empty());
     EXPECT_EQ(editor().Grid(), nullptr);
     EXPECT_NE(UserIniPath(S), regFile);
     // REG's pages went to REG's file.
@@ -315,12 +326,11 @@ TEST_F(EditorAgainstServer, ALoginAsAnotherUserLetsThePagesAndRowsOfTheOneBefore
 
     // The same user again keeps what is open.
     form.Dispatcher().SendAndProcess("R SPRAV", 'R', "TabSheet", nullptr);
-    page = form.Pages().FindPageByCaption(caption);
-    ASSERT_FALSE(page.isNull());
+    ASSERT_TRUE(tabShown());
     fields.Password = "2"; // the login empties it
     ASSERT_EQ(RunLoginSequence(S, link, fields, hooks).Outcome, LoginOutcome::LoggedIn);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(page.isNull());
+    EXPECT_TRUE(tabShown());
+    EXPECT_FALSE(form.PageModel().At(index).Lines.empty());
 }
 
 TEST_F(EditorAgainstServer, ServerRefusalsKeepTheRowsAndSayWhatHappened)
