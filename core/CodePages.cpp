@@ -220,14 +220,29 @@ __attribute__((target("avx2"))) inline void Store32(unsigned char *p, __m256i v)
         _mm256_storeu_si256(reinterpret_cast<__m256i *>(p), v);
 }
 
+// One block mapped through memory: no vector crosses a call between code
+// built with and without AVX, which Clang refuses as an ABI change. Inlined,
+// the block stays in a register.
+template <typename Kernel>
+[[gnu::always_inline]] inline void MapBlock32(const unsigned char *in, unsigned char *out)
+{
+    Store(out, Kernel::template Map<Bytes32>(Load<Bytes32>(in)));
+}
+
 template <typename Kernel, bool Stream>
 __attribute__((target("avx2"))) size_t MapBlocks32(const unsigned char *in, unsigned char *out,
                                                    size_t n)
 {
     size_t i = 0;
-    for (; i + 32 <= n; i += 32)
-        Store32<Stream>(out + i, reinterpret_cast<__m256i>(
-                                     Kernel::template Map<Bytes32>(Load<Bytes32>(in + i))));
+    for (; i + 32 <= n; i += 32) {
+        if constexpr (Stream) {
+            alignas(32) unsigned char block[32];
+            MapBlock32<Kernel>(in + i, block);
+            Store32<true>(out + i, _mm256_load_si256(reinterpret_cast<const __m256i *>(block)));
+        } else {
+            MapBlock32<Kernel>(in + i, out + i);
+        }
+    }
     return i;
 }
 
@@ -407,6 +422,31 @@ std::string CleanTableLine(std::string_view S, char C)
 {
     std::string R = RemoveChar('+', RemoveChar('-', std::string(S)));
     return TrimCopy(ReplaceChar('|', C, R));
+}
+
+namespace {
+
+// Unicode of the graphics of code page 866, the bytes 0xB0..0xDF in order:
+// shades, box drawing, blocks.
+constexpr char32_t kDosGraphics[] = {
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563, 0x2551, 0x2557,
+    0x255D, 0x255C, 0x255B, 0x2510, 0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559,
+    0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580};
+
+} // namespace
+
+int BoxDrawingDosByte(char32_t Cp)
+{
+    for (int b = 0xB3; b <= 0xDA; ++b)
+        if (kDosGraphics[b - 0xB0] == Cp)
+            return b;
+    return -1;
+}
+
+char32_t DosGraphicUnicode(unsigned char B)
+{
+    return B >= 0xB0 && B <= 0xDF ? kDosGraphics[B - 0xB0] : 0;
 }
 
 } // namespace qdm

@@ -19,11 +19,22 @@ QString Q(const std::string &s)
 // The operation text as the journal shows it: the fields apart by blanks,
 // without the field mark, which has no picture of its own (fonts that have
 // a glyph for it draw a box).
-std::string ShownOperationText(const std::string &Text)
+std::string ShownOperationText(std::string_view Text)
 {
-    std::string shown = ReplaceChar(kDot, ' ', Text);
+    std::string shown = ReplaceChar(kDot, ' ', std::string(Text));
     std::erase(shown, kFieldMark);
     return shown;
+}
+
+// "operator stamp key": the third line of the traditional look's block.
+std::string OperatorLine(const JournalRow &r)
+{
+    std::string line(r.Operator());
+    line += ' ';
+    line += r.TimeStamp();
+    line += ' ';
+    line += r.Key();
+    return line;
 }
 
 } // namespace
@@ -101,20 +112,20 @@ QVariant JournalModel::data(const QModelIndex &index, int role) const
         return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignTop));
     case ShownTextRole:
         if (column == kJournalBlock || column == kJournalText)
-            return Q(ShownOperationText(r.OperationText));
+            return Q(ShownOperationText(r.OperationText()));
         return {};
     case CommentBlockRole:
-        return column == kJournalBlock ? Q(r.Comment) : QVariant();
+        return column == kJournalBlock ? Q(std::string(r.Comment())) : QVariant();
     case OperatorLineRole:
         if (column == kJournalBlock)
-            return Q(r.Operator + " " + r.TimeStamp + " " + r.Key);
+            return Q(OperatorLine(r));
         return {};
     case ImageIndexRole:
         if (column != kJournalPosition)
             return {};
-        return r.PositionText == "-1"  ? kImageBelowPosition
-               : r.PositionText == "1" ? kImageAbovePosition
-                                       : -1;
+        return r.PositionText() == "-1"  ? kImageBelowPosition
+               : r.PositionText() == "1" ? kImageAbovePosition
+                                         : -1;
     case TextColourRole:
         return Colour(column, false);
     case SelectedTextColourRole:
@@ -134,8 +145,8 @@ QVariant JournalModel::Display(int row, int column) const
         if (m_look != JournalLook::Traditional)
             return QString();
         const JournalRow &r = m_rows[row];
-        return Q(ShownOperationText(r.OperationText) + "\n" + r.Comment + "\n" + r.Operator + " " +
-                 r.TimeStamp + " " + r.Key);
+        return Q(ShownOperationText(r.OperationText()) + "\n" + std::string(r.Comment()) + "\n" +
+                 OperatorLine(r));
     }
     return Q(m_rows.Cell(row, column));
 }

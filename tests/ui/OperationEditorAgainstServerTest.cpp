@@ -22,6 +22,7 @@
 #include "link/LoginSequence.h"
 #include "link/ui/TWaitForm.h"
 #include "mainwindow/ui/AnswerDispatcher.h"
+#include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/MainWindowLink.h"
 #include "mainwindow/ui/MainWindowLoginHooks.h"
 #include "mainwindow/ui/OpenFormsKeeping.h"
@@ -31,7 +32,6 @@
 #include "settings/UserSettingsFile.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
-#include "widgets/FormPages.h"
 #include "widgets/TMultiline.h"
 #include "widgets/TPageControl.h"
 
