@@ -11,6 +11,7 @@
 #include "link/Link.h"
 #include "link/ui/TRegDlg.h"
 #include "link/ui/TWaitForm.h"
+#include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/FormInteraction.h"
 #include "mainwindow/ui/IdleTimers.h"
 #include "mainwindow/ui/MainWindowCommands.h"

@@ -27,7 +27,7 @@
 #include "mainwindow/ui/MainWindowLink.h"
 #include "mainwindow/ui/TForm1.h"
 #include "platform/Qddll.h"
-#include "widgets/FormPages.h"
+#include "mainwindow/ui/FormPages.h"
 #include "widgets/TPageControl.h"
 
 #include <QApplication>

@@ -9,7 +9,7 @@
 #include "RunTimesReporter.h"
 #include "mainwindow/ui/CommandDesktop.h"
 #include "reports/ui/PageExport.h"
-#include "widgets/FormPages.h"
+#include "mainwindow/ui/FormPages.h"
 #include "widgets/TPageControl.h"
 
 #include <benchmark/benchmark.h>

@@ -14,7 +14,7 @@
 #include "reports/ExportFiles.h"
 #include "reports/ReportMarkup.h"
 #include "reports/ui/WorkbookExport.h"
-#include "widgets/FormPages.h"
+#include "mainwindow/ui/FormPages.h"
 #include "widgets/TMyTabSheet.h"
 
 #include <QToolButton>

@@ -10,7 +10,7 @@
 #include "reports/ExportFiles.h"
 #include "reports/SavedList.h"
 #include "widgets/ControlSearch.h"
-#include "widgets/FormPages.h"
+#include "mainwindow/ui/FormPages.h"
 #include "widgets/ScreenFonts.h"
 
 #include <QAction>
