@@ -327,8 +327,7 @@ void TCustomPrintJob::Update()
             // One preview failing must not keep the others stale.
         }
     }
-    if (OnUpdate)
-        OnUpdate(*this);
+    emit Updated(*this);
 }
 
 void TCustomPrintJob::UpdatePageSize()

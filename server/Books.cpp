@@ -297,14 +297,13 @@ bool LoadBookData(sqlite3 *db, BookData &d, std::string *error)
     // The index gives the order; keys outside the letters and digits of
     // this server's own (books of an older server) may sort otherwise as
     // stored text than as Windows-1251.
-    if (std::is_sorted_until(d.operations.begin(), d.operations.end(),
-                             [](const OperationPtr &a, const OperationPtr &b) {
-                                 return OperationBefore(*a, *b);
-                             }) != d.operations.end()) {
+    const auto before = [](const OperationPtr &a, const OperationPtr &b) {
+        return OperationBefore(a, b);
+    };
+    if (std::is_sorted_until(d.operations.begin(), d.operations.end(), before) !=
+        d.operations.end()) {
         std::vector<OperationPtr> all(d.operations.begin(), d.operations.end());
-        std::sort(all.begin(), all.end(), [](const OperationPtr &a, const OperationPtr &b) {
-            return OperationBefore(*a, *b);
-        });
+        std::sort(all.begin(), all.end(), before);
         d.operations = {};
         for (auto &o : all)
             d.operations.push_back(std::move(o));

@@ -3,6 +3,7 @@
 #include "core/Win1251.h"
 #include "server/DemoBooks.h"
 #include "server/DemoGenerator.h"
+#include "server/ReportDemoForms.h"
 #include "server/WireText.h"
 
 #include <fcntl.h>
@@ -103,7 +104,7 @@ bool Create(const std::string &path, const BooksSeed &seed, std::string *error)
     }
     bool ok = Exec(db, "PRAGMA synchronous=FULL; BEGIN;", error) &&
               Exec(db, BooksSchemaSql(), error) && Exec(db, kOrderIndexSql, error) &&
-              Exec(db, DemoBooksSql(), error);
+              Exec(db, DemoBooksSql(), error) && Exec(db, ReportDemoFormsSql(), error);
     if (ok && seed.year > 0)
         ok = Exec(db,
                   "UPDATE meta SET value = '" + std::to_string(seed.year) + "' WHERE key = 'year'",
@@ -156,7 +157,8 @@ bool EnsureBooksFile(const std::string &path, const BooksSeed &seed, std::string
         return Create(path, seed, error);
     sqlite3 *db = nullptr;
     bool ok = OpenBooksConnection(path, &db, error);
-    ok = ok && Migrate(db, error) && Exec(db, kOrderIndexSql, error) && FixNextKey(db, error);
+    ok = ok && Migrate(db, error) && Exec(db, kOrderIndexSql, error) && FixNextKey(db, error) &&
+         Exec(db, ReportDemoFormsSql(), error);
     if (!ok)
         *error = "cannot bring the books " + path + " up to date: " + *error;
     sqlite3_close(db);

@@ -368,7 +368,7 @@ TEST_F(PrintJobGeometry, UpdateReachesEveryPreviewOnceUnlessLocked)
     int onUpdate = 0;
     {
         TStringsPrintJob job(printer);
-        job.OnUpdate = [&](TCustomPrintJob &) { ++onUpdate; };
+        QObject::connect(&job, &TCustomPrintJob::Updated, [&](TCustomPrintJob &) { ++onUpdate; });
         job.AddPreview(&failing);
         job.AddPreview(&second);
         job.AddPreview(&second);

@@ -9,10 +9,10 @@
 #include "journal/ui/OperationEditor.h"
 #include "link/RequestLink.h"
 #include "mainwindow/ui/AnswerDispatcher.h"
+#include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/TForm1.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/ControlSetters.h"
-#include "widgets/FormPages.h"
 #include "widgets/TMultiline.h"
 #include "widgets/TMyTabSheet.h"
 

@@ -5,7 +5,8 @@
 // window (`PopupAnswers`), a message box, or one of the later parts through
 // the signals below. It also asks stale pages for their forms again
 // (`RefreshFormSheet`) and sends the follow-up requests that a form asks
-// for, all through the main window's `RequestLink`.
+// for, all through its `PageRequester` (pages/PageRequester.h) over the main
+// window's `RequestLink`.
 //
 // Re-entry: a form's "N:AUTO:" follow-ups run after its own page is filled,
 // never in the middle of it, and follow-ups nest at most
@@ -25,6 +26,7 @@
 #include "mainwindow/ui/PopupAnswers.h"
 #include "mainwindow/ui/ServerFormDisplay.h"
 #include "pages/PageAnswers.h"
+#include "pages/PageRequester.h"
 #include "pages/ServerFormText.h"
 
 #include <QObject>
@@ -77,6 +79,8 @@ public:
     FormPageFactory &PageFactory() { return m_factory; }
     // What answers do to the main window's `OpenPages`.
     PageAnswers &Answers() { return m_answers; }
+    // The requests of the main window's windows go out here.
+    PageRequester &Requests() { return m_requests; }
     Session &session() const { return m_session; }
     RequestLink &link() const { return m_link; }
     TForm1 &form() const { return m_form; }
@@ -108,16 +112,26 @@ signals:
     void FormContentCreated(TMyTabSheet *Page, QWidget *Content);
 
 private:
+    friend class FormPageFactory;
     friend class ServerFormDisplay;
+    // What the dispatcher's parts did, announced by the dispatcher.
+    void AnnounceQuestions(TMyTabSheet *Page, const std::string &Head, QObject *Sender)
+    {
+        emit QuestionsToShow(Page, Head, Sender);
+    }
+    void AnnounceListFilled(TMyListBox *List) { emit ListBoxClick(List); }
+    void AnnounceContent(TMyTabSheet *Page, QWidget *Content)
+    {
+        emit FormContentCreated(Page, Content);
+    }
     void Process(const std::string &Cmd, std::string Answer, std::string Received, char Letter,
                  const std::string &Context, QObject *Sender, LinkOutcome Outcome);
-    void ShowLinkFailure(const std::string &Reduced, const std::string &Answer, char Letter,
-                         const std::string &Context);
-    void Dispatch(const std::string &Reduced, const std::string &Answer, char Letter,
-                  const std::string &Context, QObject *Sender, LinkOutcome Outcome,
-                  const ArrivedAnswer &Arrived);
+    void ShowLinkFailure(const std::string &Reduced, const std::string &Answer,
+                         const AnswerTarget &Target);
+    void Dispatch(const std::string &Reduced, const std::string &Answer, const AnswerTarget &Target,
+                  QObject *Sender, LinkOutcome Outcome, const ArrivedAnswer &Arrived);
     void AccountCreated(const std::string &Reduced, const std::string &Answer, LinkOutcome Outcome);
-    void ReloadJournal(char Letter, const std::string &Context);
+    void ReloadJournal(const AnswerTarget &Target);
     void LoadJournal(const std::string &Answer, LinkOutcome Outcome);
     void ShowUsers(const std::string &Answer);
     void RunFollowUps(const std::vector<FormFollowUp> &FollowUps);
@@ -126,6 +140,7 @@ private:
     Session &m_session;
     RequestLink &m_link;
     TForm1 &m_form;
+    PageRequester m_requests;
     PageAnswers m_answers;
     FormPageFactory m_factory;
     PopupAnswers m_popups;

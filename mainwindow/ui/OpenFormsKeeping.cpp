@@ -4,13 +4,12 @@
 #include "core/Session.h"
 #include "core/Win1251.h"
 #include "mainwindow/CacheCleanup.h"
+#include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/TForm1.h"
+#include "pages/OpenPages.h"
 #include "pages/OpenPagesRecord.h"
-#include "platform/ProfileFile.h"
-#include "settings/SettingsKeys.h"
-#include "settings/UserSettingsFile.h"
+#include "pages/PagePins.h"
 #include "widgets/ControlTag.h"
-#include "widgets/FormPages.h"
 #include "widgets/TMyTabSheet.h"
 #include "widgets/TPageControl.h"
 
@@ -55,11 +54,8 @@ void OpenFormsKeeper::PinButtonClick()
         pin->setChecked(false);
         return;
     }
-    const auto *sheet = qobject_cast<const TMyTabSheet *>(pages.ActivePage());
-    const std::string path = UserIniPath(m_form.session());
-    if (!sheet || sheet->FormName().empty() || path.empty())
-        return;
-    TIniFile(path).WriteBool(sheet->FormName(), keys::Pin, pin->isChecked());
+    if (const auto *sheet = qobject_cast<const TMyTabSheet *>(pages.ActivePage()))
+        StoreFormPin(m_form.session(), m_form.PageModel(), sheet->FormName(), pin->isChecked());
 }
 
 } // namespace qdm
