@@ -62,4 +62,9 @@ bool DeleteSucceeded(const std::string &Answer);
 // A delete answer that reports deletions and errors at once.
 bool DeletePartlyFailed(const std::string &Answer);
 
+// What the user is told of a write whose answer never came after the
+// request may have reached the server: What names what is unknown
+// ("зарегистрирована ли операция"), LinkText is the link's own text.
+std::string UnknownResultText(const std::string &What, const std::string &LinkText);
+
 } // namespace qdm

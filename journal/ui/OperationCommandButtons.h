@@ -12,9 +12,15 @@
 // the rows for New.
 //
 // The journal is reloaded through the answer dispatcher (letters O and D).
+// A write whose answer never came (the link failed, or the user stopped the
+// wait, after the request may have reached the server) is reported as of
+// unknown result, never as failed; the rows stay, nothing is sent again, and
+// the journal is reloaded once the server answers again, so the user sees
+// whether it landed.
 #pragma once
 
 #include <QObject>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -49,10 +55,17 @@ private:
     bool ReplaceCheck(const std::string &CheckRequest);
     bool ReplaceDelete(const std::string &DeleteRequest);
     void ReplaceRegister(const ComposedOperation &Text);
+    void ShowUnknownResult(const LinkReply &Reply, const std::string &What);
+    void ReloadAfterUnknownResult();
 
     OperationEditor &m_editor;
     AnswerDispatcher &m_dispatcher;
     Session &m_session;
+    // A write ended without an answer: the journal is reloaded after the
+    // next exchange that brings one.
+    bool m_reloadPending = false;
+    std::chrono::year_month_day m_unknownDate{}; // the operation's date
+    bool m_reloadQueued = false;
 };
 
 } // namespace qdm

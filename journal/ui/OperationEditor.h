@@ -98,6 +98,9 @@ public:
     std::chrono::year_month_day Date() const;
     // Column 0 of the rows after a composition was sent.
     void WriteRowMarks(const std::vector<std::string> &Marks);
+    // The rows just registered (a row number in Marks) show the operation
+    // they became: its key and the user as its operator.
+    void ShowRegistered(const std::vector<std::string> &Marks, const std::string &Key);
     // The main window's font made bold: every width of the editor is
     // measured with it (the window's own font is never changed).
     QFont BoldCanvasFont() const;
@@ -112,12 +115,14 @@ public slots:
     void SaveMultilineColumnWidths();
     void OperSplitterMoved();
 
+    // Empties the panel: no operation open.
+    void ClearPanel();
+
 signals:
     void BranchButtonClicked(QAbstractButton *Button);
     void Opened();
 
 private:
-    void ClearPanel();
     void AddPositionButton(int Position);
     void AddDatePicker(std::chrono::year_month_day Date);
     void AddBranchButtons(const OperationTreeNode &Node);
