@@ -6,7 +6,7 @@
 #include "RunTimesReporter.h"
 #include "core/ExeDir.h"
 #include "core/Session.h"
-#include "core/TextHelpers.h"
+#include "core/TextPieces.h"
 #include "core/Win1251.h"
 #include "journal/HeldOperationKinds.h"
 #include "journal/JournalAccess.h"

@@ -25,7 +25,7 @@
 #include "link/TcpFrame.h"
 #include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/FormPages.h"
-#include "mainwindow/ui/MainWindowLink.h"
+#include "mainwindow/ui/LinkStatusDisplay.h"
 #include "mainwindow/ui/TForm1.h"
 #include "platform/Qddll.h"
 #include "widgets/TPageControl.h"

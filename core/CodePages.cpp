@@ -1,6 +1,6 @@
 #include "core/CodePages.h"
 
-#include "core/TextHelpers.h"
+#include "core/TextPieces.h"
 
 #include <array>
 #include <cstddef>

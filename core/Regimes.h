@@ -21,7 +21,7 @@ struct HeaderRegimes {
 // number means.
 struct OptionRegimes {
     bool SaveSourceDocument = false; // "Хранить первичные документы" (disabled)
-    bool F7SafeOpeartion = false; // "Безопасный F7": ask before registering
+    bool F7SafeOperation = false; // "Безопасный F7": ask before registering
     bool SafeDuvo = false;        // "Безопасный DUVO": a random data stamp per exchange
     bool PingBeforeRequest = false; // "Ping перед запросом": ping before each TCP request
     bool ShowHtml = false;          // "Показывать HTML в форме"

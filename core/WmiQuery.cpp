@@ -1,6 +1,6 @@
 #include "core/WmiQuery.h"
 
-#include "core/TextHelpers.h"
+#include "core/TextPieces.h"
 #include "core/Win1251.h"
 
 #include <algorithm>

@@ -31,7 +31,7 @@ struct TMultCellRecord {
     std::uint8_t Multiline = 0;
     TSmallArrayOfStrings Specs;
     std::string SpecCode;  // "·S" or "·N"; '' otherwise
-    std::string Questions; // the level's other specifications, each + CRLF
+    std::string Questions; // the level's other directives, each + CRLF
     std::int32_t FieldNumber = 0;
 };
 

@@ -14,7 +14,7 @@
 // * After New, Replace and Delete the journal is reloaded by the answer
 //   dispatcher (letters O and D) and announced by its `JournalAnswer`.
 //
-// `JournalWindowsSources` (journal/ui/JournalWindowsSources.h) implements it
+// `JournalForEditor` (journal/ui/JournalForEditor.h) implements it
 // over the journal's windows; tests use fakes.
 #pragma once
 

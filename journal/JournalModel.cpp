@@ -1,6 +1,6 @@
 #include "journal/JournalModel.h"
 
-#include "core/TextHelpers.h"
+#include "core/TextPieces.h"
 #include "core/Win1251.h"
 #include "journal/OperationLine.h"
 

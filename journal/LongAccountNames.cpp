@@ -1,6 +1,6 @@
 #include "journal/LongAccountNames.h"
 
-#include "core/TextHelpers.h"
+#include "core/TextPieces.h"
 
 namespace qdm {
 

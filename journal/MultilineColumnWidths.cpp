@@ -1,6 +1,6 @@
 #include "journal/MultilineColumnWidths.h"
 
-#include "core/TextHelpers.h"
+#include "core/TextPieces.h"
 #include "core/Win1251.h"
 #include "platform/ProfileFile.h"
 #include "settings/SettingsKeys.h"

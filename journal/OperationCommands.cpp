@@ -1,7 +1,7 @@
 #include "journal/OperationCommands.h"
 
 #include "core/AnswerChecks.h"
-#include "core/TextHelpers.h"
+#include "core/TextPieces.h"
 #include "core/Win1251.h"
 #include "journal/EntryRows.h"
 #include "journal/OperationRecord.h"

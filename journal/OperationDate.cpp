@@ -1,7 +1,7 @@
 #include "journal/OperationDate.h"
 
 #include "core/CLocaleNumbers.h"
-#include "core/TextHelpers.h"
+#include "core/TextPieces.h"
 #include "core/Win1251.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "journal/OperationEntry.h"
 
-#include "core/TextHelpers.h"
+#include "core/TextPieces.h"
 #include "core/Win1251.h"
 #include "journal/EntryRows.h"
 #include "journal/OperationLine.h"

@@ -3,8 +3,8 @@
 //
 // Joins: the tree's window side keeps the `OperationTree` it loaded alive
 // and hands it out as `Tree()` (a reload replaces it: the editor keeps kind
-// paths, never node pointers, across events). `JournalWindowsSources`
-// (journal/ui/JournalWindowsSources.h) implements it over the tree view;
+// paths, never node pointers, across events). `JournalForEditor`
+// (journal/ui/JournalForEditor.h) implements it over the tree view;
 // `HeldOperationKinds` (journal/HeldOperationKinds.h) holds a tree of its
 // own, for tests and benchmarks.
 #pragma once

@@ -1,7 +1,7 @@
 #include "journal/OperationLine.h"
 
 #include "core/CLocaleNumbers.h"
-#include "core/TextHelpers.h"
+#include "core/TextPieces.h"
 
 #include <algorithm>
 #include <limits>

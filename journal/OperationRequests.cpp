@@ -1,7 +1,7 @@
 #include "journal/OperationRequests.h"
 
 #include "core/Session.h"
-#include "core/TextHelpers.h"
+#include "core/TextPieces.h"
 #include "pages/PageRequests.h"
 
 namespace qdm {

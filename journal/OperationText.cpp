@@ -1,7 +1,7 @@
 #include "journal/OperationText.h"
 
 #include "core/CLocaleNumbers.h"
-#include "core/TextHelpers.h"
+#include "core/TextPieces.h"
 #include "core/Win1251.h"
 #include "journal/OperationLine.h"
 

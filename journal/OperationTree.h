@@ -26,7 +26,7 @@ namespace qdm {
 struct TLeaf {
     // 1 when operations of this kind carry an amount ("Сумма" column).
     std::uint8_t AmountFlag = 0;
-    // Info[1] is the node's question line ("? " + number + text + specs);
+    // Info[1] is the node's question line ("? " + number + text + directives);
     // Info[0] stays empty.
     std::array<std::string, 2> Info;
     // Field lines in order: upper-cased, cut before "·", trimmed.

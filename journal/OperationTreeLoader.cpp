@@ -2,7 +2,7 @@
 
 #include "core/CLocaleNumbers.h"
 #include "core/DebugLog.h"
-#include "core/TextHelpers.h"
+#include "core/TextPieces.h"
 #include "core/Win1251.h"
 
 #include <array>

@@ -4,7 +4,7 @@
 #include "core/ExeDir.h"
 #include "core/LocalFiles.h"
 #include "core/Session.h"
-#include "core/TextHelpers.h"
+#include "core/TextPieces.h"
 #include "core/Win1251.h"
 #include "link/Link.h"
 #include "link/LinkStatus.h"

@@ -13,7 +13,7 @@
 //      report.
 //
 // What the link needs from the windows goes out as signals; the main window
-// connects them (mainwindow/ui/MainWindowLink.h). Unconnected, they do
+// connects them (mainwindow/ui/LinkStatusDisplay.h). Unconnected, they do
 // nothing. Its sleeps go through a `LinkSleeper` (tests record them and skip
 // them); a `WaitObserver` may watch and end long waits.
 #pragma once

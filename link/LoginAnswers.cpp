@@ -1,7 +1,7 @@
 #include "link/LoginAnswers.h"
 
 #include "core/Session.h"
-#include "core/TextHelpers.h"
+#include "core/TextPieces.h"
 #include "core/Win1251.h"
 
 #include <charconv>

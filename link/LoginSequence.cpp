@@ -1,9 +1,9 @@
 #include "link/LoginSequence.h"
 
 #include "core/ExeDir.h"
+#include "core/MachineQueries.h"
 #include "core/Session.h"
-#include "core/SystemUtils.h"
-#include "core/TextHelpers.h"
+#include "core/TextPieces.h"
 #include "core/UserDialogs.h"
 #include "core/Win1251.h"
 #include "link/LocalPath.h"

@@ -1,7 +1,7 @@
 #include "link/RequestLink.h"
 
 #include "core/Session.h"
-#include "core/TextHelpers.h"
+#include "core/TextPieces.h"
 
 namespace qdm {
 

@@ -1,7 +1,7 @@
 #include "link/RequestText.h"
 
 #include "core/Session.h"
-#include "core/TextHelpers.h"
+#include "core/TextPieces.h"
 #include "settings/OptionsHeader.h"
 
 namespace qdm {

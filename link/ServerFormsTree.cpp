@@ -1,6 +1,6 @@
 #include "link/ServerFormsTree.h"
 
-#include "core/TextHelpers.h"
+#include "core/TextPieces.h"
 #include "core/Win1251.h"
 
 namespace qdm {

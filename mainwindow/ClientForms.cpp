@@ -3,7 +3,7 @@
 #include "core/CodePages.h"
 #include "core/LocalFiles.h"
 #include "core/Session.h"
-#include "core/TextHelpers.h"
+#include "core/TextPieces.h"
 #include "core/Win1251.h"
 #include "link/LocalPath.h"
 

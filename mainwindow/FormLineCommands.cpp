@@ -2,7 +2,7 @@
 
 #include "core/CLocaleNumbers.h"
 #include "core/CommandsNArray.h"
-#include "core/TextHelpers.h"
+#include "core/TextPieces.h"
 #include "core/Win1251.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "mainwindow/PreviewLocation.h"
 
-#include "core/TextHelpers.h"
+#include "core/TextPieces.h"
 
 namespace qdm {
 namespace {

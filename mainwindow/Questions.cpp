@@ -1,7 +1,7 @@
 #include "mainwindow/Questions.h"
 
 #include "core/CLocaleNumbers.h"
-#include "core/TextHelpers.h"
+#include "core/TextPieces.h"
 #include "core/Win1251.h"
 
 namespace qdm {

@@ -2,7 +2,7 @@
 
 #include "core/CLocaleNumbers.h"
 #include "core/Session.h"
-#include "core/TextHelpers.h"
+#include "core/TextPieces.h"
 #include "core/Win1251.h"
 
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "pages/AnswerRouting.h"
 
-#include "core/TextHelpers.h"
+#include "core/TextPieces.h"
 #include "core/Win1251.h"
 
 namespace qdm {

@@ -1,7 +1,7 @@
 #include "pages/PageAnswers.h"
 
 #include "core/Session.h"
-#include "core/TextHelpers.h"
+#include "core/TextPieces.h"
 #include "pages/OpenPages.h"
 
 namespace qdm {

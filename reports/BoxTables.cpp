@@ -1,6 +1,6 @@
 #include "reports/BoxTables.h"
 
-#include "core/TextHelpers.h"
+#include "core/TextPieces.h"
 
 #include <algorithm>
 #include <cstdint>

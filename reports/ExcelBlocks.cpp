@@ -1,7 +1,7 @@
 #include "reports/ExcelBlocks.h"
 
 #include "core/CodePages.h"
-#include "core/TextHelpers.h"
+#include "core/TextPieces.h"
 #include "core/Win1251.h"
 
 #include <string_view>

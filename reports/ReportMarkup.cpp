@@ -1,7 +1,7 @@
 #include "reports/ReportMarkup.h"
 
 #include "core/Session.h"
-#include "core/TextHelpers.h"
+#include "core/TextPieces.h"
 #include "settings/FormFonts.h"
 
 #include <charconv>

@@ -1,7 +1,7 @@
 #include "reports/SavedList.h"
 
 #include "core/CodePages.h"
-#include "core/TextHelpers.h"
+#include "core/TextPieces.h"
 
 namespace qdm {
 

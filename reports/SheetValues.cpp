@@ -1,6 +1,6 @@
 #include "reports/SheetValues.h"
 
-#include "core/TextHelpers.h"
+#include "core/TextPieces.h"
 #include "core/Win1251.h"
 #include "reports/ExcelBlocks.h"
 

@@ -7,7 +7,7 @@ namespace qdm::server {
 // 'noamount' the bare mark (which clears the amount again), 'null' a line
 // the client passes over. The depth is the number of level marks (char 17)
 // the line is sent with: attribute lines stand one level below their node.
-// A question node's line carries its specifications, separated by a lone
+// A question node's line carries its directives, separated by a lone
 // CR (a lone LF would turn into a line break in exchange-directory files).
 // The level-1 nodes "{" and "}" are the group marks of the journal: a
 // group's brace lines resolve to them.

@@ -111,9 +111,9 @@ private:
         }
         std::string line = "O PD=0 " + date + " " + amount + " " + kDot + path;
         for (const char *f : plan.fields) {
-            const std::string spec = Utf8ToWin(f);
+            const std::string source = Utf8ToWin(f);
             const std::string value =
-                spec.rfind("list ", 0) == 0 ? Code(spec.substr(5)) : Choose(spec);
+                source.rfind("list ", 0) == 0 ? Code(source.substr(5)) : Choose(source);
             line += kDot + "\x7F" + value;
         }
         return line + kDot + kDot + kDot + Utf8ToWin(kComments[Pick(std::size(kComments))]) + kDot;

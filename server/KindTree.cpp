@@ -13,19 +13,19 @@ constexpr char kAttr = '\x10';
 constexpr int kMaxDepth = 27;
 constexpr std::size_t kMaxFields = 10;
 
-// The specifications of a question line: from its first "·" on, cut into
+// The directives of a question line: from its first "·" on, cut into
 // lines at CR, LF or CR LF; at most eight.
-std::vector<std::string> SpecsOf(const std::string &line)
+std::vector<std::string> DirectivesOf(const std::string &line)
 {
-    std::vector<std::string> specs;
+    std::vector<std::string> directives;
     const std::size_t dot = line.find(kDot);
     if (dot == std::string::npos)
-        return specs;
+        return directives;
     std::string piece;
-    for (std::size_t i = dot; i < line.size() && specs.size() < 8; ++i) {
+    for (std::size_t i = dot; i < line.size() && directives.size() < 8; ++i) {
         const char c = line[i];
         if (c == '\r' || c == '\n') {
-            specs.push_back(piece);
+            directives.push_back(piece);
             piece.clear();
             if (c == '\r' && i + 1 < line.size() && line[i + 1] == '\n')
                 ++i;
@@ -33,9 +33,9 @@ std::vector<std::string> SpecsOf(const std::string &line)
         }
         piece += c;
     }
-    if (!piece.empty() && specs.size() < 8)
-        specs.push_back(piece);
-    return specs;
+    if (!piece.empty() && directives.size() < 8)
+        directives.push_back(piece);
+    return directives;
 }
 
 void ReadField(KindNode &node, const std::string &line)
@@ -140,7 +140,7 @@ bool KindTree::Read(const std::vector<std::string> &lines, std::string *error)
             node.amount = false;
         } else if (line[0] == '?') {
             node.question = line.size() > 1 && line[1] != ' ' ? "? " + line.substr(1) : line;
-            node.specs = SpecsOf(line);
+            node.directives = DirectivesOf(line);
         } else if (line.find(std::string(2, kAttr)) != std::string::npos) {
             node.hotKey = DropWord(DropWord(Trim(line))).substr(0, 255);
         } else {

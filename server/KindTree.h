@@ -13,14 +13,14 @@
 namespace qdm::server {
 
 struct KindNode {
-    std::string caption;             // as the client shows it
-    std::string question;            // the question line of a question node, else ''
-    std::vector<std::string> specs;  // the question line's specifications, "·" first
-    bool amount = false;             // operations of this kind carry an amount
-    std::vector<std::string> fields; // field names, upper case, before their first "·"
-    bool multiline = false;          // the last field line held MULTILINE
-    int fieldNumber = -1;            // the number of the last field line, -1 when none
-    std::string hotKey;              // the hot-key text, '' when none
+    std::string caption;                 // as the client shows it
+    std::string question;                // the question line of a question node, else ''
+    std::vector<std::string> directives; // the question line's pieces, each "·" first
+    bool amount = false;                 // operations of this kind carry an amount
+    std::vector<std::string> fields;     // field names, upper case, before their first "·"
+    bool multiline = false;              // the last field line held MULTILINE
+    int fieldNumber = -1;                // the number of the last field line, -1 when none
+    std::string hotKey;                  // the hot-key text, '' when none
     int parent = -1;
     int level = 0;
     std::vector<int> children;

@@ -68,7 +68,7 @@ std::string ReadLine(const std::string &line, LineParts *out)
 }
 
 // The catalog a question or field is answered from: the list form named by
-// its "·R" specification or by the field's name, when that form is a list.
+// its "·R" directive or by the field's name, when that form is a list.
 std::string CatalogOf(const BookData &books, const std::string &formName)
 {
     const Form *form = books.FindForm(UpperWin(Trim(formName)));
@@ -79,10 +79,10 @@ std::string CatalogOf(const BookData &books, const std::string &formName)
 
 std::string QuestionCatalog(const BookData &books, const KindNode &node)
 {
-    for (const auto &spec : node.specs)
-        if (spec.size() > 2 &&
-            (spec.compare(0, 2, kDot + "R") == 0 || spec.compare(0, 2, kDot + "X") == 0))
-            return CatalogOf(books, spec.substr(2));
+    for (const auto &directive : node.directives)
+        if (directive.size() > 2 &&
+            (directive.compare(0, 2, kDot + "R") == 0 || directive.compare(0, 2, kDot + "X") == 0))
+            return CatalogOf(books, directive.substr(2));
     return {};
 }
 

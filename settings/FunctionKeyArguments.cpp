@@ -2,7 +2,7 @@
 
 #include "core/CodePages.h"
 #include "core/Session.h"
-#include "core/TextHelpers.h"
+#include "core/TextPieces.h"
 #include "core/Win1251.h"
 #include "platform/ProfileFile.h"
 #include "settings/SettingsKeys.h"

@@ -1,7 +1,7 @@
 #include "settings/OpenFormsRecord.h"
 
 #include "core/CodePages.h"
-#include "core/TextHelpers.h"
+#include "core/TextPieces.h"
 #include "platform/ProfileFile.h"
 #include "settings/SettingsKeys.h"
 

@@ -34,7 +34,7 @@ constexpr RegimeBinding kBindings[] = {
     {Check, "Числа с копейками", &H::SumsWithPoint},
     {Check, "Хранить первичные документы", nullptr, &O::SaveSourceDocument},
     {Check, "Использовать кэш сервера", &H::UseServerCache},
-    {Check, "Безопасный F7", nullptr, &O::F7SafeOpeartion},
+    {Check, "Безопасный F7", nullptr, &O::F7SafeOperation},
     {Check, "Безопасный DUVO", nullptr, &O::SafeDuvo},
     {Check, "Ping перед запросом", nullptr, &O::PingBeforeRequest},
     {Check, "Показывать HTML в форме", nullptr, &O::ShowHtml},

@@ -123,7 +123,7 @@ inline constexpr RegimeKey Regimes[] = {
     {"SumsWithPoint", "1"},
     {"SaveSourceDocument", "0"},
     {"UseServerCache", "0"},
-    {"F7SafeOpeartion", "0"},
+    {"F7SafeOpeartion", "0"}, // the check box's name as stored files spell it
     {"SafeDUVO", "0"},
     {"PingBeforeRequestCheckBox", "0"},
     {"ShowHTMLCheckBox", "0"},

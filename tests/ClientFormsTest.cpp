@@ -4,7 +4,7 @@
 
 #include "core/CodePages.h"
 #include "core/Session.h"
-#include "core/TextHelpers.h"
+#include "core/TextPieces.h"
 #include "core/Win1251.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"

@@ -1,6 +1,6 @@
 #include "journal/OperationEntry.h"
 
-#include "core/TextHelpers.h"
+#include "core/TextPieces.h"
 #include "core/Win1251.h"
 #include "journal/MultilineRecord.h"
 #include "journal/OperationTreeLoader.h"
@@ -67,7 +67,7 @@ TEST_F(OperationEntryTest, ColumnsFollowTheKind)
     EXPECT_FALSE(columns[1].Record.has_value());
 }
 
-TEST(EntryColumns, QuestionSpecificationsGiveListCodeAndHints)
+TEST(EntryColumns, QuestionDirectivesGiveListCodeAndHints)
 {
     const TreeLoadResult t = LoadOperationTree(
         Wire("R|>?3 Вопрос·X FORM·1\n·S\n·Подсказка один\n·N\n·R  LONGFORMNAME|>>Вид|>>>#СЧЕТ|"));
@@ -76,7 +76,7 @@ TEST(EntryColumns, QuestionSpecificationsGiveListCodeAndHints)
     const std::vector<EntryColumn> columns = EntryColumnsFor(*kind, nullptr);
     ASSERT_EQ(columns.size(), 5u); // 0, question, field, operator, stamp
     const TMultCellRecord &q = *columns[1].Record;
-    // The last list specification and the last code count.
+    // The last list directive and the last code count.
     EXPECT_EQ(q.ListRequest, "·R  LONGFORMNAME"_w);
     EXPECT_EQ(q.ListTitle, "LONGFO"); // characters 3 to 10, trimmed
     EXPECT_EQ(q.SpecCode, "·N"_w);

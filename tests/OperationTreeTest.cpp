@@ -92,7 +92,7 @@ TEST(OperationTreeLoader, AttributeLinesFillTheCurrentRecord)
         std::int32_t fieldNumber;
         std::uint8_t multiline;
         const char *info1;
-        const char *spec0;
+        const char *directive0;
     };
     const Case cases[] = {
         {">>#Account·3·|", 0, "ACCOUNT", 3, 0, "", ""},
@@ -115,7 +115,7 @@ TEST(OperationTreeLoader, AttributeLinesFillTheCurrentRecord)
         EXPECT_EQ(leaf.FieldNumber, c.fieldNumber);
         EXPECT_EQ(leaf.Multiline, c.multiline);
         EXPECT_EQ(leaf.Info[1], Utf8ToWin(c.info1));
-        EXPECT_EQ(leaf.Specs[0], Utf8ToWin(c.spec0));
+        EXPECT_EQ(leaf.Specs[0], Utf8ToWin(c.directive0));
     }
 }
 
@@ -126,7 +126,7 @@ TEST(OperationTreeLoader, QuestionNodesKeepTheirQuestionLine)
     ASSERT_TRUE(r.Ok);
     const OperationTreeNode *first = Child(r.Tree.Root(), "Вопрос");
     ASSERT_NE(first, nullptr);
-    // A blank goes in after "?"; the specs are the lines from the first "·".
+    // A blank goes in after "?"; the directives are the lines from the first "·".
     EXPECT_EQ(first->Record->Info[1], Wire("? 5 Вопрос·R PLAN\n·S\n·Подсказка"));
     EXPECT_EQ(first->Record->Specs[0], "·R PLAN"_w);
     EXPECT_EQ(first->Record->Specs[1], "·S"_w);

@@ -1,7 +1,7 @@
 #include "tools/SpeedometerReading.h"
 
 #include "core/Session.h"
-#include "core/TextHelpers.h"
+#include "core/TextPieces.h"
 #include "core/Win1251.h"
 
 namespace qdm {

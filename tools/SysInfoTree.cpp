@@ -1,7 +1,7 @@
 #include "tools/SysInfoTree.h"
 
 #include "core/CLocaleNumbers.h"
-#include "core/SystemUtils.h"
+#include "core/MachineQueries.h"
 #include "core/WmiQuery.h"
 
 #include <map>

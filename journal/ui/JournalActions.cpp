@@ -1,7 +1,7 @@
 #include "journal/ui/JournalActions.h"
 
 #include "core/Session.h"
-#include "core/TextHelpers.h"
+#include "core/TextPieces.h"
 #include "core/Win1251.h"
 #include "journal/JournalFilter.h"
 #include "journal/OperationLine.h"

@@ -1,7 +1,7 @@
 #include "journal/ui/OperationCommandButtons.h"
 
 #include "core/Session.h"
-#include "core/TextHelpers.h"
+#include "core/TextPieces.h"
 #include "core/Win1251.h"
 #include "journal/EntryRows.h"
 #include "journal/OperationCommands.h"
@@ -176,7 +176,7 @@ void OperationCommandButtons::New()
                                     "операцию в журнале."_w);
         return;
     }
-    if (m_session.Regimes.F7SafeOpeartion &&
+    if (m_session.Regimes.F7SafeOperation &&
         !m_session.Dialogs().AskYesNo("Вы уверены, что хотите зарегистрировать \r\n"_w))
         return;
     ComposedOperation text;

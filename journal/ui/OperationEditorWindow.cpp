@@ -3,8 +3,8 @@
 #include "core/Session.h"
 #include "core/Win1251.h"
 #include "journal/ui/AccountCommandButtons.h"
+#include "journal/ui/JournalForEditor.h"
 #include "journal/ui/JournalWindows.h"
-#include "journal/ui/JournalWindowsSources.h"
 #include "journal/ui/OperationCommandButtons.h"
 #include "journal/ui/OperationEditor.h"
 #include "journal/ui/ToolBarCommands.h"
@@ -22,7 +22,7 @@ namespace qdm {
 
 OperationEditorWindow::OperationEditorWindow(TForm1 &Form, JournalWindows &Journal, QObject *parent)
     : QObject(parent), m_form(Form), m_journalWindows(&Journal),
-      m_sources(std::make_unique<JournalWindowsSources>(Form, Journal))
+      m_sources(std::make_unique<JournalForEditor>(Form, Journal))
 {
     Build(*m_sources, *m_sources);
     JoinJournalWindows(Journal);

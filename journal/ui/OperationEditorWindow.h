@@ -21,7 +21,7 @@ namespace qdm {
 class AccountCommandButtons;
 class JournalAccess;
 class JournalWindows;
-class JournalWindowsSources;
+class JournalForEditor;
 class OperationCommandButtons;
 class OperationEditor;
 class OperationKinds;
@@ -59,7 +59,7 @@ private:
 
     TForm1 &m_form;
     JournalWindows *m_journalWindows = nullptr;
-    std::unique_ptr<JournalWindowsSources> m_sources;
+    std::unique_ptr<JournalForEditor> m_sources;
     OperationEditor *m_editor = nullptr;
     OperationCommandButtons *m_operations = nullptr;
     AccountCommandButtons *m_accounts = nullptr;

@@ -1,7 +1,7 @@
 #include "journal/ui/SoftCommandOperation.h"
 
 #include "core/Session.h"
-#include "core/TextHelpers.h"
+#include "core/TextPieces.h"
 #include "journal/OperationLine.h"
 #include "journal/OperationRequests.h"
 #include "journal/ui/OperationEditor.h"

@@ -22,7 +22,7 @@
 
 #include "link/RequestLink.h"
 #include "mainwindow/ui/FormPageFactory.h"
-#include "mainwindow/ui/FormPageParts.h"
+#include "mainwindow/ui/FormPagePanelParts.h"
 #include "mainwindow/ui/PopupAnswers.h"
 #include "mainwindow/ui/ServerFormDisplay.h"
 #include "pages/PageAnswers.h"

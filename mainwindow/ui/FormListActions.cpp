@@ -1,8 +1,8 @@
 #include "mainwindow/ui/FormListActions.h"
 
+#include "core/MachineQueries.h"
 #include "core/Session.h"
-#include "core/SystemUtils.h"
-#include "core/TextHelpers.h"
+#include "core/TextPieces.h"
 #include "core/Win1251.h"
 #include "mainwindow/FormLineCommands.h"
 #include "mainwindow/Questions.h"
@@ -202,16 +202,16 @@ void FormListActions::MakeAccountEditor(QWidget *FunctionPanel, const std::strin
     label->resize(TextWidthForFont(font, caption) + 5, label->sizeHint().height());
     SetTag(label, 1);
     label->hide();
-    struct EditSpec {
+    struct EditLayout {
         const char *name;
         const std::string &text;
         int maxLength, extra;
         bool changes;
     };
-    const EditSpec specs[] = {{"EditN0", A.Parent, 9, 20, false},
-                              {"EditN1", X, 9, 20, true},
-                              {"EditN2", A.Title, 90, 30, true}};
-    for (const EditSpec &s : specs) {
+    const EditLayout layouts[] = {{"EditN0", A.Parent, 9, 20, false},
+                                  {"EditN1", X, 9, 20, true},
+                                  {"EditN2", A.Title, 90, 30, true}};
+    for (const EditLayout &s : layouts) {
         auto *edit = new QLineEdit(FunctionPanel);
         edit->setObjectName(QString::fromLatin1(s.name));
         edit->setMaxLength(s.maxLength);

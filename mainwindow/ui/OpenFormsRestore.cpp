@@ -1,7 +1,7 @@
 #include "mainwindow/ui/OpenFormsRestore.h"
 
 #include "core/Session.h"
-#include "core/TextHelpers.h"
+#include "core/TextPieces.h"
 #include "core/Win1251.h"
 #include "link/LocalPath.h"
 #include "mainwindow/ClientForms.h"

@@ -1,7 +1,7 @@
 #include "mainwindow/ui/OptionsWindowLink.h"
 
 #include "core/Session.h"
-#include "core/TextHelpers.h"
+#include "core/TextPieces.h"
 #include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/MainMenu.h"

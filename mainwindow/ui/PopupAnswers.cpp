@@ -1,6 +1,6 @@
 #include "mainwindow/ui/PopupAnswers.h"
 
-#include "core/TextHelpers.h"
+#include "core/TextPieces.h"
 #include "core/Win1251.h"
 #include "mainwindow/ui/TForm1.h"
 #include "widgets/ScreenFonts.h"

@@ -10,7 +10,7 @@
 // "PreviewPanelStatusBar", "PreviewBrowser", "PreviewPanelSplitter".
 #pragma once
 
-#include "mainwindow/ui/FormPageParts.h"
+#include "mainwindow/ui/FormPagePanelParts.h"
 
 #include <QObject>
 #include <string>

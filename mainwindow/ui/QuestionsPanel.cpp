@@ -2,7 +2,7 @@
 
 #include "core/DebugLog.h"
 #include "core/Session.h"
-#include "core/TextHelpers.h"
+#include "core/TextPieces.h"
 #include "core/Win1251.h"
 #include "mainwindow/Questions.h"
 #include "mainwindow/ui/AnswerDispatcher.h"

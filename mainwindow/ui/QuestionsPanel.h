@@ -11,7 +11,7 @@
 // question asks for the page at once (`ReloadRequested`).
 #pragma once
 
-#include "mainwindow/ui/FormPageParts.h"
+#include "mainwindow/ui/FormPagePanelParts.h"
 
 #include <QObject>
 #include <string>

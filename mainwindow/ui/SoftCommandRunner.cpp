@@ -2,7 +2,7 @@
 
 #include "core/LocalFiles.h"
 #include "core/Session.h"
-#include "core/TextHelpers.h"
+#include "core/TextPieces.h"
 #include "core/Win1251.h"
 #include "mainwindow/KeyMap.h"
 #include "mainwindow/SoftCommands.h"

@@ -1,7 +1,7 @@
 #include "settings/ui/ArgumentsTab.h"
 
 #include "core/Session.h"
-#include "core/TextHelpers.h"
+#include "core/TextPieces.h"
 #include "core/Win1251.h"
 #include "settings/SettingsKeys.h"
 #include "settings/UserSettingsFile.h"

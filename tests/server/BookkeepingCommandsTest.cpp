@@ -57,8 +57,8 @@ TEST_F(Bookkeeping, DemoTreeIsReadAsTheClientReadsIt)
     ASSERT_GT(advance, 0);
     const KindNode &q = t.Node(advance);
     EXPECT_TRUE(q.IsQuestion());
-    ASSERT_EQ(q.specs.size(), 3u) << "three specifications on one question line";
-    EXPECT_EQ(q.specs[0], D + "R СОТР"_w);
+    ASSERT_EQ(q.directives.size(), 3u) << "three directives on one question line";
+    EXPECT_EQ(q.directives[0], D + "R СОТР"_w);
     const int issue = t.Child(advance, "Выдача под отчет"_w);
     ASSERT_GT(issue, 0);
     EXPECT_EQ(t.Node(issue).level, 3);

@@ -156,7 +156,7 @@ TEST_F(EditorCommands, NothingIsSentWhenComposingFailsOrGivesNothing)
 
 TEST_F(EditorCommands, SafeF7AsksAndOnNoSendsNothing)
 {
-    S.Regimes.F7SafeOpeartion = true;
+    S.Regimes.F7SafeOperation = true;
     Open({IncomeLine()});
     dialogs.setNextAnswer(BoxAnswer::No);
     commands().NewFor(InEditor());

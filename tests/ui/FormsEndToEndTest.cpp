@@ -7,7 +7,7 @@
 #include "link/Link.h"
 #include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/FormPages.h"
-#include "mainwindow/ui/MainWindowLink.h"
+#include "mainwindow/ui/LinkStatusDisplay.h"
 #include "mainwindow/ui/TForm1.h"
 #include "support/FileBytes.h"
 #include "support/LinkTestPeers.h"

@@ -9,7 +9,7 @@
 #include "core/Win1251.h"
 #include "link/Link.h"
 #include "link/LoginSequence.h"
-#include "mainwindow/ui/MainWindowLink.h"
+#include "mainwindow/ui/LinkStatusDisplay.h"
 #include "mainwindow/ui/MainWindowLoginHooks.h"
 #include "mainwindow/ui/ServerFormsCatalogue.h"
 #include "mainwindow/ui/TForm1.h"

@@ -11,7 +11,7 @@
 #include "link/Link.h"
 #include "link/LoginSequence.h"
 #include "mainwindow/ui/FormPages.h"
-#include "mainwindow/ui/MainWindowLink.h"
+#include "mainwindow/ui/LinkStatusDisplay.h"
 #include "mainwindow/ui/MainWindowLoginHooks.h"
 #include "mainwindow/ui/TForm1.h"
 #include "support/LinkTestPeers.h"

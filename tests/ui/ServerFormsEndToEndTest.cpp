@@ -8,7 +8,7 @@
 #include "core/Win1251.h"
 #include "link/Link.h"
 #include "mainwindow/ui/AnswerDispatcher.h"
-#include "mainwindow/ui/MainWindowLink.h"
+#include "mainwindow/ui/LinkStatusDisplay.h"
 #include "mainwindow/ui/TForm1.h"
 #include "server/ServerProcess.h"
 #include "support/ScriptedDialogs.h"

@@ -1,7 +1,7 @@
 #include "tools/ui/ToolWindows.h"
 
+#include "core/MachineQueries.h"
 #include "core/Session.h"
-#include "core/SystemUtils.h"
 #include "core/Win1251.h"
 #include "core/WmiQuery.h"
 #include "mainwindow/ui/MainMenu.h"

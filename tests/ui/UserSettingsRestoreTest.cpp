@@ -3,7 +3,7 @@
 // list, the left pane and the saved form pages; then the two idle timers.
 #include "core/ExeDir.h"
 #include "core/Session.h"
-#include "core/TextHelpers.h"
+#include "core/TextPieces.h"
 #include "core/Win1251.h"
 #include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/IdleTimers.h"

@@ -1,4 +1,4 @@
-#include "mainwindow/ui/MainWindowLink.h"
+#include "mainwindow/ui/LinkStatusDisplay.h"
 
 #include "link/Link.h"
 #include "mainwindow/ui/TForm1.h"

@@ -1,4 +1,4 @@
-#include "journal/ui/JournalWindowsSources.h"
+#include "journal/ui/JournalForEditor.h"
 
 #include "journal/ui/JournalWindows.h"
 #include "mainwindow/ui/TForm1.h"
@@ -8,17 +8,17 @@
 
 namespace qdm {
 
-JournalWindowsSources::JournalWindowsSources(TForm1 &Form, JournalWindows &Windows)
+JournalForEditor::JournalForEditor(TForm1 &Form, JournalWindows &Windows)
     : m_form(Form), m_windows(Windows)
 {
 }
 
-const OperationTree *JournalWindowsSources::Tree() const
+const OperationTree *JournalForEditor::Tree() const
 {
     return m_windows.Tree().Tree().get();
 }
 
-void JournalWindowsSources::SelectKind(const std::vector<std::string> &KindPath)
+void JournalForEditor::SelectKind(const std::vector<std::string> &KindPath)
 {
     const OperationTree *tree = Tree();
     const OperationTreeNode *node = tree ? FindNodeByTexts(*tree, KindPath) : nullptr;
@@ -26,12 +26,12 @@ void JournalWindowsSources::SelectKind(const std::vector<std::string> &KindPath)
         m_form.TreeView1()->setCurrentItem(item);
 }
 
-std::vector<std::string> JournalWindowsSources::CollectJournalLines() const
+std::vector<std::string> JournalForEditor::CollectJournalLines() const
 {
     return m_windows.Actions().CollectJournalLines();
 }
 
-void JournalWindowsSources::ReleaseTraceButton()
+void JournalForEditor::ReleaseTraceButton()
 {
     m_form.TraceButton()->setChecked(false);
 }

@@ -1,4 +1,4 @@
-#include "core/TextHelpers.h"
+#include "core/TextPieces.h"
 
 #include "core/Win1251.h"
 
@@ -16,7 +16,7 @@ const std::string CRLF = "\r\n";
 
 } // namespace
 
-TEST(TextHelpers, FetchCutsAtTheFirstDelimiter)
+TEST(TextPieces, FetchCutsAtTheFirstDelimiter)
 {
     std::string S = "A" + D + "B" + D + "C", Head;
     const std::vector<std::pair<std::string, std::string>> steps = {
@@ -47,7 +47,7 @@ TEST(TextHelpers, FetchCutsAtTheFirstDelimiter)
     }
 }
 
-TEST(TextHelpers, NextTokenReadsLikeTheDispatcherLoop)
+TEST(TextPieces, NextTokenReadsLikeTheDispatcherLoop)
 {
     struct Step {
         std::string token;
@@ -94,7 +94,7 @@ TEST(TextHelpers, NextTokenReadsLikeTheDispatcherLoop)
     EXPECT_EQ(lines, (std::vector<std::string>{"L1", "L2"}));
 }
 
-TEST(TextHelpers, CuttingAtTheLastCharacter)
+TEST(TextPieces, CuttingAtTheLastCharacter)
 {
     struct Case {
         std::string s;
@@ -117,7 +117,7 @@ TEST(TextHelpers, CuttingAtTheLastCharacter)
     }
 }
 
-TEST(TextHelpers, TextBetweenAndTheCloseBound)
+TEST(TextPieces, TextBetweenAndTheCloseBound)
 {
     struct CharsCase {
         std::string s, want;
@@ -145,7 +145,7 @@ TEST(TextHelpers, TextBetweenAndTheCloseBound)
         EXPECT_EQ(TextBetween(c.open, c.close, c.s), c.want) << c.s;
 }
 
-TEST(TextHelpers, FirstTwoWords)
+TEST(TextPieces, FirstTwoWords)
 {
     const std::pair<std::string, std::string> cases[] = {
         {"R FORM extra words", "R FORM"},
@@ -159,7 +159,7 @@ TEST(TextHelpers, FirstTwoWords)
         EXPECT_EQ(FirstTwoWords(s), want) << s;
 }
 
-TEST(TextHelpers, SplitAfterDotFillsFromTheSeparatorOn)
+TEST(TextPieces, SplitAfterDotFillsFromTheSeparatorOn)
 {
     TSmallArrayOfStrings parts;
     parts.fill("old");
@@ -179,7 +179,7 @@ TEST(TextHelpers, SplitAfterDotFillsFromTheSeparatorOn)
     EXPECT_EQ(parts[7], "8");
 }
 
-TEST(TextHelpers, NextPathSegmentReadsTreeLevels)
+TEST(TextPieces, NextPathSegmentReadsTreeLevels)
 {
     struct Step {
         std::string segment;
@@ -210,7 +210,7 @@ TEST(TextHelpers, NextPathSegmentReadsTreeLevels)
     }
 }
 
-TEST(TextHelpers, QuestionTextOfQuestionLines)
+TEST(TextPieces, QuestionTextOfQuestionLines)
 {
     const std::pair<std::string, std::string> cases[] = {
         {"?1 " + "Сумма"_w + D + "R X", "Сумма"_w},
@@ -239,7 +239,7 @@ TEST(TextHelpers, QuestionTextOfQuestionLines)
     EXPECT_EQ(DotMarkFor("X" + D), D);
 }
 
-TEST(TextHelpers, SearchingKeepsItsBounds)
+TEST(TextPieces, SearchingKeepsItsBounds)
 {
     struct Case {
         std::string sub, s;
@@ -294,7 +294,7 @@ static std::string ForwardByTheRule(std::string s, const std::string &Old, const
     return s;
 }
 
-TEST(TextHelpers, ReplaceAllRescan)
+TEST(TextPieces, ReplaceAllRescan)
 {
     struct Case {
         std::string s, Old, New, want;
@@ -331,7 +331,7 @@ TEST(TextHelpers, ReplaceAllRescan)
     }
 }
 
-TEST(TextHelpers, ReplaceAllForward)
+TEST(TextPieces, ReplaceAllForward)
 {
     struct Case {
         std::string s, Old, New, want;
@@ -367,7 +367,7 @@ TEST(TextHelpers, ReplaceAllForward)
               "ab");
 }
 
-TEST(TextHelpers, PaddingAndTrimming)
+TEST(TextPieces, PaddingAndTrimming)
 {
     EXPECT_EQ(Spaces(3), "   ");
     EXPECT_EQ(Spaces(0), "");
@@ -388,7 +388,7 @@ TEST(TextHelpers, PaddingAndTrimming)
     EXPECT_EQ(TrimCopy(""), "");
 }
 
-TEST(TextHelpers, CasingFollowsWindows1251Letters)
+TEST(TextPieces, CasingFollowsWindows1251Letters)
 {
     EXPECT_EQ(UpperCaseWin("ёжик Ёлка abc·"_w), "ЁЖИК ЁЛКА ABC·"_w);
     EXPECT_EQ(LowerCaseWin("ЁЖИК ABC"_w), "ёжик abc"_w);
@@ -416,7 +416,7 @@ TEST(TextHelpers, CasingFollowsWindows1251Letters)
         EXPECT_EQ(CapitalizeFirst(s), want) << s;
 }
 
-TEST(TextHelpers, IndexOfLongestAndYearOf)
+TEST(TextPieces, IndexOfLongestAndYearOf)
 {
     const std::pair<std::vector<std::string>, int> cases[] = {
         {{}, 0}, {{"", ""}, 0}, {{"a", "bbb", "ccc", "dd"}, 1}, {{"", "x"}, 1}, {{"xx", "y"}, 0},

@@ -1,7 +1,7 @@
-#include "core/SystemUtils.h"
+#include "core/MachineQueries.h"
 
 #include "core/DebugLog.h"
-#include "core/TextHelpers.h"
+#include "core/TextPieces.h"
 #include "core/Win1251.h"
 
 #include <arpa/inet.h>

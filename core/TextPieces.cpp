@@ -1,4 +1,4 @@
-#include "core/TextHelpers.h"
+#include "core/TextPieces.h"
 
 #include "core/Win1251.h"
 

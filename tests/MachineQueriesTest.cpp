@@ -1,4 +1,4 @@
-#include "core/SystemUtils.h"
+#include "core/MachineQueries.h"
 
 #include "support/FakeMachine.h"
 
@@ -8,7 +8,7 @@
 
 using namespace qdm;
 
-TEST(SystemUtils, HostAndPortOfAddress)
+TEST(MachineQueries, HostAndPortOfAddress)
 {
     struct Case {
         std::string address, host;
@@ -36,14 +36,14 @@ TEST(SystemUtils, HostAndPortOfAddress)
     }
 }
 
-TEST(SystemUtils, LocalIpAddressIsDottedIPv4)
+TEST(MachineQueries, LocalIpAddressIsDottedIPv4)
 {
     const std::string ip = LocalIpAddress();
     in_addr a{};
     EXPECT_EQ(inet_pton(AF_INET, ip.c_str(), &a), 1) << ip;
 }
 
-TEST(SystemUtils, LocalAddressIsAnInterfacesOwn)
+TEST(MachineQueries, LocalAddressIsAnInterfacesOwn)
 {
     const auto ip = [](const char *dotted) {
         in_addr a{};
@@ -79,7 +79,7 @@ TEST(SystemUtils, LocalAddressIsAnInterfacesOwn)
     }
 }
 
-TEST(SystemUtils, SystemNameAndVersionFromTheReleaseFiles)
+TEST(MachineQueries, SystemNameAndVersionFromTheReleaseFiles)
 {
     struct Case {
         const char *what;
@@ -122,7 +122,7 @@ TEST(SystemUtils, SystemNameAndVersionFromTheReleaseFiles)
     }
 }
 
-TEST(SystemUtils, ProcessorNames)
+TEST(MachineQueries, ProcessorNames)
 {
     // The processor as the system tells it, from the processor blocks.
     struct Machine {
@@ -186,7 +186,7 @@ TEST(SystemUtils, ProcessorNames)
     EXPECT_EQ(ProcessorRevisionText(), "Processor revision is not available in this version.");
 }
 
-TEST(SystemUtils, BuildNumberText)
+TEST(MachineQueries, BuildNumberText)
 {
     const int nineX = 4 << 24 | 10 << 16 | 2222;
     EXPECT_EQ(BuildNumberText(2, nineX), "2222");
@@ -197,7 +197,7 @@ TEST(SystemUtils, BuildNumberText)
     EXPECT_EQ(BuildNumberText(4, 2195), "");
 }
 
-TEST(SystemUtils, VolumeSerialOfTheSystemDrive)
+TEST(MachineQueries, VolumeSerialOfTheSystemDrive)
 {
     test::TempHome home; // the debug log of the failures
     const std::string serial = VolumeSerialText("C:\\");

@@ -12,9 +12,9 @@ namespace qdm {
 class JournalWindows;
 class TForm1;
 
-class JournalWindowsSources : public OperationKinds, public JournalAccess {
+class JournalForEditor : public OperationKinds, public JournalAccess {
 public:
-    JournalWindowsSources(TForm1 &Form, JournalWindows &Windows);
+    JournalForEditor(TForm1 &Form, JournalWindows &Windows);
 
     const OperationTree *Tree() const override;
     // The kind's item becomes the tree view's current item.
