@@ -131,4 +131,19 @@ bool DeletePartlyFailed(const std::string &Answer)
     return Answer.find("удалено"_w) != std::string::npos && AnswerHasServerError(Answer);
 }
 
+bool AnswerMayBeLost(LinkOutcome Outcome)
+{
+    switch (Outcome) {
+    case LinkOutcome::NoReply:
+    case LinkOutcome::ConnectionClosed:
+    case LinkOutcome::FrameError:
+    case LinkOutcome::DecipherFailure:
+    case LinkOutcome::DecompressFailure:
+    case LinkOutcome::AnswerFileError:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace qdm

@@ -15,6 +15,7 @@
 #pragma once
 
 #include "journal/EntryGrid.h"
+#include "link/RequestLink.h"
 
 #include <string>
 #include <vector>
@@ -61,5 +62,8 @@ bool CheckFoundMissingOperation(const std::string &Answer);
 bool DeleteSucceeded(const std::string &Answer);
 // A delete answer that reports deletions and errors at once.
 bool DeletePartlyFailed(const std::string &Answer);
+// The request reached the server but its answer did not come back whole:
+// whether the server carried it out is unknown.
+bool AnswerMayBeLost(LinkOutcome Outcome);
 
 } // namespace qdm

@@ -177,9 +177,12 @@ void OperationCommandButtons::Replace()
                           std::to_string(plan.Count),
                       plan.Operators))
         return;
-    if (!ReplaceCheck(plan.CheckRequest) || !ReplaceDelete(plan.DeleteRequest))
+    // The edited operations are registered before the originals are
+    // deleted: a refused registration then leaves the books as they were,
+    // and a refused delete leaves both, never neither.
+    if (!ReplaceCheck(plan.CheckRequest) || !ReplaceRegister(text))
         return;
-    ReplaceRegister(text);
+    ReplaceDelete(plan.DeleteRequest);
 }
 
 bool OperationCommandButtons::ReplaceCheck(const std::string &CheckRequest)
@@ -202,38 +205,43 @@ bool OperationCommandButtons::ReplaceCheck(const std::string &CheckRequest)
     return true;
 }
 
-bool OperationCommandButtons::ReplaceDelete(const std::string &DeleteRequest)
+bool OperationCommandButtons::ReplaceRegister(const ComposedOperation &Text)
 {
     const LinkReply reply =
-        m_editor.link().SendRequest({DeleteRequest, 'O', "J", HeaderKind::Options, PanelDir()});
-    if (!reply.LinkFailed() && DeleteSucceeded(reply.Answer))
+        m_editor.link().SendRequest({Text.Text, 'O', "J", HeaderKind::Options, DateDir()});
+    if (reply.Answered() && IsRegisteredAnswer(reply.Answer)) {
+        m_editor.WriteRowMarks(Text.RowMarks);
         return true;
-    const bool partly = !reply.LinkFailed() && DeletePartlyFailed(reply.Answer);
-    ShowFailure(reply, partly ? "Удалены не все заменяемые операции; новые операции не "
-                                "зарегистрированы, строки редактора сохранены.\r\n\r\n"_w
-                              : "Операции не удалены; замена не выполнена, строки редактора "
-                                "сохранены.\r\n\r\n"_w);
-    if (partly) {
+    }
+    if (AnswerMayBeLost(reply.Outcome)) {
+        ShowFailure(reply, "Ответ на регистрацию новых операций не получен: неизвестно, "
+                           "зарегистрированы ли они. Исходные операции не удалены, строки "
+                           "редактора сохранены; проверьте журнал.\r\n\r\n"_w);
         m_session.CurrentOperationKey = kSentinelOperationKey;
         Reload(kSentinelOperationKey);
+    } else {
+        ShowFailure(reply, "Замена не выполнена: новые операции не зарегистрированы, исходные "
+                           "операции не удалены. Строки редактора сохранены.\r\n\r\n"_w);
     }
     return false;
 }
 
-void OperationCommandButtons::ReplaceRegister(const ComposedOperation &Text)
+void OperationCommandButtons::ReplaceDelete(const std::string &DeleteRequest)
 {
     const LinkReply reply =
-        m_editor.link().SendRequest({Text.Text, 'O', "J", HeaderKind::Options, DateDir()});
+        m_editor.link().SendRequest({DeleteRequest, 'O', "J", HeaderKind::Options, PanelDir()});
     m_session.CurrentOperationKey = kSentinelOperationKey;
-    if (reply.Answered() && IsRegisteredAnswer(reply.Answer)) {
-        m_editor.WriteRowMarks(Text.RowMarks);
+    if (!reply.LinkFailed() && DeleteSucceeded(reply.Answer)) {
         Reload(kSentinelOperationKey);
         m_dispatcher.form().Pages().RefreshForms();
         m_session.PlaySoundFile(m_session.Sounds.OperRegSuccessEdit);
         return;
     }
-    ShowFailure(reply, "Исходные операции удалены, но новые не зарегистрированы. Строки "
-                       "редактора сохранены: зарегистрируйте их кнопкой «Новое (F7)».\r\n\r\n"_w);
+    const bool partly = !reply.LinkFailed() && DeletePartlyFailed(reply.Answer);
+    ShowFailure(reply, partly ? "Новые операции зарегистрированы, но удалены не все заменяемые: "
+                                "в журнале остались и исходные операции, удалите их.\r\n\r\n"_w
+                              : "Новые операции зарегистрированы, но исходные не удалены: в "
+                                "журнале теперь и те, и другие, удалите исходные.\r\n\r\n"_w);
     Reload(kSentinelOperationKey);
     m_dispatcher.form().Pages().RefreshForms();
 }

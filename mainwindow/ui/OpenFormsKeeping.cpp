@@ -44,7 +44,12 @@ bool OpenFormsKeeper::SaveOpenForms()
                          sheet ? sheet->HelpKeyword() : std::string(), pc->isTabVisible(i)});
     }
     const RecordedPages record = PagesToRecord(pages, pc->currentIndex());
-    return WriteOpenFormsRecord(m_userFile, record.Pages, record.Active);
+    if (WriteOpenFormsRecord(m_userFile, record.Pages, record.Active))
+        return true;
+    m_form.session().Dialogs().ShowErrorBox("Не удалось записать открытые формы в файл "_w +
+                                            m_userFile +
+                                            ": при следующем входе они не откроются."_w);
+    return false;
 }
 
 void OpenFormsKeeper::PinButtonClick()
@@ -59,7 +64,12 @@ void OpenFormsKeeper::PinButtonClick()
     const std::string path = UserIniPath(m_form.session());
     if (!sheet || sheet->FormName().empty() || path.empty())
         return;
-    TIniFile(path).WriteBool(sheet->FormName(), keys::Pin, pin->isChecked());
+    if (TIniFile(path).WriteBool(sheet->FormName(), keys::Pin, pin->isChecked()))
+        return;
+    // The button shows what is stored, and the user learns why.
+    pin->setChecked(!pin->isChecked());
+    m_form.session().Dialogs().ShowErrorBox("Не удалось сохранить пришпиливание формы "_w +
+                                            sheet->FormName() + " в файл "_w + path + ".");
 }
 
 } // namespace qdm

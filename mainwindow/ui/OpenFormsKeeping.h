@@ -32,11 +32,13 @@ public:
     void SetUserFile(const std::string &Path) { m_userFile = Path; }
 
     // Records the pages of `PageControl1` (mainwindow/OpenPagesRecord.h) in
-    // that file; false (nothing written) before a completed login.
+    // that file; false (nothing written) before a completed login, and
+    // false after an error box when the file could not be written.
     bool SaveOpenForms();
     // The pin button was pressed: on the journal page it is released again
     // (the journal cannot be pinned); on a form page its state is stored for
-    // the form, "1" pressed, "0" released.
+    // the form, "1" pressed, "0" released. A write that fails puts the
+    // button back and says so.
     void PinButtonClick();
 
 private:

@@ -181,14 +181,16 @@ TEST_F(EditorCommands, TheOldYearAsksAndGoesToTheFirstYearsDirectory)
     EXPECT_TRUE(dialogs.shown().empty());
 }
 
-TEST_F(EditorCommands, ReplaceChecksDeletesThenRegisters)
+// The edited operations are registered before the originals are deleted,
+// so that no failure of either step loses an operation.
+TEST_F(EditorCommands, ReplaceChecksRegistersThenDeletes)
 {
     Open({IncomeLine("100.00", "ABAA-001", "REG"), IncomeLine("100.00", "ABAA-001", "IVANOV")});
     grid().SetGridCell(1, 2, "250.00");
     dialogs.setNextAnswer(BoxAnswer::Yes);
     dialogs.setNextAnswer(BoxAnswer::Yes);
     commands().ReplaceFor(InEditor());
-    EXPECT_EQ(Requests(), "J:J O KEY=ABAA\nO:D ABAA-001\r\n\nO:O PD=0 DC=5 \nO:J O MC=1,12 \n");
+    EXPECT_EQ(Requests(), "J:J O KEY=ABAA\nO:O PD=0 DC=5 \nO:D ABAA-001\r\n\nO:J O MC=1,12 \n");
     // The different-user question names IVANOV of row 2.
     EXPECT_TRUE(Holds(Boxes(), "created by REG, IVANOV"));
     EXPECT_TRUE(Holds(Boxes(), "different user\r\nIVANOV"));
@@ -196,7 +198,7 @@ TEST_F(EditorCommands, ReplaceChecksDeletesThenRegisters)
     EXPECT_EQ(journalAnswers.size(), 1u);
 }
 
-TEST_F(EditorCommands, ReplaceStopsWhereItsStepFails)
+TEST_F(EditorCommands, ReplaceStopsWhereItsStepFailsAndLosesNoOperation)
 {
     struct Case {
         const char *name;
@@ -216,25 +218,37 @@ TEST_F(EditorCommands, ReplaceStopsWhereItsStepFails)
          "J",
          "Error#7",
          false},
+        // The registration fails: nothing is deleted.
+        {"the registration refused",
+         {{"O ", {Utf8ToWin("E-24: нет счета 99")}}},
+         "JO",
+         "исходные операции не удалены",
+         false},
+        {"the registration not sent",
+         {{"O ", {FakeReply("Error#7", LinkOutcome::NoConnection)}}},
+         "JO",
+         "новые операции не зарегистрированы",
+         false},
+        {"the registration's answer lost",
+         {{"O ", {FakeReply("E-00", LinkOutcome::ConnectionClosed)}}},
+         "JOJ",
+         "неизвестно, зарегистрированы ли они",
+         true},
+        // Registered, the delete fails: old and new are both in the books.
         {"the delete refused",
          {{"D ", {Utf8ToWin("E-25: нет опеpации с ключом ABAA-001")}}},
-         "JD",
-         "Операции не удалены",
-         false},
+         "JODJ",
+         "исходные не удалены",
+         true},
         {"the delete without удалено",
          {{"D ", {FakeReply("OK")}}},
-         "JD",
-         "Операции не удалены",
-         false},
+         "JODJ",
+         "исходные не удалены",
+         true},
         {"the delete in part",
          {{"D ", {Utf8ToWin("удалено операций: 1\r\nE-25: нет опеpации с ключом X")}}},
-         "JDJ",
-         "Удалены не все",
-         true},
-        {"the registration refused after the delete",
-         {{"O ", {Utf8ToWin("E-24: нет счета 99")}}},
-         "JDOJ",
-         "Исходные операции удалены, но новые не зарегистрированы",
+         "JODJ",
+         "удалены не все заменяемые",
          true},
     };
     for (const Case &c : cases) {
@@ -250,7 +264,8 @@ TEST_F(EditorCommands, ReplaceStopsWhereItsStepFails)
         commands().ReplaceFor(InEditor());
         EXPECT_EQ(Letters(), c.sent) << Requests();
         EXPECT_TRUE(Holds(Boxes(), c.shown)) << ::testing::PrintToString(Boxes());
-        EXPECT_EQ(Cells(), before);
+        if (std::string(c.sent).find('D') == std::string::npos)
+            EXPECT_EQ(Cells(), before);
         EXPECT_EQ(!journalAnswers.empty(), c.reloaded);
     }
 }
