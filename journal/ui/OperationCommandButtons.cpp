@@ -5,6 +5,7 @@
 #include "core/Win1251.h"
 #include "journal/EntryRows.h"
 #include "journal/OperationCommands.h"
+#include "journal/OperationDate.h"
 #include "journal/OperationKinds.h"
 #include "journal/OperationRecord.h"
 #include "journal/OperationText.h"
@@ -66,6 +67,17 @@ bool OperationCommandButtons::Compose(ComposedOperation &Out)
         return true;
     m_session.Dialogs().ShowError(Out.Message);
     return false;
+}
+
+// The editor took another date than the operation's own: registering it
+// silently would move the operation, so the user decides.
+bool OperationCommandButtons::AskTakenDate()
+{
+    const std::string note = m_editor.TakenDateNote();
+    return note.empty() ||
+           m_session.Dialogs().AskYesNo(note + "\r\n\r\nЗарегистрировать операции датой "_w +
+                                            DateText(m_editor.Date()) + "?",
+                                        {}, BoxKind::Warning);
 }
 
 bool OperationCommandButtons::AskOldYear(const std::string &Question)
@@ -140,7 +152,7 @@ void OperationCommandButtons::New()
         !m_session.Dialogs().AskYesNo("Вы уверены, что хотите зарегистрировать \r\n"_w))
         return;
     ComposedOperation text;
-    if (!Compose(text))
+    if (!Compose(text) || !AskTakenDate())
         return;
     if (!AskOldYear(OldYearQuestion("зарегистрировать операции"_w, text.Text)))
         return;
@@ -171,8 +183,8 @@ void OperationCommandButtons::Replace()
         return;
     }
     ComposedOperation text;
-    if (!Compose(text))
-        return; // nothing deleted: the originals stay
+    if (!Compose(text) || !AskTakenDate())
+        return; // nothing sent: the originals stay
     if (!AskOperators("Вы уверены, что хотите заменить операцию? в количестве "_w +
                           std::to_string(plan.Count),
                       plan.Operators))

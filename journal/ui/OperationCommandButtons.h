@@ -40,6 +40,7 @@ public:
 private:
     bool HaveEditor(bool ShowWhenMissing);
     bool Compose(ComposedOperation &Out);
+    bool AskTakenDate();
     bool AskOldYear(const std::string &Question);
     bool AskOperators(const std::string &Question, const std::vector<std::string> &Operators);
     std::string DateDir() const;

@@ -181,6 +181,41 @@ TEST_F(EditorCommands, TheOldYearAsksAndGoesToTheFirstYearsDirectory)
     EXPECT_TRUE(dialogs.shown().empty());
 }
 
+// A date the editor took in place of the operation's own (31.02 became
+// 28.02) is registered only when the user agrees; a date the user picks is
+// his own.
+TEST_F(EditorCommands, ATakenDateIsAskedBeforeItIsRegistered)
+{
+    Open({IncomeLine("100.00", "ABAA-001", "REG", "DC=31 MC=02")});
+    ASSERT_EQ(editor().DatePicker()->date(), QDate(2026, 2, 28));
+    dialogs.setNextAnswer(BoxAnswer::No);
+    commands().NewFor(InEditor());
+    EXPECT_TRUE(SentStarting("O ").empty());
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_NE(Boxes()[0].find("31.02.2026"), std::string::npos) << Boxes()[0];
+    EXPECT_NE(Boxes()[0].find("Зарегистрировать операции датой 28.02.2026?"), std::string::npos);
+    // Replace asks the same before anything is sent.
+    dialogs.clear();
+    dialogs.setNextAnswer(BoxAnswer::No);
+    commands().ReplaceFor(InEditor());
+    EXPECT_TRUE(link.sent.empty()) << Requests();
+    EXPECT_TRUE(Holds(Boxes(), "Зарегистрировать операции датой"));
+
+    dialogs.clear();
+    dialogs.setNextAnswer(BoxAnswer::Yes);
+    commands().NewFor(InEditor());
+    ASSERT_EQ(SentStarting("O ").size(), 1u);
+    EXPECT_EQ(SentStarting("O ")[0].request.rfind("O PD=0 DC=28 MC=2 ", 0), 0u);
+    // A date the user picked: no question.
+    editor().DatePicker()->setDate(QDate(2026, 2, 27));
+    editor().DatePicker()->setDate(QDate(2026, 2, 28));
+    link.sent.clear();
+    dialogs.clear();
+    commands().NewFor(InEditor());
+    EXPECT_EQ(SentStarting("O ").size(), 1u);
+    EXPECT_TRUE(dialogs.shown().empty()) << ::testing::PrintToString(Boxes());
+}
+
 // The edited operations are registered before the originals are deleted,
 // so that no failure of either step loses an operation.
 TEST_F(EditorCommands, ReplaceChecksRegistersThenDeletes)

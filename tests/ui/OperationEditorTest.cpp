@@ -356,6 +356,21 @@ TEST_F(OperationEditorTest, LongNamesReplaceACodeOnlyWithANameThatBeginsWithIt)
         << WinToUtf8(c.Text);
 }
 
+// The names are asked in one request even when no cell holds a field value.
+TEST_F(OperationEditorTest, LongNamesAreAskedAlsoWithoutFieldValues)
+{
+    S.Regimes.LongAccountNames = true;
+    link.sent.clear();
+    editor().OpenOperation(
+        {Wire("O PD=0 DC=05 MC=03 100.00·Касса·Приход наличных···Взнос·REG·0503101010·ABAA-001")});
+    ASSERT_NE(editor().Grid(), nullptr);
+    EXPECT_EQ(Cell(2, 1), "");
+    int empty = 0;
+    for (const auto &sent : link.sent)
+        empty += sent.kind == 'E' && sent.request.empty();
+    EXPECT_EQ(empty, 1);
+}
+
 // What the editor shows composes back into the lines it was opened from:
 // the position, the date, a question's answer, the rows of a group and the
 // comment with its line break.
