@@ -162,7 +162,8 @@ JournalLoadResult ParseJournalAnswer(const std::string &Answer, const OperationD
         std::string line = text.substr(pos, end - pos);
         pos = end + 2;
         ParsedOperation p = ParseOperationLine(line, nullptr, Defaults);
-        if (p.Status == LineStatus::Unread || !p.Error.empty()) {
+        // A line too short to read is no error: its row stays empty.
+        if (!p.Error.empty()) {
             if (r.BadLineCount++ == 0) {
                 r.FirstBadRow = r.Rows.size();
                 firstBad = line;

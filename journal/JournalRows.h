@@ -80,9 +80,9 @@ struct JournalLoadResult {
     JournalRows Rows;
     // The last row whose key is the current operation's key; -1 when none.
     int CurrentRow = -1;
-    // Lines that could not be read whole: how many, the first of them (its
-    // index) and one message for the user; the message is '' when there
-    // were none.
+    // Lines the parser refused (more than 27 path levels): how many, the
+    // first of them (its index) and one message for the user; the message
+    // is '' when there were none. Lines too short to read are no error.
     int BadLineCount = 0;
     int FirstBadRow = -1;
     std::string BadLinesMessage;

@@ -238,8 +238,13 @@ ParsedOperation ParseOperationLine(const std::string &Line, const OperationTree 
     }
     ReadHead(line, Defaults, p.Rec);
     const std::string path = ReadTail(line, p.Rec);
-    if (!ReadPath(path, p.Node, p.Rec))
+    if (!ReadPath(path, p.Node, p.Rec)) {
+        // Nothing of a refused line is taken: a record cut after 27 levels
+        // would pass for the whole operation.
         p.Error = "Error parsing operation -- too many levels >27";
+        p.Rec = O{};
+        InitOperationRecord(p.Rec, Defaults);
+    }
     p.Status = StatusOf(p.Rec);
     return p;
 }
@@ -257,14 +262,13 @@ std::string LineHead(int Position, int Day, int Month)
 
 std::string ComposeOperationLine(const OperationLineParts &P)
 {
-    return LineHead(P.Position, P.Day, P.Month) + "  " + P.Amount + " " + P.Path +
-           "\xB7\xB7\xB7" + P.CommentPiece + kDotText;
+    return LineHead(P.Position, P.Day, P.Month) + "  " + P.Amount + " " + P.Path + "\xB7\xB7\xB7" +
+           P.CommentPiece + kDotText;
 }
 
 std::string ComposeGroupOpenLine(int Position, int Day, int Month, int Count)
 {
-    return LineHead(Position, Day, Month) + " " + std::to_string(Count) +
-           " \xB7{\xB7\xB7\xB7\xB7";
+    return LineHead(Position, Day, Month) + " " + std::to_string(Count) + " \xB7{\xB7\xB7\xB7\xB7";
 }
 
 std::string ComposeGroupCloseLine(int Position, int Day, int Month)

@@ -119,13 +119,23 @@ TEST(JournalAnswerMended, BadLinesAreReportedOncePerLoad)
     const JournalLoadResult r = Load(answer);
     EXPECT_TRUE(dialogs.shown().empty());
     EXPECT_EQ(r.Rows.size(), 503);
-    EXPECT_EQ(r.BadLineCount, 501);
+    // The short line "O A" is no error; the deep lines are, with their rows
+    // holding the defaults.
+    EXPECT_EQ(r.BadLineCount, 500);
     EXPECT_EQ(r.FirstBadRow, 1);
-    EXPECT_EQ(r.Rows.KeyAt(1), "ABAA-020");
+    EXPECT_EQ(r.Rows.KeyAt(1), "AAAA-000");
     const std::string m = WinToUtf8(r.BadLinesMessage);
-    EXPECT_NE(m.find("501"), std::string::npos) << m;
+    EXPECT_NE(m.find("500"), std::string::npos) << m;
     EXPECT_NE(m.find("строка 2"), std::string::npos) << m;
     EXPECT_NE(m.find("Error parsing operation -- too many levels >27"), std::string::npos) << m;
+}
+
+TEST(JournalAnswer, LinesTooShortToReadAreNoError)
+{
+    const JournalLoadResult r = Load("J|" + std::string(kCash) + "|O A|x|" + std::string(kStock));
+    EXPECT_EQ(r.Rows.size(), 4);
+    EXPECT_EQ(r.BadLineCount, 0);
+    EXPECT_TRUE(r.BadLinesMessage.empty());
 }
 
 TEST(JournalAnswer, HoldsAtMostTwentyFiveThousandRows)
