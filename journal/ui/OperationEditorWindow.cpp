@@ -84,10 +84,12 @@ bool OperationEditorWindow::eventFilter(QObject *Watched, QEvent *Event)
     return false;
 }
 
-// The journal's lines on the kind of a node of `TreeView1`.
+// The journal's lines on the kind of a node of `TreeView1`; a node with
+// children is a group of kinds, which the click or Enter only opens or
+// closes in the tree.
 void OperationEditorWindow::OpenTreeItem(QTreeWidgetItem *Item)
 {
-    if (!m_journalWindows || !Item)
+    if (!m_journalWindows || !Item || Item->childCount() > 0)
         return;
     const OperationNodeRef node = m_journalWindows->Tree().NodeOfItem(Item);
     m_editor->OpenOperationEditor(node.get(), m_sources->CollectJournalLines());

@@ -71,6 +71,21 @@ TEST_F(EditorJoins, AClickOrEnterOnAKindOpensTheJournalsLinesOnIt)
     EXPECT_EQ(editor().KindPath().back(), "Начисление"_w);
 }
 
+// A node with children is a group of kinds: a click or Enter opens no editor.
+TEST_F(EditorJoins, ANodeWithChildrenOpensNoEditor)
+{
+    journal.Grid().SetCurrentRow(0);
+    QTreeWidgetItem *cash = ItemNamed("Касса");
+    ASSERT_NE(cash, nullptr);
+    ASSERT_GT(cash->childCount(), 0);
+    emit form.TreeView1()->itemClicked(cash, 0);
+    EXPECT_EQ(editor().Grid(), nullptr);
+    form.TreeView1()->setCurrentItem(cash);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(form.TreeView1(), &enter);
+    EXPECT_EQ(editor().Grid(), nullptr);
+}
+
 TEST_F(EditorJoins, ABreadcrumbAppliesTheJournalsFilterWithTheNodesText)
 {
     journal.Grid().SetCurrentRow(0);
