@@ -255,6 +255,15 @@ N:F2:R PLAN
   ('КУДА',     'Склад назначения',            'Списки для ввода',  20, 'catalog',  'СКЛАД'),
   ('КЛИЕНТ',   'Покупатель',                  'Списки для ввода',  21, 'catalog',  'КЛИЕНТ'),
   ('СОТР',     'Сотрудник',                   'Списки для ввода',  22, 'catalog',  'СОТР');
+
+-- A form whose figures are only conditionally right: its last line carries
+-- the marker the client reads (Latin "p" in two of its words), so the client
+-- keeps its page stale and asks for it again.
+INSERT INTO forms VALUES
+  ('USLOVNO',  'Условная сводка',             'Справочные формы', 40, 'text',
+'Сводка по неполным данным
+Остатки посчитаны без операций текущего дня.
+Фоpма веpна условно');
 )sql";
 }
 

@@ -17,6 +17,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
 #include "widgets/ControlSearch.h"
+#include "widgets/FormPages.h"
 #include "widgets/TMyListBox.h"
 #include "widgets/TMyTabSheet.h"
 #include "widgets/TPageControl.h"
@@ -72,6 +73,7 @@ TEST(ServerFormsAgainstServer, EveryDemoFormOpensFromTheCatalogueAfterTheLogin)
     ASSERT_GE(formNodes.size(), 10u);
 
     int formsWithLines = 0;
+    bool sawConditional = false;
     for (QTreeWidgetItem *node : formNodes) {
         const std::string name = ServerFormNameOfNode(node);
         SCOPED_TRACE(name);
@@ -92,9 +94,19 @@ TEST(ServerFormsAgainstServer, EveryDemoFormOpensFromTheCatalogueAfterTheLogin)
         }
         ++formsWithLines;
         EXPECT_GE(list->count(), 2) << ListText(list);
+        // A conditionally right form stays stale, to be asked for again.
+        if (name == "USLOVNO") {
+            sawConditional = true;
+            EXPECT_EQ(page->PageStamp(), "");
+            EXPECT_EQ(page->ImageIndex(), kPageImageMarked);
+            EXPECT_TRUE(form.BceButtonClickTimer()->isActive());
+            form.BceButtonClickTimer()->stop();
+            continue;
+        }
         EXPECT_EQ(page->PageStamp(), S.DataStamp);
     }
     EXPECT_GE(formsWithLines, 7);
+    EXPECT_TRUE(sawConditional);
     // The turnover sheet keeps its box-drawn frame as plain characters.
     auto *balans = qobject_cast<TMyTabSheet *>(
         FindPageByCaption(form.PageControl1(), S.FormCaptionByName("BALANS")));
