@@ -217,6 +217,13 @@ void OperationEditor::ClearPanel()
     m_dateNote.clear();
 }
 
+bool OperationEditor::eventFilter(QObject *Watched, QEvent *Event)
+{
+    if (Event->type() == QEvent::FocusIn && (Watched == DatePicker() || Watched == CommentField()))
+        m_session.EditorEntered = true;
+    return QObject::eventFilter(Watched, Event);
+}
+
 std::string OperationEditor::TakenDateNote() const
 {
     return DatePicker() ? m_dateNote : std::string();
@@ -265,6 +272,7 @@ void OperationEditor::AddDatePicker(std::chrono::year_month_day Date, const std:
     if (!m_dateNote.empty())
         m_session.ShowStatus(m_dateNote, 0);
     picker->setDate(date);
+    picker->installEventFilter(this);
     picker->hide();
     SetPanelColour();
     connect(picker, &QDateEdit::dateChanged, this, [this] {
@@ -360,6 +368,7 @@ void OperationEditor::AddCommentField(const std::string &Comment)
     SetTag(edit, 5);
     edit->resize(m_panel.contentsRect().width() - 15, 30);
     edit->setPlainText(WinToQString(ReplaceAllRescan(Comment, "\r\n", "\n")));
+    edit->installEventFilter(this);
     edit->hide();
 }
 

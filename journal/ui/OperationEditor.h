@@ -117,6 +117,12 @@ public slots:
     void SaveMultilineColumnWidths();
     void OperSplitterMoved();
 
+protected:
+    // The date picker and the comment field taking the focus: the user is
+    // typing in the editor, so the journal does not take the keyboard when
+    // the mouse passes over it.
+    bool eventFilter(QObject *Watched, QEvent *Event) override;
+
 signals:
     void BranchButtonClicked(QAbstractButton *Button);
     void Opened();

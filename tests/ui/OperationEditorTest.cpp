@@ -14,7 +14,9 @@
 #include "widgets/TPageControl.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDateEdit>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QImage>
 #include <QMenu>
@@ -81,6 +83,20 @@ TEST_F(OperationEditorTest, OpeningBuildsTheControlsInTheirOrder)
     EXPECT_FALSE(form.font().bold());
     EXPECT_TRUE(editor().DatePicker()->font().bold());
     EXPECT_EQ(form.NewButton()->isEnabled(), true);
+}
+
+// Entering the date picker or the comment field tells the journal that the
+// user types in the editor (the journal then leaves the keyboard alone).
+TEST_F(OperationEditorTest, TheDateAndCommentMarkTheEditorAsEntered)
+{
+    Open({IncomeLine()});
+    for (QWidget *w : {static_cast<QWidget *>(editor().DatePicker()),
+                       static_cast<QWidget *>(editor().CommentField())}) {
+        S.EditorEntered = false;
+        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(w, &in);
+        EXPECT_TRUE(S.EditorEntered) << w->objectName().toStdString();
+    }
 }
 
 TEST_F(OperationEditorTest, GuardsBeepAndKeepTheOpenEditor)
