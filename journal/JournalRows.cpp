@@ -134,7 +134,8 @@ std::string JoinJournalContinuations(std::string_view Text)
 }
 
 JournalLoadResult ParseJournalAnswer(const std::string &Answer, const OperationDefaults &Defaults,
-                                     const std::string &CurrentOperationKey)
+                                     const std::string &CurrentOperationKey,
+                                     const std::function<void(int)> &Progress)
 {
     JournalLoadResult r;
     const size_t eol = Answer.find("\r\n");
@@ -174,6 +175,8 @@ JournalLoadResult ParseJournalAnswer(const std::string &Answer, const OperationD
         r.Rows.Add(RowOf(p, std::move(line)));
         if (!CurrentOperationKey.empty() && r.Rows[index].Key == CurrentOperationKey)
             r.CurrentRow = index;
+        if (Progress && (index + 2) % 100 == 0)
+            Progress(index + 2);
     }
     if (r.BadLineCount > 0)
         r.BadLinesMessage = BadLinesMessage(r.BadLineCount, r.FirstBadRow, firstBad, firstError);

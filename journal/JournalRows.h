@@ -14,6 +14,7 @@
 
 #include "journal/OperationRecord.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -96,7 +97,10 @@ struct JournalLoadResult {
 // that begins with a NUL character ends the text.
 std::string JoinJournalContinuations(std::string_view Text);
 
+// Progress, when given, is called with n + 1 after row n (1-based) whenever
+// n + 1 is a multiple of 100: the loader's "Операция n" status.
 JournalLoadResult ParseJournalAnswer(const std::string &Answer, const OperationDefaults &Defaults,
-                                     const std::string &CurrentOperationKey);
+                                     const std::string &CurrentOperationKey,
+                                     const std::function<void(int)> &Progress = {});
 
 } // namespace qdm

@@ -130,6 +130,23 @@ TEST(JournalAnswerMended, BadLinesAreReportedOncePerLoad)
     EXPECT_NE(m.find("Error parsing operation -- too many levels >27"), std::string::npos) << m;
 }
 
+// The load reports "Операция n" for n = 100, 200 ...: after rows 99, 199 ...
+TEST(JournalAnswer, ProgressComesEveryHundredRows)
+{
+    for (const int rows : {98, 99, 250}) {
+        std::string body;
+        for (int i = 0; i < rows; ++i)
+            body += std::string(kCash) + "|";
+        std::vector<int> seen;
+        ParseJournalAnswer(Wire("J|" + body), test::TestDefaults(), "",
+                           [&](int n) { seen.push_back(n); });
+        const std::vector<int> want = rows == 98   ? std::vector<int>{}
+                                      : rows == 99 ? std::vector<int>{100}
+                                                   : std::vector<int>{100, 200};
+        EXPECT_EQ(seen, want) << rows;
+    }
+}
+
 TEST(JournalAnswer, LinesTooShortToReadAreNoError)
 {
     const JournalLoadResult r = Load("J|" + std::string(kCash) + "|O A|x|" + std::string(kStock));

@@ -124,6 +124,8 @@ bool JournalGrid::eventFilter(QObject *Watched, QEvent *Event)
     if (Watched == m_view->viewport()) {
         if (Event->type() == QEvent::MouseMove && !m_session.EditorEntered && !m_view->hasFocus())
             m_view->setFocus(Qt::MouseFocusReason);
+        else if (Event->type() == QEvent::Wheel)
+            StringGrid1Click(); // the row current before the turn, as a click takes it
         else if (Event->type() == QEvent::Resize || Event->type() == QEvent::Show)
             FitVisibleRowHeights();
     } else if (Watched == m_view && Event->type() == QEvent::FocusIn) {
@@ -189,8 +191,9 @@ void JournalGrid::LoadJournal(const std::string &Answer, LinkOutcome Outcome)
         m_session.Dialogs().ShowErrorBox(Answer);
         return;
     }
-    JournalLoadResult r =
-        ParseJournalAnswer(Answer, OperationDefaultsOf(m_session), m_session.CurrentOperationKey);
+    JournalLoadResult r = ParseJournalAnswer(
+        Answer, OperationDefaultsOf(m_session), m_session.CurrentOperationKey,
+        [this](int n) { m_session.ShowStatus("Операция "_w + std::to_string(n), 0); });
     m_session.ShowStatus(r.StatusText, 1);
     if (m_view->isVisible() && m_view->isEnabled())
         m_view->setFocus();

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QScrollBar>
 #include <QToolButton>
+#include <QWheelEvent>
 
 using namespace qdm;
 using qdm::test::Wire;
@@ -236,6 +237,22 @@ TEST_F(Journal, AClickNotesTheRowsKeyAndTheDeleteButtonsHint)
     EXPECT_EQ(QStringToWin(form.DeleteButton()->toolTip()), "50\r\nABAA-003");
     EXPECT_EQ(S.AutotrackRow, 3);
     EXPECT_EQ(Heading(kJournalBlock), Rows().Summary(2));
+}
+
+// A turn of the mouse wheel over the journal first takes the current row as
+// a click does.
+TEST_F(Journal, TheMouseWheelClicksTheCurrentRowFirst)
+{
+    LoadJournal(JournalText({test::kCashLine, test::kStockLine, test::kPayLine}));
+    journal.Grid().SetCurrentRow(1);
+    S.SelectedStamp.clear();
+    QWidget *viewport = Grid()->viewport();
+    const QPointF at(10, 10);
+    QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewport, &wheel);
+    EXPECT_EQ(S.SelectedStamp, Rows().KeyAt(1));
+    EXPECT_EQ(S.AutotrackRow, 2);
 }
 
 // An empty journal has no row to click: no key is taken, least of all the
