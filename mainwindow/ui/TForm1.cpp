@@ -377,6 +377,8 @@ void TForm1::BuildStatusBar()
         auto *panel = new StatusPanel(m_StatusBar1);
         panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         panel->SetPanelWidth(widths[i]);
+        if (i == 0)
+            panel->setText(WinToQString("Готов"_w));
         m_StatusBar1->addWidget(panel);
         m_StatusPanels.push_back(panel);
     }
