@@ -252,7 +252,7 @@ private:
     bool m_checkingMargins = false;
     bool m_marginsChecked = false;
     // Left edge of the paper in the coordinates of the area being drawn.
-    double m_paperLeft = 0;
+    double m_tabOrigin = 0; // where the tab stops of the area being drawn count from
     std::vector<PreviewLink *> m_previews;
 };
 

@@ -50,7 +50,10 @@ void TCustomStringsPrintJob::Paginate()
     m_linesPerPage = std::max(1, m_linesPerPage);
     m_lines = m_strings;
     if (m_wordWrap) {
-        const LineBox box{static_cast<double>(body.width()), static_cast<double>(body.left), 0,
+        // Tabs as drawn: from the body's left with relative coordinates,
+        // else from the paper's edge.
+        const LineBox box{static_cast<double>(body.width()), static_cast<double>(body.left),
+                          RelativeCoords() ? static_cast<double>(body.left) : 0.0,
                           8 * fm.AverageCharWidth};
         std::function<void(int, int)> progress;
         if (OnUpdateProgress)

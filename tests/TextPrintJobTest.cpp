@@ -176,9 +176,10 @@ INSTANTIATE_TEST_SUITE_P(
                      {Range(1, 2), Range(3, 3)}}),
     [](const auto &info) { return std::string(info.param.name); });
 
-// Tab stops every 8 average character widths (80 pixels) from the paper's
-// left edge, whatever the margin and whatever the canvas.
-TEST_F(TextJob, TabsStopAtMultiplesFromThePapersEdge)
+// Tab stops every 8 average character widths (80 pixels) from the canvas's
+// origin: the paper's left edge (on the printer too, whose canvas starts at
+// the printable area), or the body's left edge with relative coordinates.
+TEST_F(TextJob, TabsStopAtMultiplesFromTheCanvasOrigin)
 {
     job.SetOptions(joMargins);
     job.SetMargins({135, 100, 100, 100});
@@ -197,10 +198,12 @@ TEST_F(TextJob, TabsStopAtMultiplesFromThePapersEdge)
     EXPECT_EQ(p[1].x, 110);
     EXPECT_EQ(p[2].x, 190);
 
-    job.SetRelativeCoords(true); // an area's own origin changes nothing on paper
+    job.SetRelativeCoords(true); // the body's left edge is the origin now
     LogCanvas relative;
     job.DrawPageTo(relative, 1);
-    EXPECT_EQ(relative.current().texts[1].x, 160);
+    ASSERT_EQ(relative.current().texts.size(), 3u);
+    EXPECT_EQ(relative.current().texts[1].x - relative.current().texts[0].x, 80);
+    EXPECT_EQ(relative.current().texts[2].x - relative.current().texts[0].x, 160);
 }
 
 TEST_F(TextJob, TabsCountInTheWrapWidth)
