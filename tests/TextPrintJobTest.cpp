@@ -159,21 +159,21 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FormFeedCase{
             "InLineFour", Replace(Range(1, 12), 3, "line4\x0C"), {Range(1, 4), Range(5, 12)}},
-        // the last line of a page: no empty page after it
+        // the last line of a page: a whole empty page follows
         FormFeedCase{"OnThePagesLastLine",
                      Replace(Range(1, 12), 9, "line10\x0C"),
-                     {Range(1, 10), Range(11, 12)}},
-        // at a line's start the text itself goes to the new page
+                     {Range(1, 10), Lines{}, Range(11, 12)}},
+        // wherever the form feed stands, its line stays on the page
         FormFeedCase{
-            "AtALinesStart", Replace(Range(1, 8), 4, "\x0Cline5"), {Range(1, 4), Range(5, 8)}},
-        FormFeedCase{"InTheMiddle",
-                     Replace(Range(1, 3), 1, "li\x0Cne2"),
-                     {Lines{"line1", "li"}, Lines{"ne2", "line3"}}},
+            "AtALinesStart", Replace(Range(1, 8), 4, "\x0Cline5"), {Range(1, 5), Range(6, 8)}},
+        FormFeedCase{
+            "InTheMiddle", Replace(Range(1, 3), 1, "li\x0Cne2"), {Range(1, 2), Range(3, 3)}},
+        // alone on its line: an empty line at the end of the page's text
         FormFeedCase{"AloneOnItsLine", Replace(Range(1, 5), 2, "\x0C"), {Range(1, 2), Range(4, 5)}},
-        FormFeedCase{"AtTheVeryStart", Join({"\x0C"}, Range(1, 3)), {Range(1, 3)}},
+        FormFeedCase{"AtTheVeryStart", Join({"\x0C"}, Range(1, 3)), {Lines{}, Range(1, 3)}},
         FormFeedCase{"TwoInARow",
                      Join(Replace(Range(1, 2), 1, "line2\x0C"), Join({"\x0C"}, Range(3, 3))),
-                     {Range(1, 2), Range(3, 3)}}),
+                     {Range(1, 2), Lines{}, Range(3, 3)}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // Tab stops every 8 average character widths (80 pixels) from the canvas's
