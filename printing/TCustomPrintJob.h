@@ -42,7 +42,11 @@ public:
 
 class TCustomPrintJob {
 public:
-    explicit TCustomPrintJob(JobPrinter &printer);
+    // OnCreate, when given, runs once the job's settings are made (before a
+    // derived job's own); OnDestroy runs first thing in the destructor.
+    // Either may throw: what it throws is swallowed.
+    explicit TCustomPrintJob(JobPrinter &printer,
+                             const std::function<void(TCustomPrintJob &)> &OnCreate = {});
     virtual ~TCustomPrintJob();
     TCustomPrintJob(const TCustomPrintJob &) = delete;
     TCustomPrintJob &operator=(const TCustomPrintJob &) = delete;
@@ -115,6 +119,7 @@ public:
     NotifyEvent OnStartPrint;
     NotifyEvent OnEndPrint;
     NotifyEvent OnUpdate;
+    NotifyEvent OnDestroy;
     DrawEvent OnDraw;
     ProgressEvent OnPrintProgress;
     PageEvent OnStartPrintPage;

@@ -8,7 +8,9 @@
 
 namespace qdm {
 
-TCustomStringsPrintJob::TCustomStringsPrintJob(JobPrinter &printer) : TCustomPrintJob(printer)
+TCustomStringsPrintJob::TCustomStringsPrintJob(
+    JobPrinter &printer, const std::function<void(TCustomPrintJob &)> &OnCreate)
+    : TCustomPrintJob(printer, OnCreate)
 {
 }
 
