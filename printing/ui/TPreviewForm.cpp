@@ -1,10 +1,14 @@
 #include "printing/ui/TPreviewForm.h"
 
 #include "core/Win1251.h"
+#include "printing/PreviewSizing.h"
+#include "printing/PrintTexts.h"
 #include "printing/ui/QtJobPrinter.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace qdm {
 
@@ -93,6 +97,12 @@ void TPreviewForm::SetUpControls()
     m_preview->setObjectName(QStringLiteral("Preview1"));
     m_statusBar = new TPreviewStatusBar(this);
     m_statusBar->setObjectName(QStringLiteral("PreviewStatusBar1"));
+    // The scale panel shows its longest text whole in the bar's font.
+    const QFontMetrics fm(m_statusBar->font());
+    const int scaleText =
+        std::max(fm.horizontalAdvance(WinToQString(WholePageScaleText(kMaxViewScale))),
+                 fm.horizontalAdvance(WinToQString(PageWidthScaleText(kMaxViewScale))));
+    m_statusBar->SetScalePanelWidth(std::max(m_statusBar->ScalePanelWidth(), scaleText + 12));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
