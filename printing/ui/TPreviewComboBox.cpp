@@ -13,6 +13,13 @@
 
 namespace qdm {
 
+int LongestScaleTextWidth(const QFont &Font)
+{
+    const QFontMetrics fm(Font);
+    return std::max(fm.horizontalAdvance(WinToQString(WholePageScaleText(kMaxViewScale))),
+                    fm.horizontalAdvance(WinToQString(PageWidthScaleText(kMaxViewScale))));
+}
+
 TPreviewComboBox::TPreviewComboBox(QWidget *parent) : QComboBox(parent)
 {
     setObjectName(QStringLiteral("PreviewComboBox"));
@@ -22,12 +29,9 @@ TPreviewComboBox::TPreviewComboBox(QWidget *parent) : QComboBox(parent)
     // the font it has (a view mode at the largest scale).
     QStyleOptionComboBox option;
     initStyleOption(&option);
-    const QFontMetrics fm(font());
-    const int text =
-        std::max(fm.horizontalAdvance(WinToQString(WholePageScaleText(kMaxViewScale))),
-                 fm.horizontalAdvance(WinToQString(PageWidthScaleText(kMaxViewScale))));
-    const QSize needed =
-        style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(text, fm.height()), this);
+    const QSize needed = style()->sizeFromContents(
+        QStyle::CT_ComboBox, &option,
+        QSize(LongestScaleTextWidth(font()), QFontMetrics(font()).height()), this);
     resize(std::max(125, needed.width()), 21);
     setEditText(WinToQString(NotLinkedText()));
     connect(this, &QComboBox::activated, this, &TPreviewComboBox::ItemChosen);

@@ -1,12 +1,10 @@
 #include "printing/ui/TPreviewForm.h"
 
 #include "core/Win1251.h"
-#include "printing/PreviewSizing.h"
-#include "printing/PrintTexts.h"
 #include "printing/ui/QtJobPrinter.h"
+#include "printing/ui/TPreviewComboBox.h"
 
 #include <QCloseEvent>
-#include <QFontMetrics>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -98,11 +96,8 @@ void TPreviewForm::SetUpControls()
     m_statusBar = new TPreviewStatusBar(this);
     m_statusBar->setObjectName(QStringLiteral("PreviewStatusBar1"));
     // The scale panel shows its longest text whole in the bar's font.
-    const QFontMetrics fm(m_statusBar->font());
-    const int scaleText =
-        std::max(fm.horizontalAdvance(WinToQString(WholePageScaleText(kMaxViewScale))),
-                 fm.horizontalAdvance(WinToQString(PageWidthScaleText(kMaxViewScale))));
-    m_statusBar->SetScalePanelWidth(std::max(m_statusBar->ScalePanelWidth(), scaleText + 12));
+    m_statusBar->SetScalePanelWidth(
+        std::max(m_statusBar->ScalePanelWidth(), LongestScaleTextWidth(m_statusBar->font()) + 12));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
