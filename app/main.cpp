@@ -29,6 +29,7 @@
 #include "tools/ui/TAboutBox.h"
 #include "tools/ui/TSpeedometerForm.h"
 #include "tools/ui/TSysInfoForm.h"
+#include "tools/ui/ToolWindows.h"
 
 #include <QApplication>
 #include <string>
@@ -83,11 +84,12 @@ int main(int argc, char *argv[])
     loginHooks.SetOptionsForm(&optionsForm);
     qdm::TRegDlg loginDialog(session, link, &loginHooks);
     form1.SetLoginDialog(&loginDialog);
-    qdm::TSysInfoForm sysInfoForm;
-    qdm::TSpeedometerForm speedometerForm;
+    qdm::TSysInfoForm sysInfoForm(session);
+    qdm::TSpeedometerForm speedometerForm(session);
     qdm::TPreviewForm previewForm;
     previewForm.Printer().SetDialogs(&dialogs);
-    qdm::TAboutBox aboutBox;
+    qdm::TAboutBox aboutBox(session);
+    qdm::ConnectToolWindows(form1, sysInfoForm, speedometerForm, aboutBox);
     QObject::connect(&form1, &qdm::TForm1::Closed, &app, &QApplication::quit);
     QObject::connect(&loginDialog, &qdm::TRegDlg::EndProgram, &app, [&form1] {
         form1.ForgoEndOfRun();

@@ -8,9 +8,9 @@
 #include "core/Session.h"
 #include "core/Win1251.h"
 #include "link/RequestLink.h"
-#include "mainwindow/ServerFormText.h"
 #include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/TForm1.h"
+#include "pages/ServerFormText.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

@@ -5,14 +5,15 @@
 // * returning a new string, as most callers use them, beside a copy of the
 //   text into a new string: both pay for fresh memory (page faults), which
 //   for 64 MiB costs more than the copy itself.
-// After the runs the program prints each conversion's time as a multiple of
-// its baseline's.
+// The program ends with each conversion's time as a multiple of its
+// baseline's.
 #include "RunTimesReporter.h"
 #include "core/CodePages.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -158,25 +159,25 @@ BENCHMARK(BM_DosTextToWin)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     qdm::bench::RunTimesReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-
-    const auto ratio = [&](const char *name, const char *baseName) {
+    if (!qdm::bench::RunBenchmarks(argc, argv, reporter))
+        return 1;
+    const auto ratio = [&](const char *name, const char *baseName) -> std::optional<double> {
         const auto it = reporter.SecondsPerIteration(std::string(name) + "/real_time");
         const auto base = reporter.SecondsPerIteration(std::string(baseName) + "/real_time");
         if (it && base && *base > 0)
-            std::printf("%-20s %5.2fx the time of %s (target: within 4x)\n", name, *it / *base,
-                        baseName);
+            return *it / *base;
+        return std::nullopt;
     };
-    ratio("BM_WinToDosInto", "BM_Memcpy");
-    ratio("BM_DosTextToWinInto", "BM_Memcpy");
-    ratio("BM_WinToDos", "BM_StringCopy");
-    ratio("BM_DosTextToWin", "BM_StringCopy");
-    ratio("BM_WinToDos", "BM_Memcpy");
-    ratio("BM_DosTextToWin", "BM_Memcpy");
+    // Into a new string both sides pay for fresh memory; shown for callers
+    // that choose between the two forms.
+    qdm::bench::PrintRatio("WinToDos over a copy into a new string",
+                           ratio("BM_WinToDos", "BM_StringCopy"), "<= 1.2");
+    qdm::bench::PrintRatio("DosTextToWin over a copy into a new string",
+                           ratio("BM_DosTextToWin", "BM_StringCopy"), "<= 1.2");
+    qdm::bench::PrintRatio("WinToDosInto a buffer over memcpy",
+                           ratio("BM_WinToDosInto", "BM_Memcpy"), "<= 1.2");
+    qdm::bench::PrintRatio("DosTextToWinInto a buffer over memcpy",
+                           ratio("BM_DosTextToWinInto", "BM_Memcpy"), "<= 1.2");
     return 0;
 }

@@ -1,9 +1,14 @@
 // Packing (compress + encrypt) and unpacking (decrypt + decompress) of a
 // 1 MiB report-like text through our library, beside the raw zlib and raw
-// libgcrypt GOST 28147-89 calls on the same bytes. The Ratio benchmarks
-// report layer time / (raw zlib + raw cipher time); the target is <= 1.2.
+// libgcrypt calls doing the same work on the same bytes: deflate at the
+// layer's level (fastest), GOST 28147-89 in CFB mode, and the layer's
+// HMAC-SHA256 tag over the enciphered bytes (made when packing, checked when
+// unpacking). The Ratio benchmarks report layer time / raw time; the target
+// is <= 1.2, and the program ends with the two ratios.
+#include "RunTimesReporter.h"
 #include "platform/Qddll.h"
 
+#include <array>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstring>
@@ -36,7 +41,7 @@ std::string RawCompress(const std::string &in)
     uLongf bound = compressBound(in.size());
     std::string out(bound, '\0');
     compress2(reinterpret_cast<Bytef *>(out.data()), &bound,
-              reinterpret_cast<const Bytef *>(in.data()), in.size(), Z_DEFAULT_COMPRESSION);
+              reinterpret_cast<const Bytef *>(in.data()), in.size(), Z_BEST_SPEED);
     out.resize(bound);
     return out;
 }
@@ -50,8 +55,26 @@ std::string RawUncompress(const std::string &in, std::size_t size)
     return out;
 }
 
+// The HMAC-SHA256 of `bytes` under a key of the layer's size.
+std::array<unsigned char, 32> RawTag(const std::string &bytes)
+{
+    static const unsigned char macKey[32] = {9, 8, 7, 6, 5, 4, 3, 2, 1};
+    std::array<unsigned char, 32> tag{};
+    gcry_mac_hd_t mac;
+    gcry_mac_open(&mac, GCRY_MAC_HMAC_SHA256, 0, nullptr);
+    gcry_mac_setkey(mac, macKey, sizeof macKey);
+    gcry_mac_write(mac, bytes.data(), bytes.size());
+    std::size_t len = tag.size();
+    gcry_mac_read(mac, tag.data(), &len);
+    gcry_mac_close(mac);
+    return tag;
+}
+
+// Enciphers (then tags) or checks the tag of (then deciphers) `bytes`.
 void RawCipher(std::string &bytes, bool encrypting)
 {
+    if (!encrypting)
+        benchmark::DoNotOptimize(RawTag(bytes));
     static const unsigned char iv[8] = {1, 2, 3, 4, 5, 6, 7, 8};
     gcry_cipher_hd_t hd;
     gcry_cipher_open(&hd, GCRY_CIPHER_GOST28147, GCRY_CIPHER_MODE_CFB, 0);
@@ -63,6 +86,8 @@ void RawCipher(std::string &bytes, bool encrypting)
     else
         gcry_cipher_decrypt(hd, p, bytes.size(), nullptr, 0);
     gcry_cipher_close(hd);
+    if (encrypting)
+        benchmark::DoNotOptimize(RawTag(bytes));
 }
 
 std::string LayerPack(const std::string &in)
@@ -190,4 +215,14 @@ BENCHMARK(BM_RawGostDecrypt)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PackRatio)->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(BM_UnpackRatio)->Unit(benchmark::kMillisecond)->Iterations(30);
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    qdm::bench::RunTimesReporter reporter;
+    if (!qdm::bench::RunBenchmarks(argc, argv, reporter))
+        return 1;
+    qdm::bench::PrintRatio("packing over raw zlib + cipher + tag",
+                           reporter.Ratio("BM_PackRatio/iterations:30", "ratio"), "<= 1.2");
+    qdm::bench::PrintRatio("unpacking over raw tag + cipher + zlib",
+                           reporter.Ratio("BM_UnpackRatio/iterations:30", "ratio"), "<= 1.2");
+    return 0;
+}

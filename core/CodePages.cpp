@@ -4,8 +4,10 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <functional>
+#include <type_traits>
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
@@ -207,11 +209,26 @@ template <typename Kernel> size_t MapBlocks16(const unsigned char *in, unsigned 
 }
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-template <typename Kernel>
+// A block into out + i: cached, or (Stream) written around the caches, to a
+// 32-byte aligned address.
+template <bool Stream>
+__attribute__((target("avx2"))) inline void Store32(unsigned char *p, __m256i v)
+{
+    if constexpr (Stream)
+        _mm256_stream_si256(reinterpret_cast<__m256i *>(p), v);
+    else
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(p), v);
+}
+
+template <typename Kernel, bool Stream>
 __attribute__((target("avx2"))) size_t MapBlocks32(const unsigned char *in, unsigned char *out,
                                                    size_t n)
 {
-    return MapBlocks<Kernel, Bytes32>(in, out, n);
+    size_t i = 0;
+    for (; i + 32 <= n; i += 32)
+        Store32<Stream>(out + i, reinterpret_cast<__m256i>(
+                                     Kernel::template Map<Bytes32>(Load<Bytes32>(in + i))));
+    return i;
 }
 
 // DosTextToWin with byte shuffles as 16-entry tables: what a letter adds
@@ -251,9 +268,9 @@ __attribute__((target("avx2"))) inline __m256i RowLookup(__m256i x, __m256i tabl
 // depends on the high nibble only, and the special bytes (box drawing, the
 // separator, 0xFE) sit in the rows 0xB_, 0xC_, 0xD_ and 0xF_, each looked up
 // by its low nibble.
-template <>
-__attribute__((target("avx2"))) size_t MapBlocks32<DosTextToWinKernel>(const unsigned char *in,
-                                                                       unsigned char *out, size_t n)
+template <bool Stream>
+__attribute__((target("avx2"))) size_t MapDosTextToWin32(const unsigned char *in,
+                                                         unsigned char *out, size_t n)
 {
     const __m256i addByHigh = Table16(kAddByHigh);
     const __m256i rowB = Table16(kRowB), rowC = Table16(kRowC), rowD = Table16(kRowD),
@@ -267,8 +284,7 @@ __attribute__((target("avx2"))) size_t MapBlocks32<DosTextToWinKernel>(const uns
         const __m256i flip = _mm256_or_si256(
             _mm256_or_si256(RowLookup(x, rowB, '\xB0'), RowLookup(x, rowC, '\xC0')),
             _mm256_or_si256(RowLookup(x, rowD, '\xD0'), RowLookup(x, rowF, '\xF0')));
-        _mm256_storeu_si256(reinterpret_cast<__m256i *>(out + i),
-                            _mm256_add_epi8(_mm256_xor_si256(x, flip), add));
+        Store32<Stream>(out + i, _mm256_add_epi8(_mm256_xor_si256(x, flip), add));
     }
     return i;
 }
@@ -281,15 +297,36 @@ bool HasAvx2()
     }();
     return has;
 }
+
+template <typename Kernel, bool Stream>
+__attribute__((target("avx2"))) size_t MapAvx2(const unsigned char *in, unsigned char *out,
+                                               size_t n)
+{
+    if constexpr (std::is_same_v<Kernel, DosTextToWinKernel>)
+        return MapDosTextToWin32<Stream>(in, out, n);
+    else
+        return MapBlocks32<Kernel, Stream>(in, out, n);
+}
 #endif
+
+// From this size on a text is written around the caches, as memcpy does
+// with large copies: it would not stay in them anyway, and each cache line
+// written there would first be read from memory.
+constexpr size_t kStreamFrom = 8u << 20;
 
 template <typename Kernel>
 void MapBytesFast(const unsigned char *in, unsigned char *out, size_t n, const ByteTable &Table)
 {
     size_t i = 0;
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-    if (HasAvx2())
-        i = MapBlocks32<Kernel>(in, out, n);
+    if (HasAvx2() && n >= kStreamFrom) {
+        for (; reinterpret_cast<std::uintptr_t>(out + i) % 32 != 0; ++i)
+            out[i] = Table[in[i]];
+        i += MapAvx2<Kernel, true>(in + i, out + i, n - i);
+        _mm_sfence(); // the streamed blocks are visible before the text is handed on
+    } else if (HasAvx2()) {
+        i = MapAvx2<Kernel, false>(in, out, n);
+    }
 #endif
     i += MapBlocks16<Kernel>(in + i, out + i, n - i);
     for (; i < n; ++i)

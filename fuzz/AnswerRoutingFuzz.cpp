@@ -4,7 +4,7 @@
 // reduction of a command that echoes the answer's text.
 #include "FuzzSupport.h"
 #include "core/AnswerChecks.h"
-#include "mainwindow/AnswerRouting.h"
+#include "pages/AnswerRouting.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {

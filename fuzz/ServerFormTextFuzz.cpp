@@ -4,7 +4,7 @@
 // the answer's text; the operation key of an error form.
 #include "FuzzSupport.h"
 #include "core/Session.h"
-#include "mainwindow/ServerFormText.h"
+#include "pages/ServerFormText.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {

@@ -1,7 +1,7 @@
 // The journal filter: what the operation editor's breadcrumb buttons, its
 // comment field and its amount column ask the journal to show, as the text
 // that every journal query carries after the operator filter
-// (`Session::JournalFilter`, mainwindow/PageRequests.h):
+// (`Session::JournalFilter`, pages/PageRequests.h):
 //
 //   [" SUM=" low "," high] [" WORD=·" comment "·"] " PATH=·" level "·" level "·" ...
 //

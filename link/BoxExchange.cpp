@@ -142,7 +142,7 @@ void BoxExchange::RedrawAndRestartTimer()
 }
 
 LinkOutcome BoxExchange::Exchange(const std::string &Text, char Kind, const std::string &Dir,
-                                  std::string &Answer)
+                                  std::string &Answer, std::string &Received)
 {
     const ExchangeDirectory dir(Dir);
     RequestRecord record;
@@ -160,6 +160,7 @@ LinkOutcome BoxExchange::Exchange(const std::string &Text, char Kind, const std:
         else
             RemoveReportCache();
     }
+    Received = Answer;
     Answer = DosTextToWin(Answer);
     return outcome;
 }
@@ -242,8 +243,8 @@ bool BoxExchange::WriteRequestFile(const RequestRecord &Record, const ExchangeDi
     return true;
 }
 
-LinkOutcome BoxExchange::BoxSendAndWait(const RequestRecord &Record,
-                                        const ExchangeDirectory &Dir, std::string &Answer)
+LinkOutcome BoxExchange::BoxSendAndWait(const RequestRecord &Record, const ExchangeDirectory &Dir,
+                                        std::string &Answer)
 {
     Hourglass hourglass(m_link);
     if (!WriteRequestFile(Record, Dir))

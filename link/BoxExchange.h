@@ -50,8 +50,9 @@ public:
     // One exchange of the prefixed request Text (Windows-1251): the answer
     // in Windows-1251 into Answer, the packed answer of a report-like Kind
     // into the report cache. `RequestNotWritten` leaves Answer unchanged.
+    // Received: the answer file as read (code page 866); '' after a failure.
     LinkOutcome Exchange(const std::string &Text, char Kind, const std::string &Dir,
-                         std::string &Answer);
+                         std::string &Answer, std::string &Received);
 
     // Draws and reserves an exchange name; '' when none could be reserved
     // (the directory is missing: a warning box says so; the file cannot be
@@ -75,8 +76,7 @@ public:
     // Reads n.OUT (lines joined by CR LF, no line break at the end), removes
     // it, the reservation and `ExeDir` n.QRC, then `ResetDataStamp`. True
     // when the file was read; false with one of the failure texts in Answer.
-    bool ReadAnswerFile(const std::string &Name, const ExchangeDirectory &Dir,
-                        std::string &Answer);
+    bool ReadAnswerFile(const std::string &Name, const ExchangeDirectory &Dir, std::string &Answer);
 
     // `DataStamp` from `ExchangeDir` "duvo" (or a random one under the option
     // "Безопасный DUVO").

@@ -31,8 +31,8 @@ LinkReply Link::SendRequest(const LinkRequest &Request)
 
     const std::string dir = RequestDir(S, Request);
     const bool tcp = S.TcpMode;
-    reply.Outcome = tcp ? m_tcp.Exchange(text, Request.Kind, dir, reply.Answer)
-                        : m_box.Exchange(text, Request.Kind, dir, reply.Answer);
+    reply.Outcome = tcp ? m_tcp.Exchange(text, Request.Kind, dir, reply.Answer, reply.Received)
+                        : m_box.Exchange(text, Request.Kind, dir, reply.Answer, reply.Received);
     if (reply.Outcome == LinkOutcome::Answered)
         reply.Outcome = OutcomeOfAnswer(reply.Answer);
     // A report-like request that failed leaves no cache behind: the export

@@ -57,6 +57,11 @@ struct LinkReply {
     // Windows-1251: the server's answer (the data stamp cut off), or for a
     // link failure the text the user is shown.
     std::string Answer;
+    // The server's answer byte for byte as the link received it, unpacked:
+    // code page 866, the data-version stamp (up to "DUVO*END") still in
+    // front when the server sent one. '' for a link failure and for replies
+    // that did not travel (tests' fakes may leave it empty).
+    std::string Received;
     LinkOutcome Outcome = LinkOutcome::RequestNotWritten;
     // `Credentials` + `OptionsHeader` as they were when the request was sent.
     std::string Prefix;

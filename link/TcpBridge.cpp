@@ -390,7 +390,7 @@ LinkOutcome OpenConnection(Link &link, Socket &sock, const std::string &hostPort
 // while the status bar is brought up to date.
 LinkOutcome Transfer(Link &link, Socket &sock, const std::string &frame, std::size_t packedSize,
                      char Kind, const std::string &hostPort, LinkClock::time_point start,
-                     std::string &Answer)
+                     std::string &Answer, std::string &Received)
 {
     Session &S = link.session();
     const std::string &host = S.IdTCPClient1.Host;
@@ -443,6 +443,7 @@ LinkOutcome Transfer(Link &link, Socket &sock, const std::string &frame, std::si
         SplitDataStamp(text, S.DataStamp, bodyPos);
         Answer = DosTextToWin(bodyPos ? std::string_view(text).substr(bodyPos - 1)
                                       : std::string_view(text));
+        Received = std::move(text);
     } else {
         Answer = text; // the library's failure text, as it stands
     }
@@ -487,7 +488,7 @@ LinkOutcome TcpBridge::Ping(const std::string &host, const std::string &hostPort
 }
 
 LinkOutcome TcpBridge::Exchange(const std::string &RequestText, char Kind, const std::string &Dir,
-                                std::string &Answer)
+                                std::string &Answer, std::string &Received)
 {
     Session &S = m_link.session();
     const std::string host = S.IdTCPClient1.Host;
@@ -521,7 +522,7 @@ LinkOutcome TcpBridge::Exchange(const std::string &RequestText, char Kind, const
     if (const LinkOutcome o = OpenConnection(m_link, sock, hostPort, start, Answer);
         o != LinkOutcome::Answered)
         return o;
-    return Transfer(m_link, sock, frame, packed.size(), Kind, hostPort, start, Answer);
+    return Transfer(m_link, sock, frame, packed.size(), Kind, hostPort, start, Answer, Received);
 }
 
 } // namespace qdm

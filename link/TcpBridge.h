@@ -19,9 +19,10 @@ public:
     // Sends RequestText (the prefixed request, Windows-1251) for directory
     // Dir and puts the answer (Windows-1251, stamp cut off into `DataStamp`)
     // or a failure text into Answer. The packed answer of a report-like Kind
-    // is stored as the report cache.
+    // is stored as the report cache. Received: the answer as it came,
+    // unpacked, in code page 866 with its stamp; '' after a failure.
     LinkOutcome Exchange(const std::string &RequestText, char Kind, const std::string &Dir,
-                         std::string &Answer);
+                         std::string &Answer, std::string &Received);
 
 private:
     LinkOutcome Ping(const std::string &Host, const std::string &HostPort, std::string &Answer);

@@ -1,5 +1,6 @@
 #include "platform/ProfileFile.h"
 
+#include "platform/BlankTrim.h"
 #include "platform/FileRead.h"
 
 #include <cerrno>
@@ -55,50 +56,35 @@ unsigned char FoldByte(unsigned char c)
     }
 }
 
-bool IsBlank(char c)
-{
-    return static_cast<unsigned char>(c) <= ' ';
-}
-
-std::string Trimmed(const std::string &s)
-{
-    std::size_t b = 0, e = s.size();
-    while (b < e && IsBlank(s[b]))
-        ++b;
-    while (e > b && IsBlank(s[e - 1]))
-        --e;
-    return s.substr(b, e - b);
-}
-
 // "[name]" (leading blanks allowed): the trimmed name; a header without "]"
 // runs to the end of the line.
 bool ParseHeader(const std::string &line, std::string &name)
 {
-    const std::string t = Trimmed(line);
+    const std::string t = TrimmedOfBlanks(line);
     if (t.empty() || t[0] != '[')
         return false;
     const auto close = t.find(']');
-    name = Trimmed(t.substr(1, close == std::string::npos ? std::string::npos : close - 1));
+    name = TrimmedOfBlanks(t.substr(1, close == std::string::npos ? std::string::npos : close - 1));
     return true;
 }
 
 // "key=value": both trimmed. Comments (";") and lines without "=" are not keys.
 bool ParseKey(const std::string &line, std::string &key, std::string &value)
 {
-    const std::string t = Trimmed(line);
+    const std::string t = TrimmedOfBlanks(line);
     if (t.empty() || t[0] == ';' || t[0] == '[')
         return false;
     const auto eq = t.find('=');
     if (eq == std::string::npos)
         return false;
-    key = Trimmed(t.substr(0, eq));
-    value = Trimmed(t.substr(eq + 1));
+    key = TrimmedOfBlanks(t.substr(0, eq));
+    value = TrimmedOfBlanks(t.substr(eq + 1));
     return true;
 }
 
 bool ParseInteger(const std::string &text, int &out)
 {
-    const std::string s = Trimmed(text);
+    const std::string s = TrimmedOfBlanks(text);
     if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
         if (s.size() - 2 > 8)
             return false;
@@ -179,7 +165,7 @@ struct TIniFile::Contents {
     // Index of the first header of Section, or -1.
     long FindSection(const std::string &section) const
     {
-        const std::string want = Trimmed(section);
+        const std::string want = TrimmedOfBlanks(section);
         std::string name;
         for (std::size_t i = 0; i < lines.size(); ++i)
             if (ParseHeader(lines[i], name) && SameProfileName(name, want))
@@ -198,7 +184,7 @@ struct TIniFile::Contents {
     // Line index of Ident inside the section at h, or -1.
     long FindKey(long h, const std::string &ident) const
     {
-        const std::string want = Trimmed(ident);
+        const std::string want = TrimmedOfBlanks(ident);
         const std::size_t end = SectionEnd(h);
         std::string key, value;
         for (std::size_t i = static_cast<std::size_t>(h) + 1; i < end; ++i)
@@ -290,7 +276,7 @@ bool TIniFile::ValidSectionName(const std::string &Section)
 
 bool TIniFile::ValidKeyName(const std::string &Ident)
 {
-    const std::string t = Trimmed(Ident);
+    const std::string t = TrimmedOfBlanks(Ident);
     if (t.empty() || t[0] == '[' || t[0] == ';')
         return false;
     return Ident.find_first_of(std::string("\r\n=\0", 4)) == std::string::npos;
@@ -339,13 +325,13 @@ bool TIniFile::WriteString(const std::string &Section, const std::string &Ident,
     Contents c;
     if (!Load(c))
         return false; // never overwrite a file we could not read
-    const std::string key = Trimmed(Ident);
-    const std::string line = key + "=" + Trimmed(Value);
+    const std::string key = TrimmedOfBlanks(Ident);
+    const std::string line = key + "=" + TrimmedOfBlanks(Value);
     const long h = c.FindSection(Section);
     if (h < 0) {
-        if (!c.lines.empty() && !Trimmed(c.lines.back()).empty())
+        if (!c.lines.empty() && !TrimmedOfBlanks(c.lines.back()).empty())
             c.lines.emplace_back();
-        c.lines.push_back("[" + Trimmed(Section) + "]");
+        c.lines.push_back("[" + TrimmedOfBlanks(Section) + "]");
         c.lines.push_back(line);
         return Store(c);
     }
@@ -356,7 +342,7 @@ bool TIniFile::WriteString(const std::string &Section, const std::string &Ident,
     }
     // A new key goes after the section's last non-blank line.
     std::size_t at = c.SectionEnd(h);
-    while (at > static_cast<std::size_t>(h) + 1 && Trimmed(c.lines[at - 1]).empty())
+    while (at > static_cast<std::size_t>(h) + 1 && TrimmedOfBlanks(c.lines[at - 1]).empty())
         --at;
     c.lines.insert(c.lines.begin() + static_cast<long>(at), line);
     return Store(c);

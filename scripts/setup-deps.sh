@@ -11,8 +11,10 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev libasio-dev
   xvfb xauth xdotool imagemagick fonts-dejavu-core faketime
   fonts-liberation2 cups printer-driver-cups-pdf poppler-utils
-  alsa-utils
+  alsa-utils iputils-ping iproute2
   qt6-translations-l10n
+  libminizip-dev libpugixml-dev
+  python3-openpyxl libreoffice-calc-nogui
 )
 
 missing=()

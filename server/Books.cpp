@@ -13,6 +13,11 @@
 namespace qdm::server {
 namespace {
 
+std::string WriteFailure()
+{
+    return "E-09: " + "ошибка записи в базу данных"_w + "\r\n";
+}
+
 std::string Column(sqlite3_stmt *st, int i)
 {
     const auto *t = sqlite3_column_text(st, i);
@@ -42,12 +47,6 @@ template <typename F> bool Query(sqlite3 *db, const char *sql, F row, std::strin
         return false;
     }
     return true;
-}
-
-bool OperationBefore(const OperationPtr &a, const OperationPtr &b)
-{
-    return std::tie(a->month, a->day, a->position, a->key, a->seq) <
-           std::tie(b->month, b->day, b->position, b->key, b->seq);
 }
 
 // The debit and credit accounts of an operation: its fields named so.
@@ -191,12 +190,6 @@ Books::~Books()
         sqlite3_close(m_db);
 }
 
-std::shared_ptr<const BookData> Books::Data() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_data;
-}
-
 bool Books::Load(std::string *errorOut)
 {
     auto d = std::make_shared<BookData>();
@@ -263,30 +256,31 @@ bool LoadBookData(sqlite3 *db, BookData &d, std::string *error)
              },
              error);
     ok = ok && d.kinds.Read(TreeTextLines(d.tree), error);
-    ok = ok && Query(
-                   db,
-                   "SELECT key, seq, month, day, position, amount, has_amount, path, fields, "
-                   "comment, operator, stamp FROM operations",
-                   [&](sqlite3_stmt *st) {
-                       auto o = std::make_shared<Operation>();
-                       o->key = Column(st, 0);
-                       o->seq = sqlite3_column_int(st, 1);
-                       o->month = sqlite3_column_int(st, 2);
-                       o->day = sqlite3_column_int(st, 3);
-                       o->position = sqlite3_column_int(st, 4);
-                       o->amount = sqlite3_column_double(st, 5);
-                       o->hasAmount = sqlite3_column_int(st, 6) != 0;
-                       o->path = Column(st, 7);
-                       const std::string fields = Column(st, 8);
-                       if (!fields.empty())
-                           o->fields = SplitAll(fields, kDot);
-                       o->comment = Column(st, 9);
-                       o->op = UpperWin(Column(st, 10));
-                       o->stamp = Column(st, 11);
-                       FillPostingFields(d.kinds, *o);
-                       d.operations.push_back(std::move(o));
-                   },
-                   error);
+    ok = ok &&
+         Query(
+             db,
+             "SELECT key, seq, month, day, position, amount, has_amount, path, fields, "
+             "comment, operator, stamp FROM operations ORDER BY month, day, position, key, seq",
+             [&](sqlite3_stmt *st) {
+                 auto o = std::make_shared<Operation>();
+                 o->key = Column(st, 0);
+                 o->seq = sqlite3_column_int(st, 1);
+                 o->month = sqlite3_column_int(st, 2);
+                 o->day = sqlite3_column_int(st, 3);
+                 o->position = sqlite3_column_int(st, 4);
+                 o->amount = sqlite3_column_double(st, 5);
+                 o->hasAmount = sqlite3_column_int(st, 6) != 0;
+                 o->path = Column(st, 7);
+                 const std::string fields = Column(st, 8);
+                 if (!fields.empty())
+                     o->fields = SplitAll(fields, kDot);
+                 o->comment = Column(st, 9);
+                 o->op = UpperWin(Column(st, 10));
+                 o->stamp = Column(st, 11);
+                 FillPostingFields(d.kinds, *o);
+                 d.operations.push_back(std::move(o));
+             },
+             error);
     ok = ok && Query(
                    db, "SELECT name, caption, grp, kind, body FROM forms ORDER BY ord",
                    [&](sqlite3_stmt *st) {
@@ -296,11 +290,25 @@ bool LoadBookData(sqlite3 *db, BookData &d, std::string *error)
                    error);
     if (!ok)
         return false;
-    std::sort(d.operations.begin(), d.operations.end(), OperationBefore);
+    // The index gives the order; keys outside the letters and digits of
+    // this server's own (books of an older server) may sort otherwise as
+    // stored text than as Windows-1251.
+    if (std::is_sorted_until(d.operations.begin(), d.operations.end(),
+                             [](const OperationPtr &a, const OperationPtr &b) {
+                                 return OperationBefore(*a, *b);
+                             }) != d.operations.end()) {
+        std::vector<OperationPtr> all(d.operations.begin(), d.operations.end());
+        std::sort(all.begin(), all.end(), [](const OperationPtr &a, const OperationPtr &b) {
+            return OperationBefore(*a, *b);
+        });
+        d.operations = {};
+        for (auto &o : all)
+            d.operations.push_back(std::move(o));
+    }
     std::map<std::string, int> sizes;
     for (const auto &o : d.operations)
         ++sizes[o->key];
-    for (auto &o : d.operations)
+    for (const auto &o : d.operations)
         std::const_pointer_cast<Operation>(o)->groupSize = sizes[o->key];
     return true;
 }
@@ -325,35 +333,111 @@ std::vector<std::string> TreeTextLines(const std::vector<TreeLine> &tree)
     return lines;
 }
 
+// The transaction each thread has open, innermost first through m_outer.
+thread_local Books::RequestTransaction *t_transaction = nullptr;
+
+Books::RequestTransaction *Books::CurrentTransaction() const
+{
+    for (auto *t = t_transaction; t; t = t->m_outer)
+        if (&t->m_books == this)
+            return t;
+    return nullptr;
+}
+
+std::shared_ptr<const BookData> Books::Data() const
+{
+    if (const RequestTransaction *t = CurrentTransaction(); t && t->m_open)
+        return t->m_pending;
+    std::lock_guard lock(m_mutex);
+    return m_data;
+}
+
 std::string Books::Write(const std::function<std::string(BooksWriter &)> &change)
 {
-    std::lock_guard write(m_writeMutex);
-    BookData next = *Data();
-    if (sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
-        return "E-09: " + "база данных занята, повторите запрос"_w + "\r\n";
+    if (RequestTransaction *t = CurrentTransaction())
+        return t->Write(change);
+    RequestTransaction single(*this);
+    const std::string answer = single.Write(change);
+    if (answer.rfind("E-", 0) == 0)
+        return answer;
+    return single.Commit() ? answer : WriteFailure();
+}
+
+Books::RequestTransaction::RequestTransaction(Books &books)
+    : m_books(books), m_outer(t_transaction), m_lock(books.m_writeMutex, std::defer_lock)
+{
+    t_transaction = this;
+}
+
+Books::RequestTransaction::~RequestTransaction()
+{
+    Rollback();
+    t_transaction = m_outer;
+}
+
+std::string
+Books::RequestTransaction::Write(const std::function<std::string(BooksWriter &)> &change)
+{
+    sqlite3 *db = m_books.m_db;
+    if (!m_open) {
+        m_lock.lock();
+        if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            m_lock.unlock();
+            return "E-09: " + "база данных занята, повторите запрос"_w + "\r\n";
+        }
+        m_open = true;
+        std::lock_guard lock(m_books.m_mutex);
+        m_pending = m_books.m_data;
+    }
+    if (sqlite3_exec(db, "SAVEPOINT change", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return WriteFailure();
+    BookData next = *m_pending;
     std::string answer;
     try {
-        BooksWriter writer(m_db, next);
+        BooksWriter writer(db, next);
         answer = change(writer);
         if (answer.rfind("E-", 0) != 0) {
             ++next.dataVersion;
             writer.SetMeta("data_version", std::to_string(next.dataVersion));
             writer.SetMeta("next_key", std::to_string(next.nextKey));
         }
-    } catch (const std::exception &e) {
-        answer = "E-09: " + "ошибка записи в базу данных"_w + "\r\n";
+    } catch (const std::exception &) {
+        answer = WriteFailure();
     }
-    if (answer.rfind("E-", 0) == 0 ||
-        sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        return answer.rfind("E-", 0) == 0 ? answer
-                                          : "E-09: " + "ошибка записи в базу данных"_w + "\r\n";
+    const bool refused = answer.rfind("E-", 0) == 0;
+    if (refused || sqlite3_exec(db, "RELEASE change", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        sqlite3_exec(db, "ROLLBACK TO change; RELEASE change", nullptr, nullptr, nullptr);
+        return refused ? answer : WriteFailure();
     }
-    std::sort(next.operations.begin(), next.operations.end(), OperationBefore);
-    auto published = std::make_shared<const BookData>(std::move(next));
-    std::lock_guard lock(m_mutex);
-    m_data = std::move(published);
+    m_pending = std::make_shared<const BookData>(std::move(next));
     return answer;
+}
+
+bool Books::RequestTransaction::Commit()
+{
+    if (!m_open)
+        return true;
+    if (sqlite3_exec(m_books.m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        Rollback();
+        return false;
+    }
+    m_open = false;
+    {
+        std::lock_guard lock(m_books.m_mutex);
+        m_books.m_data = std::move(m_pending);
+    }
+    m_lock.unlock();
+    return true;
+}
+
+void Books::RequestTransaction::Rollback()
+{
+    if (!m_open)
+        return;
+    sqlite3_exec(m_books.m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    m_open = false;
+    m_pending.reset();
+    m_lock.unlock();
 }
 
 void Books::ForgetAnswers()

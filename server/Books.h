@@ -11,6 +11,8 @@
 #pragma once
 
 #include "server/KindTree.h"
+#include "server/Operation.h"
+#include "server/OperationList.h"
 
 #include <cstdint>
 #include <functional>
@@ -52,26 +54,6 @@ struct TreeLine {
     std::string text;
 };
 
-// One operation. The members of a group share the group's key and stand in
-// the order of `seq`.
-struct Operation {
-    std::string key; // four letters, "-", three digits
-    int seq = 0;
-    int groupSize = 1;
-    int month = 1;
-    int day = 1;
-    int position = 0; // -1, 0 or 1
-    double amount = 0;
-    bool hasAmount = true;
-    std::string path;                // levels joined by "·", question pairs as "·Q·A"
-    std::vector<std::string> fields; // field values in the kind's order
-    std::string comment;             // line breaks written "&D&A"
-    std::string op;                  // the operator
-    std::string stamp;               // ddmmhhmmss
-    std::string debit, credit; // the values of the fields ДЕБЕТ and КРЕДИТ, '' when none
-};
-using OperationPtr = std::shared_ptr<const Operation>;
-
 struct Form {
     std::string name; // upper case, at most 8 characters
     std::string caption;
@@ -94,8 +76,8 @@ struct BookData {
     std::vector<CatalogItem> catalog;
     std::vector<TreeLine> tree;
     KindTree kinds;
-    std::vector<OperationPtr> operations; // by date, position in the day, key, member
-    std::vector<Form> forms;              // in catalogue order
+    OperationList operations; // by date, position in the day, key, member
+    std::vector<Form> forms;  // in catalogue order
 
     const User *FindUser(const std::string &name) const;
     const Account *FindAccount(const std::string &code) const;
@@ -161,16 +143,49 @@ public:
     const std::string &Path() const { return m_path; }
 
     // Runs `change` on a copy of the books inside one transaction. An answer
-    // that begins with "E-" (or an exception) rolls everything back; any other
-    // answer is committed, with a new data version, before it is returned.
-    // Changes run one at a time.
+    // that begins with "E-" (or an exception) rolls the change back; any
+    // other answer is committed, with a new data version, before it is
+    // returned. Changes run one at a time. Inside a RequestTransaction of
+    // this thread the change joins that transaction instead, and is
+    // committed with it.
     std::string Write(const std::function<std::string(BooksWriter &)> &change);
     // Forgets every recorded answer (their requests are all finished).
     void ForgetAnswers();
 
+    // The changes of one request, made durable together: one commit (one
+    // fsync) for a request of many writing lines instead of one per line.
+    // Each Write in it is a savepoint of its own, so a refused line takes
+    // back only itself, and later lines of the request see what earlier ones
+    // changed. The books stay locked for other writers from the first Write
+    // until Commit or the end of the object; other readers see the changes
+    // only once they are committed. Without Commit everything is rolled back.
+    class RequestTransaction {
+    public:
+        explicit RequestTransaction(Books &books);
+        ~RequestTransaction();
+        RequestTransaction(const RequestTransaction &) = delete;
+        RequestTransaction &operator=(const RequestTransaction &) = delete;
+        // Commits what the request changed; false when it could not be made
+        // durable, and then nothing of it was kept.
+        bool Commit();
+
+    private:
+        friend class Books;
+        std::string Write(const std::function<std::string(BooksWriter &)> &change);
+        void Rollback();
+
+        Books &m_books;
+        RequestTransaction *m_outer; // the thread's transaction before this one
+        std::unique_lock<std::mutex> m_lock;
+        bool m_open = false; // the SQL transaction has begun
+        std::shared_ptr<const BookData> m_pending;
+    };
+
 private:
     Books() = default;
     bool Load(std::string *error);
+    // This thread's open transaction on these books, or null.
+    RequestTransaction *CurrentTransaction() const;
 
     std::string m_path;
     sqlite3 *m_db = nullptr;

@@ -63,6 +63,10 @@ bool Migrate(sqlite3 *db, std::string *error)
                 error);
 }
 
+// The journal order of the operations, which the books are read in.
+constexpr const char *kOrderIndexSql =
+    "CREATE INDEX IF NOT EXISTS operations_order ON operations(month, day, position, key, seq)";
+
 // The next free key after every key of the books.
 bool FixNextKey(sqlite3 *db, std::string *error)
 {
@@ -98,7 +102,8 @@ bool Create(const std::string &path, const BooksSeed &seed, std::string *error)
         return false;
     }
     bool ok = Exec(db, "PRAGMA synchronous=FULL; BEGIN;", error) &&
-              Exec(db, BooksSchemaSql(), error) && Exec(db, DemoBooksSql(), error);
+              Exec(db, BooksSchemaSql(), error) && Exec(db, kOrderIndexSql, error) &&
+              Exec(db, DemoBooksSql(), error);
     if (ok && seed.year > 0)
         ok = Exec(db,
                   "UPDATE meta SET value = '" + std::to_string(seed.year) + "' WHERE key = 'year'",
@@ -151,7 +156,7 @@ bool EnsureBooksFile(const std::string &path, const BooksSeed &seed, std::string
         return Create(path, seed, error);
     sqlite3 *db = nullptr;
     bool ok = OpenBooksConnection(path, &db, error);
-    ok = ok && Migrate(db, error) && FixNextKey(db, error);
+    ok = ok && Migrate(db, error) && Exec(db, kOrderIndexSql, error) && FixNextKey(db, error);
     if (!ok)
         *error = "cannot bring the books " + path + " up to date: " + *error;
     sqlite3_close(db);
@@ -264,7 +269,7 @@ std::string BooksWriter::InsertGroup(std::vector<Operation> members)
             .Text(m.op)
             .Text(m.stamp)
             .Run();
-        m_data.operations.push_back(std::make_shared<const Operation>(m));
+        m_data.operations.Insert(std::make_shared<const Operation>(m));
     }
     return key;
 }
@@ -272,10 +277,7 @@ std::string BooksWriter::InsertGroup(std::vector<Operation> members)
 void BooksWriter::DeleteGroup(const std::string &key)
 {
     Statement(m_db, "DELETE FROM operations WHERE key = ?").Text(key).Run();
-    auto &ops = m_data.operations;
-    ops.erase(std::remove_if(ops.begin(), ops.end(),
-                             [&](const OperationPtr &o) { return o->key == key; }),
-              ops.end());
+    m_data.operations.EraseGroup(key);
 }
 
 void BooksWriter::PutAccount(const Account &a)

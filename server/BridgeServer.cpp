@@ -488,7 +488,7 @@ std::string BridgeServer::AnswerPayload(const std::string &packedRequest) const
         } else {
             const Database &db = (m_newYear && IsNewYearDir(dir)) ? *m_newYear : m_main;
             answer = db.Answer(request, "TCP");
-            answer = db.Stamp() + "DUVO*END" + answer;
+            answer.insert(0, db.Stamp() + "DUVO*END");
         }
     }
     if (!Pack(answer))

@@ -197,8 +197,12 @@ std::string Dispatch(const Context &c, const std::string &cmd, const std::string
             return TreeAnswer(c);
         break;
     case 'J':
-        if (up.rfind("J O ", 0) == 0 || up == "J O")
-            return Dos(JournalAnswer(c.books, Trim(raw).substr(3), c.budget));
+        if (up.rfind("J O ", 0) == 0 || up == "J O") {
+            // Megabytes for a year: turned into code page 866 where it is.
+            std::string journal = JournalAnswer(c.books, Trim(raw).substr(3), c.budget);
+            WinToDosInto(journal, 255, journal);
+            return journal;
+        }
         break;
     case 'L':
         if (up.size() > 2 && up[1] == ' ')
@@ -283,12 +287,19 @@ std::string CommandHandler::Handle(std::string_view request866, RequestSummary *
 {
     if (CountLines(request866) > kMaxRequestLines)
         return ErrorAnswer("E-01", "Слишком много строк в запросе"_w);
+    // Every change of the request is committed at its end, in one go; a
+    // request refused whole (an E-08 below) keeps none of them.
+    Books::RequestTransaction transaction(m_books);
     const auto books = m_books.Data();
     const std::string request = DosToWin(request866);
     const std::vector<std::string> lines = SplitAll(request, "\r\n");
     std::string answer;
-    auto append = [&](const std::string &part) {
-        if (!answer.empty() && answer.compare(answer.size() - 2, 2, "\r\n") != 0)
+    auto append = [&](std::string part) {
+        if (answer.empty()) {
+            answer = std::move(part); // a large answer is mostly one line's
+            return;
+        }
+        if (answer.compare(answer.size() - 2, 2, "\r\n") != 0)
             answer += "\r\n";
         answer += part;
     };
@@ -387,6 +398,8 @@ std::string CommandHandler::Handle(std::string_view request866, RequestSummary *
     if (answer.empty())
         answer = first ? ErrorAnswer("E-01", "Пустой запрос"_w)
                        : ErrorAnswer("E-10", "Пустая команда"_w);
+    if (!transaction.Commit())
+        return ErrorAnswer("E-09", "ошибка записи в базу данных"_w);
     return answer;
 }
 

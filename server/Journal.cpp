@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -136,15 +137,74 @@ bool Keep(const Query &q, const Operation &o)
     return true;
 }
 
-std::string Head(const Operation &o)
+void AppendNumber(std::string &out, long long n)
 {
-    return "O PD=" + std::to_string(o.position) + " DC=" + std::to_string(o.day) +
-           " MC=" + std::to_string(o.month) + " ";
+    char buf[24];
+    const auto r = std::to_chars(buf, buf + sizeof buf, n);
+    out.append(buf, r.ptr);
 }
 
-std::string Tail(const Operation &o)
+// "O PD=p DC=d MC=m " into `out`.
+void AppendHead(std::string &out, const Operation &o)
 {
-    return o.op + kDot + o.stamp + kDot + o.key;
+    out += "O PD=";
+    AppendNumber(out, o.position);
+    out += " DC=";
+    AppendNumber(out, o.day);
+    out += " MC=";
+    AppendNumber(out, o.month);
+    out += ' ';
+}
+
+// "operator·stamp·key" into `out`.
+void AppendTail(std::string &out, const Operation &o)
+{
+    out += o.op;
+    out += kDot;
+    out += o.stamp;
+    out += kDot;
+    out += o.key;
+}
+
+// The operation's line into `out`, without its line break.
+void AppendOperationLine(std::string &out, const Operation &o)
+{
+    AppendHead(out, o);
+    if (o.hasAmount) {
+        char buf[48];
+        // Formats as "%.2f" does, without the locale and the format string.
+        const auto r = std::to_chars(buf, buf + sizeof buf, o.amount, std::chars_format::fixed, 2);
+        out.append(buf, r.ptr);
+    }
+    out += kDot;
+    out += o.path;
+    for (const auto &f : o.fields) {
+        out += kDot;
+        out += '\x7F';
+        out += f;
+    }
+    out += kDot;
+    out += kDot;
+    out += kDot;
+    out += o.comment;
+    out += kDot;
+    AppendTail(out, o);
+}
+
+// A group's brace line ("{" with the member count, or "}") into `out`.
+void AppendBrace(std::string &out, const Operation &first, bool opening)
+{
+    AppendHead(out, first);
+    if (opening)
+        AppendNumber(out, first.groupSize);
+    else
+        out += "0.00";
+    out += kDot;
+    out += opening ? "{" : "}";
+    for (int i = 0; i < 4; ++i)
+        out += kDot;
+    AppendTail(out, first);
+    out += "\r\n";
 }
 
 std::string KeyAnswer(const BookData &books, const std::string &key)
@@ -167,15 +227,9 @@ std::string TooLong()
 
 std::string OperationLine(const Operation &o)
 {
-    std::string line = Head(o);
-    if (o.hasAmount) {
-        line.pop_back();
-        line += " " + FormatAmount(o.amount);
-    }
-    line += kDot + o.path;
-    for (const auto &f : o.fields)
-        line += kDot + "\x7F" + f;
-    return line + kDot + kDot + kDot + o.comment + kDot + Tail(o);
+    std::string line;
+    AppendOperationLine(line, o);
+    return line;
 }
 
 std::string NoOperationAnswer(const std::string &key)
@@ -192,36 +246,37 @@ std::string JournalAnswer(const BookData &books, const std::string &command, std
     Query q;
     if (!ReadQuery(command, &q))
         return "E-13: Неверный запрос журнала"_w + "\r\n";
-    std::string body;
+    // The lines go straight into the answer; the status line, which counts
+    // them, is put in front at the end.
+    std::string out;
+    out.reserve(std::min<std::size_t>(maxBytes, books.operations.size() * 128) + 64);
     std::size_t count = 0;
     const Operation *open = nullptr; // the group whose "{" line is out
-    auto close = [&] {
-        if (open)
-            body += Head(*open) + "0.00" + kDot + "}" + kDot + kDot + kDot + kDot + Tail(*open) +
-                    "\r\n";
-        open = nullptr;
-    };
     for (const auto &op : books.operations) {
         const Operation &o = *op;
         if (!Keep(q, o))
             continue;
-        if (open && open->key != o.key)
-            close();
+        if (open && open->key != o.key) {
+            AppendBrace(out, *open, false);
+            open = nullptr;
+        }
         if (o.groupSize > 1 && !open) {
-            body += Head(o) + std::to_string(o.groupSize) + kDot + "{" + kDot + kDot + kDot + kDot +
-                    Tail(o) + "\r\n";
+            AppendBrace(out, o, true);
             open = &o;
         }
-        body += OperationLine(o) + "\r\n";
+        AppendOperationLine(out, o);
+        out += "\r\n";
         ++count;
-        if (body.size() > maxBytes)
+        if (out.size() > maxBytes)
             return TooLong();
     }
-    close();
+    if (open)
+        AppendBrace(out, *open, false);
     char period[64];
     std::snprintf(period, sizeof period, " %02d.%02d - %02d.%02d", q.fromDay % 100,
                   q.fromMonth % 100, q.toDay % 100, q.toMonth % 100);
-    return "Операций за период"_w + period + ": " + std::to_string(count) + "\r\n" + body;
+    out.insert(0, "Операций за период"_w + period + ": " + std::to_string(count) + "\r\n");
+    return out;
 }
 
 } // namespace qdm::server

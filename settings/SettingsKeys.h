@@ -104,6 +104,11 @@ inline constexpr int DefaultLeft = 0;
 inline constexpr int DefaultHeight = 600;
 inline constexpr int DefaultWidth = 800;
 
+// [Workbooks]: the directory the workbooks named by report blocks are looked
+// up in ("C:\REPORTS\BAL.XLS" is "REPORTS/BAL.XLS" there, letters in any
+// case); a relative directory is taken under the program's directory.
+inline constexpr TextKey WorkbooksDirectory{"Workbooks", "Directory", "workbooks"};
+
 // ---- The per-user file -----------------------------------------------------
 
 // [Regimes]: one key per control of the options window's regimes tab, named

@@ -1,8 +1,8 @@
-#include "mainwindow/AnswerRouting.h"
+#include "pages/AnswerRouting.h"
 
 #include "core/Session.h"
 #include "core/Win1251.h"
-#include "mainwindow/PageRequests.h"
+#include "pages/PageRequests.h"
 
 #include <gtest/gtest.h>
 

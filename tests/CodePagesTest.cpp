@@ -101,6 +101,30 @@ TEST(CodePages, EveryByteFollowsTheTables)
     }
 }
 
+// Texts of many megabytes take another path (written around the caches,
+// from an aligned address on): the same bytes, into a new string, into a
+// buffer and in place, from starts that leave a head before the alignment.
+TEST(CodePages, LargeTextsFollowTheTablesToo)
+{
+    std::mt19937 rng(5);
+    std::string text(9u << 20, '\0');
+    for (char &c : text)
+        c = static_cast<char>(rng());
+    for (size_t start : {size_t(0), size_t(7), size_t(33)}) {
+        const std::string_view s = std::string_view(text).substr(start, text.size() - start - 5);
+        const std::string win = Map(std::string(s), ExpectedWinToDos);
+        const std::string dos = Map(std::string(s), ExpectedDosTextToWin);
+        ASSERT_EQ(WinToDos(s, 255), win) << start;
+        ASSERT_EQ(DosTextToWin(s, 0), dos) << start;
+        std::string buffer;
+        DosTextToWinInto(s, buffer);
+        ASSERT_EQ(buffer, dos) << start;
+        std::string inPlace(s);
+        WinToDosInto(inPlace, 255, inPlace);
+        ASSERT_EQ(inPlace, win) << start;
+    }
+}
+
 TEST(CodePages, RoundTripsLoseExactlyTheMergedBytes)
 {
     const std::string all = AllBytes();

@@ -4,8 +4,8 @@
 #include "core/Win1251.h"
 #include "mainwindow/CacheCleanup.h"
 #include "mainwindow/HelpPage.h"
-#include "mainwindow/OpenPagesRecord.h"
 #include "mainwindow/ToolBarSkin.h"
+#include "pages/OpenPagesRecord.h"
 #include "support/TempHome.h"
 
 #include <filesystem>

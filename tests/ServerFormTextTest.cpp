@@ -1,4 +1,4 @@
-#include "mainwindow/ServerFormText.h"
+#include "pages/ServerFormText.h"
 
 #include "core/Session.h"
 #include "core/Win1251.h"

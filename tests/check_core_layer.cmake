@@ -15,7 +15,9 @@
 # The layer order, lowest first; a folder may include only folders of a lower
 # rank, and itself. A window folder <f>/ui sits just above its logic <f>;
 # widgets/ (the custom controls and page helpers) sits above settings/ and
-# below settings/ui (the options window uses its font helpers). Tests,
+# below settings/ui (the options window uses its font helpers). pages/ (the
+# open pages as data, no windows) sits above link/ui, so that every window
+# folder from mainwindow/ui up may read the pages. Tests,
 # benchmarks and fuzz targets are not checked; app/ may include everything.
 set(QDM_RANKS
   platform 0
@@ -25,6 +27,7 @@ set(QDM_RANKS
   widgets 2.3
   printing 3
   link 4
+  pages 4.7
   mainwindow 5
   journal 6
   reports 6

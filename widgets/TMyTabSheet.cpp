@@ -17,6 +17,7 @@ void TMyTabSheet::SetPageStamp(const std::string &v)
         return;
     m_pageStamp = v;
     update();
+    emit StateChanged();
 }
 
 void TMyTabSheet::SetFormName(const std::string &v)
@@ -41,6 +42,7 @@ void TMyTabSheet::SetRequest(const std::string &v)
         return;
     m_request = v;
     update();
+    emit StateChanged();
 }
 
 QTabWidget *TMyTabSheet::PageControl() const
@@ -77,7 +79,10 @@ void TMyTabSheet::SetImageIndex(int index)
     const int i = PageIndex();
     if (index == m_imageIndex && i >= 0)
         return;
+    const bool changed = index != m_imageIndex;
     m_imageIndex = index;
+    if (changed)
+        emit StateChanged();
     if (i < 0)
         return;
     auto *pc = qobject_cast<TPageControl *>(PageControl());
@@ -96,8 +101,18 @@ void TMyTabSheet::SetTabVisible(bool visible)
     const int i = PageIndex();
     // The page control lays itself out and repaints whole at every call:
     // only for a change.
-    if (i >= 0 && PageControl()->isTabVisible(i) != visible)
+    if (i >= 0 && PageControl()->isTabVisible(i) != visible) {
         PageControl()->setTabVisible(i, visible);
+        emit StateChanged();
+    }
+}
+
+void TMyTabSheet::SetHelpKeyword(const std::string &v)
+{
+    if (v == m_helpKeyword)
+        return;
+    m_helpKeyword = v;
+    emit StateChanged();
 }
 
 void TMyTabSheet::SyncTab()

@@ -27,7 +27,7 @@ public:
 
     // The caption of the page to return to when this one is left; '' none.
     const std::string &HelpKeyword() const { return m_helpKeyword; }
-    void SetHelpKeyword(const std::string &v) { m_helpKeyword = v; }
+    void SetHelpKeyword(const std::string &v);
 
     // Caption, icon and tab visibility: stored here and mirrored onto the tab.
     std::string Caption() const;
@@ -43,6 +43,10 @@ public:
     int PageIndex() const;
     // Copies caption, icon and tab visibility to the tab (after insertion).
     void SyncTab();
+
+signals:
+    // The stamp, request, return caption, image or tab visibility changed.
+    void StateChanged();
 
 private:
     std::string m_pageStamp;

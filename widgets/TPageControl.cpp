@@ -40,4 +40,10 @@ void TPageControl::keyPressEvent(QKeyEvent *e)
         emit PageChosen(currentIndex());
 }
 
+void TPageControl::tabInserted(int index)
+{
+    QTabWidget::tabInserted(index);
+    emit PageInserted(widget(index), index);
+}
+
 } // namespace qdm

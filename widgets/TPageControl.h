@@ -25,8 +25,11 @@ public:
 signals:
     // The user made page Index the current page; after `currentChanged`.
     void PageChosen(int Index);
+    // Page was put into the control at Index (by whoever added it).
+    void PageInserted(QWidget *Page, int Index);
 
 protected:
+    void tabInserted(int index) override;
     void initStyleOption(QStyleOptionTabWidgetFrame *option) const override;
     void keyPressEvent(QKeyEvent *e) override;
 };

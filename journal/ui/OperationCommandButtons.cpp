@@ -11,9 +11,9 @@
 #include "journal/OperationText.h"
 #include "journal/ui/OperationEditor.h"
 #include "link/RequestLink.h"
-#include "mainwindow/AnswerRouting.h"
 #include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/TForm1.h"
+#include "pages/AnswerRouting.h"
 #include "widgets/FormPages.h"
 #include "widgets/TMultiline.h"
 

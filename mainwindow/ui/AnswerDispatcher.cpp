@@ -4,9 +4,9 @@
 #include "core/DebugLog.h"
 #include "core/Session.h"
 #include "core/Win1251.h"
-#include "mainwindow/AnswerRouting.h"
-#include "mainwindow/PageRequests.h"
 #include "mainwindow/ui/TForm1.h"
+#include "pages/AnswerRouting.h"
+#include "pages/PageRequests.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/ControlTag.h"
 #include "widgets/FormPages.h"
@@ -26,8 +26,8 @@ std::optional<std::string> QuestionsPanelPart::BuildQuestionAnswers(TMyTabSheet 
 }
 
 AnswerDispatcher::AnswerDispatcher(Session &S, RequestLink &Link, TForm1 &Form, QObject *parent)
-    : QObject(parent), m_session(S), m_link(Link), m_form(Form), m_factory(*this), m_popups(Form),
-      m_forms(*this)
+    : QObject(parent), m_session(S), m_link(Link), m_form(Form), m_answers(S, Form.PageModel()),
+      m_factory(*this), m_popups(Form), m_forms(*this)
 {
 }
 
@@ -51,7 +51,7 @@ void AnswerDispatcher::SetReportMarkup(ReportMarkupPart *Part)
 void AnswerDispatcher::ProcessServerAnswer(const LinkReply &Reply, char Letter,
                                            const std::string &Context, QObject *Sender)
 {
-    ProcessServerAnswer(Reply.Command, Reply.Answer, Letter, Context, Sender, Reply.Outcome);
+    Process(Reply.Command, Reply.Answer, Reply.Received, Letter, Context, Sender, Reply.Outcome);
 }
 
 LinkReply AnswerDispatcher::SendAndProcess(const std::string &Request, char Kind,
@@ -67,6 +67,13 @@ void AnswerDispatcher::ProcessServerAnswer(const std::string &Cmd, std::string A
                                            const std::string &Context, QObject *Sender,
                                            LinkOutcome Outcome)
 {
+    Process(Cmd, std::move(Answer), {}, Letter, Context, Sender, Outcome);
+}
+
+void AnswerDispatcher::Process(const std::string &Cmd, std::string Answer, std::string Received,
+                               char Letter, const std::string &Context, QObject *Sender,
+                               LinkOutcome Outcome)
+{
     TForm1::QuietGuard quiet(&m_form);
     m_session.ShowStatus("Обработка ответа сервера..."_w, 1);
     const std::string reduced = ReduceCommand(Cmd, Sender != nullptr);
@@ -75,11 +82,12 @@ void AnswerDispatcher::ProcessServerAnswer(const std::string &Cmd, std::string A
     } else if (Answer.size() < 2) {
         m_session.Dialogs().ShowErrorBox("Ошибка!\r\nОтвет сервера пуст!"_w);
     } else {
+        const ArrivedAnswer arrived{Answer, std::move(Received), CommandHeader(Cmd)};
         if (NeedsErrorFrame(Answer, Context))
             Answer = FrameServerError(reduced, Answer, m_session.LoggedIn);
         if (RouteAnswer(Letter, Context) != AnswerRoute::FormPage)
-            Dispatch(reduced, Answer, Letter, Context, Sender, Outcome);
-        else if (!m_forms.ShowServerForm(reduced, Answer, Letter, Sender))
+            Dispatch(reduced, Answer, Letter, Context, Sender, Outcome, arrived);
+        else if (!m_forms.ShowServerForm(reduced, Answer, Letter, Sender, arrived))
             return; // the form closed its own page
     }
     DebugLog("Refresh");
@@ -109,7 +117,8 @@ void AnswerDispatcher::ShowLinkFailure(const std::string &Reduced, const std::st
 }
 
 void AnswerDispatcher::Dispatch(const std::string &Reduced, const std::string &Answer, char Letter,
-                                const std::string &Context, QObject *Sender, LinkOutcome Outcome)
+                                const std::string &Context, QObject *Sender, LinkOutcome Outcome,
+                                const ArrivedAnswer &Arrived)
 {
     switch (RouteAnswer(Letter, Context)) {
     case AnswerRoute::Nothing:
@@ -119,7 +128,7 @@ void AnswerDispatcher::Dispatch(const std::string &Reduced, const std::string &A
         AccountCreated(Reduced, Answer, Outcome);
         break;
     case AnswerRoute::CommandLinePage:
-        m_factory.ShowCommandLinePage(Sender, Reduced, Answer);
+        m_factory.ShowCommandLinePage(Sender, Reduced, Answer, Arrived);
         break;
     case AnswerRoute::UserList:
         ShowUsers(Answer);
@@ -142,7 +151,7 @@ void AnswerDispatcher::Dispatch(const std::string &Reduced, const std::string &A
         m_popups.ShowPopupAnswer(JournalPageCaption(), Answer);
         break;
     case AnswerRoute::BuiltInFormsPage:
-        m_factory.ShowTextPage(Sender, BuiltInFormsPageCaption(), "N", Answer, false);
+        m_factory.ShowTextPage(Sender, BuiltInFormsPageCaption(), "N", Answer, false, Arrived);
         break;
     case AnswerRoute::PopupWindow:
         m_popups.ShowPopupAnswer(Context, Answer);
@@ -155,10 +164,10 @@ void AnswerDispatcher::Dispatch(const std::string &Reduced, const std::string &A
         m_form.update();
         break;
     case AnswerRoute::TreeTextPage:
-        m_factory.ShowTextPage(Sender, TreeTextPageCaption(), "T", Answer, false);
+        m_factory.ShowTextPage(Sender, TreeTextPageCaption(), "T", Answer, false, Arrived);
         break;
     case AnswerRoute::UnhandledPage:
-        m_factory.ShowTextPage(Sender, UnhandledPageCaption(), "", Answer, true);
+        m_factory.ShowTextPage(Sender, UnhandledPageCaption(), "", Answer, true, Arrived);
         break;
     }
 }
@@ -273,8 +282,8 @@ void AnswerDispatcher::RefreshFormSheet(QObject *Sender, QWidget *Page)
     const PageRequest r = PageRefreshRequest(HintOf(sheet), shown, answers.value_or(""));
     const LinkReply reply =
         m_link.SendRequest({r.Request, r.Letter, r.Context, HeaderKind::Form, {}});
-    ProcessServerAnswer(reply.Prefix + r.Request, reply.Answer, r.Letter, "TabSheet", nullptr,
-                        reply.Outcome);
+    Process(reply.Prefix + r.Request, reply.Answer, reply.Received, r.Letter, "TabSheet", nullptr,
+            reply.Outcome);
 }
 
 } // namespace qdm

@@ -1,6 +1,6 @@
 // The answer dispatcher: `ProcessServerAnswer` puts every answer of the
 // server in its place, chosen by its command letter and display context
-// (mainwindow/AnswerRouting.h): a server form page (`ServerFormDisplay`), the
+// (pages/AnswerRouting.h): a server form page (`ServerFormDisplay`), the
 // command-line page or a text page (`FormPageFactory`), a pop-up answer
 // window (`PopupAnswers`), a message box, or one of the later parts through
 // the signals below. It also asks stale pages for their forms again
@@ -16,11 +16,12 @@
 #pragma once
 
 #include "link/RequestLink.h"
-#include "mainwindow/ServerFormText.h"
 #include "mainwindow/ui/FormPageFactory.h"
 #include "mainwindow/ui/FormPageParts.h"
 #include "mainwindow/ui/PopupAnswers.h"
 #include "mainwindow/ui/ServerFormDisplay.h"
+#include "pages/PageAnswers.h"
+#include "pages/ServerFormText.h"
 
 #include <QObject>
 #include <string>
@@ -68,6 +69,8 @@ public:
     ReportMarkupPart &ReportMarkup() const { return *m_markup; }
 
     FormPageFactory &PageFactory() { return m_factory; }
+    // What answers do to the main window's `OpenPages`.
+    PageAnswers &Answers() { return m_answers; }
     Session &session() const { return m_session; }
     RequestLink &link() const { return m_link; }
     TForm1 &form() const { return m_form; }
@@ -100,10 +103,13 @@ signals:
 
 private:
     friend class ServerFormDisplay;
+    void Process(const std::string &Cmd, std::string Answer, std::string Received, char Letter,
+                 const std::string &Context, QObject *Sender, LinkOutcome Outcome);
     void ShowLinkFailure(const std::string &Reduced, const std::string &Answer, char Letter,
                          const std::string &Context);
     void Dispatch(const std::string &Reduced, const std::string &Answer, char Letter,
-                  const std::string &Context, QObject *Sender, LinkOutcome Outcome);
+                  const std::string &Context, QObject *Sender, LinkOutcome Outcome,
+                  const ArrivedAnswer &Arrived);
     void AccountCreated(const std::string &Reduced, const std::string &Answer, LinkOutcome Outcome);
     void ReloadJournal(char Letter, const std::string &Context);
     void LoadJournal(const std::string &Answer, LinkOutcome Outcome);
@@ -114,6 +120,7 @@ private:
     Session &m_session;
     RequestLink &m_link;
     TForm1 &m_form;
+    PageAnswers m_answers;
     FormPageFactory m_factory;
     PopupAnswers m_popups;
     ServerFormDisplay m_forms;

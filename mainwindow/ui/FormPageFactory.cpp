@@ -3,9 +3,11 @@
 #include "core/Session.h"
 #include "core/TextHelpers.h"
 #include "core/Win1251.h"
-#include "mainwindow/AnswerRouting.h"
 #include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/TForm1.h"
+#include "pages/AnswerRouting.h"
+#include "pages/OpenPages.h"
+#include "pages/PageAnswers.h"
 #include "settings/FormFonts.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/ControlSetters.h"
@@ -221,9 +223,21 @@ void FormPageFactory::StyleFormList(QWidget *content, const std::string &Name)
     list->setFont(ToQFont(m_session.FormFont, list->font()));
 }
 
+// The page's answer and lines go to the page model as well.
+void FormPageFactory::KeepAnswer(QWidget *Content, PageContent Kind, const std::string &Answer,
+                                 const ArrivedAnswer &Arrived)
+{
+    const auto *page = qobject_cast<const TMyTabSheet *>(Content->parentWidget());
+    PageAnswers &answers = m_dispatcher.Answers();
+    const int index = page ? answers.Pages().IndexOf(page->Caption()) : -1;
+    if (index < 0)
+        return;
+    answers.FillLinesPage(index, Kind, Answer, Arrived);
+}
+
 void FormPageFactory::ShowTextPage(QObject *Sender, const std::string &Caption,
                                    const std::string &Request, const std::string &Answer,
-                                   bool NoWrap)
+                                   bool NoWrap, const ArrivedAnswer &Arrived)
 {
     auto *edit =
         qobject_cast<QTextEdit *>(PrepareFormPage(Sender, "", Caption, "RichEdit", Request));
@@ -234,11 +248,12 @@ void FormPageFactory::ShowTextPage(QObject *Sender, const std::string &Caption,
     if (NoWrap)
         edit->setLineWrapMode(QTextEdit::NoWrap);
     edit->setPlainText(WinToQString(Answer));
+    KeepAnswer(edit, PageContent::Text, Answer, Arrived);
     m_form.Pages().Activate(edit->parentWidget());
 }
 
 void FormPageFactory::ShowCommandLinePage(QObject *Sender, const std::string &Reduced,
-                                          const std::string &Answer)
+                                          const std::string &Answer, const ArrivedAnswer &Arrived)
 {
     auto *list = qobject_cast<TMyListBox *>(
         PrepareFormPage(Sender, kFreeCommandsForm, CommandLinePageCaption(), "ListBox", Reduced));
@@ -251,6 +266,7 @@ void FormPageFactory::ShowCommandLinePage(QObject *Sender, const std::string &Re
         lines << WinToQString(l);
     list->addItems(lines);
     list->setUpdatesEnabled(true);
+    KeepAnswer(list, PageContent::List, Answer, Arrived);
     m_form.Pages().Activate(list->parentWidget());
 }
 

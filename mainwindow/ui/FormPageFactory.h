@@ -4,6 +4,8 @@
 // command-line page are filled here. Also the search field of a form page.
 #pragma once
 
+#include "pages/FormPage.h"
+
 #include <string>
 
 class QObject;
@@ -12,6 +14,7 @@ class QWidget;
 namespace qdm {
 
 class AnswerDispatcher;
+struct ArrivedAnswer;
 class Session;
 class TForm1;
 class TMyTabSheet;
@@ -27,12 +30,13 @@ public:
     // panels.
     QWidget *PrepareFormPage(QObject *Sender, const std::string &Name, const std::string &Caption,
                              const std::string &ElementKind, const std::string &Request);
-    // A text page: its rich edit emptied, read-only, filled with Answer.
+    // A text page: its rich edit emptied, read-only, filled with Answer
+    // (Arrived: the answer the page keeps).
     void ShowTextPage(QObject *Sender, const std::string &Caption, const std::string &Request,
-                      const std::string &Answer, bool NoWrap);
+                      const std::string &Answer, bool NoWrap, const ArrivedAnswer &Arrived);
     // The command-line page: one list line per answer line.
-    void ShowCommandLinePage(QObject *Sender, const std::string &Reduced,
-                             const std::string &Answer);
+    void ShowCommandLinePage(QObject *Sender, const std::string &Reduced, const std::string &Answer,
+                             const ArrivedAnswer &Arrived);
     // Marks the lines of the active page's list that hold the search text
     // (at most 100) and shows the count.
     void SearchEditChange(QWidget *SearchEdit);
@@ -41,6 +45,8 @@ private:
     void CreatePagePanels(TMyTabSheet *Page);
     QWidget *CreateContent(TMyTabSheet *Page, QObject *Sender, const std::string &ElementKind);
     void StyleFormList(QWidget *Content, const std::string &Name);
+    void KeepAnswer(QWidget *Content, PageContent Kind, const std::string &Answer,
+                    const ArrivedAnswer &Arrived);
 
     AnswerDispatcher &m_dispatcher;
     Session &m_session;

@@ -2,7 +2,7 @@
 // whose defaults do nothing. The dispatcher holds one of each
 // (`AnswerDispatcher::SetQuestionsPanel`, `SetPreviewPanel`); a later part
 // implements the interface and installs its object there. The report
-// markup is logic: `ReportMarkupPart` in mainwindow/ServerFormText.h.
+// markup is logic: `ReportMarkupPart` in pages/ServerFormText.h.
 #pragma once
 
 #include <optional>

@@ -9,8 +9,9 @@
 // the options and "Сегодня" (mainwindow/ui/OptionsWindowLink.h), the pin
 // (mainwindow/ui/OpenFormsKeeping.h), the operation commands (the operation
 // editor); the server forms list and the reload are the form lists'
-// (`ConnectFormLists`); printing, saving, export, system information, the
-// speedometer and the about box do nothing until their windows exist.
+// (`ConnectFormLists`); system information, the speedometer and the about
+// box are the tool windows' (tools/ui/ToolWindows.h); printing, saving and
+// export do nothing until their windows exist.
 #pragma once
 
 #include <QObject>

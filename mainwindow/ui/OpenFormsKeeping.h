@@ -31,7 +31,7 @@ public:
     // The per-user file of the completed login whose pages are shown.
     void SetUserFile(const std::string &Path) { m_userFile = Path; }
 
-    // Records the pages of `PageControl1` (mainwindow/OpenPagesRecord.h) in
+    // Records the pages of `PageControl1` (pages/OpenPagesRecord.h) in
     // that file; false (nothing written) before a completed login, and
     // false after an error box when the file could not be written.
     bool SaveOpenForms();

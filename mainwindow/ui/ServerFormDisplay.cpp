@@ -3,9 +3,11 @@
 #include "core/DebugLog.h"
 #include "core/Session.h"
 #include "core/Win1251.h"
-#include "mainwindow/ServerFormText.h"
 #include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/TForm1.h"
+#include "pages/OpenPages.h"
+#include "pages/PageAnswers.h"
+#include "pages/ServerFormText.h"
 #include "widgets/ColorRefQt.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/ControlTag.h"
@@ -18,16 +20,6 @@ namespace {
 
 constexpr char kCrLf[] = "\r\n";
 
-// The list's last lines (about 200 characters) say whether the form is only
-// conditionally right.
-bool ConditionalForm(const ServerFormParse &parsed)
-{
-    std::string tail;
-    for (int i = static_cast<int>(parsed.Lines.size()) - 1; i >= 0 && tail.size() < 200; --i)
-        tail = parsed.Lines[static_cast<std::size_t>(i)].Text + kCrLf + tail;
-    return FormIsConditional(tail);
-}
-
 } // namespace
 
 ServerFormDisplay::ServerFormDisplay(AnswerDispatcher &Dispatcher) : m_dispatcher(Dispatcher)
@@ -35,13 +27,11 @@ ServerFormDisplay::ServerFormDisplay(AnswerDispatcher &Dispatcher) : m_dispatche
 }
 
 bool ServerFormDisplay::ShowServerForm(const std::string &Reduced, std::string Answer, char Letter,
-                                       QObject *Sender)
+                                       QObject *Sender, const ArrivedAnswer &Arrived)
 {
     Session &S = m_dispatcher.session();
     TForm1 &form = m_dispatcher.form();
     const FormIdentity id = FormNameAndCaption(S, Reduced, Letter);
-    if (id.PrependEnterCommand)
-        Answer = "N:ENTER:R #1\r\n" + Answer;
     auto *list = qobject_cast<TMyListBox *>(m_dispatcher.PageFactory().PrepareFormPage(
         Sender, id.Name, id.Caption, "ListBox", Reduced));
     if (!list)
@@ -51,17 +41,31 @@ bool ServerFormDisplay::ShowServerForm(const std::string &Reduced, std::string A
         list->addItem(QStringLiteral("Waiting for input..."));
     if (Sender)
         form.Pages().Activate(page);
-    if (Answer.compare(0, 2, "Q-") == 0) {
+    const std::string framed = Answer;
+    if (id.PrependEnterCommand)
+        Answer = "N:ENTER:R #1\r\n" + Answer; // as the page reads it
+    const bool questions = Answer.compare(0, 2, "Q-") == 0;
+    QWidget *questionsPanel = FindChildByName(page, "QuestionsPanel");
+    if (!questions && questionsPanel)
+        questionsPanel->hide();
+    const int topIndex = list->indexAt(QPoint(1, 1)).row();
+    if (!questions) {
+        DebugLog("Items.Clear");
+        DebugLog("N:=1");
+    }
+    const FormAnswerApplied applied = m_dispatcher.Answers().ApplyFormAnswer(
+        Reduced, framed, Letter, Arrived, m_dispatcher.ReportMarkup(),
+        [&S](int percent, bool overflow) {
+            S.ShowStatus(
+                (overflow ? "Обработано_"_w : "Processed   ") + std::to_string(percent) + "%", 1);
+        });
+    if (applied.Questions) {
         // The questions are this answer: the page is current under its stamp.
         emit m_dispatcher.QuestionsToShow(page, Answer.substr(0, 200), Sender);
         MarkPage(page, false, false);
         return true;
     }
-    if (QWidget *questions = FindChildByName(page, "QuestionsPanel"))
-        questions->hide();
-    const int topIndex = list->indexAt(QPoint(1, 1)).row();
-
-    ServerFormParse parsed = ParseAnswer(Reduced, Answer);
+    const ServerFormParse &parsed = applied.Parsed;
     if (parsed.AccountFound) {
         if (parsed.SelectLine >= 0)
             SetTag(list, parsed.SelectLine);
@@ -69,8 +73,7 @@ bool ServerFormDisplay::ShowServerForm(const std::string &Reduced, std::string A
     }
     if (parsed.ErrorForm)
         form.StopBceButtonClickTimer();
-    const bool conditional = ConditionalForm(parsed);
-    FillList(list, parsed, topIndex);
+    FillList(list, m_dispatcher.Answers().Pages().At(applied.Index), parsed.WidestLine, topIndex);
     // The fill is over: its progress ("Processed   NN%") leaves the bar.
     S.ShowStatus({}, 1);
 
@@ -85,46 +88,29 @@ bool ServerFormDisplay::ShowServerForm(const std::string &Reduced, std::string A
         return false;
     }
     emit m_dispatcher.QuestionsToShow(page, Answer.substr(0, 200), Sender);
-    MarkPage(page, conditional, parsed.ErrorForm);
+    MarkPage(page, applied.Conditional, parsed.ErrorForm);
     m_dispatcher.RunFollowUps(parsed.FollowUps);
     return true;
 }
 
-ServerFormParse ServerFormDisplay::ParseAnswer(const std::string &Reduced,
-                                               const std::string &Answer)
-{
-    Session &S = m_dispatcher.session();
-    ServerFormOptions options;
-    options.ShowNLines = S.Regimes.ShowNLines;
-    options.AccountToSelect = S.AccountToSelect;
-    options.Markup = &m_dispatcher.ReportMarkup();
-    options.FormSection = FormNameFromCaption(Reduced);
-    options.Progress = [&S](int percent, bool overflow) {
-        S.ShowStatus((overflow ? "Обработано_"_w : "Processed   ") + std::to_string(percent) + "%",
-                     1);
-    };
-    DebugLog("Items.Clear");
-    DebugLog("N:=1");
-    return ParseServerForm(Answer, options);
-}
-
 // The shown lines, the command table, the line to select and the top line
 // kept; then the list's click handler for the current line.
-void ServerFormDisplay::FillList(TMyListBox *list, ServerFormParse &parsed, int topIndex)
+void ServerFormDisplay::FillList(TMyListBox *list, const FormPage &page, std::size_t widestLine,
+                                 int topIndex)
 {
     list->setUpdatesEnabled(false);
     list->clear();
     // The lines go in at once (one insertion for the model and the view),
     // then get their colours.
     QStringList texts;
-    texts.reserve(static_cast<qsizetype>(parsed.Lines.size()));
-    for (const ServerFormParse::Line &line : parsed.Lines)
+    texts.reserve(static_cast<qsizetype>(page.Lines.size()));
+    for (const FormPageLine &line : page.Lines)
         texts << WinToQString(line.Text);
     list->addItems(texts);
     // A line's colour (a ColorRef) is kept under Qt::UserRole; black (0)
     // is what a line without one reads, so only coloured lines are touched.
     for (int i = 0; i < list->count(); ++i) {
-        const std::uint32_t colour = parsed.Lines[static_cast<std::size_t>(i)].Colour;
+        const std::uint32_t colour = page.Lines[static_cast<std::size_t>(i)].Colour;
         if (colour == 0)
             continue;
         QListWidgetItem *item = list->item(i);
@@ -132,10 +118,10 @@ void ServerFormDisplay::FillList(TMyListBox *list, ServerFormParse &parsed, int 
         item->setForeground(QColorOf(colour));
     }
     DebugLog("BEFORE: SendMessage(Handle, LB_SETHORIZONTALEXTENT, MaxItem, 0)");
-    list->SetHorizontalExtent(parsed.WidestLine);
+    list->SetHorizontalExtent(widestLine);
     DebugLog("AFTER: SendMessage(Handle, LB_SETHORIZONTALEXTENT, MaxItem, 0)");
     DebugLog("BEFORE (DisplayElement as TMyListBox).Commands := MBA;");
-    list->SetCommands(std::move(parsed.Commands));
+    list->SetCommands(page.Commands);
     DebugLog("AFTER (DisplayElement as TMyListBox).Commands := MBA;");
     int tag = Tag(list);
     if (tag > list->count() - 1)

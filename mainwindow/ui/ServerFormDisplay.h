@@ -4,6 +4,7 @@
 // the follow-ups, and the form's own close order.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 class QObject;
@@ -13,6 +14,8 @@ namespace qdm {
 class AnswerDispatcher;
 class TMyListBox;
 class TMyTabSheet;
+struct ArrivedAnswer;
+struct FormPage;
 struct ServerFormParse;
 
 class ServerFormDisplay {
@@ -20,12 +23,13 @@ public:
     explicit ServerFormDisplay(AnswerDispatcher &Dispatcher);
     // False when the form closed its own page ("N:AUTO:#CLOSE"): the
     // dispatcher then ends at once.
+    // Arrived: the answer the page keeps (`OpenPages`).
     bool ShowServerForm(const std::string &Reduced, std::string Answer, char Letter,
-                        QObject *Sender);
+                        QObject *Sender, const ArrivedAnswer &Arrived);
 
 private:
-    ServerFormParse ParseAnswer(const std::string &Reduced, const std::string &Answer);
-    void FillList(TMyListBox *List, ServerFormParse &Parsed, int TopIndex);
+    // Draws the lines and commands that the page now holds.
+    void FillList(TMyListBox *List, const FormPage &Page, std::size_t WidestLine, int TopIndex);
     void CloseOwnPage(TMyTabSheet *Page, const ServerFormParse &Parsed);
     void MarkPage(TMyTabSheet *Page, bool Conditional, bool ErrorForm);
 

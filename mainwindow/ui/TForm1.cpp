@@ -6,8 +6,10 @@
 #include "link/ServerFormsTree.h"
 #include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/MainMenu.h"
+#include "mainwindow/ui/PageModelJoin.h"
 #include "mainwindow/ui/SkinnedButtons.h"
 #include "mainwindow/ui/ToolBarLook.h"
+#include "pages/OpenPages.h"
 #include "platform/Qddll.h"
 #include "settings/SettingsKeys.h"
 #include "settings/UserSettingsFile.h"
@@ -167,7 +169,11 @@ TForm1::TForm1(Session &S, RequestLink &Link, QWidget *loginDialog)
     BuildLayout();
     BuildTimers();
     m_pages = new FormPages(S, m_PageControl1, m_PinButton, this);
+    m_pageModel = new OpenPages(this);
+    m_pageModelJoin = new PageModelJoin(S, *m_PageControl1, *m_pageModel);
     m_dispatcher = new AnswerDispatcher(S, Link, *this, this);
+    connect(m_dispatcher, &AnswerDispatcher::FormContentCreated, m_pageModelJoin,
+            &PageModelJoin::FollowList);
     connect(m_pages, &FormPages::RefreshFormSheetRequested, m_dispatcher,
             &AnswerDispatcher::RefreshFormSheet);
     ConnectSession();

@@ -2,9 +2,11 @@
 // first show, activation, close) and the two page-change handlers.
 //
 // It is made with the session and the link and owns the form pages of
-// `PageControl1` (`Pages()`, widgets/FormPages.h) and the answer dispatcher
-// (`Dispatcher()`, mainwindow/ui/AnswerDispatcher.h). It shows the session's
-// messages (status panels, caption, beep).
+// `PageControl1` (`Pages()`, widgets/FormPages.h), the same pages as data
+// (`PageModel()`, pages/OpenPages.h: what each page asked, received and
+// shows, for the parts that read the active page without its widgets) and
+// the answer dispatcher (`Dispatcher()`, mainwindow/ui/AnswerDispatcher.h).
+// It shows the session's messages (status panels, caption, beep).
 //
 // Other windows read its controls through the const accessors below and
 // change them through its slots; none of them assigns or re-lays out a
@@ -46,6 +48,8 @@ namespace qdm {
 
 class AnswerDispatcher;
 class FormPages;
+class OpenPages;
+class PageModelJoin;
 class MainMenu;
 class RequestLink;
 class Session;
@@ -72,6 +76,8 @@ public:
     Session &session() const { return m_session; }
     RequestLink &link() const { return m_link; }
     FormPages &Pages() const { return *m_pages; }
+    // The open pages as data, the active one `PageModel().Current()`.
+    OpenPages &PageModel() const { return *m_pageModel; }
     AnswerDispatcher &Dispatcher() const { return *m_dispatcher; }
 
     // Components, by their component names (read access).
@@ -289,6 +295,8 @@ private:
     RequestLink &m_link;
     MainMenu *m_MainMenu1 = nullptr;
     FormPages *m_pages = nullptr;
+    OpenPages *m_pageModel = nullptr;
+    PageModelJoin *m_pageModelJoin = nullptr;
     AnswerDispatcher *m_dispatcher = nullptr;
 
     QWidget *m_Panel3 = nullptr;

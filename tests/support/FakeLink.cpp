@@ -1,5 +1,6 @@
 #include "FakeLink.h"
 
+#include "core/CodePages.h"
 #include "core/Session.h"
 #include "link/RequestText.h"
 
@@ -14,9 +15,12 @@ LinkReply FakeLink::SendRequest(const LinkRequest &Request)
     sent.push_back({Request.Request, Request.Kind, Request.Context, m_session.Credentials,
                     RequestHeaderText(m_session, Request.Header), RequestDir(m_session, Request)});
     const FakeReply r = respond ? respond(Request) : FakeReply("OK");
-    if (r.Outcome)
-        return MakeReply(m_session, Request, r.Answer, *r.Outcome);
-    return MakeReply(m_session, Request, r.Answer);
+    LinkReply reply = r.Outcome ? MakeReply(m_session, Request, r.Answer, *r.Outcome)
+                                : MakeReply(m_session, Request, r.Answer);
+    // What a server would have sent for this answer: code page 866.
+    if (!reply.LinkFailed())
+        reply.Received = WinToDos(r.Answer, 255);
+    return reply;
 }
 
 } // namespace qdm::test

@@ -1,9 +1,11 @@
+#include "core/CodePages.h"
 #include "core/ExeDir.h"
 #include "core/Session.h"
 #include "core/Win1251.h"
 #include "link/RequestText.h"
 #include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/TForm1.h"
+#include "pages/OpenPages.h"
 #include "platform/ProfileFile.h"
 #include "support/FakeLink.h"
 #include "support/ScriptedDialogs.h"
@@ -533,4 +535,81 @@ TEST_F(Dispatcher, RefreshSendsQuestionAnswersOrTheClientFormText)
     EXPECT_EQ(FormRequestHeader(S), std::string(32, 'H') + std::string(24, 'M') + "ARGS");
     S.OptionsHeader = std::string(40, 'H');
     EXPECT_EQ(FormRequestHeader(S), std::string(40, 'H') + std::string(16, 'M') + "ARGS");
+}
+
+// The pages as data: what the export, saving and printing read matches
+// what the user sees.
+static std::vector<std::string> Kept(const FormPage *page)
+{
+    std::vector<std::string> out;
+    for (const FormPageLine &l : page ? page->Lines : std::vector<FormPageLine>{})
+        out.push_back(l.Text);
+    return out;
+}
+
+TEST_F(Dispatcher, TheActivePageHoldsWhatItsListShowsAndItsOwnAnswer)
+{
+    answers["R BAL"] = "Актив\r\nN:F5:R X\r\nПассив\r\nN:AUTO:R OTHER"_w;
+    answers["R OTHER"] = "other line";
+    form.Dispatcher().SendAndProcess("R BAL", 'R', "TabSheet", form.PageControl1());
+
+    // The follow-up filled the second page without bringing it forward.
+    ASSERT_EQ(form.PageModel().Count(), 2);
+    const FormPage *current = form.PageModel().Current();
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(current->Caption, "Баланс"_w);
+    EXPECT_EQ(Kept(current), Lines(List(Page("Баланс"_w))));
+    EXPECT_EQ(Kept(current), (std::vector<std::string>{"Актив"_w, "Пассив"_w}));
+    EXPECT_EQ(current->Commands.at(0, 5), "R X");
+    EXPECT_EQ(current->Answer, answers["R BAL"]);
+    EXPECT_EQ(current->Received, WinToDos(answers["R BAL"], 255));
+    EXPECT_EQ(current->Request, "·R BAL"_w);
+    EXPECT_EQ(current->Header, "600A2L@@");
+    EXPECT_EQ(current->Freshness, PageFreshness::Current);
+    EXPECT_EQ(current->SelectedLine, 0);
+    const FormPage *other = form.PageModel().Find("Другая"_w);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(Kept(other), Lines(List(Page("Другая"_w))));
+    EXPECT_EQ(other->Received, WinToDos("other line", 255));
+
+    // Back on the journal page there is no active form page.
+    form.PageControl1()->setCurrentIndex(0);
+    EXPECT_EQ(form.PageModel().Current(), nullptr);
+}
+
+// Whoever marks, refreshes or closes a page, the data follows.
+TEST_F(Dispatcher, StampsClosingAndSelectionFollowThePage)
+{
+    answers["R BAL"] = "1\r\n2\r\n3";
+    form.Dispatcher().SendAndProcess("R BAL", 'R', "TabSheet", form.PageControl1());
+    TMyTabSheet *sheet = Page("Баланс"_w);
+    ASSERT_NE(sheet, nullptr);
+    const FormPage &page = *form.PageModel().Find("Баланс"_w);
+
+    List(sheet)->setCurrentRow(2);
+    EXPECT_EQ(page.SelectedLine, 2);
+
+    S.DataStamp = "ST2";
+    S.Regimes.AutoRefreshActiveForm = false;
+    S.Regimes.AutoRefreshAll = false;
+    form.Pages().RefreshForms();
+    EXPECT_EQ(page.Freshness, PageFreshness::Stale);
+    EXPECT_EQ(page.Stamp, "ST1");
+
+    form.Pages().CloseFormPage(sheet);
+    EXPECT_FALSE(page.Shown);
+    EXPECT_EQ(page.Request, "·R BAL·"_w);
+    EXPECT_EQ(page.Lines.size(), 3u); // kept for the next opening
+}
+
+TEST_F(Dispatcher, TextPagesKeepTheirTextAsLines)
+{
+    form.Dispatcher().ProcessServerAnswer(S.Credentials + S.OptionsHeader + "·"_w + "Q X",
+                                          "первая\r\nвторая"_w, 'Q', "", nullptr);
+    const FormPage *page = form.PageModel().Find("Запрос еще не обрабатывается"_w);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->Content, PageContent::Text);
+    EXPECT_EQ(Kept(page), (std::vector<std::string>{"первая"_w, "вторая"_w}));
+    EXPECT_EQ(page->Answer, "первая\r\nвторая"_w);
+    EXPECT_EQ(page->Received, ""); // it did not come through the link
 }

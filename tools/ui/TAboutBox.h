@@ -1,15 +1,44 @@
-// The about box. An empty window with its caption and component name for
-// now; its content comes with the tool windows.
+// The about box ("О программе Zuzade-RU"): the program's picture, its name
+// and version with the versions of the compression library and of the
+// bridge, the rights and the credits. The texts are filled each time the
+// box shows; "OK" hides it.
 #pragma once
 
 #include <QWidget>
 
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
 namespace qdm {
+
+class Session;
 
 class TAboutBox : public QWidget {
     Q_OBJECT
 public:
-    explicit TAboutBox(QWidget *parent = nullptr);
+    explicit TAboutBox(Session &S, QWidget *parent = nullptr);
+
+    void FormShow();
+    void OKButtonClick();
+
+    QLabel *ProductName() const { return m_productName; }
+    QLabel *Version() const { return m_version; }
+    QLabel *Rights() const { return m_rights; }
+    QPlainTextEdit *CreditsMemo() const { return m_credits; }
+    QPushButton *OKButton() const { return m_ok; }
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+
+private:
+    Session &m_session;
+    QLabel *m_productName;
+    QLabel *m_version;
+    QLabel *m_rights;
+    QPlainTextEdit *m_credits;
+    QPushButton *m_ok;
 };
 
 } // namespace qdm

@@ -1,15 +1,59 @@
-// The system-information window. An empty window with its caption and
-// component name for now; its content comes with the tool windows.
+// The system-information window ("SysInfo"): the machine's facts as a tree
+// (`SysInfoNodes`), built a moment after the window first shows, node by
+// node with a swinging progress bar; "Show NULL values" rebuilds it with
+// the properties that have no value.
 #pragma once
 
+#include <QTimer>
 #include <QWidget>
+#include <string>
+
+class QCheckBox;
+class QLabel;
+class QProgressBar;
+class QStatusBar;
+class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace qdm {
+
+class Session;
 
 class TSysInfoForm : public QWidget {
     Q_OBJECT
 public:
-    explicit TSysInfoForm(QWidget *parent = nullptr);
+    // MachineRoot: where the machine's files lie ("/"; a prepared tree in tests).
+    explicit TSysInfoForm(Session &S, std::string MachineRoot = "/", QWidget *parent = nullptr);
+
+    // Builds the tree when it is empty; the status bar says when the
+    // management classes do not answer.
+    void Investigate();
+    // A property node "Name: Value" under Parent, or none when Value holds
+    // "null" and null values are not shown; the progress bar swings one step.
+    QTreeWidgetItem *AddPropertyNode(QTreeWidgetItem *Parent, const std::string &Name,
+                                     const std::string &Value);
+    void CheckBox1Click();
+
+    QTreeWidget *SysInfoTreeView() const { return m_tree; }
+    QCheckBox *CheckBox1() const { return m_checkBox; }
+    QProgressBar *ProgressBar1() const { return m_progress; }
+    QStatusBar *StatusBar1() const { return m_statusBar; }
+
+protected:
+    void showEvent(QShowEvent *e) override;
+
+private:
+    void Timer1Timer();
+    void StepProgress();
+
+    Session &m_session;
+    std::string m_root;
+    QCheckBox *m_checkBox;
+    QProgressBar *m_progress;
+    QTreeWidget *m_tree;
+    QStatusBar *m_statusBar;
+    QTimer m_timer1;
+    int m_progressStep = 1;
 };
 
 } // namespace qdm

@@ -1,6 +1,6 @@
-#include "mainwindow/OpenPagesRecord.h"
+#include "pages/OpenPagesRecord.h"
 
-#include "mainwindow/AnswerRouting.h"
+#include "pages/AnswerRouting.h"
 
 namespace qdm {
 

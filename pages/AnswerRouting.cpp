@@ -1,4 +1,4 @@
-#include "mainwindow/AnswerRouting.h"
+#include "pages/AnswerRouting.h"
 
 #include "core/TextHelpers.h"
 #include "core/Win1251.h"

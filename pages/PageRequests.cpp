@@ -1,4 +1,4 @@
-#include "mainwindow/PageRequests.h"
+#include "pages/PageRequests.h"
 
 #include "core/Session.h"
 #include "core/TextHelpers.h"

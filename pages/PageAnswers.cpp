@@ -1,0 +1,91 @@
+#include "pages/PageAnswers.h"
+
+#include "core/Session.h"
+#include "core/TextHelpers.h"
+#include "pages/OpenPages.h"
+
+namespace qdm {
+
+std::string CommandHeader(const std::string &Cmd)
+{
+    std::size_t from = 0;
+    for (int field = 0; field < 2; ++field) {
+        const std::size_t dot = Cmd.find(kDot, from);
+        if (dot == std::string::npos)
+            return {};
+        from = dot + 1;
+    }
+    const std::size_t end = Cmd.find(kDot, from);
+    return Cmd.substr(from, end == std::string::npos ? std::string::npos : end - from);
+}
+
+PageAnswers::PageAnswers(Session &S, OpenPages &Pages) : m_session(S), m_pages(Pages)
+{
+}
+
+ServerFormParse PageAnswers::ReadServerForm(const std::string &Reduced, const std::string &Answer,
+                                            ReportMarkupPart &Markup,
+                                            std::function<void(int, bool)> Progress) const
+{
+    ServerFormOptions options;
+    options.ShowNLines = m_session.Regimes.ShowNLines;
+    options.AccountToSelect = m_session.AccountToSelect;
+    options.Markup = &Markup;
+    options.FormSection = FormNameFromCaption(Reduced);
+    options.Progress = std::move(Progress);
+    return ParseServerForm(Answer, options);
+}
+
+FormAnswerApplied PageAnswers::ApplyFormAnswer(const std::string &Reduced,
+                                               const std::string &Answer, char Letter,
+                                               const ArrivedAnswer &Arrived,
+                                               ReportMarkupPart &Markup,
+                                               std::function<void(int, bool)> Progress)
+{
+    FormAnswerApplied r;
+    const FormIdentity id = FormNameAndCaption(m_session, Reduced, Letter);
+    r.Index = m_pages.Open(TrimCopy(id.Caption), TrimCopy(id.Name));
+    m_pages.SetRequest(r.Index, Reduced);
+    // The list of forms (letter F) gets an Enter command on its first row.
+    const std::string text = id.PrependEnterCommand ? "N:ENTER:R #1\r\n" + Answer : Answer;
+    if (text.compare(0, 2, "Q-") == 0) {
+        r.Questions = true;
+        m_pages.SetFreshness(r.Index, m_session.DataStamp, PageFreshness::Current);
+        return r;
+    }
+    r.Parsed = ReadServerForm(Reduced, text, Markup, std::move(Progress));
+    std::vector<FormPageLine> lines;
+    lines.reserve(r.Parsed.Lines.size());
+    for (ServerFormParse::Line &l : r.Parsed.Lines)
+        lines.push_back({std::move(l.Text), l.Colour});
+    r.Parsed.Lines.clear();
+    r.Conditional = ConditionalForm(lines);
+    m_pages.SetHeader(r.Index, Arrived.Header);
+    m_pages.Fill(r.Index, PageContent::List, std::move(lines), std::move(r.Parsed.Commands),
+                 Arrived.Answer, Arrived.Received);
+    if (r.Conditional && !r.Parsed.ErrorForm)
+        m_pages.SetFreshness(r.Index, "", PageFreshness::Marked);
+    else
+        m_pages.SetFreshness(r.Index, m_session.DataStamp, PageFreshness::Current);
+    return r;
+}
+
+void PageAnswers::FillLinesPage(int Index, PageContent Content, const std::string &Shown,
+                                const ArrivedAnswer &Arrived)
+{
+    std::vector<FormPageLine> lines;
+    for (std::string &l : SplitCrLfLines(Shown))
+        lines.push_back({std::move(l), 0});
+    m_pages.SetHeader(Index, Arrived.Header);
+    m_pages.Fill(Index, Content, std::move(lines), {}, Arrived.Answer, Arrived.Received);
+}
+
+bool ConditionalForm(const std::vector<FormPageLine> &Lines)
+{
+    std::string tail;
+    for (auto l = Lines.rbegin(); l != Lines.rend() && tail.size() < 200; ++l)
+        tail = l->Text + "\r\n" + tail;
+    return FormIsConditional(tail);
+}
+
+} // namespace qdm

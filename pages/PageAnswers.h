@@ -1,0 +1,95 @@
+// What an answer of the server does to the open pages, without windows: the
+// dispatcher's route as a typed target, a server form read and put on its
+// page, a text page filled, the page's stamp after a fill or a failure.
+// The main window's dispatcher calls it and then draws the page from
+// `OpenPages`.
+//
+// All texts are Windows-1251; `Received` texts are code page 866 (see
+// pages/FormPage.h).
+#pragma once
+
+#include "pages/AnswerRouting.h"
+#include "pages/FormPage.h"
+#include "pages/ServerFormText.h"
+
+#include <string>
+
+namespace qdm {
+
+class OpenPages;
+class Session;
+
+// An answer as it reached the dispatcher, kept with the page it fills.
+struct ArrivedAnswer {
+    std::string Answer;   // as the link handed it on (see `FormPage::Answer`)
+    std::string Received; // code page 866 as received; '' when unknown
+    std::string Header;   // the options header the request went with
+};
+
+// The options header of a command as sent (`Credentials` + header + "·" +
+// command): the text after the password's "·" up to the next "·".
+std::string CommandHeader(const std::string &Cmd);
+
+// Where an answer goes, read once from the command letter and the display
+// context that travel with the request.
+struct AnswerTarget {
+    AnswerRoute Route = AnswerRoute::Nothing;
+    char Letter = 0;
+    // The context as given: the caption of a pop-up window, or what the
+    // journal reload passes on.
+    std::string Context;
+
+    static AnswerTarget Of(char Letter, const std::string &Context)
+    {
+        return {RouteAnswer(Letter, Context), Letter, Context};
+    }
+    bool IsFormPage() const { return Route == AnswerRoute::FormPage; }
+};
+
+// What a server form answer did to its page.
+struct FormAnswerApplied {
+    int Index = -1;           // the page in `OpenPages`
+    bool Questions = false;   // a "Q-" answer: only the questions changed
+    bool Conditional = false; // the form is only conditionally right
+    // What was read; its lines and command table went to the page.
+    ServerFormParse Parsed;
+};
+
+class PageAnswers {
+public:
+    PageAnswers(Session &S, OpenPages &Pages);
+
+    OpenPages &Pages() const { return m_pages; }
+
+    // A server form answer (letters F, G, R to a page): the form's page
+    // found or opened by its caption, its request set to the reduced
+    // command, its lines, commands and answer replaced (not for a "Q-"
+    // answer), and its stamp set: current under `DataStamp`, or marked and
+    // without stamp when the form is only conditionally right (an error
+    // form never is). Answer: as shown (a server error framed); the page
+    // keeps Arrived.
+    FormAnswerApplied ApplyFormAnswer(const std::string &Reduced, const std::string &Answer,
+                                      char Letter, const ArrivedAnswer &Arrived,
+                                      ReportMarkupPart &Markup,
+                                      std::function<void(int, bool)> Progress = {});
+
+    // The lines, commands, follow-ups and marks of a server form answer,
+    // read under the session's options; Progress as for `ParseServerForm`.
+    ServerFormParse ReadServerForm(const std::string &Reduced, const std::string &Answer,
+                                   ReportMarkupPart &Markup,
+                                   std::function<void(int, bool)> Progress = {}) const;
+    // A text page (Text) or the command-line page (List): the lines of
+    // Shown (the answer, a server error framed), and the answer it came from.
+    void FillLinesPage(int Index, PageContent Content, const std::string &Shown,
+                       const ArrivedAnswer &Arrived);
+
+private:
+    Session &m_session;
+    OpenPages &m_pages;
+};
+
+// True when the last lines of a form (about 200 characters of its shown
+// text) say it is only conditionally right.
+bool ConditionalForm(const std::vector<FormPageLine> &Lines);
+
+} // namespace qdm

@@ -1,0 +1,120 @@
+#include "reports/WorkbookConversion.h"
+
+#include "core/Win1251.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <csignal>
+#include <unistd.h>
+
+namespace qdm {
+
+namespace fs = std::filesystem;
+
+std::string OfficeConverterProgram()
+{
+    return QStandardPaths::findExecutable(QStringLiteral("soffice")).toStdString();
+}
+
+bool RunOfficeConverter(const fs::path &Source, const std::string &Format, const fs::path &OutPath,
+                        std::string &Error, int TimeoutMs, const std::function<bool()> &Stop)
+{
+    const QString program = QString::fromStdString(OfficeConverterProgram());
+    if (program.isEmpty()) {
+        Error = "не найдена программа преобразования книг (soffice)"_w;
+        return false;
+    }
+    QTemporaryDir work;
+    if (!work.isValid()) {
+        Error = "не создается временный каталог"_w;
+        return false;
+    }
+    // The source goes in under a plain name: the converter names its result
+    // after it, and the user's file is never touched.
+    const QString ext = QString::fromStdString(Source.extension().string()).toLower();
+    const QString input = work.filePath(QStringLiteral("in/source") + ext);
+    const QString outDir = QString::fromStdString(OutPath.string());
+    QDir().mkpath(work.filePath(QStringLiteral("in")));
+    QDir().mkpath(outDir);
+    QDir().mkpath(work.filePath(QStringLiteral("home")));
+    if (!QFile::copy(QString::fromStdString(Source.string()), input)) {
+        Error = "не читается файл книги"_w;
+        return false;
+    }
+
+    QProcess office;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), work.filePath(QStringLiteral("home")));
+    office.setProcessEnvironment(env);
+    office.setProcessChannelMode(QProcess::MergedChannels);
+    office.setProgram(program);
+    office.setArguments(
+        {QStringLiteral("-env:UserInstallation=") +
+             QUrl::fromLocalFile(work.filePath(QStringLiteral("profile"))).toString(),
+         QStringLiteral("--headless"), QStringLiteral("--invisible"), QStringLiteral("--nologo"),
+         QStringLiteral("--norestore"), QStringLiteral("--nolockcheck"),
+         QStringLiteral("--convert-to"), QString::fromStdString(Format), QStringLiteral("--outdir"),
+         outDir, input});
+    // Its own process group: the suite starts helpers, and a stop must end
+    // them all.
+    office.setChildProcessModifier([] { ::setpgid(0, 0); });
+    office.start();
+    if (!office.waitForStarted(30000)) {
+        Error = "не запускается программа преобразования книг"_w;
+        return false;
+    }
+    const QDeadlineTimer deadline(TimeoutMs);
+    bool stopped = false;
+    while (!office.waitForFinished(100)) {
+        if (office.state() == QProcess::NotRunning)
+            break;
+        if (deadline.hasExpired() || (Stop && Stop())) {
+            stopped = true;
+            ::kill(-static_cast<pid_t>(office.processId()), SIGKILL);
+            office.kill();
+            office.waitForFinished(5000);
+            break;
+        }
+    }
+    if (stopped) {
+        Error = deadline.hasExpired() ? "преобразование книги не уложилось во время"_w
+                                      : "преобразование книги прервано"_w;
+        return false;
+    }
+    if (office.exitStatus() != QProcess::NormalExit || office.exitCode() != 0) {
+        Error = "книга не преобразуется: "_w +
+                QStringToWin(QString::fromLocal8Bit(office.readAll().left(300)).trimmed());
+        return false;
+    }
+    return true;
+}
+
+bool ConvertToWorkbookPackage(const fs::path &Source, const fs::path &Target, std::string &Error,
+                              int TimeoutMs, const std::function<bool()> &Stop)
+{
+    QTemporaryDir out;
+    if (!out.isValid()) {
+        Error = "не создается временный каталог"_w;
+        return false;
+    }
+    if (!RunOfficeConverter(Source, "xlsx", out.path().toStdString(), Error, TimeoutMs, Stop))
+        return false;
+    const QString result = out.filePath(QStringLiteral("source.xlsx"));
+    if (!QFile::exists(result)) {
+        Error = "книга не преобразуется"_w;
+        return false;
+    }
+    QFile::remove(QString::fromStdString(Target.string()));
+    if (!QFile::copy(result, QString::fromStdString(Target.string()))) {
+        Error = "не записывается преобразованная книга"_w;
+        return false;
+    }
+    return true;
+}
+
+} // namespace qdm

@@ -1,0 +1,140 @@
+#include "reports/WorkbookPaths.h"
+
+#include "core/ExeDir.h"
+#include "core/Win1251.h"
+#include "platform/ProfileFile.h"
+#include "settings/SettingsKeys.h"
+
+#include <QDir>
+#include <QStringList>
+
+namespace qdm {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path UnderExeDir(const std::string &Dir)
+{
+    const fs::path p = fs::path(Dir);
+    return p.is_absolute() ? p : fs::path(ExeDir) / p;
+}
+
+// The entry of Dir named Name, the exact spelling first, then any spelling
+// that differs only in letter case.
+bool FindEntry(const fs::path &Dir, const QString &Name, fs::path &Found)
+{
+    const QDir dir(QString::fromStdString(Dir.string()));
+    const QStringList entries = dir.entryList(
+        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+    QString match;
+    for (const QString &e : entries) {
+        if (e == Name) {
+            match = e;
+            break;
+        }
+        if (match.isEmpty() && e.compare(Name, Qt::CaseInsensitive) == 0)
+            match = e;
+    }
+    if (match.isEmpty())
+        return false;
+    Found = Dir / fs::path(match.toStdString());
+    return true;
+}
+
+bool Inside(const fs::path &File, const fs::path &Dir)
+{
+    std::error_code ec;
+    const fs::path f = fs::canonical(File, ec);
+    if (ec)
+        return false;
+    const fs::path d = fs::canonical(Dir, ec);
+    if (ec)
+        return false;
+    auto fi = f.begin();
+    for (auto di = d.begin(); di != d.end(); ++di, ++fi)
+        if (fi == f.end() || *fi != *di)
+            return false;
+    return fi != f.end();
+}
+
+} // namespace
+
+fs::path WorkbooksDirectory()
+{
+    const TIniFile ini(QdmIniPath());
+    const std::string dir =
+        ini.ReadString(keys::WorkbooksDirectory.Section, keys::WorkbooksDirectory.Key,
+                       keys::WorkbooksDirectory.Default);
+    return UnderExeDir(WinToQString(dir).toStdString());
+}
+
+fs::path FilledCopiesDirectory()
+{
+    return UnderExeDir("filled");
+}
+
+bool MapWorkbookPath(const std::string &WinPath, const fs::path &Directory, fs::path &File,
+                     std::string &Error)
+{
+    QString path = WinToQString(WinPath);
+    if (path.isEmpty()) {
+        Error = "путь к книге пуст"_w;
+        return false;
+    }
+    for (QChar c : path)
+        if (c.unicode() < 0x20) {
+            Error = "в пути к книге управляющий знак"_w;
+            return false;
+        }
+    if (path.startsWith(u"\\\\") || path.startsWith(u"//")) {
+        Error = "сетевой путь к книге не поддерживается"_w;
+        return false;
+    }
+    if (path.size() >= 2 && path[1] == u':' && path[0].isLetter() && path[0].unicode() < 0x80)
+        path = path.mid(2);
+    fs::path current = Directory;
+    const QStringList steps = path.replace(u'/', u'\\').split(u'\\', Qt::SkipEmptyParts);
+    if (steps.isEmpty()) {
+        Error = "в пути нет имени книги"_w;
+        return false;
+    }
+    for (int i = 0; i < steps.size(); ++i) {
+        const QString &step = steps[i];
+        if (step == u".")
+            continue;
+        if (step == u"..") {
+            Error = "путь к книге выходит из каталога книг"_w;
+            return false;
+        }
+        fs::path next;
+        std::error_code ec;
+        const bool last = i == steps.size() - 1;
+        if (!FindEntry(current, step, next) ||
+            (last ? !fs::is_regular_file(next, ec) : !fs::is_directory(next, ec))) {
+            Error = "нет файла "_w +
+                    QStringToWin(QString::fromStdString((current / step.toStdString()).string()));
+            return false;
+        }
+        current = next;
+    }
+    if (!Inside(current, Directory)) {
+        Error = "путь к книге выходит из каталога книг"_w;
+        return false;
+    }
+    File = current;
+    return true;
+}
+
+fs::path FilledCopyPath(const fs::path &Directory, const fs::path &Workbook,
+                        const std::string &Stamp, const std::string &Extension)
+{
+    const std::string stem = Workbook.stem().string() + " " + Stamp;
+    fs::path candidate = Directory / (stem + Extension);
+    std::error_code ec;
+    for (int n = 2; fs::exists(candidate, ec) && n < 10000; ++n)
+        candidate = Directory / (stem + " (" + std::to_string(n) + ")" + Extension);
+    return candidate;
+}
+
+} // namespace qdm

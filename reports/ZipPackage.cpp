@@ -1,0 +1,331 @@
+#include "reports/ZipPackage.h"
+
+#include "core/Win1251.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <minizip/unzip.h>
+#include <minizip/zip.h>
+
+namespace qdm {
+
+namespace {
+
+// A minizip stream over a string: reads from it, or writes into it (growing
+// it, overwriting where the writer seeks back to fix a header).
+struct MemoryStream {
+    std::string *Buffer = nullptr;
+    const std::string *Source = nullptr;
+    std::size_t Pos = 0;
+};
+
+std::size_t StreamSize(const MemoryStream &m)
+{
+    return m.Buffer ? m.Buffer->size() : m.Source->size();
+}
+
+voidpf ZCALLBACK MemOpen(voidpf opaque, const void *, int)
+{
+    return opaque;
+}
+
+uLong ZCALLBACK MemRead(voidpf, voidpf stream, void *buf, uLong size)
+{
+    auto &m = *static_cast<MemoryStream *>(stream);
+    const std::string &data = m.Buffer ? *m.Buffer : *m.Source;
+    if (m.Pos >= data.size())
+        return 0;
+    const std::size_t n = std::min<std::size_t>(size, data.size() - m.Pos);
+    std::memcpy(buf, data.data() + m.Pos, n);
+    m.Pos += n;
+    return static_cast<uLong>(n);
+}
+
+uLong ZCALLBACK MemWrite(voidpf, voidpf stream, const void *buf, uLong size)
+{
+    auto &m = *static_cast<MemoryStream *>(stream);
+    if (!m.Buffer)
+        return 0;
+    if (m.Pos + size > m.Buffer->size())
+        m.Buffer->resize(m.Pos + size);
+    std::memcpy(m.Buffer->data() + m.Pos, buf, size);
+    m.Pos += size;
+    return size;
+}
+
+ZPOS64_T ZCALLBACK MemTell(voidpf, voidpf stream)
+{
+    return static_cast<MemoryStream *>(stream)->Pos;
+}
+
+long ZCALLBACK MemSeek(voidpf, voidpf stream, ZPOS64_T offset, int origin)
+{
+    auto &m = *static_cast<MemoryStream *>(stream);
+    ZPOS64_T base = 0;
+    if (origin == ZLIB_FILEFUNC_SEEK_CUR)
+        base = m.Pos;
+    else if (origin == ZLIB_FILEFUNC_SEEK_END)
+        base = StreamSize(m);
+    const ZPOS64_T target = base + offset;
+    if (target < base || target > StreamSize(m))
+        return -1;
+    m.Pos = static_cast<std::size_t>(target);
+    return 0;
+}
+
+int ZCALLBACK MemClose(voidpf, voidpf)
+{
+    return 0;
+}
+int ZCALLBACK MemError(voidpf, voidpf)
+{
+    return 0;
+}
+
+zlib_filefunc64_def MemoryFunctions(MemoryStream &m)
+{
+    zlib_filefunc64_def f{};
+    f.zopen64_file = MemOpen;
+    f.zread_file = MemRead;
+    f.zwrite_file = MemWrite;
+    f.ztell64_file = MemTell;
+    f.zseek64_file = MemSeek;
+    f.zclose_file = MemClose;
+    f.zerror_file = MemError;
+    f.opaque = &m;
+    return f;
+}
+
+struct UnzCloser {
+    void operator()(void *z) const { unzClose(z); }
+};
+using UnzHandle = std::unique_ptr<void, UnzCloser>;
+
+UnzHandle OpenReader(const std::string &Bytes, MemoryStream &m)
+{
+    m.Source = &Bytes;
+    zlib_filefunc64_def f = MemoryFunctions(m);
+    return UnzHandle(unzOpen2_64("package", &f));
+}
+
+bool CurrentInfo(unzFile z, unz_file_info64 &Info, std::string &Name)
+{
+    char name[65536];
+    if (unzGetCurrentFileInfo64(z, &Info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK)
+        return false;
+    Name.assign(name, std::min<std::size_t>(Info.size_filename, sizeof name - 1));
+    return true;
+}
+
+bool SameNameNoCase(const std::string &A, const std::string &B)
+{
+    return A.size() == B.size() && std::equal(A.begin(), A.end(), B.begin(), [](char a, char b) {
+               auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; };
+               return lower(a) == lower(b);
+           });
+}
+
+bool GoTo(unzFile z, const std::string &Stored)
+{
+    for (int r = unzGoToFirstFile(z); r == UNZ_OK; r = unzGoToNextFile(z)) {
+        unz_file_info64 info;
+        std::string name;
+        if (CurrentInfo(z, info, name) && name == Stored)
+            return true;
+    }
+    return false;
+}
+
+bool CopyRaw(unzFile in, zipFile out, const unz_file_info64 &Info, const std::string &Name,
+             std::string &Error)
+{
+    int method = 0, level = 0;
+    if (unzOpenCurrentFile2(in, &method, &level, 1) != UNZ_OK) {
+        Error = "не читается часть "_w + Name;
+        return false;
+    }
+    zip_fileinfo zi{};
+    zi.dosDate = Info.dosDate;
+    zi.internal_fa = Info.internal_fa;
+    zi.external_fa = Info.external_fa;
+    const int zip64 = Info.uncompressed_size >= 0xffffffffu || Info.compressed_size >= 0xffffffffu;
+    bool ok = zipOpenNewFileInZip4_64(out, Name.c_str(), &zi, nullptr, 0, nullptr, 0, nullptr,
+                                      method, level, 1, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY, nullptr,
+                                      0, 0, 0, zip64) == ZIP_OK;
+    std::string chunk(1 << 16, '\0');
+    int n = 0;
+    while (ok &&
+           (n = unzReadCurrentFile(in, chunk.data(), static_cast<unsigned>(chunk.size()))) > 0)
+        ok = zipWriteInFileInZip(out, chunk.data(), static_cast<unsigned>(n)) == ZIP_OK;
+    ok = ok && n == 0;
+    ok = zipCloseFileInZipRaw64(out, Info.uncompressed_size, Info.crc) == ZIP_OK && ok;
+    unzCloseCurrentFile(in);
+    if (!ok)
+        Error = "не копируется часть "_w + Name;
+    return ok;
+}
+
+bool WriteNew(zipFile out, const unz_file_info64 &Info, const std::string &Name,
+              const std::string &Data, std::string &Error)
+{
+    zip_fileinfo zi{};
+    zi.dosDate = Info.dosDate;
+    zi.internal_fa = Info.internal_fa;
+    zi.external_fa = Info.external_fa;
+    const int zip64 = Data.size() >= 0xffffffffu;
+    bool ok = zipOpenNewFileInZip4_64(out, Name.c_str(), &zi, nullptr, 0, nullptr, 0, nullptr,
+                                      Z_DEFLATED, 6, 0, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY, nullptr,
+                                      0, 0, 0, zip64) == ZIP_OK;
+    for (std::size_t at = 0; ok && at < Data.size(); at += 1u << 20) {
+        const std::size_t n = std::min<std::size_t>(1u << 20, Data.size() - at);
+        ok = zipWriteInFileInZip(out, Data.data() + at, static_cast<unsigned>(n)) == ZIP_OK;
+    }
+    ok = zipCloseFileInZip(out) == ZIP_OK && ok;
+    if (!ok)
+        Error = "не записывается часть "_w + Name;
+    return ok;
+}
+
+} // namespace
+
+bool ZipPackage::Open(std::string Bytes, std::string &Error)
+{
+    m_names.clear();
+    if (Bytes.size() > m_limits.MaxPackageBytes) {
+        Error = "файл книги слишком велик"_w;
+        return false;
+    }
+    m_bytes = std::move(Bytes);
+    MemoryStream m;
+    UnzHandle z = OpenReader(m_bytes, m);
+    if (!z) {
+        Error = "файл не является книгой (не zip-пакет)"_w;
+        return false;
+    }
+    for (int r = unzGoToFirstFile(z.get()); r != UNZ_END_OF_LIST_OF_FILE;
+         r = unzGoToNextFile(z.get())) {
+        unz_file_info64 info;
+        std::string name;
+        if (r != UNZ_OK || !CurrentInfo(z.get(), info, name)) {
+            Error = "испорчен каталог zip-пакета"_w;
+            return false;
+        }
+        if (info.flag & 1) {
+            Error = "книга зашифрована"_w;
+            return false;
+        }
+        if (m_names.size() >= m_limits.MaxParts) {
+            Error = "слишком много частей в книге"_w;
+            return false;
+        }
+        m_names.push_back(std::move(name));
+    }
+    return true;
+}
+
+std::string ZipPackage::Find(const std::string &Name) const
+{
+    for (const auto &n : m_names)
+        if (SameNameNoCase(n, Name))
+            return n;
+    return {};
+}
+
+bool ZipPackage::Read(const std::string &Name, std::string &Out, std::string &Error) const
+{
+    Out.clear();
+    const std::string stored = Find(Name);
+    MemoryStream m;
+    UnzHandle z = OpenReader(m_bytes, m);
+    if (stored.empty() || !z || !GoTo(z.get(), stored)) {
+        Error = "нет части "_w + Name;
+        return false;
+    }
+    if (unzOpenCurrentFile(z.get()) != UNZ_OK) {
+        Error = "не читается часть "_w + Name;
+        return false;
+    }
+    std::string chunk(1 << 16, '\0');
+    int n = 0;
+    bool tooLarge = false;
+    while ((n = unzReadCurrentFile(z.get(), chunk.data(), static_cast<unsigned>(chunk.size()))) >
+           0) {
+        if (Out.size() + static_cast<std::size_t>(n) > m_limits.MaxPartBytes) {
+            tooLarge = true;
+            break;
+        }
+        Out.append(chunk.data(), static_cast<std::size_t>(n));
+    }
+    const int closed = unzCloseCurrentFile(z.get());
+    if (tooLarge || n < 0 || closed != UNZ_OK) {
+        Error = (tooLarge ? "слишком велика часть "_w : "испорчена часть "_w) + Name;
+        Out.clear();
+        return false;
+    }
+    return true;
+}
+
+bool ZipPackage::Create(const std::vector<std::pair<std::string, std::string>> &Parts,
+                        std::string &Out, std::string &Error)
+{
+    Out.clear();
+    MemoryStream outStream;
+    outStream.Buffer = &Out;
+    zlib_filefunc64_def f = MemoryFunctions(outStream);
+    zipFile out = zipOpen2_64("package", APPEND_STATUS_CREATE, nullptr, &f);
+    if (!out) {
+        Error = "не создается zip-пакет"_w;
+        return false;
+    }
+    bool ok = true;
+    for (const auto &[name, data] : Parts)
+        ok = ok && WriteNew(out, unz_file_info64{}, name, data, Error);
+    ok = zipClose(out, nullptr) == ZIP_OK && ok;
+    if (!ok)
+        Out.clear();
+    return ok;
+}
+
+bool ZipPackage::Write(const std::map<std::string, std::string> &Replace,
+                       const std::set<std::string> &Drop, std::string &Out,
+                       std::string &Error) const
+{
+    Out.clear();
+    MemoryStream inStream;
+    UnzHandle in = OpenReader(m_bytes, inStream);
+    MemoryStream outStream;
+    outStream.Buffer = &Out;
+    zlib_filefunc64_def f = MemoryFunctions(outStream);
+    zipFile out = zipOpen2_64("package", APPEND_STATUS_CREATE, nullptr, &f);
+    if (!in || !out) {
+        if (out)
+            zipClose(out, nullptr);
+        Error = "не создается zip-пакет"_w;
+        return false;
+    }
+    bool ok = true;
+    for (int r = unzGoToFirstFile(in.get()); ok && r == UNZ_OK; r = unzGoToNextFile(in.get())) {
+        unz_file_info64 info;
+        std::string name;
+        if (!CurrentInfo(in.get(), info, name)) {
+            Error = "испорчен каталог zip-пакета"_w;
+            ok = false;
+        } else if (Drop.count(name)) {
+            continue;
+        } else if (auto it = Replace.find(name); it != Replace.end()) {
+            ok = WriteNew(out, info, name, it->second, Error);
+        } else {
+            ok = CopyRaw(in.get(), out, info, name, Error);
+        }
+    }
+    ok = zipClose(out, nullptr) == ZIP_OK && ok;
+    if (!ok) {
+        if (Error.empty())
+            Error = "не создается zip-пакет"_w;
+        Out.clear();
+    }
+    return ok;
+}
+
+} // namespace qdm

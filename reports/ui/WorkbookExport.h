@@ -1,0 +1,21 @@
+// The export of a report that holds workbook blocks: every workbook named by
+// a block gets the block's values in its first worksheet. The workbook
+// itself is never written: a filled, dated copy is made and opened with the
+// desktop's spreadsheet program, where it stays for the user to check and
+// save.
+#pragma once
+
+#include <string>
+
+namespace qdm {
+
+class Session;
+class CommandDesktop;
+
+// Fills every workbook the report (code page 866, the data stamp cut off)
+// names. A workbook that cannot be found, read or filled shows
+// "Не могу установить OLE связь с " + its path through the session's dialogs,
+// once, and the run goes on with the others. Skipped lines go to the log.
+void ExportExcelBlocks(Session &S, CommandDesktop &Desktop, const std::string &ReportCp866);
+
+} // namespace qdm

@@ -1,0 +1,101 @@
+// The writes of one request are one transaction: one commit however many
+// lines write, a refused line takes back only itself, later lines see what
+// earlier ones changed, and what was answered is in the file.
+#include "ServerTestSupport.h"
+
+#include <filesystem>
+#include <thread>
+
+namespace qdm::server::test {
+namespace {
+
+const std::string D = "\xB7";
+
+std::string Handle(Books &books, const std::vector<std::string> &commands)
+{
+    return DosToWin(CommandHandler(books).Handle(WinToDos(RequestText(commands), 255)));
+}
+
+TEST(RequestTransaction, ManyWritingLinesAreOneCommit)
+{
+    DemoBooks demo;
+    const std::filesystem::path wal = demo.dir() / "books.sqlite-wal";
+    // Each line that changes an account would be a commit of its own: at
+    // least a page of the write-ahead log each, 400 pages at the end.
+    std::vector<std::string> commands;
+    for (int i = 0; i < 200; ++i) {
+        commands.push_back("E [sa 51,0]");
+        commands.push_back("E [sa 51,1]");
+    }
+    const std::string answer = Handle(demo.books(), commands);
+    EXPECT_EQ(Lines(answer).size(), 400u);
+    EXPECT_EQ(answer.find("E-"), std::string::npos) << answer.substr(0, 200);
+    ASSERT_TRUE(std::filesystem::exists(wal));
+    EXPECT_LT(std::filesystem::file_size(wal), 64u * 4096) << "one commit writes a few pages";
+    EXPECT_TRUE(demo.books().Data()->FindAccount("51")->active);
+}
+
+TEST(RequestTransaction, RefusedLinesTakeBackOnlyThemselvesAndTheRestIsKept)
+{
+    DemoBooks demo;
+    const std::string path = demo.books().Path();
+    const std::uint64_t version = demo.books().DataVersion();
+    const std::string answer =
+        Handle(demo.books(), {"A " + D + "60" + D + "60.7" + D + "Первый"_w + D,
+                              "A " + D + "60" + D + "60.7" + D + "Второй с тем же кодом"_w + D,
+                              "E [n2 60.7]", // reads what the first line made
+                              "A " + D + "55" + D + "55.1" + D + "Под закрытым счетом"_w + D,
+                              "A " + D + "62" + D + "62.7" + D + "Третий"_w + D});
+    const auto lines = Lines(answer);
+    ASSERT_EQ(lines.size(), 5u) << answer;
+    EXPECT_EQ(lines[0], "субсчет 60.7 создан"_w);
+    EXPECT_EQ(lines[1].rfind("E-31", 0), 0u);
+    EXPECT_EQ(lines[2], "Первый"_w);
+    EXPECT_EQ(lines[3].rfind("E-32", 0), 0u);
+    EXPECT_EQ(lines[4], "субсчет 62.7 создан"_w);
+    EXPECT_GT(demo.books().DataVersion(), version);
+
+    std::string error;
+    const auto reopened = Books::Open(path, &error);
+    ASSERT_TRUE(reopened) << error;
+    const auto d = reopened->Data();
+    ASSERT_TRUE(d->FindAccount("60.7"));
+    EXPECT_EQ(d->FindAccount("60.7")->title, "Первый"_w);
+    EXPECT_TRUE(d->FindAccount("62.7"));
+    EXPECT_FALSE(d->FindAccount("55.1"));
+}
+
+TEST(RequestTransaction, OtherReadersSeeTheChangesOnlyOnceCommitted)
+{
+    DemoBooks demo;
+    Books &books = demo.books();
+    const auto before = books.Data();
+    {
+        Books::RequestTransaction transaction(books);
+        const std::string answer = books.Write([](BooksWriter &w) {
+            w.PutAccount({"60.8", "Новый"_w, true, "60"});
+            return std::string("ok");
+        });
+        EXPECT_EQ(answer, "ok");
+        EXPECT_TRUE(books.Data()->FindAccount("60.8")) << "the request sees its own change";
+        std::shared_ptr<const BookData> seen;
+        std::thread([&] { seen = books.Data(); }).join();
+        EXPECT_EQ(seen, before) << "another thread still reads the committed books";
+        ASSERT_TRUE(transaction.Commit());
+    }
+    EXPECT_TRUE(books.Data()->FindAccount("60.8"));
+    {
+        Books::RequestTransaction transaction(books);
+        books.Write([](BooksWriter &w) {
+            w.DeleteAccount("60.8");
+            return std::string("ok");
+        });
+        // Not committed: rolled back when the request ends.
+    }
+    EXPECT_TRUE(books.Data()->FindAccount("60.8"));
+    std::string error;
+    EXPECT_TRUE(Books::Open(books.Path(), &error)->Data()->FindAccount("60.8"));
+}
+
+} // namespace
+} // namespace qdm::server::test

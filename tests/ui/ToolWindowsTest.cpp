@@ -1,0 +1,365 @@
+#include "tools/ui/ToolWindows.h"
+
+#include "core/Session.h"
+#include "core/SystemUtils.h"
+#include "core/Win1251.h"
+#include "core/WmiQuery.h"
+#include "mainwindow/ui/MainMenu.h"
+#include "mainwindow/ui/TForm1.h"
+#include "platform/Qddll.h"
+#include "support/FakeLink.h"
+#include "support/FakeMachine.h"
+#include "support/PingNamespace.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempHome.h"
+#include "tools/ui/NeedleGauge.h"
+#include "tools/ui/TAboutBox.h"
+#include "tools/ui/TSpeedometerForm.h"
+#include "tools/ui/TSysInfoForm.h"
+#include "ui/EventLoopWaits.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+#include <regex>
+
+using namespace qdm;
+
+namespace {
+
+// The tree as lines, two blanks of indentation per level.
+QStringList TreeLines(const QTreeWidget *Tree)
+{
+    QStringList lines;
+    std::function<void(const QTreeWidgetItem *, int)> walk = [&](const QTreeWidgetItem *i, int d) {
+        lines << QString(d * 2, QLatin1Char(' ')) + i->text(0);
+        for (int c = 0; c < i->childCount(); ++c)
+            walk(i->child(c), d + 1);
+    };
+    for (int t = 0; t < Tree->topLevelItemCount(); ++t)
+        walk(Tree->topLevelItem(t), 0);
+    return lines;
+}
+
+// A desktop machine with its firmware table and one x86 processor package.
+void FillDesktop(const test::FakeMachine &M)
+{
+    M.Kernel("6.1.0-18-amd64");
+    M.Write("etc/os-release", "PRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n"
+                              "NAME=\"Debian GNU/Linux\"\nVERSION=\"12 (bookworm)\"\n");
+    M.Write("proc/cpuinfo", test::kCpuInfoX86);
+    M.Dmi({{"board_name", "PRIME B450M-A"},
+           {"board_vendor", "ASUSTeK COMPUTER INC."},
+           {"board_serial", "190436781300523"},
+           {"product_name", "System Product Name"},
+           {"product_uuid", "4c4c4544-0042"},
+           {"sys_vendor", "ASUS"},
+           {"product_version", "1.0"},
+           {"product_serial", "SN-77"}});
+}
+
+struct SysInfo : ::testing::Test {
+    test::TempHome home;
+    Session S;
+    test::FakeMachine machine;
+
+    QStringList Built(TSysInfoForm &Form)
+    {
+        Form.show();
+        EXPECT_TRUE(
+            test::RunUntil([&] { return Form.SysInfoTreeView()->topLevelItemCount() > 0; }));
+        return TreeLines(Form.SysInfoTreeView());
+    }
+};
+
+} // namespace
+
+TEST_F(SysInfo, TheTreeHoldsTheMachinesFactsInOrder)
+{
+    FillDesktop(machine);
+    TSysInfoForm form(S, machine.Root());
+    const QStringList lines = Built(form);
+    const QString volume = WinToQString(VolumeSerialText("C:\\", MachineFiles(machine.Root())));
+    const QStringList expected = {
+        "System",
+        "  Computer System Product",
+        "    IdentifyingNumber: SN-77",
+        "    Name: System Product Name",
+        "    UUID: 4c4c4544-0042",
+        "    Vendor: ASUS",
+        "    Version: 1.0 (not used in Win95)",
+        "  Software",
+        "    Operating system",
+        "      Debian GNU/Linux",
+        "        Major version: 6",
+        "        Minor version: 1",
+        "        Build: 0",
+        "        PlatformID: Udefined",
+        "        Service Pack: 12 (bookworm)",
+        "  Hardware",
+        "    BaseBoard",
+        "      Name: Base Board",
+        "      Product: PRIME B450M-A",
+        "      SerialNumber: 190436781300523",
+        "      Manufacturer: ASUSTeK COMPUTER INC.",
+        "    Processor",
+        "      Processor Specification",
+        "        Caption: x86_64 Family 6 Model 158 Stepping 10",
+        "        Name: Intel(R) Core(TM) i7-8700 CPU @ 3.20GHz",
+        "        Description: x86_64 Family 6 Model 158 Stepping 10",
+        "        ProcessorId: BFEBFBFF000906EA",
+        "        Processor type: Intel Undefined (6)",
+        "        Architecture: 0 (x86)",
+        "        Family: 2 (Unknown)",
+        "        Level: 6",
+        "        Version: Model 158, Stepping 10",
+        "        Revision: 40458",
+        "        Stepping: 10",
+        "        AddressWidth: 64 [Bits]",
+        "        DataWidth: 64 [Bits]",
+        "        CurrentClockSpeed: 3192 [MHz]",
+        "        Manufacturer: GenuineIntel",
+        "      Processor in the system",
+        "        DeviceID: CPU0",
+        "        Role: CPU",
+        "        ProcessorType: 3 (Central Processor)",
+        "        PowerManagementSupported: False",
+        "      Run-time Parameters",
+        "        Availability: 3 (Running/Full Power)",
+        "        Status: OK",
+        "        CPUStatus: 1 (CPU Enabled)",
+        "        StatusInfo: 3 (Enabled)",
+        "      Errors",
+        "    BIOS",
+        "      SerialNumber: SN-77",
+        "    Disk Drives",
+        "      Main HD",
+        "        C: Volume ID: " + volume,
+        "    Network Adapter",
+    };
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(S.WindowsVersionCode, LinuxVersionCode);
+    EXPECT_TRUE(form.StatusBar1()->currentMessage().isEmpty());
+    EXPECT_EQ(form.ProgressBar1()->value(), 0);
+    const QTreeWidgetItem *system = form.SysInfoTreeView()->topLevelItem(0);
+    EXPECT_TRUE(system->isExpanded());
+    EXPECT_TRUE(system->child(2)->isExpanded()) << "Hardware";
+
+    // Shown again, it neither builds again nor doubles the tree.
+    form.hide();
+    form.show();
+    test::RunUntil([] { return false; }, 100);
+    EXPECT_EQ(TreeLines(form.SysInfoTreeView()), expected);
+
+    // "Show NULL values" rebuilds it with the properties that have none.
+    form.CheckBox1()->click();
+    const QStringList all = TreeLines(form.SysInfoTreeView());
+    const auto at = [&](const char *line) { return all.indexOf(QString::fromUtf8(line)); };
+    EXPECT_EQ(at("    SKUNumber: null"), at("    Name: System Product Name") + 1);
+    EXPECT_EQ(at("        UniqueId: null (Probably CPU does not support a CPUID instruction.)"),
+              at("        ProcessorId: BFEBFBFF000906EA") + 1);
+    EXPECT_GE(at("        OtherFamilyDescription: null (Should be set to NULL when the "
+                 "\"Family\" property is any value other than \"Other\")"),
+              0);
+    EXPECT_GE(at("        CurrentVoltage: null (Not set. Probably SMBIOS does not designate a "
+                 "voltage value.)"),
+              0);
+    EXPECT_GE(at("        UpgradeMethod: null"), 0);
+    EXPECT_EQ(at("        ConfigManagerErrorCode: null (Unknown error.)"), at("      Errors") + 1);
+    // The null properties: 1 of the product, 4 of the board, 5 + 8 + 1 + 5 of
+    // the processor's groups, 1 of the firmware.
+    EXPECT_EQ(all.size(), expected.size() + 25);
+    EXPECT_TRUE(form.SysInfoTreeView()->topLevelItem(0)->isExpanded());
+}
+
+TEST_F(SysInfo, WithoutTheManagementClassesTheStructureStays)
+{
+    // No processor blocks: the classes do not answer.
+    machine.Kernel("5.10.0");
+    TSysInfoForm form(S, machine.Root());
+    const QStringList lines = Built(form);
+    const QStringList expected = {
+        "System",
+        "  Computer System Product",
+        "  Software",
+        "    Operating system",
+        "      Linux",
+        "        Major version: 5",
+        "        Minor version: 10",
+        "        Build: 0",
+        "        PlatformID: Udefined",
+        "        Service Pack: ",
+        "  Hardware",
+        "    BaseBoard",
+        "    Processor",
+        "      Processor Specification",
+        "        Processor type: ",
+        "        Revision: Processor revision is not available in this version.",
+        "      Processor in the system",
+        "      Run-time Parameters",
+        "      Errors",
+        "    BIOS",
+        "    Disk Drives",
+        "      Main HD",
+        "        C: Volume ID: " +
+            WinToQString(VolumeSerialText("C:\\", MachineFiles(machine.Root()))),
+        "    Network Adapter",
+    };
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(form.StatusBar1()->currentMessage(), WinToQString(WmiFailureText()));
+}
+
+TEST(AboutBox, ShowsItsTextsAndHidesOnOk)
+{
+    Session S;
+    TAboutBox box(S);
+    box.show();
+    EXPECT_EQ(box.windowTitle(), QString::fromUtf8("О программе Zuzade-RU"));
+    EXPECT_EQ(box.ProductName()->text(), QString::fromUtf8("Тевралин™: Zuzade-RUM. "));
+    EXPECT_EQ(box.Version()->text(),
+              QString::fromUtf8("Версия 1.99.99 G8; QDDLL:") +
+                  QString::fromLatin1(qddll::qddllver()) +
+                  QString::fromUtf8("версия TCP-IP моста: ZRK-IP Bridge v.1.9U"));
+    const QStringList memo = box.CreditsMemo()->toPlainText().split(QLatin1Char('\n'));
+    ASSERT_EQ(memo.size(), 15);
+    EXPECT_TRUE(memo[0].isEmpty());
+    EXPECT_TRUE(memo[1].isEmpty());
+    for (int i = 2; i < 14; ++i)
+        EXPECT_EQ(memo[i].isEmpty(), i % 2 == 1) << i;
+    EXPECT_EQ(memo[14], QString::fromUtf8("Язык Русский (Russian)"));
+    EXPECT_TRUE(box.CreditsMemo()->isReadOnly());
+    EXPECT_TRUE(box.OKButton()->isDefault());
+    box.OKButton()->click();
+    EXPECT_FALSE(box.isVisible());
+}
+
+namespace {
+
+struct Speedometer : ::testing::Test {
+    Session S;
+    // Made by each test once its network is in place: the echo's worker
+    // thread lives where the form was made.
+    std::unique_ptr<TSpeedometerForm> form;
+
+    void Make(const std::string &Host)
+    {
+        S.TcpMode = true;
+        S.IdTCPClient1.Host = Host;
+        form = std::make_unique<TSpeedometerForm>(S);
+    }
+    std::string Status() const { return QStringToWin(form->StatusText()->text()); }
+    // Waits for the next status that differs from the one shown now.
+    bool NextStatus(int Ms = 5000)
+    {
+        const std::string before = Status();
+        return test::RunUntil([&] { return Status() != before; }, Ms);
+    }
+};
+
+} // namespace
+
+TEST_F(Speedometer, OverTheExchangeDirectoryThereIsNoHostToPing)
+{
+    Make("127.0.0.1");
+    S.TcpMode = false;
+    form->Speedometer()->SetPosition(50);
+    form->show();
+    ASSERT_TRUE(NextStatus());
+    EXPECT_EQ(Status(), "Связь через каталог обмена: узла для ping нет"_w);
+    EXPECT_EQ(form->Panel1()->text(), QStringLiteral("Host: "));
+    EXPECT_EQ(form->Speedometer()->Position(), 0);
+    EXPECT_FALSE(form->Measuring());
+    // Closing stops the measurements; showing again starts them.
+    form->close();
+    EXPECT_FALSE(form->SpeedoMeterTimer().isActive());
+    form->show();
+    EXPECT_TRUE(form->SpeedoMeterTimer().isActive());
+}
+
+TEST_F(Speedometer, ReadsARealDelayAndStaysResponsiveWhileItWaits)
+{
+    test::PingNamespace ns;
+    if (!ns.Ready())
+        GTEST_SKIP() << ns.Why();
+    Make(ns.DelayedHost());
+    form->show();
+    const std::regex reading("Round trip time: ([0-9]+) ms");
+    std::smatch m;
+    ASSERT_TRUE(test::RunUntil([&] { return Status().rfind("Round", 0) == 0; }, 5000)) << Status();
+    const std::string status = Status();
+    ASSERT_TRUE(std::regex_match(status, m, reading)) << status;
+    const int ms = std::stoi(m[1]);
+    EXPECT_GE(ms, 10) << "delay by " << ns.DelayBy();
+    EXPECT_LE(ms, 40) << "delay by " << ns.DelayBy();
+    EXPECT_EQ(form->Speedometer()->Position(), 100 - ms);
+    EXPECT_EQ(form->Panel1()->text().toStdString(), "Host: " + ns.DelayedHost());
+
+    // A host that never answers: while the echo waits, the window takes its
+    // input; then "Timeout" and "TIMEOUT" in turn, the needle at 0.
+    form->SetEchoTimeoutMs(700);
+    S.IdTCPClient1.Host = test::PingNamespace::SilentHost();
+    ASSERT_TRUE(test::RunUntil(
+        [&] { return form->Measuring() && form->Panel1()->text().endsWith("10.77.0.3"); }));
+    bool keyWhileMeasuring = false;
+    struct KeyWatch : QObject {
+        bool *seen;
+        const TSpeedometerForm *form;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::KeyPress)
+                *seen = form->Measuring();
+            return false;
+        }
+    } watch;
+    watch.seen = &keyWhileMeasuring;
+    watch.form = form.get();
+    form->installEventFilter(&watch);
+    QCoreApplication::postEvent(form.get(),
+                                new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier));
+    ASSERT_TRUE(test::RunUntil([&] { return Status() == "Timeout"; }, 3000)) << Status();
+    EXPECT_TRUE(keyWhileMeasuring) << "the key waited for the echo";
+    EXPECT_EQ(form->Speedometer()->Position(), 0);
+    ASSERT_TRUE(NextStatus(3000));
+    EXPECT_EQ(Status(), "TIMEOUT");
+    ASSERT_TRUE(NextStatus(3000));
+    EXPECT_EQ(Status(), "Timeout");
+
+    // A host that cannot be found: the failure shows, not the last reading.
+    S.IdTCPClient1.Host = ns.DelayedHost();
+    ASSERT_TRUE(test::RunUntil([&] { return Status().rfind("Round", 0) == 0; }, 5000));
+    S.IdTCPClient1.Host = "no-such-host.invalid";
+    ASSERT_TRUE(NextStatus(5000));
+    EXPECT_EQ(Status(), "Узел не найден: no-such-host.invalid"_w);
+    EXPECT_EQ(form->Speedometer()->Position(), 0);
+    form->removeEventFilter(&watch);
+    form.reset(); // the worker ends inside the namespace
+}
+
+TEST(ToolWindows, TheMenuShowsThem)
+{
+    test::TempHome home;
+    Session S;
+    test::ScriptedDialogs dialogs{S};
+    test::FakeLink link{S};
+    TForm1 form{S, link};
+    TSysInfoForm sysInfo(S);
+    TSpeedometerForm speedometer(S);
+    TAboutBox about(S);
+    ConnectToolWindows(form, sysInfo, speedometer, about);
+    const std::pair<QAction *, QWidget *> items[] = {{form.MainMenu1()->N13(), &sysInfo},
+                                                     {form.MainMenu1()->N14(), &speedometer},
+                                                     {form.MainMenu1()->A1(), &about}};
+    for (const auto &[action, window] : items) {
+        EXPECT_FALSE(window->isVisible()) << action->objectName().toStdString();
+        action->trigger();
+        EXPECT_TRUE(window->isVisible()) << action->objectName().toStdString();
+        window->hide();
+    }
+}
