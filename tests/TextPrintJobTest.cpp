@@ -215,6 +215,19 @@ TEST_F(TextJob, TabsCountInTheWrapWidth)
     EXPECT_EQ(job.WorkingLines(), (Lines{"a\tb\t", "c"}));
 }
 
+// Wrapping counts the tab stops as drawing does: from the paper's edge, or
+// from the body's left edge with relative coordinates.
+TEST_F(TextJob, WrappingTakesTheTabsOrigin)
+{
+    job.SetOptions(joMargins);
+    job.SetMargins({135, 100, 100, 100});
+    Body(135 + 165 + 100, 1000); // a body 165 wide from x = 135
+    job.SetStrings({"a\tb\tc"}); // stops at 160 and 240: c ends 115 from the body's edge
+    EXPECT_EQ(job.WorkingLines(), Lines{"a\tb\tc"});
+    job.SetRelativeCoords(true); // stops at 215 and 295: c would end at 170
+    EXPECT_EQ(job.WorkingLines(), (Lines{"a\tb\t", "c"}));
+}
+
 TEST_F(TextJob, BodySqueezedOutStillPrintsALinePerPage)
 {
     job.SetOptions(joMargins | joHeader | joFooter);
