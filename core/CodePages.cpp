@@ -220,14 +220,29 @@ __attribute__((target("avx2"))) inline void Store32(unsigned char *p, __m256i v)
         _mm256_storeu_si256(reinterpret_cast<__m256i *>(p), v);
 }
 
+// One block mapped through memory: no vector crosses a call between code
+// built with and without AVX, which Clang refuses as an ABI change. Inlined,
+// the block stays in a register.
+template <typename Kernel>
+[[gnu::always_inline]] inline void MapBlock32(const unsigned char *in, unsigned char *out)
+{
+    Store(out, Kernel::template Map<Bytes32>(Load<Bytes32>(in)));
+}
+
 template <typename Kernel, bool Stream>
 __attribute__((target("avx2"))) size_t MapBlocks32(const unsigned char *in, unsigned char *out,
                                                    size_t n)
 {
     size_t i = 0;
-    for (; i + 32 <= n; i += 32)
-        Store32<Stream>(out + i, reinterpret_cast<__m256i>(
-                                     Kernel::template Map<Bytes32>(Load<Bytes32>(in + i))));
+    for (; i + 32 <= n; i += 32) {
+        if constexpr (Stream) {
+            alignas(32) unsigned char block[32];
+            MapBlock32<Kernel>(in + i, block);
+            Store32<true>(out + i, _mm256_load_si256(reinterpret_cast<const __m256i *>(block)));
+        } else {
+            MapBlock32<Kernel>(in + i, out + i);
+        }
+    }
     return i;
 }
 

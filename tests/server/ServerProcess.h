@@ -11,6 +11,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -78,13 +79,28 @@ public:
         const std::size_t at = m_output.find("listening on 127.0.0.1:") + 23;
         return static_cast<std::uint16_t>(std::stoi(m_output.substr(at)));
     }
-    // Sends SIGTERM and returns the exit status.
+    // Sends SIGTERM and returns the exit status. A server that has not ended
+    // 30 s later is killed and reported as 255, so that a server deaf to
+    // SIGTERM fails its test instead of hanging it.
     int Stop()
     {
         if (m_pid <= 0)
             return m_status;
         ::kill(m_pid, SIGTERM);
-        return Wait();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        int status = 0;
+        while (::waitpid(m_pid, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                ::kill(m_pid, SIGKILL);
+                Wait();
+                m_output += "\n[the server did not end within 30 s of SIGTERM]\n";
+                return m_status = 255;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        m_pid = -1;
+        WaitFor("\x01never"); // drain the output
+        return m_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
     int Wait()
     {
