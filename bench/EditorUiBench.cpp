@@ -3,6 +3,7 @@
 // it back from the widgets (target: under 20 ms each).
 #include "JournalBenchTexts.h"
 #include "OffscreenBenchApp.h"
+#include "RunTimesReporter.h"
 #include "core/ExeDir.h"
 #include "core/Session.h"
 #include "core/TextHelpers.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <optional>
 
 using namespace qdm;
 
@@ -117,8 +119,13 @@ BENCHMARK(BM_ComposeOperation100FromTheEditor)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     bench::OffscreenBenchApp app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bench::RunTimesReporter reporter;
+    if (!bench::RunBenchmarks(argc, argv, reporter))
+        return 1;
+    // No program does this work more plainly: each figure over its bound.
+    bench::PrintRatio("opening 100 rows over the 20 ms bound",
+                      reporter.OverBound("BM_OpenOperation100InTheEditor", 0.020), "<= 1");
+    bench::PrintRatio("composing 100 rows over the 20 ms bound",
+                      reporter.OverBound("BM_ComposeOperation100FromTheEditor", 0.020), "<= 1");
     return 0;
 }

@@ -4,6 +4,7 @@
 // no command lines (target: under 100 KB beyond its lines).
 #include "AnsweringLink.h"
 #include "OffscreenBenchApp.h"
+#include "RunTimesReporter.h"
 #include "core/ExeDir.h"
 #include "core/Session.h"
 #include "core/Win1251.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <optional>
 
 using namespace qdm;
 using qdm::bench::AnsweringLink;
@@ -102,8 +104,10 @@ BENCHMARK(BM_CommandTableOfAFormWithoutCommands)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     bench::OffscreenBenchApp app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bench::RunTimesReporter reporter;
+    if (!bench::RunBenchmarks(argc, argv, reporter))
+        return 1;
+    bench::PrintRatio("dispatching 10,000 lines into a new page over the 100 ms bound",
+                      reporter.OverBound("BM_DispatchFormIntoNewPage/iterations:5", 0.100), "<= 1");
     return 0;
 }

@@ -1,17 +1,23 @@
 // The journal grid of the main window (offscreen platform):
 // * BM_ShowJournal/N: a journal answer of N lines dispatched into the grid:
 //   read into rows, put into the model, the columns placed, the rows in
-//   view measured, and the view painted once. After the runs the time per
-//   1,000 lines is printed for 1k, 10k and 25k lines (target: 25k lines
-//   under 200 ms, aim 50 ms; the time per 1,000 lines stays flat).
-// * The resident memory that a shown journal of 25,000 rows adds (target:
-//   under 30 MB), printed before the runs.
+//   view measured, and the view painted once;
+// * BM_PlainTableView/N beside it: the least that showing those lines costs,
+//   a plain QTableView of the same size over a model that cuts the same
+//   answer into lines and a line into its fields when a cell is drawn.
+// * The resident memory that a journal of 25,000 rows adds when it comes
+//   through the program's link over TCP (the link's copies of the answer
+//   counted), printed before the runs (target: 8 MiB at most).
 // * BM_ScrollJournalToEndAndBack: the 25,000-row journal scrolled to its
 //   last row and back to its first, painted each time; the counters give
 //   the cells painted per scroll beside the cells in view (only the rows in
 //   view are painted).
+// The program ends with the 25,000-line journal's time over the plain
+// view's (target: within 2x).
 #include "AnsweringLink.h"
 #include "JournalBenchTexts.h"
+#include "JournalWindowFixture.h"
+#include "LoopbackPeer.h"
 #include "OffscreenBenchApp.h"
 #include "ResidentMemory.h"
 #include "RunTimesReporter.h"
@@ -19,10 +25,13 @@
 #include "core/Session.h"
 #include "journal/ui/JournalDelegate.h"
 #include "journal/ui/JournalWindows.h"
+#include "link/Link.h"
 #include "link/RequestLink.h"
 #include "mainwindow/ui/AnswerDispatcher.h"
+#include "mainwindow/ui/MainWindowLink.h"
 #include "mainwindow/ui/TForm1.h"
 
+#include <QAbstractTableModel>
 #include <QApplication>
 #include <QHeaderView>
 #include <QTableView>
@@ -35,30 +44,6 @@ using namespace qdm::bench;
 
 namespace {
 
-// The main window with the journal, shown at its design size.
-struct JournalWindow {
-    Session S;
-    AnsweringLink link{S, "OK\r\n"}; // every request: an empty journal
-    TForm1 form{S, link};
-    JournalWindows journal{form};
-
-    JournalWindow()
-    {
-        form.FunctionButtonClickTimer()->stop();
-        S.Credentials = "REG·1·"_w;
-        S.OptionsHeader = "600A2L@@";
-        form.resize(1120, 740);
-        form.show();
-        QApplication::processEvents();
-    }
-    void Show(const std::string &answer)
-    {
-        form.Dispatcher().ProcessServerAnswer(S.Credentials + S.OptionsHeader + "·J O"_w, answer,
-                                              'J', "J", nullptr);
-        form.StringGrid1()->viewport()->repaint();
-    }
-};
-
 void BM_ShowJournal(benchmark::State &state)
 {
     const int lines = static_cast<int>(state.range(0));
@@ -69,6 +54,68 @@ void BM_ShowJournal(benchmark::State &state)
     state.counters["rows"] = w.form.StringGrid1()->model()->rowCount();
 }
 BENCHMARK(BM_ShowJournal)->Arg(1000)->Arg(10000)->Arg(25000)->Unit(benchmark::kMillisecond);
+
+// A plain model over the lines of a journal answer: the lines found once,
+// a line cut into its fields only when one of its cells is asked for.
+class PlainLinesModel : public QAbstractTableModel {
+public:
+    void SetAnswer(const std::string &answer)
+    {
+        beginResetModel();
+        m_answer = answer;
+        m_lines.clear();
+        const std::string_view text(m_answer);
+        for (std::size_t at = text.find("\r\n") + 2, end; at < text.size(); at = end + 2) {
+            end = text.find("\r\n", at);
+            if (end == std::string_view::npos)
+                end = text.size();
+            m_lines.push_back(text.substr(at, end - at));
+        }
+        endResetModel();
+    }
+    int rowCount(const QModelIndex & = {}) const override
+    {
+        return static_cast<int>(m_lines.size());
+    }
+    int columnCount(const QModelIndex & = {}) const override { return 10; }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role != Qt::DisplayRole)
+            return {};
+        std::string_view line = m_lines[static_cast<std::size_t>(index.row())];
+        for (int c = 0; c < index.column() && !line.empty(); ++c) {
+            const std::size_t dot = line.find('\xB7');
+            line.remove_prefix(dot == std::string_view::npos ? line.size() : dot + 1);
+        }
+        return WinToQString(std::string(line.substr(0, line.find('\xB7'))));
+    }
+
+private:
+    std::string m_answer;
+    std::vector<std::string_view> m_lines;
+};
+
+void BM_PlainTableView(benchmark::State &state)
+{
+    const std::string answer = JournalAnswer(static_cast<int>(state.range(0)));
+    QSize size;
+    {
+        JournalWindow w;
+        size = w.form.StringGrid1()->size();
+    }
+    PlainLinesModel model;
+    QTableView view;
+    view.setModel(&model);
+    view.resize(size);
+    view.show();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        model.SetAnswer(answer);
+        view.viewport()->repaint();
+    }
+    state.counters["rows"] = model.rowCount();
+}
+BENCHMARK(BM_PlainTableView)->Arg(1000)->Arg(25000)->Unit(benchmark::kMillisecond);
 
 // The cells a view of the grid shows: rows in view times shown columns.
 int CellsInView(QTableView *v)
@@ -109,19 +156,37 @@ void BM_ScrollJournalToEndAndBack(benchmark::State &state)
 }
 BENCHMARK(BM_ScrollJournalToEndAndBack)->Unit(benchmark::kMillisecond);
 
-// The memory a shown journal of 25,000 rows keeps: measured with the window
-// and the answer made, before the answer is read.
+// The memory a journal of 25,000 rows adds when it comes as the program
+// gets it: asked for through the link, over TCP from a peer that answers
+// with the packed journal, unpacked, converted, read and shown. Measured
+// from the logged-in window with a small journal shown (the window's own
+// first-use costs), so everything the answer leaves behind counts.
 void ReportJournalMemory()
 {
-    const std::string answer = JournalAnswer(kMaxJournalRows);
-    auto w = std::make_unique<JournalWindow>();
-    w->Show(JournalAnswer(10)); // the window's own first-use costs
+    LoopbackPeer peer(AnswerFrame(WinToDos(JournalAnswer(kMaxJournalRows), 255)));
+    Session S;
+    Link link{S};
+    S.TcpMode = true;
+    S.IdTCPClient1 = {"127.0.0.1", peer.Port(), ""};
+    S.Credentials = "REG·1·"_w;
+    S.OptionsHeader = "600A2L@@";
+    TForm1 form{S, link};
+    ConnectLinkToMainWindow(link, form);
+    JournalWindows journal{form};
+    form.FunctionButtonClickTimer()->stop();
+    form.resize(1120, 740);
+    form.show();
+    QApplication::processEvents();
+    form.Dispatcher().ProcessServerAnswer(S.Credentials + S.OptionsHeader + "·J O"_w,
+                                          JournalAnswer(10), 'J', "J", nullptr);
+    QApplication::processEvents();
     const long before = ResidentKiB();
-    w->Show(answer);
+    form.Dispatcher().SendAndProcess("J O MC=1,12 1,31 ALL", 'J', "J", nullptr);
+    QApplication::processEvents();
     const long after = ResidentKiB();
-    std::printf("journal of %d rows shown in the grid: resident memory added %.1f MB (target: "
-                "under 30 MB)\n",
-                w->form.StringGrid1()->model()->rowCount(),
+    std::printf("journal of %d rows through the link and shown in the grid: resident memory "
+                "added %.1f MiB (target: 8 MiB at most)\n",
+                form.StringGrid1()->model()->rowCount(),
                 static_cast<double>(after - before) / 1024.0);
 }
 
@@ -131,18 +196,19 @@ int main(int argc, char **argv)
 {
     bench::OffscreenBenchApp app(argc, argv);
     ReportJournalMemory();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     RunTimesReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    if (!RunBenchmarks(argc, argv, reporter))
+        return 1;
     for (int lines : {1000, 10000, 25000}) {
         const auto s = reporter.SecondsPerIteration("BM_ShowJournal/" + std::to_string(lines));
         if (s)
-            std::printf("journal of %5d lines shown: %.3f ms per 1,000 lines (%.1f ms in all; "
-                        "target for 25,000: under 200 ms, aim 50 ms)\n",
+            std::printf("journal of %5d lines shown: %.3f ms per 1,000 lines (%.1f ms in all)\n",
                         lines, *s * 1e3 / (lines / 1000.0), *s * 1e3);
     }
+    const auto shown = reporter.SecondsPerIteration("BM_ShowJournal/25000");
+    const auto plain = reporter.SecondsPerIteration("BM_PlainTableView/25000");
+    PrintRatio("journal of 25,000 lines shown over a plain table view of them",
+               shown && plain && *plain > 0 ? std::optional<double>(*shown / *plain) : std::nullopt,
+               "<= 2");
     return 0;
 }

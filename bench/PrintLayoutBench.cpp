@@ -1,11 +1,13 @@
 // Laying out text lines for printing (target: at least 1,000,000 wrapped
 // lines a second): wrapping at the body's width from the character widths,
 // and the whole pagination of a text job with form feeds.
+#include "RunTimesReporter.h"
 #include "core/Win1251.h"
 #include "printing/TStringsPrintJob.h"
 #include "printing/TextLayout.h"
 
 #include <benchmark/benchmark.h>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -85,4 +87,15 @@ BENCHMARK(BM_PaginateTextJob)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    bench::RunTimesReporter reporter;
+    if (!bench::RunBenchmarks(argc, argv, reporter))
+        return 1;
+    // 100,000 lines a run; the bound is 1,000,000 lines a second.
+    bench::PrintRatio("wrapping, time per line over the bound's",
+                      reporter.OverBound("BM_WrapLines", 0.1), "<= 1");
+    bench::PrintRatio("paginating, time per line over the bound's",
+                      reporter.OverBound("BM_PaginateTextJob", 0.1), "<= 1");
+    return 0;
+}

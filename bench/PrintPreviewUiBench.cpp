@@ -2,10 +2,15 @@
 // 300 dpi:
 // * recording one page of a text job and of a grid job (target: under 20 ms);
 // * painting the visible part of the preview at every zoom step up to 1000
-//   percent (target: under 16 ms), and the memory a 1000 percent view adds
-//   (target: under 50 MB);
+//   percent (target: under 16 ms);
+// * the memory a view adds at each zoom step, each measured in a fresh
+//   process of its own (in one process the memory an earlier step freed is
+//   reused, and later steps read as adding nothing); target for 1000
+//   percent: under 50 MB;
 // * printing a text job to a PDF file (target: at least 50 pages a second).
+// The program ends with the 1000 percent view's memory over its bound.
 #include "ResidentMemory.h"
+#include "RunTimesReporter.h"
 #include "core/Win1251.h"
 #include "printing/GridSource.h"
 #include "printing/PageRecording.h"
@@ -19,7 +24,11 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <optional>
+#include <unistd.h>
 
 using namespace qdm;
 
@@ -103,27 +112,40 @@ BENCHMARK(BM_RecordGridPage)->Unit(benchmark::kMillisecond);
 
 // The visible part of a 1000 x 800 preview at zoom `state.range(0)`, the
 // view scrolled into the middle of the page.
-void BM_PaintVisiblePart(benchmark::State &state)
+// A 1000 x 800 preview of the text job at `zoom` percent, scrolled into
+// the middle of the page and laid out.
+std::unique_ptr<TPreview> PreviewAt(int zoom)
 {
-    Setup &s = Shared();
-    const double before = bench::ResidentKiB() * 1024.0;
     auto preview = std::make_unique<TPreview>();
     preview->resize(1000, 800);
     preview->show();
-    preview->SetPrintJob(&s.text);
+    preview->SetPrintJob(&Shared().text);
     preview->SetViewMode(vmCustom);
-    preview->SetViewScale(static_cast<int>(state.range(0)));
+    preview->SetViewScale(zoom);
     QApplication::processEvents();
-    QWidget *viewport = preview->ScrollBox()->viewport();
     auto *h = preview->ScrollBox()->horizontalScrollBar();
     auto *v = preview->ScrollBox()->verticalScrollBar();
     h->setValue(h->maximum() / 2);
     v->setValue(v->maximum() / 2);
+    return preview;
+}
+
+QImage ViewportImage(TPreview &preview)
+{
+    QWidget *viewport = preview.ScrollBox()->viewport();
     QImage image(viewport->size() * viewport->devicePixelRatio(), QImage::Format_RGB32);
     image.setDevicePixelRatio(viewport->devicePixelRatio());
+    return image;
+}
+
+// The visible part of the preview at zoom `state.range(0)`.
+void BM_PaintVisiblePart(benchmark::State &state)
+{
+    auto preview = PreviewAt(static_cast<int>(state.range(0)));
+    QWidget *viewport = preview->ScrollBox()->viewport();
+    QImage image = ViewportImage(*preview);
     for (auto _ : state)
         viewport->render(&image);
-    state.counters["extra_MB"] = (bench::ResidentKiB() * 1024.0 - before) / (1024.0 * 1024.0);
     state.counters["sheet_px"] = preview->Sheet()->width();
     preview->SetPrintJob(nullptr);
 }
@@ -151,14 +173,63 @@ void BM_PrintTextJobToPdf(benchmark::State &state)
 }
 BENCHMARK(BM_PrintTextJobToPdf)->Unit(benchmark::kMillisecond);
 
+// In a process of its own: the resident memory (MiB) that a preview at
+// `zoom` adds once painted. The jobs are made and a small preview painted
+// before (the fonts and the window's first-use costs), so the figure is the
+// zoom's own.
+double ZoomMemoryInThisProcess(int zoom)
+{
+    Shared();
+    {
+        auto small = PreviewAt(10);
+        QImage image = ViewportImage(*small);
+        small->ScrollBox()->viewport()->render(&image);
+        small->SetPrintJob(nullptr);
+    }
+    const long before = bench::ResidentKiB();
+    auto preview = PreviewAt(zoom);
+    QImage image = ViewportImage(*preview);
+    preview->ScrollBox()->viewport()->render(&image);
+    const long after = bench::ResidentKiB();
+    preview->SetPrintJob(nullptr);
+    return static_cast<double>(after - before) / 1024.0;
+}
+
+// Runs this program again for `zoom` and reads the figure it prints.
+std::optional<double> ZoomMemoryInFreshProcess(int zoom)
+{
+    const std::string command =
+        "/proc/" + std::to_string(::getpid()) + "/exe --zoom-memory " + std::to_string(zoom);
+    FILE *child = ::popen(command.c_str(), "r");
+    if (!child)
+        return std::nullopt;
+    double mib = 0;
+    const bool read = std::fscanf(child, "%lf", &mib) == 1;
+    return ::pclose(child) == 0 && read ? std::optional<double>(mib) : std::nullopt;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    if (argc == 3 && std::string(argv[1]) == "--zoom-memory") {
+        std::printf("%.2f\n", ZoomMemoryInThisProcess(std::atoi(argv[2])));
+        return 0;
+    }
+    bench::RunTimesReporter reporter;
+    if (!bench::RunBenchmarks(argc, argv, reporter))
+        return 1;
+    std::optional<double> atMost;
+    for (int zoom : {10, 100, 200, 500, 1000}) {
+        atMost = ZoomMemoryInFreshProcess(zoom);
+        if (atMost)
+            std::printf("preview at %4d%%: resident memory added %.1f MiB (fresh process)\n", zoom,
+                        *atMost);
+    }
+    bench::PrintRatio("memory of a 1000% preview over its 50 MB bound",
+                      atMost ? std::optional<double>(*atMost * 1.048576 / 50) : std::nullopt,
+                      "<= 1");
     return 0;
 }

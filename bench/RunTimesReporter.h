@@ -42,6 +42,14 @@ public:
         return it->second;
     }
 
+    // A run's time per iteration over a bound (seconds), when it ran: the
+    // ratio of work that no plainer program does.
+    std::optional<double> OverBound(const std::string &name, double boundSeconds) const
+    {
+        const auto s = SecondsPerIteration(name);
+        return s ? std::optional<double>(*s / boundSeconds) : std::nullopt;
+    }
+
     // The counter "ratio..." of a run, when it ran.
     std::optional<double> Ratio(const std::string &run, const std::string &counter) const
     {

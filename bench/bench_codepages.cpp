@@ -5,17 +5,22 @@
 // * returning a new string, as most callers use them, beside a copy of the
 //   text into a new string: both pay for fresh memory (page faults), which
 //   for 64 MiB costs more than the copy itself.
-// The program ends with each conversion's time as a multiple of its
-// baseline's.
+// BM_IntoBufferInTurn times the two conversions into a buffer and memcpy
+// one after another in each iteration, so that all three see the same load
+// of the machine. The program ends with each conversion's time as a
+// multiple of its baseline's (into a buffer: the medians of the turns).
 #include "RunTimesReporter.h"
 #include "core/CodePages.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -148,12 +153,43 @@ void BM_DosTextToWin(benchmark::State &state)
     Record(state);
 }
 
+// The two conversions into a buffer and memcpy in turn, each once per
+// iteration, so that all three see the same moments of a loaded machine;
+// the counters are the ratios of the medians.
+void BM_IntoBufferInTurn(benchmark::State &state)
+{
+    const std::string &win = WindowsText();
+    const std::string &dos = DosText();
+    std::string out(kTextSize, '\0');
+    std::vector<double> copy, toDos, toWin;
+    const auto seconds = [](auto &&f) {
+        const auto t0 = std::chrono::steady_clock::now();
+        f();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    };
+    for (auto _ : state) {
+        copy.push_back(seconds([&] { std::memcpy(out.data(), dos.data(), dos.size()); }));
+        benchmark::ClobberMemory();
+        toDos.push_back(seconds([&] { qdm::WinToDosInto(win, 255, out); }));
+        benchmark::ClobberMemory();
+        toWin.push_back(seconds([&] { qdm::DosTextToWinInto(dos, out); }));
+        benchmark::ClobberMemory();
+    }
+    const auto median = [](std::vector<double> v) {
+        std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    state.counters["ratio_win_to_dos"] = median(toDos) / median(copy);
+    state.counters["ratio_dos_text_to_win"] = median(toWin) / median(copy);
+}
+
 BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WinToDosInto)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DosTextToWinInto)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StringCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WinToDos)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DosTextToWin)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_IntoBufferInTurn)->Unit(benchmark::kMillisecond)->Iterations(21);
 
 } // namespace
 
@@ -175,9 +211,10 @@ int main(int argc, char **argv)
                            ratio("BM_WinToDos", "BM_StringCopy"), "<= 1.2");
     qdm::bench::PrintRatio("DosTextToWin over a copy into a new string",
                            ratio("BM_DosTextToWin", "BM_StringCopy"), "<= 1.2");
-    qdm::bench::PrintRatio("WinToDosInto a buffer over memcpy",
-                           ratio("BM_WinToDosInto", "BM_Memcpy"), "<= 1.2");
-    qdm::bench::PrintRatio("DosTextToWinInto a buffer over memcpy",
-                           ratio("BM_DosTextToWinInto", "BM_Memcpy"), "<= 1.2");
+    const std::string inTurn = "BM_IntoBufferInTurn/iterations:21";
+    qdm::bench::PrintRatio("WinToDosInto a buffer over memcpy, in turn",
+                           reporter.Ratio(inTurn, "ratio_win_to_dos"), "<= 1.2");
+    qdm::bench::PrintRatio("DosTextToWinInto a buffer over memcpy, in turn",
+                           reporter.Ratio(inTurn, "ratio_dos_text_to_win"), "<= 1.2");
     return 0;
 }

@@ -19,6 +19,7 @@
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 namespace {
@@ -129,5 +130,11 @@ int main(int argc, char **argv)
             std::printf("journal of %5d lines: %.3f ms per 1,000 lines (%.1f ms in all)\n", lines,
                         *s * 1e3 / (lines / 1000.0), *s * 1e3);
     }
+    const auto small = reporter.SecondsPerIteration("BM_LoadJournal/1000");
+    const auto large = reporter.SecondsPerIteration("BM_LoadJournal/25000");
+    qdm::bench::PrintRatio(
+        "time per line at 25,000 lines over at 1,000",
+        small && large && *small > 0 ? std::optional<double>(*large / 25 / *small) : std::nullopt,
+        "flat, about 1");
     return 0;
 }

@@ -374,7 +374,7 @@ BENCHMARK(BM_BridgeFormAnswerWork)->Unit(benchmark::kMicrosecond);
 // answer with those bytes.
 void BM_JournalBesidePackAndSend(benchmark::State &state)
 {
-    constexpr int kRounds = 7;
+    constexpr int kRounds = 15;
     BenchServer &s = Server();
     const std::string payload = Packed(RequestText("J O MC=1,12 1,31 ALL"));
     const std::string answer = Unpacked(s.bridge->AnswerPayload(payload));

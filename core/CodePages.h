@@ -25,6 +25,12 @@ std::string DosTextToWin(std::string_view S, int Mode = 0);
 // of one size again and again, allocates nothing.
 void WinToDosInto(std::string_view S, int Charset, std::string &Out);
 void DosTextToWinInto(std::string_view S, std::string &Out, int Mode = 0);
+// The code page 866 byte (0xB3..0xDA) of a box-drawing character (U+2500
+// block, single and double lines and their mixtures); -1 for any other.
+int BoxDrawingDosByte(char32_t Cp);
+// The Unicode character of a graphic of code page 866 (0xB0..0xDF: shades,
+// box drawing, blocks); 0 for any other byte.
+char32_t DosGraphicUnicode(unsigned char B);
 // A box-drawn table line to a plain line whose columns are separated by C.
 std::string CleanTableLine(std::string_view S, char C);
 

@@ -1,7 +1,7 @@
 // The switches of the options window that the logic reads, as plain values
 // with the window's defaults. The options window shows them and keeps them in
 // step with its controls; closing it with its button writes them to the
-// per-user file and announces the change with `Session::OptionsChanged`.
+// per-user file and announces the change with `TOptionsForm::OptionsChanged`.
 // The login reads them back (settings/RegimesFile.h). Texts are Windows-1251.
 #pragma once
 

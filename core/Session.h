@@ -183,9 +183,6 @@ signals:
     void PlaySound(const std::string &FileName);
     // The main menu item `ReportRange` shows Caption.
     void ReportRangeChanged(const std::string &Caption);
-    // The options window changed `CurrentHeaderRegimes`, `Regimes` or the
-    // period and rebuilt the header; pages may need a refresh.
-    void OptionsChanged();
 
 private:
     mutable StderrDialogs m_fallbackDialogs;

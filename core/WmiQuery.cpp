@@ -3,8 +3,10 @@
 #include "core/TextHelpers.h"
 #include "core/Win1251.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <optional>

@@ -8,12 +8,12 @@ namespace {
 
 bool IsOpen(const JournalRows &rows, int i)
 {
-    return rows[i].OperationText == "{";
+    return rows[i].OperationText() == "{";
 }
 
 bool IsClose(const JournalRows &rows, int i)
 {
-    return rows[i].OperationText == "}";
+    return rows[i].OperationText() == "}";
 }
 
 // The first member below the "{" that opens Current's group; -1 when there
@@ -67,14 +67,14 @@ std::vector<std::string> CollectJournalLines(const JournalRows &Rows, int Curren
     std::vector<std::string> lines;
     lines.reserve(static_cast<size_t>(block.Last - block.First + 1));
     for (int i = block.First; i <= block.Last; ++i)
-        lines.push_back(Rows[i].Line);
+        lines.emplace_back(Rows[i].Line());
     return lines;
 }
 
 int FindRowByStamp(const JournalRows &Rows, const std::string &Stamp)
 {
     for (int i = 0; i < Rows.size(); ++i)
-        if (Rows[i].Key == Stamp)
+        if (Rows[i].Key() == Stamp)
             return i;
     return -1;
 }

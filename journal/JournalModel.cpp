@@ -15,6 +15,17 @@ QString Q(const std::string &s)
     return WinToQString(s);
 }
 
+// "operator stamp key": the third line of the traditional look's block.
+std::string OperatorLine(const JournalRow &r)
+{
+    std::string line(r.Operator());
+    line += ' ';
+    line += r.TimeStamp();
+    line += ' ';
+    line += r.Key();
+    return line;
+}
+
 } // namespace
 
 JournalModel::JournalModel(QObject *parent) : QAbstractTableModel(parent)
@@ -83,20 +94,20 @@ QVariant JournalModel::data(const QModelIndex &index, int role) const
         return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignTop));
     case ShownTextRole:
         if (column == kJournalBlock || column == kJournalText)
-            return Q(ReplaceChar(kDot, ' ', r.OperationText));
+            return Q(ReplaceChar(kDot, ' ', std::string(r.OperationText())));
         return {};
     case CommentBlockRole:
-        return column == kJournalBlock ? Q(r.Comment) : QVariant();
+        return column == kJournalBlock ? Q(std::string(r.Comment())) : QVariant();
     case OperatorLineRole:
         if (column == kJournalBlock)
-            return Q(r.Operator + " " + r.TimeStamp + " " + r.Key);
+            return Q(OperatorLine(r));
         return {};
     case ImageIndexRole:
         if (column != kJournalPosition)
             return {};
-        return r.PositionText == "-1"  ? kImageBelowPosition
-               : r.PositionText == "1" ? kImageAbovePosition
-                                       : -1;
+        return r.PositionText() == "-1"  ? kImageBelowPosition
+               : r.PositionText() == "1" ? kImageAbovePosition
+                                         : -1;
     case TextColourRole:
         return Colour(column, false);
     case SelectedTextColourRole:
@@ -116,8 +127,8 @@ QVariant JournalModel::Display(int row, int column) const
         if (m_look != JournalLook::Traditional)
             return QString();
         const JournalRow &r = m_rows[row];
-        return Q(ReplaceChar(kDot, ' ', r.OperationText) + "\n" + r.Comment + "\n" + r.Operator +
-                 " " + r.TimeStamp + " " + r.Key);
+        return Q(ReplaceChar(kDot, ' ', std::string(r.OperationText())) + "\n" +
+                 std::string(r.Comment()) + "\n" + OperatorLine(r));
     }
     return Q(m_rows.Cell(row, column));
 }

@@ -14,6 +14,8 @@
 
 #include "journal/OperationRecord.h"
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -43,25 +45,72 @@ inline constexpr int kMaxJournalRows = 25000;
 // The heading of a column (row 0 of the grid); '' for column 10.
 std::string JournalHeading(int Column);
 
-struct JournalRow {
-    std::string PositionText;
-    std::string DateText;
-    std::string AmountText;
-    std::string OperationText;
-    std::string Comment;
-    std::string Operator;
-    std::string TimeStamp;
-    std::string Key;
-    std::string Line;
+// Where a row's texts lie in its journal's buffers.
+struct JournalRowSpans {
+    struct Span {
+        std::uint32_t At = 0, Size = 0; // At's top bit: in the texts the lines do not hold
+    };
+    Span Line;
+    std::array<Span, 8> Cells{}; // position, date, amount, operation, comment, operator, stamp, key
 };
 
+// One row of a journal, as its `JournalRows` hands it out: the operation
+// line as received and the texts of its cells, read where they lie in the
+// journal's text. Valid while the rows it came from live unchanged.
+class JournalRow {
+public:
+    // The texts of the cells of a line being added; they need live only
+    // while it is added.
+    struct Cells {
+        std::string_view Position, Date, Amount, Operation, Comment, Operator, TimeStamp, Key;
+    };
+
+    std::string_view PositionText() const { return Cell(0); }
+    std::string_view DateText() const { return Cell(1); }
+    std::string_view AmountText() const { return Cell(2); }
+    std::string_view OperationText() const { return Cell(3); }
+    std::string_view Comment() const { return Cell(4); }
+    std::string_view Operator() const { return Cell(5); }
+    std::string_view TimeStamp() const { return Cell(6); }
+    std::string_view Key() const { return Cell(7); }
+    std::string_view Line() const { return Text(m_spans->Line); }
+
+private:
+    friend class JournalRows;
+    JournalRow(const std::string &lines, const std::string &others, const JournalRowSpans &spans)
+        : m_lines(&lines), m_others(&others), m_spans(&spans)
+    {
+    }
+    std::string_view Cell(int i) const { return Text(m_spans->Cells[static_cast<size_t>(i)]); }
+    std::string_view Text(JournalRowSpans::Span s) const;
+
+    const std::string *m_lines;
+    const std::string *m_others;
+    const JournalRowSpans *m_spans;
+};
+
+// The rows of a journal: its lines kept in one buffer, the texts of the
+// cells found in them (a text the line holds is not copied), the few others
+// (the date) in a second buffer.
 class JournalRows {
 public:
     int size() const { return static_cast<int>(m_rows.size()); }
     bool empty() const { return m_rows.empty(); }
-    const JournalRow &operator[](int index) const { return m_rows[static_cast<size_t>(index)]; }
+    JournalRow operator[](int index) const
+    {
+        return JournalRow(m_lines, m_others, m_rows[static_cast<size_t>(index)]);
+    }
     void Reserve(size_t n) { m_rows.reserve(n); }
-    void Add(JournalRow row) { m_rows.push_back(std::move(row)); }
+    // Adds a row: its line and the texts of its cells are copied.
+    void Add(std::string_view Line, const JournalRow::Cells &Texts);
+    // Takes `Text` as the buffer of the lines: rows added by AddLine then
+    // name their line by where it lies in it. Only for rows without lines
+    // of their own yet.
+    void AdoptLines(std::string Text);
+    void AddLine(size_t At, size_t Size, const JournalRow::Cells &Texts);
+    std::string_view Lines() const { return m_lines; }
+    // Gives back the room of the buffers beyond what the rows use.
+    void Trim(size_t LinesUsed);
 
     // The text of a cell; '' outside the rows (a negative index included)
     // and for column 4, which has no text of its own.
@@ -73,7 +122,9 @@ public:
     std::string Summary(int Index) const;
 
 private:
-    std::vector<JournalRow> m_rows;
+    std::string m_lines;  // the lines, one after another (or the adopted text)
+    std::string m_others; // the texts of cells that their lines do not hold
+    std::vector<JournalRowSpans> m_rows;
 };
 
 struct JournalLoadResult {

@@ -42,9 +42,10 @@ void WriteMultilineColumnWidths(const Session &S, const std::string &Section,
     const std::string path = UserIniPath(S);
     if (path.empty() || Section.empty())
         return;
-    TIniFile ini(path);
+    TMemIniFile ini(path);
     for (size_t i = 0; i < Headings.size() && i < Widths.size(); ++i)
         ini.WriteInteger(Section, Headings[i], Widths[i]);
+    ini.UpdateFile();
 }
 
 std::vector<int> ShareColumnWidths(int GridWidth, const std::vector<int> &Widths,

@@ -51,20 +51,60 @@ void ReadPosition(const std::string &line, O &r)
         r.PositionStr = "-1";
 }
 
+// The text before the next "·" of S, which loses it and the "·"; all of S
+// when it has none.
+std::string_view NextPiece(std::string_view &S)
+{
+    const size_t p = S.find(kDot);
+    const std::string_view head = S.substr(0, p);
+    S.remove_prefix(p == std::string_view::npos ? S.size() : p + 1);
+    return head;
+}
+
+// Where the first run of at least N "·" in S begins; npos when there is
+// none. (One pass over S: a line holds many single "·".)
+size_t FindSeparators(std::string_view S, size_t N)
+{
+    for (size_t at = S.find(kDot); at != std::string_view::npos; at = S.find(kDot, at)) {
+        size_t end = at;
+        while (end < S.size() && S[end] == kDot)
+            ++end;
+        if (end - at >= N)
+            return at;
+        at = end;
+    }
+    return std::string_view::npos;
+}
+
+std::string_view Short(std::string_view S)
+{
+    return S.substr(0, kShortTextLength);
+}
+
+// Pads S on the left with C to Width characters.
+void PadLeft(std::string &S, char C, size_t Width)
+{
+    if (S.size() < Width)
+        S.insert(0, Width - S.size(), C);
+}
+
 void ReadAmount(const std::string &line, O &r)
 {
-    const std::string head = TrimCopy(TextBefore(line, kDotText));
-    r.AmountStr = ShortText(TextAfterLastChar(head, ' '));
+    // The last word of the head (the text before the first "·", trimmed).
+    const std::string_view head = TrimView(std::string_view(line).substr(0, line.find(kDot)));
+    const size_t blank = head.rfind(' ');
+    std::string_view word = Short(blank == std::string_view::npos ? head : head.substr(blank + 1));
     r.Amount = 0;
-    if (r.AmountStr.find('=') != std::string::npos) {
-        r.AmountStr.clear();
-    } else if (const auto d = DecimalOfText(r.AmountStr)) {
+    if (word.find('=') != std::string_view::npos) {
+        word = {};
+    } else if (const auto d = DecimalOfText(word)) {
         r.Amount = *d;
     } else {
-        r.AmountStr.clear();
+        word = {};
     }
     if (r.Amount == 0)
-        r.AmountStr.clear();
+        word = {};
+    r.AmountStr.assign(word);
 }
 
 void ReadHead(const std::string &line, const OperationDefaults &d, O &r)
@@ -78,37 +118,32 @@ void ReadHead(const std::string &line, const OperationDefaults &d, O &r)
     ReadDatePart(line, "MC=", todayMonth, r.Month, r.MonthStr);
     ReadPosition(line, r);
     ReadAmount(line, r);
-    r.DayStr = PadLeftWithChar('0', 2 - static_cast<int>(r.DayStr.size()), r.DayStr);
-    r.MonthStr = PadLeftWithChar('0', 2 - static_cast<int>(r.MonthStr.size()), r.MonthStr);
-    r.AmountStr = PadLeftWithChar(' ', 15 - static_cast<int>(r.AmountStr.size()), r.AmountStr);
+    PadLeft(r.DayStr, '0', 2);
+    PadLeft(r.MonthStr, '0', 2);
+    PadLeft(r.AmountStr, ' ', 15);
 }
 
-// Splits off the tail; returns the path with the head dropped.
-std::string ReadTail(const std::string &line, O &r)
+// Splits off the tail; returns the path with the head dropped (a view of
+// the line).
+std::string_view ReadTail(const std::string &line, O &r)
 {
-    std::string path;
-    std::string rest;
+    const std::string_view whole(line);
+    std::string_view path = whole;
+    std::string_view rest;
     r.Comment.clear();
-    if (const size_t q = line.find("\xB7\xB7\xB7\xB7"); q != std::string::npos) {
-        path = line.substr(0, q);
-        rest = line.substr(q + 4);
-    } else if (const size_t t = line.find("\xB7\xB7\xB7"); t != std::string::npos) {
-        path = line.substr(0, t);
-        rest = line.substr(t + 3);
-        Fetch(rest, kDotText, r.Comment);
-    } else {
-        path = line;
+    if (const size_t q = FindSeparators(whole, 4); q != std::string_view::npos) {
+        path = whole.substr(0, q);
+        rest = whole.substr(q + 4);
+    } else if (const size_t t = FindSeparators(whole, 3); t != std::string_view::npos) {
+        path = whole.substr(0, t);
+        rest = whole.substr(t + 3);
+        r.Comment.assign(NextPiece(rest));
     }
-    std::string head;
-    Fetch(path, kDotText, head);
-    std::string field;
-    Fetch(rest, kDotText, field);
-    r.Operator = ShortText(field);
-    Fetch(rest, kDotText, field);
-    r.TimeStamp = ShortText(field);
-    Fetch(rest, kDotText, field);
-    r.Key = ShortText(field);
-    r.Text = path;
+    NextPiece(path); // the head
+    r.Operator.assign(Short(NextPiece(rest)));
+    r.TimeStamp.assign(Short(NextPiece(rest)));
+    r.Key.assign(Short(NextPiece(rest)));
+    r.Text.assign(path);
     return path;
 }
 
@@ -188,6 +223,12 @@ int GroupRowCount(double amount)
     return static_cast<int>(std::clamp(amount, lo, hi));
 }
 
+// An unread line's record: every text and number as a fresh record has them.
+void ClearTexts(O &r)
+{
+    r = O{};
+}
+
 LineStatus StatusOf(const O &r)
 {
     if (r.LevelCount > 0 && r.Levels[0] == "{")
@@ -223,30 +264,43 @@ ParsedOperation ParseOperationLine(const std::string &Line, const OperationTree 
                                    const OperationDefaults &Defaults)
 {
     ParsedOperation p;
+    ParseOperationLineInto(Line, Tree, Defaults, p);
+    return p;
+}
+
+void ParseOperationLineInto(const std::string &Line, const OperationTree *Tree,
+                            const OperationDefaults &Defaults, ParsedOperation &p)
+{
+    p.Status = LineStatus::Unread;
+    p.Node = nullptr;
+    p.Error.clear();
     if (Line.empty())
-        return p;
-    const std::string line = JoinLineContinuations(Line);
+        return ClearTexts(p.Rec);
+    // Most lines have no continuation: they are read where they are.
+    const bool continued = Line.find("\r\n ") != std::string::npos;
+    const std::string joined = continued ? JoinLineContinuations(Line) : std::string();
+    const std::string &line = continued ? joined : Line;
     if (line.size() < 5)
-        return p;
+        return ClearTexts(p.Rec);
     InitOperationRecord(p.Rec, Defaults);
+    p.Rec.LevelCount = 0;
     if (Tree)
         p.Node = FindTreeNodeByPath(*Tree, line);
     if (line[0] != 'O') {
         ReadPlainText(line, Defaults, p.Rec);
         p.Status = LineStatus::PlainText;
-        return p;
+        return;
     }
     ReadHead(line, Defaults, p.Rec);
-    const std::string path = ReadTail(line, p.Rec);
+    const std::string_view path = ReadTail(line, p.Rec);
     if (!ReadPath(path, p.Node, p.Rec)) {
         // Nothing of a refused line is taken: a record cut after 27 levels
         // would pass for the whole operation.
         p.Error = "Error parsing operation -- too many levels >27";
-        p.Rec = O{};
+        ClearTexts(p.Rec);
         InitOperationRecord(p.Rec, Defaults);
     }
     p.Status = StatusOf(p.Rec);
-    return p;
 }
 
 namespace {

@@ -39,7 +39,7 @@ enum class LineStatus {
 };
 
 struct ParsedOperation {
-    O Rec; // a fresh record for every line
+    O Rec;
     LineStatus Status = LineStatus::Unread;
     // The operation's kind: the deepest node its path leads to; null when
     // no tree was given or its first level is not in the tree. Only the
@@ -58,6 +58,13 @@ std::string JoinLineContinuations(const std::string &Line);
 // Tree may be null (the journal shows no field names and passes none).
 ParsedOperation ParseOperationLine(const std::string &Line, const OperationTree *Tree,
                                    const OperationDefaults &Defaults);
+// The same into a result that may hold an earlier line, for readers of many
+// lines (a record is large, and making one per line cost most of reading a
+// journal). Status, Node, Error and every text and number of the record are
+// this line's; of the arrays (levels, pairs, fields) only the entries this
+// line fills are, the rest keep what they held.
+void ParseOperationLineInto(const std::string &Line, const OperationTree *Tree,
+                            const OperationDefaults &Defaults, ParsedOperation &Into);
 
 // ---- Composing -------------------------------------------------------------
 

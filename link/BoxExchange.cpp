@@ -272,7 +272,7 @@ LinkOutcome BoxExchange::BoxSendAndWait(const RequestRecord &Record, const Excha
 bool BoxExchange::WaitForAnswerFile(const RequestRecord &Record, const ExchangeDirectory &Dir)
 {
     const std::string out = Dir.Local + Record.Channel + ".OUT";
-    const auto start = LinkClock::now();
+    const auto start = m_link.WaitStart();
     AnswerFileLook look;
     int polls = 0;
     int delay = 1; // grows by 100 ms per look and is never reset
@@ -335,7 +335,7 @@ bool BoxExchange::ReadAnswerFile(const std::string &Name, const ExchangeDirector
     const std::string out = local + Name + ".OUT";
     bool read = false;
     int fd = -1;
-    const auto start = LinkClock::now();
+    const auto start = m_link.WaitStart();
     for (int attempt = 0; attempt < kOpenTries && fd < 0; ++attempt) {
         fd = ::open(out.c_str(), O_RDONLY | O_CLOEXEC);
         // The server may still hold the file (a share that refuses opens

@@ -57,7 +57,7 @@ LoginDialogFields ReadConnectionSettings()
 
 void SaveConnection(const Session &S, const LoginDialogFields &f)
 {
-    TIniFile ini(QdmIniPath());
+    TMemIniFile ini(QdmIniPath());
     ini.WriteBool(keys::ConnectionTcp.Section, keys::ConnectionTcp.Key, f.TcpChecked);
     ini.WriteBool(keys::ConnectionBox.Section, keys::ConnectionBox.Key, f.BoxChecked);
     if (f.TcpChecked) {
@@ -68,6 +68,7 @@ void SaveConnection(const Session &S, const LoginDialogFields &f)
     WriteHistory(ini, keys::FinBoxHistory, f.DirItems);
     ini.WriteString(keys::User.Section, keys::User.Key, S.UserName);
     WriteHistory(ini, keys::UserHistory, f.UserItems);
+    ini.UpdateFile();
 }
 
 } // namespace qdm

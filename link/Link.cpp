@@ -39,9 +39,36 @@ LinkReply Link::SendRequest(const LinkRequest &Request)
     // would otherwise show the report of an earlier request.
     if (reply.LinkFailed() && IsReportLetter(Request.Kind, tcp))
         RemoveReportCache();
-    if (m_observer)
+    // Inside a run of requests the wait goes on until the run ends.
+    if (m_observer && m_seriesDepth == 0)
         m_observer->WaitEnded();
     return reply;
+}
+
+void Link::BeginWaitSeries()
+{
+    if (m_seriesDepth++ == 0) {
+        m_seriesStart = std::chrono::steady_clock::now();
+        m_seriesStopped = false;
+    }
+}
+
+bool Link::KeepWaitSeries()
+{
+    if (!m_seriesStopped && !KeepWaiting(WaitStart()))
+        m_seriesStopped = true;
+    return !m_seriesStopped;
+}
+
+void Link::EndWaitSeries()
+{
+    if (m_seriesDepth > 0 && --m_seriesDepth == 0 && m_observer)
+        m_observer->WaitEnded();
+}
+
+std::chrono::steady_clock::time_point Link::WaitStart() const
+{
+    return m_seriesDepth > 0 ? m_seriesStart : std::chrono::steady_clock::now();
 }
 
 bool Link::Pause(int Ms, std::chrono::steady_clock::time_point WaitStart)

@@ -63,6 +63,9 @@ public:
     ~Link() override;
 
     LinkReply SendRequest(const LinkRequest &Request) override;
+    void BeginWaitSeries() override;
+    bool KeepWaitSeries() override;
+    void EndWaitSeries() override;
 
     Session &session() const { return m_session; }
     // Not owned; nullptr: real sleeps / no observer.
@@ -79,6 +82,9 @@ public:
     bool Pause(int Ms, std::chrono::steady_clock::time_point WaitStart);
     // The observer's word on a wait that began at WaitStart (true without one).
     bool KeepWaiting(std::chrono::steady_clock::time_point WaitStart);
+    // When the wait of an exchange that begins now began: now, or inside a
+    // run of requests waited for as one, the run's start.
+    std::chrono::steady_clock::time_point WaitStart() const;
     // Connection icons: 0 failed, 4 connecting, 5 waiting for the answer,
     // 3 connected or done.
     void SetConnectionIcon(int Index);
@@ -109,6 +115,9 @@ private:
     WaitObserver *m_observer = nullptr;
     BoxExchange m_box;
     TcpBridge m_tcp;
+    int m_seriesDepth = 0; // open `WaitSeries`
+    std::chrono::steady_clock::time_point m_seriesStart;
+    bool m_seriesStopped = false;
 };
 
 // The hourglass for one stretch of an exchange: `Busy(true)` when made,

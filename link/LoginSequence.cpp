@@ -8,9 +8,9 @@
 #include "core/Win1251.h"
 #include "link/LocalPath.h"
 #include "link/LoginAnswers.h"
-#include "platform/ProfileFile.h"
 #include "platform/Qddll.h"
 #include "settings/FormFonts.h"
+#include "settings/JournalLook.h"
 #include "settings/OptionsHeader.h"
 #include "settings/SessionValues.h"
 #include "settings/SettingsKeys.h"
@@ -434,11 +434,8 @@ void LoginSteps::FillClientForms()
             S.FormsRegistry[static_cast<std::size_t>(S.FormsCount)] = {
                 "temp~~~", "Командная строка"_w, {}};
     }
-    const TIniFile ini(QdmIniPath());
-    const keys::BoolKey &traditional = keys::JournalTraditional;
-    const keys::BoolKey &table = keys::JournalTable;
-    H.ApplyJournalView(ini.ReadBool(traditional.Section, traditional.Key, traditional.Default),
-                       ini.ReadBool(table.Section, table.Key, table.Default));
+    const JournalView view = LoadJournalView();
+    H.ApplyJournalView(view.Traditional, view.Table);
 }
 
 // Steps 31-32: the server-forms tree and the start commands.

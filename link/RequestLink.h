@@ -40,7 +40,7 @@ enum class LinkOutcome {
     NoConnection,      // TCP: connecting or writing the request failed ("Error#7", "#8", "#9")
     NoReply,           // no answer in time and the user declined to wait longer
     ConnectionClosed,  // TCP: the bridge closed before a whole answer frame ("E-00" text)
-    FrameError,        // TCP: the answer frame announced a length of 0 or above 64 MiB
+    FrameError,        // TCP: the answer frame announced a length of 0 or above 33 MiB
     CompressionError,  // TCP: packing the request failed ("E-02" text)
     DecipherFailure,   // TCP: the answer could not be deciphered (the library's text)
     DecompressFailure, // TCP: the answer could not be decompressed (the library's text)
@@ -87,6 +87,29 @@ public:
     // One blocking exchange on the GUI thread. Never throws; a failure is a
     // reply whose outcome says which.
     virtual LinkReply SendRequest(const LinkRequest &Request) = 0;
+
+    // A run of requests the user waits for as one (the follow-ups of a
+    // form): from `BeginWaitSeries` to the matching `EndWaitSeries` (they
+    // nest) the wait is counted from the run's start, so the wait window
+    // shows once the run has taken long enough, however short each request,
+    // and stays until the run ends. `KeepWaitSeries`, asked before each
+    // request of the run, is false once the user has stopped the wait. A
+    // link without a wait window keeps none of this.
+    virtual void BeginWaitSeries() {}
+    virtual bool KeepWaitSeries() { return true; }
+    virtual void EndWaitSeries() {}
+};
+
+// One run of requests waited for as one, for the life of this object.
+class WaitSeries {
+public:
+    explicit WaitSeries(RequestLink &L) : m_link(L) { m_link.BeginWaitSeries(); }
+    ~WaitSeries() { m_link.EndWaitSeries(); }
+    WaitSeries(const WaitSeries &) = delete;
+    WaitSeries &operator=(const WaitSeries &) = delete;
+
+private:
+    RequestLink &m_link;
 };
 
 } // namespace qdm

@@ -246,13 +246,22 @@ SendResult SendAll(Link &link, int fd, const std::string &bytes, LinkClock::time
 // How a read of the answer frame ended.
 enum class ReadResult { Done, Closed, Declined, BadLength };
 
+// However the bytes of an answer arrive, the user is asked whether to wait
+// longer once it has been arriving for this many times `AnswerWaitMs`: a
+// peer that sends a byte now and then holds no exchange for good.
+inline constexpr int kWholeAnswerWaits = 10;
+
 // Reads the answer frame. The user is asked whether to wait longer each
 // time `AnswerWaitMs` passes without a byte arriving (a long answer on a
-// slow line is no time-out); the wait observer may end the wait too.
+// slow line is no time-out), and when the whole answer takes longer than
+// `kWholeAnswerWaits` such intervals. The wait observer is asked at least
+// every `kWaitSliceMs`, however the answer trickles in, and may end the
+// wait too.
 class FrameReader {
 public:
     FrameReader(Link &link, int fd, LinkClock::time_point start)
-        : m_link(link), m_fd(fd), m_start(start), m_lastByte(LinkClock::now())
+        : m_link(link), m_fd(fd), m_start(start), m_lastByte(LinkClock::now()),
+          m_lastAsked(m_lastByte), m_interval(m_lastByte)
     {
     }
     ReadResult Read(std::string &payload)
@@ -273,18 +282,33 @@ private:
     // Past the inactivity deadline: the question; false when declined.
     bool AskToWaitLonger();
 
+    // The observer's word once `kWaitSliceMs` have passed since it was last
+    // asked; true before.
+    bool ObserverLetsWait();
+
     Link &m_link;
     int m_fd;
     LinkClock::time_point m_start;
     LinkClock::time_point m_lastByte;
+    LinkClock::time_point m_lastAsked; // the observer
+    LinkClock::time_point m_interval;  // the read began, or the user said Yes
 };
 
 bool FrameReader::AskToWaitLonger()
 {
     const BoxAnswer a = m_link.session().Dialogs().Show(
         BoxKind::Information, {}, WaitMoreQuestion(), BoxButtons::YesNo, BoxAnswer::No);
-    m_lastByte = LinkClock::now(); // Yes: a fresh interval
+    m_lastByte = m_interval = LinkClock::now(); // Yes: a fresh interval
     return a == BoxAnswer::Yes;
+}
+
+bool FrameReader::ObserverLetsWait()
+{
+    const auto now = LinkClock::now();
+    if (now - m_lastAsked < std::chrono::milliseconds(kWaitSliceMs))
+        return true;
+    m_lastAsked = now;
+    return m_link.KeepWaiting(m_start);
 }
 
 ReadResult FrameReader::Exactly(char *dst, std::size_t size)
@@ -292,8 +316,9 @@ ReadResult FrameReader::Exactly(char *dst, std::size_t size)
     const auto waitLimit = std::chrono::milliseconds(m_link.session().AnswerWaitMs);
     std::size_t done = 0;
     while (done < size) {
+        const auto now = LinkClock::now();
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            m_lastByte + waitLimit - LinkClock::now());
+            std::min(m_lastByte + waitLimit, m_interval + kWholeAnswerWaits * waitLimit) - now);
         if (left.count() <= 0) {
             if (!AskToWaitLonger())
                 return ReadResult::Declined;
@@ -304,7 +329,7 @@ ReadResult FrameReader::Exactly(char *dst, std::size_t size)
             ::poll(&p, 1, static_cast<int>(std::min<long long>(left.count(), kWaitSliceMs)));
         if (pr < 0 && errno != EINTR)
             return ReadResult::Closed;
-        if (pr == 0 && !m_link.KeepWaiting(m_start))
+        if (!ObserverLetsWait())
             return ReadResult::Declined;
         if (pr <= 0)
             continue;
@@ -431,13 +456,16 @@ LinkOutcome Transfer(Link &link, Socket &sock, const std::string &frame, std::si
     sock.Close();
 
     S.ShowStatus("Расшифровка..."_w, 1);
-    std::string text = payload;
+    // The packed payload is kept only for the report cache; the answer is
+    // unpacked, cut and converted in one buffer.
+    const bool cached = IsReportLetter(Kind, true);
+    std::string text = cached ? payload : std::move(payload);
     const LinkOutcome unpacked = UnpackAnswer(text);
     link.ShowTransferRate(TransferRate(readMs, static_cast<std::int64_t>(text.size())), 1);
     if (unpacked == LinkOutcome::Answered) {
         // Only an answer that unpacks is kept: the export must never find a
         // payload it cannot read, or another request's report.
-        if (IsReportLetter(Kind, true))
+        if (cached)
             StoreReportCache(payload);
         std::size_t bodyPos = 0;
         SplitDataStamp(text, S.DataStamp, bodyPos);
@@ -512,7 +540,7 @@ LinkOutcome TcpBridge::Exchange(const std::string &RequestText, char Kind, const
     } restart{m_link};
     Hourglass hourglass(m_link);
     Socket sock;
-    const auto start = LinkClock::now();
+    const auto start = m_link.WaitStart();
 
     if (S.Regimes.PingBeforeRequest) {
         if (const LinkOutcome o = Ping(host, hostPort, Answer); o != LinkOutcome::Answered)

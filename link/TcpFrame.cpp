@@ -58,7 +58,7 @@ LinkOutcome UnpackAnswer(std::string &Buffer)
         Buffer = DecryptFailureText();
         return LinkOutcome::DecipherFailure;
     }
-    if (!qddll::decompress(Buffer)) {
+    if (!qddll::decompress(Buffer, MaxAnswerText)) {
         Buffer = DecompressFailureText();
         return LinkOutcome::DecompressFailure;
     }

@@ -17,9 +17,14 @@ namespace qdm {
 
 class Session;
 
-// The largest answer payload the client accepts (64 MiB); a length read
-// from the network above it, or of 0, is a failed read, never an allocation.
-inline constexpr std::uint32_t MaxFramePayload = 64u << 20;
+// The longest answer text the client unpacks (32 MiB): twice what the
+// stand-in server ever answers, and more than a form page's list can show.
+// A payload that would inflate beyond it is refused before it is inflated.
+inline constexpr std::size_t MaxAnswerText = std::size_t{32} << 20;
+// The largest answer payload the client accepts: a packed text of
+// `MaxAnswerText` with room for the library's headers. A length read from
+// the network above it, or of 0, is a failed read, never an allocation.
+inline constexpr std::uint32_t MaxFramePayload = (32u << 20) + (1u << 20);
 
 // The 4 length bytes of a payload of Size bytes.
 std::array<unsigned char, 4> FrameLengthBytes(std::uint32_t Size);
@@ -39,8 +44,9 @@ void SplitDataStamp(const std::string &Text, std::string &Stamp, std::size_t &Bo
 // the steps). False when either step failed.
 bool PackRequest(Session &S, std::string &Buffer);
 
-// Deciphers, then decompresses Buffer in place: `Answered` when both
-// worked. When deciphering fails, Buffer becomes `DecryptFailureText()`
+// Deciphers, then decompresses Buffer in place (to at most
+// `MaxAnswerText` bytes): `Answered` when both worked. When deciphering fails, Buffer becomes
+// `DecryptFailureText()`
 // (`DecipherFailure`); when decompressing fails, `DecompressFailureText()`
 // (`DecompressFailure`).
 LinkOutcome UnpackAnswer(std::string &Buffer);

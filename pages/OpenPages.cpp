@@ -50,16 +50,42 @@ int OpenPages::Open(const std::string &Caption, const std::string &FormName)
     int i = IndexOf(Caption);
     if (i >= 0 && m_pages[static_cast<std::size_t>(i)].Shown)
         return i;
-    if (i < 0) {
-        FormPage page;
-        page.Caption = Caption;
-        page.FormName = FormName;
-        m_pages.push_back(std::move(page));
-        i = Count() - 1;
-    }
-    m_pages[static_cast<std::size_t>(i)].Shown = true;
+    if (i < 0)
+        return Add(Caption, FormName);
+    Reopen(i);
+    return i;
+}
+
+void OpenPages::Reopen(int Index)
+{
+    FormPage *p = Page(Index);
+    if (!p || p->Shown)
+        return;
+    p->Shown = true;
+    emit PageOpened(Index);
+}
+
+int OpenPages::Add(const std::string &Caption, const std::string &FormName)
+{
+    FormPage page;
+    page.Caption = Caption;
+    page.FormName = FormName;
+    m_pages.push_back(std::move(page));
+    const int i = Count() - 1;
     emit PageOpened(i);
     return i;
+}
+
+void OpenPages::SetCaption(int Index, const std::string &Caption)
+{
+    if (FormPage *p = Page(Index))
+        p->Caption = Caption;
+}
+
+void OpenPages::SetFormName(int Index, const std::string &FormName)
+{
+    if (FormPage *p = Page(Index))
+        p->FormName = FormName;
 }
 
 void OpenPages::SetReturnCaption(int Index, const std::string &Caption)

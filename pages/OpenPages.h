@@ -41,6 +41,13 @@ public:
     // closed page is shown again. Announces `PageOpened` when the page was
     // made or reopened. Returns its index.
     int Open(const std::string &Caption, const std::string &FormName);
+    // A new page whatever the captions of the others (a page whose caption
+    // comes later). Announces `PageOpened`.
+    int Add(const std::string &Caption, const std::string &FormName);
+    // Shows a closed page again; announces `PageOpened`.
+    void Reopen(int Index);
+    void SetCaption(int Index, const std::string &Caption);
+    void SetFormName(int Index, const std::string &FormName);
     void SetReturnCaption(int Index, const std::string &Caption);
     // The request the page's content answers, and the header it went with.
     void SetRequest(int Index, const std::string &Request);

@@ -80,6 +80,14 @@ void PageAnswers::FillLinesPage(int Index, PageContent Content, const std::strin
     m_pages.Fill(Index, Content, std::move(lines), {}, Arrived.Answer, Arrived.Received);
 }
 
+int PageAnswers::MarkFailed(const std::string &Caption)
+{
+    const int i = m_pages.IndexOf(Caption);
+    if (i >= 0)
+        m_pages.SetFreshness(i, "0", PageFreshness::Stale);
+    return i;
+}
+
 bool ConditionalForm(const std::vector<FormPageLine> &Lines)
 {
     std::string tail;

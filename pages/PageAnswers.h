@@ -78,6 +78,10 @@ public:
     ServerFormParse ReadServerForm(const std::string &Reduced, const std::string &Answer,
                                    ReportMarkupPart &Markup,
                                    std::function<void(int, bool)> Progress = {}) const;
+    // The exchange for the page of Caption failed: it is stale ("0") and
+    // asked for again when the user comes back to it. Its index; -1 when
+    // there is no such page.
+    int MarkFailed(const std::string &Caption);
     // A text page (Text) or the command-line page (List): the lines of
     // Shown (the answer, a server error framed), and the answer it came from.
     void FillLinesPage(int Index, PageContent Content, const std::string &Shown,

@@ -317,6 +317,8 @@ void FormReader::AddShownLine(std::string line)
 
 ServerFormParse ParseServerForm(const std::string &Answer, const ServerFormOptions &Options)
 {
+    if (Options.Markup)
+        Options.Markup->FillStarted(Options.FormSection);
     return FormReader(Answer, Options).Read();
 }
 

@@ -79,6 +79,9 @@ public:
     // `StripReportTags`: removes the markup of Line for the form whose
     // settings section is Section; false when the markup is bad.
     virtual bool StripReportTags(std::string &Line, const std::string &Section) { return true; }
+    // A fill of the form whose section is Section begins (before its
+    // first line).
+    virtual void FillStarted(const std::string &Section) {}
 };
 
 struct ServerFormOptions {

@@ -194,12 +194,42 @@ struct TIniFile::Contents {
     }
 };
 
+struct TIniFile::Held {
+    Contents contents;
+    bool readable = true; // the file read fine (or was missing)
+    bool changed = false;
+};
+
 TIniFile::TIniFile(std::string FileName) : m_fileName(std::move(FileName))
 {
 }
 
+TMemIniFile::TMemIniFile(std::string FileName) : TIniFile(std::move(FileName))
+{
+    auto held = std::make_shared<Held>();
+    // Read before the held copy takes over the reads.
+    Contents c;
+    held->readable = TIniFile::Load(c);
+    held->contents = std::move(c);
+    m_held = std::move(held);
+}
+
+bool TMemIniFile::UpdateFile()
+{
+    if (!m_held->changed)
+        return true;
+    if (!StoreToFile(m_held->contents))
+        return false;
+    m_held->changed = false;
+    return true;
+}
+
 bool TIniFile::Load(Contents &c) const
 {
+    if (m_held) {
+        c = m_held->contents;
+        return m_held->readable;
+    }
     std::string data;
     bool missing = false;
     c.lines.clear();
@@ -227,6 +257,16 @@ bool TIniFile::Load(Contents &c) const
 }
 
 bool TIniFile::Store(const Contents &c) const
+{
+    if (m_held) {
+        m_held->contents = c;
+        m_held->changed = true;
+        return true;
+    }
+    return StoreToFile(c);
+}
+
+bool TIniFile::StoreToFile(const Contents &c) const
 {
     std::string data;
     for (const auto &l : c.lines) {

@@ -21,8 +21,12 @@
 //   kept byte for byte. Lines are written with the file's own line breaks
 //   (CR LF for a new file).
 // * Duplicate sections or keys: the first one counts, as on Windows.
+//
+// A save of many keys uses `TMemIniFile`: the file is read once, the writes
+// change what it holds in memory, and `UpdateFile` stores it once.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -75,13 +79,30 @@ public:
     static bool ValidKeyName(const std::string &Ident);
     static bool ValidValue(const std::string &Value);
 
-private:
+protected:
     struct Contents;
+    // Reads and writes go to Held instead of the file (see `TMemIniFile`).
+    struct Held;
+    std::shared_ptr<Held> m_held;
+    bool StoreToFile(const Contents &c) const;
     bool Load(Contents &c) const;
     bool Store(const Contents &c) const;
 
+private:
     std::string m_fileName;
     mutable bool m_lastReadFailed = false;
+};
+
+// A profile file read once at construction; reads and writes work on what
+// it holds, and `UpdateFile` stores the changes in one atomic write (the
+// contract of `TIniFile` otherwise). A file that could not be read refuses
+// every write, so it is never overwritten. Nothing is stored without
+// `UpdateFile`.
+class TMemIniFile : public TIniFile {
+public:
+    explicit TMemIniFile(std::string FileName);
+    // True when nothing was changed or the file now holds the changes.
+    bool UpdateFile();
 };
 
 // Case-insensitive equality of two Windows-1251 names (ASCII and Cyrillic).

@@ -85,7 +85,10 @@ public:
     int OriginX() const { return m_originX; }
     int OriginY() const { return m_originY; }
 
-    void FillRect(const PxRect &r, RgbValue color) { DoFillRect(r.moved(m_originX, m_originY), color); }
+    void FillRect(const PxRect &r, RgbValue color)
+    {
+        DoFillRect(r.moved(m_originX, m_originY), color);
+    }
     // A black line of the device's thinnest width from (x1, y1) up to, but
     // not including, (x2, y2).
     void DrawLine(int x1, int y1, int x2, int y2)

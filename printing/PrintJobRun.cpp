@@ -61,8 +61,8 @@ void TCustomPrintJob::DrawOneArea(PageCanvas &canvas, int pageIndex, PxRect rect
     }
     if (m_defaultDrawing & area)
         DrawArea(canvas, pageIndex, rect, area, target);
-    else if (OnDraw)
-        OnDraw(*this, canvas, pageIndex, rect, area, target);
+    else
+        emit AreaReached(*this, canvas, pageIndex, rect, area, target);
     canvas.ClearClip();
 }
 
@@ -80,8 +80,7 @@ void TCustomPrintJob::DrawPage(PageCanvas &canvas, int pageIndex, TDrawTarget ta
 void TCustomPrintJob::DrawArea(PageCanvas &canvas, int pageIndex, const PxRect &rect,
                                TDrawArea area, TDrawTarget target)
 {
-    if (OnDraw)
-        OnDraw(*this, canvas, pageIndex, rect, area, target);
+    emit AreaReached(*this, canvas, pageIndex, rect, area, target);
 }
 
 void TCustomPrintJob::TextOutTabbed(PageCanvas &canvas, const CanvasFont &font, double x, double y,
@@ -110,38 +109,32 @@ void TCustomPrintJob::TextOutTabbed(PageCanvas &canvas, const CanvasFont &font, 
 
 void TCustomPrintJob::DoPrinterSetupChange()
 {
-    if (OnPrinterSetupChange)
-        OnPrinterSetupChange(*this);
+    emit PrinterSetupChanged(*this);
 }
 
 void TCustomPrintJob::DoStartPrint()
 {
-    if (OnStartPrint)
-        OnStartPrint(*this);
+    emit PrintStarted(*this);
 }
 
 void TCustomPrintJob::DoEndPrint()
 {
-    if (OnEndPrint)
-        OnEndPrint(*this);
+    emit PrintEnded(*this);
 }
 
 void TCustomPrintJob::DoPrintProgress(int pos, int min, int max)
 {
-    if (OnPrintProgress)
-        OnPrintProgress(*this, pos, min, max);
+    emit PrintProgressed(*this, pos, min, max);
 }
 
 void TCustomPrintJob::DoStartPrintPage(int pageIndex)
 {
-    if (OnStartPrintPage)
-        OnStartPrintPage(*this, pageIndex);
+    emit PageStarted(*this, pageIndex);
 }
 
 void TCustomPrintJob::DoEndPrintPage(int pageIndex)
 {
-    if (OnEndPrintPage)
-        OnEndPrintPage(*this, pageIndex);
+    emit PageEnded(*this, pageIndex);
 }
 
 // ---- Print runs ------------------------------------------------------------------------

@@ -25,11 +25,9 @@ TCustomPrintJob::TCustomPrintJob(JobPrinter &printer,
 
 TCustomPrintJob::~TCustomPrintJob()
 {
-    if (OnDestroy) {
-        try {
-            OnDestroy(*this);
-        } catch (...) {
-        }
+    try {
+        emit Destroying(*this);
+    } catch (...) {
     }
     const std::vector<PreviewLink *> previews = m_previews;
     for (PreviewLink *p : previews)
@@ -341,8 +339,7 @@ void TCustomPrintJob::Update()
             // One preview failing must not keep the others stale.
         }
     }
-    if (OnUpdate)
-        OnUpdate(*this);
+    emit Updated(*this);
 }
 
 void TCustomPrintJob::UpdatePageSize()

@@ -22,6 +22,7 @@
 #include "printing/PageCanvas.h"
 #include "printing/PrintTypes.h"
 
+#include <QObject>
 #include <functional>
 #include <string>
 #include <vector>
@@ -40,11 +41,12 @@ public:
     virtual void JobDestroyed(TCustomPrintJob *job) = 0;
 };
 
-class TCustomPrintJob {
+class TCustomPrintJob : public QObject {
+    Q_OBJECT
 public:
     // OnCreate, when given, runs once the job's settings are made (before a
-    // derived job's own); OnDestroy runs first thing in the destructor.
-    // Either may throw: what it throws is swallowed.
+    // derived job's own); `Destroying` is emitted first thing in the
+    // destructor. What either throws is swallowed.
     explicit TCustomPrintJob(JobPrinter &printer,
                              const std::function<void(TCustomPrintJob &)> &OnCreate = {});
     virtual ~TCustomPrintJob();
@@ -101,7 +103,7 @@ public:
     // Each area drawn with its own top-left corner as origin.
     bool RelativeCoords() const { return m_relativeCoords; }
     void SetRelativeCoords(bool v);
-    // Areas drawn by the job's own content drawing; the others go to `OnDraw`.
+    // Areas drawn by the job's own content drawing; the others to `AreaReached`.
     TDrawAreas DefaultDrawing() const { return m_defaultDrawing; }
     void SetDefaultDrawing(TDrawAreas v);
 
@@ -109,22 +111,25 @@ public:
     int PageCount() const { return m_pageCount; }
     void SetPageCount(int v);
 
-    // ---- Events (unassigned ones are skipped) --------------------------------
-    using NotifyEvent = std::function<void(TCustomPrintJob &)>;
-    using DrawEvent = std::function<void(TCustomPrintJob &, PageCanvas &, int pageIndex,
-                                         const PxRect &, TDrawArea, TDrawTarget)>;
-    using ProgressEvent = std::function<void(TCustomPrintJob &, int pos, int min, int max)>;
-    using PageEvent = std::function<void(TCustomPrintJob &, int pageIndex)>;
-    NotifyEvent OnPrinterSetupChange;
-    NotifyEvent OnStartPrint;
-    NotifyEvent OnEndPrint;
-    NotifyEvent OnUpdate;
-    NotifyEvent OnDestroy;
-    DrawEvent OnDraw;
-    ProgressEvent OnPrintProgress;
-    PageEvent OnStartPrintPage;
-    PageEvent OnEndPrintPage;
+signals:
+    // What happened to the job (connect directly: the canvas is lent only
+    // for the call).
+    void PrinterSetupChanged(TCustomPrintJob &Job);
+    void PrintStarted(TCustomPrintJob &Job);
+    void PrintEnded(TCustomPrintJob &Job);
+    // The layout or content changed (the previews render it again).
+    void Updated(TCustomPrintJob &Job);
+    // An area that the job's own drawing leaves (`DefaultDrawing`) was
+    // reached: a listener draws it on Canvas.
+    void AreaReached(TCustomPrintJob &Job, PageCanvas &Canvas, int PageIndex, const PxRect &Rect,
+                     TDrawArea Area, TDrawTarget Target);
+    void PrintProgressed(TCustomPrintJob &Job, int Pos, int Min, int Max);
+    void PageStarted(TCustomPrintJob &Job, int PageIndex);
+    void PageEnded(TCustomPrintJob &Job, int PageIndex);
+    // The job is being destroyed (emitted first thing in its destructor).
+    void Destroying(TCustomPrintJob &Job);
 
+public:
     // ---- Pages and drawing --------------------------------------------------
     // The job that draws page `pageIndex`: this one.
     virtual TCustomPrintJob *GetPageJob(int pageIndex) { return this; }
@@ -135,7 +140,7 @@ public:
     // Page `pageIndex` (from 1) with its header, body and footer. On the
     // printer (target 0) the canvas's origin is the printable area's corner.
     virtual void DrawPage(PageCanvas &canvas, int pageIndex, TDrawTarget target);
-    // The content of one area; here: `OnDraw`.
+    // The content of one area; here: `AreaReached`.
     virtual void DrawArea(PageCanvas &canvas, int pageIndex, const PxRect &rect, TDrawArea area,
                           TDrawTarget target);
 
@@ -195,7 +200,7 @@ public:
     int UpdateLock() const { return m_updateLock; }
     // Content jobs paginate here, then call the base.
     virtual void Refresh();
-    // Page size, margin check, previews, `OnUpdate`; nothing while locked or
+    // Page size, margin check, previews, `Updated`; nothing while locked or
     // without a printer.
     virtual void Update();
     virtual void UpdatePageSize();

@@ -2,6 +2,7 @@
 
 #include "printing/TextLayout.h"
 
+#include <QMetaMethod>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -58,8 +59,8 @@ void TCustomStringsPrintJob::Paginate()
                           RelativeCoords() ? static_cast<double>(body.left) : 0.0,
                           8 * fm.AverageCharWidth};
         std::function<void(int, int)> progress;
-        if (OnUpdateProgress)
-            progress = [this](int i, int total) { OnUpdateProgress(*this, i, 0, total); };
+        if (isSignalConnected(QMetaMethod::fromSignal(&TCustomStringsPrintJob::LayoutProgressed)))
+            progress = [this](int i, int total) { emit LayoutProgressed(*this, i, 0, total); };
         m_lines = WrapLines(std::move(m_lines), fm, box, progress);
     }
     if (m_useControlChars)

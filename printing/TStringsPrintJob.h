@@ -15,6 +15,7 @@
 namespace qdm {
 
 class TCustomStringsPrintJob : public TCustomPrintJob {
+    Q_OBJECT
 public:
     explicit TCustomStringsPrintJob(JobPrinter &printer,
                                     const std::function<void(TCustomPrintJob &)> &OnCreate = {});
@@ -34,9 +35,11 @@ public:
     bool UseControlChars() const { return m_useControlChars; }
     void SetUseControlChars(bool v);
 
-    // Progress of the pagination: position, 0, the number of lines.
-    ProgressEvent OnUpdateProgress;
+signals:
+    // The pagination went on: position, 0, the number of lines.
+    void LayoutProgressed(TCustomPrintJob &Job, int Pos, int Min, int Max);
 
+public:
     // The lines as laid out (wrapped, page breaks as empty lines) and the
     // lines on every page; valid from one `Refresh` to the next.
     const std::vector<std::string> &WorkingLines() const { return m_lines; }

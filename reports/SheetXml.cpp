@@ -1,6 +1,7 @@
 #include "reports/SheetXml.h"
 
 #include "core/Win1251.h"
+#include "reports/ExcelBlocks.h"
 #include "reports/XmlParts.h"
 
 #include <algorithm>
@@ -280,7 +281,13 @@ bool FillSheetXml(std::string &Xml, const std::vector<SheetWrite> &Writes,
         return false;
     }
     SheetRows rows(data, N);
-    const std::vector<Range> formulaRanges = FormulaRangesDroppingResults(rows, N);
+    // The formula ranges by their first row, swept along with the writes
+    // (which go row by row): only the ranges over the current row are asked.
+    std::vector<Range> formulaRanges = FormulaRangesDroppingResults(rows, N);
+    std::sort(formulaRanges.begin(), formulaRanges.end(),
+              [](const Range &a, const Range &b) { return a.Top < b.Top; });
+    std::size_t nextRange = 0;
+    std::vector<Range> overRow;
 
     std::vector<const SheetWrite *> order;
     order.reserve(Writes.size());
@@ -294,7 +301,20 @@ bool FillSheetXml(std::string &Xml, const std::vector<SheetWrite> &Writes,
     int currentRow = 0;
     std::optional<RowCells> cells;
     for (const SheetWrite *w : order) {
-        if (std::any_of(formulaRanges.begin(), formulaRanges.end(),
+        if (w->Row < 1 || w->Row > kMaxSheetRows || w->Column < 1 || w->Column > kMaxSheetColumns) {
+            Refused.push_back(std::to_string(w->Row) + "," + std::to_string(w->Column) + ": " +
+                              "вне листа"_w);
+            continue;
+        }
+        if (w->Row != currentRow) {
+            currentRow = w->Row;
+            cells.reset();
+            for (; nextRange < formulaRanges.size() && formulaRanges[nextRange].Top <= currentRow;
+                 ++nextRange)
+                overRow.push_back(formulaRanges[nextRange]);
+            std::erase_if(overRow, [&](const Range &r) { return r.Bottom < currentRow; });
+        }
+        if (std::any_of(overRow.begin(), overRow.end(),
                         [&](const Range &r) { return r.Holds(w->Row, w->Column); })) {
             Refused.push_back(Refusal(*w, "ячейка общей формулы или формулы массива"_w));
             continue;
@@ -308,10 +328,6 @@ bool FillSheetXml(std::string &Xml, const std::vector<SheetWrite> &Writes,
         if (value.What == SheetValue::Kind::Text && Utf16Length(value.Utf8) > kMaxCellChars) {
             value.Utf8 = CutToUtf16(value.Utf8, kMaxCellChars);
             Refused.push_back(Refusal(*w, "текст обрезан до 32767 знаков"_w));
-        }
-        if (w->Row != currentRow) {
-            currentRow = w->Row;
-            cells.reset();
         }
         if (!cells) {
             // Clearing a cell of a row the sheet lacks changes nothing.

@@ -94,9 +94,34 @@ bool RunOfficeConverter(const fs::path &Source, const std::string &Format, const
     return true;
 }
 
+namespace {
+
+// The suite reads any file, a damaged one as plain text; only a file that
+// begins like a workbook is handed to it: a compound document (the binary
+// format), a zip package (the open format), or markup (workbooks saved as
+// HTML or XML under the old name).
+bool LooksLikeWorkbook(const fs::path &Source)
+{
+    QFile f(QString::fromStdString(Source.string()));
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = f.read(512);
+    if (head.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1") || head.startsWith("PK\x03\x04"))
+        return true;
+    const QByteArray text =
+        head.startsWith("\xEF\xBB\xBF") ? head.mid(3).trimmed() : head.trimmed();
+    return text.startsWith('<');
+}
+
+} // namespace
+
 bool ConvertToWorkbookPackage(const fs::path &Source, const fs::path &Target, std::string &Error,
                               int TimeoutMs, const std::function<bool()> &Stop)
 {
+    if (!LooksLikeWorkbook(Source)) {
+        Error = "файл не является книгой"_w;
+        return false;
+    }
     QTemporaryDir out;
     if (!out.isValid()) {
         Error = "не создается временный каталог"_w;

@@ -23,10 +23,11 @@ bool RunOfficeConverter(const std::filesystem::path &Source, const std::string &
                         const std::filesystem::path &OutDir, std::string &Error, int TimeoutMs,
                         const std::function<bool()> &Stop = {});
 
-// Converts Source (.xls, .ods, anything the suite reads) into the package
-// Target (.xlsx). TimeoutMs bounds the whole run; Stop, when given, is
-// asked about every tenth of a second and ends the conversion when it says
-// true. False with Error (Windows-1251) when the conversion failed.
+// Converts Source (.xls, .ods, or a workbook saved as HTML or XML) into the
+// package Target (.xlsx); a file that does not begin like a workbook is
+// refused, since the suite would take it for text. TimeoutMs bounds the whole run; Stop, when
+// given, is asked about every tenth of a second and ends the conversion when it says true. False
+// with Error (Windows-1251) when the conversion failed.
 bool ConvertToWorkbookPackage(const std::filesystem::path &Source,
                               const std::filesystem::path &Target, std::string &Error,
                               int TimeoutMs = 180000, const std::function<bool()> &Stop = {});

@@ -2,6 +2,7 @@
 
 #include "core/Win1251.h"
 
+#include <cstring>
 #include <sstream>
 #include <vector>
 
@@ -21,6 +22,41 @@ struct StringWriter : pugi::xml_writer {
         Out.append(static_cast<const char *>(data), size);
     }
 };
+
+// pugixml writes a carriage return inside text as it stands, and any reader
+// of the file then takes it for a line break (a line feed); written as a
+// character reference it stays a carriage return. Comments, processing
+// instructions and CDATA sections are copied as they are.
+std::string KeepCarriageReturns(const std::string &Xml)
+{
+    if (Xml.find('\r') == std::string::npos)
+        return Xml;
+    std::string out;
+    out.reserve(Xml.size() + 64);
+    static const std::pair<const char *, const char *> kVerbatim[] = {
+        {"<![CDATA[", "]]>"}, {"<!--", "-->"}, {"<?", "?>"}};
+    for (std::size_t i = 0; i < Xml.size();) {
+        bool copied = false;
+        for (const auto &[open, close] : kVerbatim)
+            if (Xml.compare(i, std::strlen(open), open) == 0) {
+                const std::size_t end = Xml.find(close, i);
+                const std::size_t stop =
+                    end == std::string::npos ? Xml.size() : end + std::strlen(close);
+                out.append(Xml, i, stop - i);
+                i = stop;
+                copied = true;
+                break;
+            }
+        if (copied)
+            continue;
+        if (Xml[i] == '\r')
+            out += "&#13;";
+        else
+            out += Xml[i];
+        ++i;
+    }
+    return out;
+}
 
 } // namespace
 
@@ -62,10 +98,9 @@ bool XmlPart::Load(const std::string &Xml, const char *RootName, std::string &Er
 std::string XmlPart::Save() const
 {
     StringWriter w;
-    w.Out = m_lead;
     for (pugi::xml_node n = Root(); n; n = n.next_sibling())
         n.print(w, "", pugi::format_raw, pugi::encoding_utf8);
-    return std::move(w.Out);
+    return m_lead + KeepCarriageReturns(w.Out);
 }
 
 std::string ResolvePartName(const std::string &FromPart, const std::string &Target)

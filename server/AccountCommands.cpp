@@ -1,6 +1,7 @@
 #include "server/AccountCommands.h"
 
 #include "core/Win1251.h"
+#include "server/RequestBudget.h"
 #include "server/ServerForms.h"
 #include "server/WireText.h"
 
@@ -114,6 +115,7 @@ private:
 
     Value Term()
     {
+        RequestBudget::Charge(1);
         if (++m_depth > 16)
             throw Refusal{Error("E-10", "Выражение слишком глубокое"_w)};
         Value v;
@@ -242,6 +244,7 @@ Value Evaluator::Apply(const std::string &name, const std::vector<Value> &args)
     if (name == "BA")
         return Number(0);
     if (name == "OD" || name == "OK") {
+        RequestBudget::Charge(data->operations.size());
         double sum = 0;
         for (const auto &o : data->operations)
             if ((name == "OD" ? o->debit : o->credit) == code)
@@ -253,6 +256,7 @@ Value Evaluator::Apply(const std::string &name, const std::vector<Value> &args)
     if (name == "SA") {
         const bool active = args.size() > 1 && std::lround(args[1].n) != 0;
         if (active != a->active) {
+            RequestBudget::Charge(kWriteUnits);
             const std::string answer = m_books.Write([&](BooksWriter &w) {
                 Account changed = *a;
                 changed.active = active;

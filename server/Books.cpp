@@ -18,16 +18,20 @@ std::string WriteFailure()
     return "E-09: " + "ошибка записи в базу данных"_w + "\r\n";
 }
 
-std::string Column(sqlite3_stmt *st, int i)
-{
-    const auto *t = sqlite3_column_text(st, i);
-    return t ? Utf8ToWin(reinterpret_cast<const char *>(t)) : std::string();
-}
-
+// A text column read with its length: a text that holds a NUL (books
+// written before such texts were refused) reads back whole, as it was
+// stored, and not cut at the NUL.
 std::string ColumnUtf8(sqlite3_stmt *st, int i)
 {
     const auto *t = sqlite3_column_text(st, i);
-    return t ? std::string(reinterpret_cast<const char *>(t)) : std::string();
+    return t ? std::string(reinterpret_cast<const char *>(t),
+                           static_cast<std::size_t>(sqlite3_column_bytes(st, i)))
+             : std::string();
+}
+
+std::string Column(sqlite3_stmt *st, int i)
+{
+    return Utf8ToWin(ColumnUtf8(st, i));
 }
 
 // Runs `sql` and calls `row` for every result row; false on an SQL error.
@@ -293,14 +297,13 @@ bool LoadBookData(sqlite3 *db, BookData &d, std::string *error)
     // The index gives the order; keys outside the letters and digits of
     // this server's own (books of an older server) may sort otherwise as
     // stored text than as Windows-1251.
-    if (std::is_sorted_until(d.operations.begin(), d.operations.end(),
-                             [](const OperationPtr &a, const OperationPtr &b) {
-                                 return OperationBefore(*a, *b);
-                             }) != d.operations.end()) {
+    const auto before = [](const OperationPtr &a, const OperationPtr &b) {
+        return OperationBefore(a, b);
+    };
+    if (std::is_sorted_until(d.operations.begin(), d.operations.end(), before) !=
+        d.operations.end()) {
         std::vector<OperationPtr> all(d.operations.begin(), d.operations.end());
-        std::sort(all.begin(), all.end(), [](const OperationPtr &a, const OperationPtr &b) {
-            return OperationBefore(*a, *b);
-        });
+        std::sort(all.begin(), all.end(), before);
         d.operations = {};
         for (auto &o : all)
             d.operations.push_back(std::move(o));

@@ -3,6 +3,7 @@
 #include "core/Win1251.h"
 #include "server/DemoBooks.h"
 #include "server/DemoGenerator.h"
+#include "server/ReportDemoForms.h"
 #include "server/WireText.h"
 
 #include <fcntl.h>
@@ -103,7 +104,7 @@ bool Create(const std::string &path, const BooksSeed &seed, std::string *error)
     }
     bool ok = Exec(db, "PRAGMA synchronous=FULL; BEGIN;", error) &&
               Exec(db, BooksSchemaSql(), error) && Exec(db, kOrderIndexSql, error) &&
-              Exec(db, DemoBooksSql(), error);
+              Exec(db, DemoBooksSql(), error) && Exec(db, ReportDemoFormsSql(), error);
     if (ok && seed.year > 0)
         ok = Exec(db,
                   "UPDATE meta SET value = '" + std::to_string(seed.year) + "' WHERE key = 'year'",
@@ -156,7 +157,8 @@ bool EnsureBooksFile(const std::string &path, const BooksSeed &seed, std::string
         return Create(path, seed, error);
     sqlite3 *db = nullptr;
     bool ok = OpenBooksConnection(path, &db, error);
-    ok = ok && Migrate(db, error) && Exec(db, kOrderIndexSql, error) && FixNextKey(db, error);
+    ok = ok && Migrate(db, error) && Exec(db, kOrderIndexSql, error) && FixNextKey(db, error) &&
+         Exec(db, ReportDemoFormsSql(), error);
     if (!ok)
         *error = "cannot bring the books " + path + " up to date: " + *error;
     sqlite3_close(db);
@@ -225,6 +227,15 @@ public:
         if (sqlite3_step(m_st) != SQLITE_DONE)
             throw std::runtime_error(sqlite3_errmsg(m_db));
     }
+    // Run for a change that must touch a row: one that touched none means
+    // the books in memory and on disk disagree, and the change fails
+    // instead of being answered as made.
+    void RunChanging()
+    {
+        Run();
+        if (sqlite3_changes(m_db) == 0)
+            throw std::runtime_error("no row changed");
+    }
 
 private:
     sqlite3 *m_db;
@@ -276,7 +287,7 @@ std::string BooksWriter::InsertGroup(std::vector<Operation> members)
 
 void BooksWriter::DeleteGroup(const std::string &key)
 {
-    Statement(m_db, "DELETE FROM operations WHERE key = ?").Text(key).Run();
+    Statement(m_db, "DELETE FROM operations WHERE key = ?").Text(key).RunChanging();
     m_data.operations.EraseGroup(key);
 }
 
@@ -300,7 +311,7 @@ void BooksWriter::PutAccount(const Account &a)
 
 void BooksWriter::DeleteAccount(const std::string &code)
 {
-    Statement(m_db, "DELETE FROM accounts WHERE code = ?").Text(code).Run();
+    Statement(m_db, "DELETE FROM accounts WHERE code = ?").Text(code).RunChanging();
     auto &accounts = m_data.accounts;
     accounts.erase(std::remove_if(accounts.begin(), accounts.end(),
                                   [&](const Account &a) { return a.code == code; }),

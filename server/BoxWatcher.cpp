@@ -14,6 +14,7 @@
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace qdm::server {
 namespace fs = std::filesystem;
@@ -34,16 +35,23 @@ std::string UniqueTag()
     return buf;
 }
 
-// Reads a regular file without following a link; false otherwise.
-bool ReadRegularFile(const fs::path &path, std::string &out, bool *tooLong)
+enum class FileRead { Done, NotARegularFile, TryAgain };
+
+// Reads a regular file without following a link. The file is opened
+// without blocking, so that a FIFO or a device planted under a request's
+// name cannot hold the watcher, and its type is checked on the descriptor.
+// A process out of descriptors or memory tries again later.
+FileRead ReadRegularFile(const fs::path &path, std::string &out, bool *tooLong)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return false;
+        return errno == EMFILE || errno == ENFILE || errno == ENOMEM || errno == EINTR
+                   ? FileRead::TryAgain
+                   : FileRead::NotARegularFile;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return false;
+        return FileRead::NotARegularFile;
     }
     *tooLong = static_cast<std::uintmax_t>(st.st_size) > kMaxRequestFile;
     if (!*tooLong) {
@@ -60,7 +68,7 @@ bool ReadRegularFile(const fs::path &path, std::string &out, bool *tooLong)
         out.resize(done);
     }
     ::close(fd);
-    return true;
+    return FileRead::Done;
 }
 
 // "<n>.<claim>.WRK": the name and the claim; false for any other name.
@@ -179,7 +187,7 @@ void BoxWatcher::WriteDuvo()
 
 int BoxWatcher::PollOnce()
 {
-    int answered = 0;
+    int answered = RetryUnanswered();
     std::error_code ec;
     for (fs::directory_iterator it(m_dir, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string fileName = it->path().filename().string();
@@ -190,10 +198,35 @@ int BoxWatcher::PollOnce()
         const fs::path work = m_dir / (claim + ".WRK");
         if (::rename(it->path().c_str(), work.c_str()) != 0)
             continue; // another watcher took it first
-        if (Answer(work, name, claim))
-            ++answered;
+        answered += Finish(work, name, claim);
     }
     WriteDuvo();
+    return answered;
+}
+
+int BoxWatcher::Finish(const fs::path &work, const std::string &name, const std::string &claim)
+{
+    switch (Answer(work, name, claim)) {
+    case Outcome::Answered:
+        return 1;
+    case Outcome::Dropped:
+        return 0;
+    case Outcome::Unanswered:
+        break;
+    }
+    if (m_unanswered.empty())
+        m_nextRetry = std::chrono::steady_clock::now() + kRetryEvery;
+    m_unanswered.push_back({work, name, claim});
+    return 0;
+}
+
+int BoxWatcher::RetryUnanswered()
+{
+    if (m_unanswered.empty() || std::chrono::steady_clock::now() < m_nextRetry)
+        return 0;
+    int answered = 0;
+    for (const Claimed &c : std::exchange(m_unanswered, {}))
+        answered += Finish(c.work, c.name, c.claim);
     return answered;
 }
 
@@ -213,20 +246,26 @@ int BoxWatcher::Recover()
             continue;
         }
         LogLine("BOX finishing the claimed request " + work.filename().string());
-        if (Answer(work, name, claim))
-            ++finished;
+        finished += Finish(work, name, claim);
     }
     return finished;
 }
 
-bool BoxWatcher::Answer(const fs::path &work, const std::string &name, const std::string &claim)
+BoxWatcher::Outcome BoxWatcher::Answer(const fs::path &work, const std::string &name,
+                                       const std::string &claim)
 {
     std::string request, answer;
     bool tooLong = false;
-    if (!ReadRegularFile(work, request, &tooLong)) {
+    switch (ReadRegularFile(work, request, &tooLong)) {
+    case FileRead::Done:
+        break;
+    case FileRead::NotARegularFile:
         LogLine("BOX dropped " + work.filename().string() + ": not a regular file");
         ::unlink(work.c_str());
-        return false;
+        return Outcome::Dropped;
+    case FileRead::TryAgain:
+        LogLine("BOX cannot open " + work.filename().string() + " now; trying again");
+        return Outcome::Unanswered;
     }
     if (tooLong)
         answer = WinToDos("E-01: Слишком длинный запрос\r\n"_w, 255);
@@ -236,11 +275,14 @@ bool BoxWatcher::Answer(const fs::path &work, const std::string &name, const std
     // appears, because the client reads "duvo" right after the answer.
     WriteDuvo();
     if (!WriteFileSafely(m_dir, name + ".OUT", answer)) {
-        LogLine("BOX cannot write the answer " + (m_dir / (name + ".OUT")).string());
-        return false; // the working file stays for the next start
+        // The working file stays: the answer is written again until it is
+        // (a change the request made is recorded, so it is not made twice).
+        LogLine("BOX cannot write the answer " + (m_dir / (name + ".OUT")).string() +
+                "; trying again");
+        return Outcome::Unanswered;
     }
     ::unlink(work.c_str());
-    return true;
+    return Outcome::Answered;
 }
 
 } // namespace qdm::server

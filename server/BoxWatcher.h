@@ -12,16 +12,21 @@
 //
 // The watcher wakes on a file-system notification (inotify) when a request
 // arrives, and looks at the directory once a second besides, in case a
-// notification was lost.
+// notification was lost. A request it claimed is never dropped unanswered
+// for want of a descriptor or of disk space: it is answered again until the
+// answer is written. A FIFO, device or other non-regular file under a
+// request's name is dropped without being waited on.
 #pragma once
 
 #include "server/Database.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace qdm::server {
 
@@ -50,13 +55,30 @@ public:
     const std::filesystem::path &Dir() const { return m_dir; }
 
 private:
+    // A claimed request that could not be answered yet: its file could not
+    // be opened (the process is out of descriptors) or its answer not be
+    // written (the disk is full). It keeps its working file and is tried
+    // again every `kRetryEvery`, never dropped.
+    struct Claimed {
+        std::filesystem::path work;
+        std::string name, claim;
+    };
+    enum class Outcome { Answered, Dropped, Unanswered };
+    static constexpr std::chrono::milliseconds kRetryEvery{1000};
+
     void Watch();
     void WriteDuvo();
-    bool Answer(const std::filesystem::path &work, const std::string &name,
-                const std::string &claim);
+    Outcome Answer(const std::filesystem::path &work, const std::string &name,
+                   const std::string &claim);
+    // Answers a claimed request or keeps it for a later try; 1 when answered.
+    int Finish(const std::filesystem::path &work, const std::string &name,
+               const std::string &claim);
+    int RetryUnanswered();
 
     std::filesystem::path m_dir;
     const Database &m_db;
+    std::vector<Claimed> m_unanswered;
+    std::chrono::steady_clock::time_point m_nextRetry;
     std::string m_writtenStamp;
     std::atomic<bool> m_stopping{false};
     int m_wakeFd[2] = {-1, -1};

@@ -10,11 +10,13 @@
 #include <asio.hpp>
 #include <atomic>
 #include <cerrno>
+#include <map>
 #include <mutex>
 #include <set>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace qdm::server {
@@ -101,8 +103,67 @@ struct Lane {
     bool paused = false; // at the connection limit; on this lane's thread
 };
 
+// The connections still reading their request, across all lanes, with the
+// payload bytes each has set aside. When the bytes held at once would pass
+// their bound, the largest holder is refused first: a new or small request
+// always finds room while a few connections hold most of it. At the limit
+// of connections, the one that has been reading longest makes room for a
+// new one. Refused connections are closed on their own lane.
+class ConnectionTable {
+public:
+    explicit ConnectionTable(std::size_t maxHeld) : m_maxHeld(maxHeld) {}
+
+    void Add(Connection *c, std::weak_ptr<Connection> self, Lane *lane)
+    {
+        std::lock_guard lock(m_mutex);
+        m_rows[c] = Row{std::move(self), lane, 0, std::chrono::steady_clock::now(), true, false};
+    }
+    // Sets `more` bytes aside for c; false when c is to be refused (it was
+    // refused already, or it would hold the most).
+    bool Charge(Connection *c, std::size_t more);
+    // c has read its request: its bytes are no longer held for reading, and
+    // it is no longer one to make room.
+    void DoneReading(Connection *c)
+    {
+        std::lock_guard lock(m_mutex);
+        if (const auto it = m_rows.find(c); it != m_rows.end()) {
+            m_held -= std::exchange(it->second.charged, 0);
+            it->second.reading = false;
+        }
+    }
+    void Remove(Connection *c)
+    {
+        std::lock_guard lock(m_mutex);
+        if (const auto it = m_rows.find(c); it != m_rows.end()) {
+            m_held -= it->second.charged;
+            m_rows.erase(it);
+        }
+    }
+    // Refuses the connection that has been reading longest; false when none
+    // is reading.
+    bool RefuseOldestReader();
+
+private:
+    struct Row {
+        std::weak_ptr<Connection> self;
+        Lane *lane;
+        std::size_t charged;
+        std::chrono::steady_clock::time_point since;
+        bool reading;
+        bool refused;
+    };
+    // With the mutex held.
+    void Refuse(Row &row, const char *why);
+
+    std::mutex m_mutex;
+    std::map<Connection *, Row> m_rows;
+    std::size_t m_held = 0;
+    const std::size_t m_maxHeld;
+};
+
 struct BridgeServer::Impl {
-    Impl(const BridgeServer &owner, const BridgeLimits &limits) : owner(owner), limits(limits)
+    Impl(const BridgeServer &owner, const BridgeLimits &limits)
+        : owner(owner), limits(limits), table(limits.maxHeldBytes)
     {
         for (int i = 0; i < std::max(1, limits.workers); ++i)
             lanes.push_back(std::make_unique<Lane>());
@@ -120,8 +181,8 @@ struct BridgeServer::Impl {
     std::vector<asio::executor_work_guard<asio::io_context::executor_type>> guards;
     std::vector<std::thread> threads; // the fixed pool: network and books alike
     std::atomic<bool> stopping{false};
-    std::atomic<std::size_t> held{0}; // unread payload bytes of all connections
-    std::atomic<int> active{0};       // connections open
+    ConnectionTable table;      // the connections reading, and their bytes
+    std::atomic<int> active{0}; // connections open
     std::atomic<bool> anyPaused{false};
     std::atomic<std::int64_t> lastFdWarning{0}; // steady clock, seconds
     std::uint16_t port = 0;
@@ -138,7 +199,7 @@ public:
     }
     ~Connection()
     {
-        Uncharge();
+        m_impl.table.Remove(this);
         if (m_listed)
             m_lane.live.erase(this);
         m_impl.Release();
@@ -168,16 +229,27 @@ private:
             return Close();
         m_lane.live.insert(this);
         m_listed = true;
+        m_impl.table.Add(this, weak_from_this(), &m_lane);
         asio::error_code ec;
         m_socket.set_option(tcp::no_delay(true), ec);
-        m_timer.expires_after(m_impl.limits.deadline);
-        m_timer.async_wait([self = shared_from_this()](const asio::error_code &e) {
+        m_begun = std::chrono::steady_clock::now();
+        // Until its frame's length has come, a connection may stay silent
+        // only for a short while: idle connections must not keep the slots.
+        ArmTimer(std::min(m_impl.limits.silence, m_impl.limits.deadline), "silent");
+        ReadHead();
+    }
+
+    // Closes the connection `after` from its beginning; `what` names the
+    // limit in the log.
+    void ArmTimer(std::chrono::milliseconds after, const char *what)
+    {
+        m_timer.expires_at(m_begun + after);
+        m_timer.async_wait([self = shared_from_this(), what](const asio::error_code &e) {
             if (!e) {
-                LogLine("TCP cut off a connection at its deadline");
+                LogLine(std::string("TCP cut off a connection: ") + what);
                 self->Close();
             }
         });
-        ReadHead();
     }
 
     void ReadHead()
@@ -186,6 +258,8 @@ private:
                          [self = shared_from_this()](const asio::error_code &e, std::size_t) {
                              if (e)
                                  return self->Refuse("closed before its length");
+                             if (self->m_impl.limits.deadline > self->m_impl.limits.silence)
+                                 self->ArmTimer(self->m_impl.limits.deadline, "at its deadline");
                              const std::uint32_t n = (std::uint32_t(self->m_head[0]) << 24) |
                                                      (std::uint32_t(self->m_head[1]) << 16) |
                                                      (std::uint32_t(self->m_head[2]) << 8) |
@@ -205,11 +279,8 @@ private:
         if (m_read == m_charged) {
             const std::size_t room =
                 std::min(m_expected, std::max<std::size_t>(kFirstRead, 2 * m_charged));
-            const std::size_t more = room - m_charged;
-            if (m_impl.held.fetch_add(more) + more > m_impl.limits.maxHeldBytes) {
-                m_impl.held.fetch_sub(more);
+            if (!m_impl.table.Charge(this, room - m_charged))
                 return Refuse("over the bytes held at once");
-            }
             m_charged = room;
             m_payload.resize(room);
         }
@@ -228,14 +299,14 @@ private:
     // Runs on one of the pool's threads, in the connection's strand.
     void Process()
     {
+        m_impl.table.DoneReading(this);
         std::string answer;
         try {
-            answer = m_impl.owner.AnswerPayload(m_payload);
+            answer = m_impl.owner.AnswerPayload(m_payload, m_begun + m_impl.limits.deadline);
         } catch (...) {
             answer.clear();
         }
         std::string().swap(m_payload);
-        Uncharge();
         if (answer.empty())
             return Refuse("does not unpack or has no ZRK header");
         m_out = Frame(answer);
@@ -251,14 +322,13 @@ private:
         Close();
     }
 
-    void Uncharge() { m_impl.held.fetch_sub(std::exchange(m_charged, 0)); }
-
     BridgeServer::Impl &m_impl;
     Lane &m_lane;
     tcp::socket m_socket;
     asio::steady_timer m_timer;
     std::array<unsigned char, 4> m_head{};
     std::size_t m_expected = 0;
+    std::chrono::steady_clock::time_point m_begun;
     std::size_t m_charged = 0; // bytes of m_payload set aside
     std::size_t m_read = 0;    // bytes of m_payload read
     std::string m_payload;
@@ -266,6 +336,51 @@ private:
     bool m_closed = false;
     bool m_listed = false; // in the lane's list of open connections
 };
+
+bool ConnectionTable::Charge(Connection *c, std::size_t more)
+{
+    std::lock_guard lock(m_mutex);
+    const auto me = m_rows.find(c);
+    if (me == m_rows.end() || me->second.refused)
+        return false;
+    while (m_held + more > m_maxHeld) {
+        Row *largest = nullptr;
+        for (auto &[other, row] : m_rows)
+            if (other != c && row.reading && !row.refused &&
+                (!largest || row.charged > largest->charged))
+                largest = &row;
+        if (!largest || largest->charged <= me->second.charged + more)
+            return false; // c would hold the most: c is refused
+        Refuse(*largest, "the largest holder of bytes, to make room");
+    }
+    me->second.charged += more;
+    m_held += more;
+    return true;
+}
+
+bool ConnectionTable::RefuseOldestReader()
+{
+    std::lock_guard lock(m_mutex);
+    Row *oldest = nullptr;
+    for (auto &[c, row] : m_rows)
+        if (row.reading && !row.refused && (!oldest || row.since < oldest->since))
+            oldest = &row;
+    if (!oldest)
+        return false;
+    Refuse(*oldest, "the longest reading, to make room for a new connection");
+    return true;
+}
+
+void ConnectionTable::Refuse(Row &row, const char *why)
+{
+    row.refused = true;
+    m_held -= std::exchange(row.charged, 0);
+    LogLine(std::string("TCP refused a connection: ") + why);
+    asio::post(row.lane->io, [self = row.self] {
+        if (const auto c = self.lock())
+            c->Close();
+    });
+}
 
 bool BridgeServer::Impl::Listen(const tcp::endpoint &at, std::string *error)
 {
@@ -333,7 +448,9 @@ void BridgeServer::Impl::Accept(Lane &lane)
         } catch (...) {
             LogLine("TCP could not take a connection");
         }
-        if (active >= limits.maxConnections) {
+        // At the limit, a connection still reading its request makes room;
+        // only when every one is being answered does accepting pause.
+        if (active >= limits.maxConnections && !table.RefuseOldestReader()) {
             lane.paused = true;
             anyPaused = true;
         } else {
@@ -463,7 +580,8 @@ void BridgeServer::Stop()
     m_impl.reset();
 }
 
-std::string BridgeServer::AnswerPayload(const std::string &packedRequest) const
+std::string BridgeServer::AnswerPayload(const std::string &packedRequest,
+                                        std::chrono::steady_clock::time_point deadline) const
 {
     std::string text = packedRequest;
     if (!qddll::decrypt(text, qddll::kKey))
@@ -487,7 +605,7 @@ std::string BridgeServer::AnswerPayload(const std::string &packedRequest) const
             answer = BridgeVersionText();
         } else {
             const Database &db = (m_newYear && IsNewYearDir(dir)) ? *m_newYear : m_main;
-            answer = db.Answer(request, "TCP");
+            answer = db.Answer(request, "TCP", {}, deadline);
             answer.insert(0, db.Stamp() + "DUVO*END");
         }
     }

@@ -14,10 +14,15 @@
 // - a frame announcing more than kMaxFrame bytes, or none, is closed at once;
 //   the payload is read as it arrives, never set aside up front, and all
 //   connections together hold at most `maxHeldBytes` of unread payload;
+//   when that is reached, the connection holding the most is refused, so a
+//   few large senders cannot keep every other request out;
 // - every connection has one deadline for the whole exchange, however
-//   slowly it trickles in;
-// - at most `maxConnections` are served at once; further ones wait in the
-//   system's queue until one ends;
+//   slowly it trickles in, and a shorter one (`silence`) for the length of
+//   its frame;
+// - at most `maxConnections` are served at once; at the limit the one that
+//   has been reading its request longest is refused to make room for a new
+//   one, and only when all are being answered do further ones wait in the
+//   system's queue;
 // - when the process runs out of file descriptors, accepting pauses for a
 //   moment instead of spinning;
 // - a request that unpacks to more than kMaxRequestText is answered with an
@@ -46,6 +51,8 @@ struct BridgeLimits {
     int workers = 4; // threads of the pool
     int maxConnections = 256;
     std::chrono::milliseconds deadline{30000};
+    // How long a connection may stay silent before its frame's length.
+    std::chrono::milliseconds silence{5000};
     std::size_t maxHeldBytes = 64u * 1024 * 1024;
 };
 
@@ -74,8 +81,11 @@ public:
     void Stop();
 
     // The packed answer frame payload for a packed request (exposed for
-    // tests); empty when the request is not one the bridge understands.
-    std::string AnswerPayload(const std::string &packedRequest) const;
+    // tests); empty when the request is not one the bridge understands. The
+    // request's work stops at `deadline` (its connection's).
+    std::string AnswerPayload(const std::string &packedRequest,
+                              std::chrono::steady_clock::time_point deadline =
+                                  std::chrono::steady_clock::now() + kRequestTime) const;
 
     struct Impl;
 

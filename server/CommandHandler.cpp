@@ -7,6 +7,7 @@
 #include "server/Journal.h"
 #include "server/OperationDetails.h"
 #include "server/Registration.h"
+#include "server/RequestBudget.h"
 #include "server/ServerForms.h"
 #include "server/WireText.h"
 
@@ -28,6 +29,23 @@ std::string ErrorAnswer(std::string_view code, std::string_view text)
 {
     return Line(std::string(code) + ": " + std::string(text));
 }
+
+// Adds the answer of one line to those before it, with a line break
+// between them when the earlier ones lack one.
+void Append(std::string &answer, std::string part)
+{
+    if (answer.empty()) {
+        answer = std::move(part); // a large answer is mostly one line's
+        return;
+    }
+    if (answer.compare(answer.size() - 2, 2, "\r\n") != 0)
+        answer += "\r\n";
+    answer += part;
+}
+
+// More "·" in one line than any command holds (an operation line has a few
+// dozen); a longer line is refused before it is taken apart.
+constexpr std::size_t kMaxFields = 1000;
 
 // The first word of a text, at most 12 characters.
 std::string Word(std::string_view text)
@@ -189,8 +207,10 @@ std::string Dispatch(const Context &c, const std::string &cmd, const std::string
             return InfoAnswer(c);
         break;
     case 'R':
-        if (up.size() == 1 || up[1] == ' ')
+        if (up.size() == 1 || up[1] == ' ') {
+            RequestBudget::Charge(c.books.operations.size());
             return FormAnswer(c, t, args);
+        }
         break;
     case 'T':
         if (up.size() == 1 || up[1] == ' ')
@@ -198,6 +218,7 @@ std::string Dispatch(const Context &c, const std::string &cmd, const std::string
         break;
     case 'J':
         if (up.rfind("J O ", 0) == 0 || up == "J O") {
+            RequestBudget::Charge(c.books.operations.size());
             // Megabytes for a year: turned into code page 866 where it is.
             std::string journal = JournalAnswer(c.books, Trim(raw).substr(3), c.budget);
             WinToDosInto(journal, 255, journal);
@@ -205,8 +226,10 @@ std::string Dispatch(const Context &c, const std::string &cmd, const std::string
         }
         break;
     case 'L':
-        if (up.size() > 2 && up[1] == ' ')
+        if (up.size() > 2 && up[1] == ' ') {
+            RequestBudget::Charge(c.books.operations.size());
             return DocumentAnswer(c.books, Trim(up.substr(2)).substr(0, 8));
+        }
         break;
     case 'U':
         if (up == "U" || up.rfind("U:", 0) == 0)
@@ -233,15 +256,37 @@ std::string BareEAnswer()
 
 namespace {
 
-// One line of a request, its credentials taken apart.
+// One line of a request, its credentials taken apart. The parts after the
+// command are split only once the credentials have passed
+// (`CommandArguments`), never more than `kMaxArguments` of them.
 struct RequestLine {
     std::string user, password, header;
-    std::string cmd;               // the command up to its first "·"
-    std::string raw;               // the whole command
-    std::vector<std::string> args; // the "·"-separated parts after `cmd`
-    std::size_t cmdAt = 0;         // where the command starts in the line
+    std::string cmd;       // the command up to its first "·"
+    std::string raw;       // the whole command
+    std::size_t cmdAt = 0; // where the command starts in the line
     bool wellFormed = false;
 };
+
+// More than any form asks for; the rest of a longer line is not read.
+constexpr std::size_t kMaxArguments = 64;
+
+// The "·"-separated parts after the command.
+std::vector<std::string> CommandArguments(const RequestLine &r)
+{
+    std::vector<std::string> args;
+    std::string_view rest(r.raw);
+    if (rest.size() == r.cmd.size())
+        return args;
+    rest.remove_prefix(r.cmd.size() + kDot.size());
+    while (args.size() < kMaxArguments) {
+        const std::size_t dot = rest.find(kDot);
+        args.emplace_back(rest.substr(0, dot));
+        if (dot == std::string_view::npos)
+            break;
+        rest.remove_prefix(dot + kDot.size());
+    }
+    return args;
+}
 
 RequestLine ReadRequestLine(const std::string &line)
 {
@@ -257,9 +302,7 @@ RequestLine ReadRequestLine(const std::string &line)
     }
     r.cmdAt = at;
     r.raw = line.substr(at);
-    auto parts = SplitAll(r.raw, kDot);
-    r.cmd = parts[0];
-    r.args.assign(parts.begin() + 1, parts.end());
+    r.cmd = r.raw.substr(0, r.raw.find(kDot));
     r.user = UpperWin(Trim(r.user));
     r.password = UpperWin(Trim(r.password));
     r.wellFormed = true;
@@ -270,6 +313,29 @@ std::string Letter(const RequestLine &r)
 {
     const std::string t = UpperWin(Trim(r.cmd));
     return t.size() >= 2 && t[1] == ' ' ? t.substr(0, 1) : t;
+}
+
+std::string ControlCharacterAnswer(const char *code)
+{
+    return ErrorAnswer(code, "в тексте команды управляющий символ; такой текст не записывается"_w);
+}
+
+// A user whom the books deny access learns only that: the year, the "I"
+// answer that says "NO", and the bare "E" that separates the login's
+// commands. Everything else, reading included, is refused.
+bool AllowedWithoutAccess(const RequestLine &r)
+{
+    const std::string up = UpperWin(Trim(r.cmd));
+    return up == "E" || up == "I" || up == "E YC";
+}
+
+// The lines of the commands that write to the books may hold no control
+// character: what is stored must read back as it was written, and a line
+// break inside a stored text would split a journal line in two.
+bool HasControlCharacter(std::string_view text)
+{
+    return std::any_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x20; });
 }
 
 std::size_t CountLines(std::string_view text)
@@ -283,7 +349,8 @@ std::size_t CountLines(std::string_view text)
 } // namespace
 
 std::string CommandHandler::Handle(std::string_view request866, RequestSummary *summary,
-                                   const std::string &requestId) const
+                                   const std::string &requestId,
+                                   std::chrono::steady_clock::time_point deadline) const
 {
     if (CountLines(request866) > kMaxRequestLines)
         return ErrorAnswer("E-01", "Слишком много строк в запросе"_w);
@@ -293,16 +360,34 @@ std::string CommandHandler::Handle(std::string_view request866, RequestSummary *
     const auto books = m_books.Data();
     const std::string request = DosToWin(request866);
     const std::vector<std::string> lines = SplitAll(request, "\r\n");
+    if (std::any_of(lines.begin(), lines.end(), [](const std::string &line) {
+            return static_cast<std::size_t>(std::count(line.begin(), line.end(), kDot[0])) >
+                   kMaxFields;
+        }))
+        return ErrorAnswer("E-01", "Слишком много полей в строке запроса"_w);
+    const RequestBudget work(
+        std::max(kRequestUnits, kRequestUnitsPerOperation * books->operations.size()), deadline);
     std::string answer;
-    auto append = [&](std::string part) {
-        if (answer.empty()) {
-            answer = std::move(part); // a large answer is mostly one line's
-            return;
-        }
-        if (answer.compare(answer.size() - 2, 2, "\r\n") != 0)
-            answer += "\r\n";
-        answer += part;
-    };
+    try {
+        if (!AnswerLines(*books, lines, summary, requestId, answer))
+            return answer; // refused whole: nothing of it is kept
+    } catch (const RequestTooCostly &e) {
+        // Nothing the request changed before it stopped is kept either.
+        return e.PastDeadline()
+                   ? ErrorAnswer("E-14", "Время на запрос истекло; разбейте запрос на части"_w)
+                   : ErrorAnswer("E-14",
+                                 "Запрос требует слишком много работы; разбейте его на части"_w);
+    }
+    if (!transaction.Commit())
+        return ErrorAnswer("E-09", "ошибка записи в базу данных"_w);
+    return answer;
+}
+
+bool CommandHandler::AnswerLines(const BookData &books, const std::vector<std::string> &lines,
+                                 RequestSummary *summary, const std::string &requestId,
+                                 std::string &answer) const
+{
+    auto append = [&](std::string part) { Append(answer, std::move(part)); };
     bool first = true;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string &line = lines[i];
@@ -325,14 +410,18 @@ std::string CommandHandler::Handle(std::string_view request866, RequestSummary *
             append(ErrorAnswer("E-06", "Не указан пароль. Зарегистрируйтесь снова"_w));
             continue;
         }
-        const User *user = books->FindUser(r.user);
+        const User *user = books.FindUser(r.user);
         if (!user || user->password != r.password) {
             append(ErrorAnswer("E-03", "Неверное имя пользователя или пароль"_w));
             continue;
         }
+        if (user->access == "NO" && !AllowedWithoutAccess(r)) {
+            append(ErrorAnswer("E-05", "Доступ запрещен"_w));
+            continue;
+        }
         const std::size_t budget =
             kMaxAnswerBytes > answer.size() ? kMaxAnswerBytes - answer.size() : 0;
-        const Context c{*books, *user, m_hasNewYear, m_books, r.header, budget};
+        const Context c{books, *user, m_hasNewYear, m_books, r.header, budget};
         const std::string letter = Letter(r);
         // A line with credentials and no command: what the client's composer
         // leaves after a text that ends with a line break (a lookup question
@@ -340,6 +429,7 @@ std::string CommandHandler::Handle(std::string_view request866, RequestSummary *
         // only when the request holds nothing else.
         if (Trim(r.raw).empty())
             continue;
+        RequestBudget::Charge(1);
         const std::string id =
             requestId.empty() ? std::string() : requestId + "#" + std::to_string(i);
         // The lines that go with this one: the same user's following lines
@@ -357,13 +447,20 @@ std::string CommandHandler::Handle(std::string_view request866, RequestSummary *
             return texts;
         };
         if (letter == "O") {
-            append(Dos(Register(m_books, following("O"), user->name, id)));
+            const std::vector<std::string> texts = following("O");
+            RequestBudget::Charge(texts.size() + kWriteUnits);
+            if (std::any_of(texts.begin(), texts.end(), HasControlCharacter))
+                append(ControlCharacterAnswer("E-20"));
+            else
+                append(Dos(Register(m_books, texts, user->name, id)));
         } else if (letter == "D") {
             std::vector<std::string> keys;
             for (const auto &t : following("D"))
                 keys.push_back(Trim(t.substr(1)).substr(0, 8));
+            RequestBudget::Charge(2 * keys.size() * books.operations.size() + kWriteUnits);
             append(Dos(DeleteOperations(m_books, keys, id)));
         } else if (letter == "K") {
+            RequestBudget::Charge(2 * books.operations.size() + kWriteUnits);
             const std::string code = Trim(Trim(r.raw).substr(1));
             const RequestLine next =
                 i + 1 < lines.size() ? ReadRequestLine(lines[i + 1]) : RequestLine{};
@@ -372,13 +469,22 @@ std::string CommandHandler::Handle(std::string_view request866, RequestSummary *
             if (Letter(next) == "A" && next.user == r.user && parts.size() > 2 &&
                 Trim(parts[2]) == code) {
                 ++i;
-                append(Dos(RenameAccount(m_books, code, {parts.begin() + 1, parts.end()}, id)));
+                if (HasControlCharacter(code) || HasControlCharacter(Trim(next.raw)))
+                    append(ControlCharacterAnswer("E-33"));
+                else
+                    append(Dos(RenameAccount(m_books, code, {parts.begin() + 1, parts.end()}, id)));
+            } else if (HasControlCharacter(code)) {
+                append(ControlCharacterAnswer("E-33"));
             } else {
                 append(Dos(DeleteAccount(m_books, code, id)));
             }
         } else if (letter == "A") {
+            RequestBudget::Charge(kWriteUnits);
             const auto parts = SplitAll(Trim(r.raw), kDot);
-            append(Dos(CreateAccount(m_books, {parts.begin() + 1, parts.end()}, id)));
+            if (HasControlCharacter(Trim(r.raw)))
+                append(ControlCharacterAnswer("E-33"));
+            else
+                append(Dos(CreateAccount(m_books, {parts.begin() + 1, parts.end()}, id)));
         } else if (letter == "G") {
             // A form text follows the "G" line unchanged, "·" included.
             std::string gText = line.substr(r.cmdAt);
@@ -387,20 +493,22 @@ std::string CommandHandler::Handle(std::string_view request866, RequestSummary *
             append(Dispatch(c, r.cmd, r.raw, {}, gText));
             break;
         } else {
-            const std::string part = Dispatch(c, r.cmd, r.raw, r.args, {});
-            if (part.rfind("E-08", 0) == 0) // this line alone would pass the cap
-                return part;
+            const std::string part = Dispatch(c, r.cmd, r.raw, CommandArguments(r), {});
+            if (part.rfind("E-08", 0) == 0) { // this line alone would pass the cap
+                answer = part;
+                return false;
+            }
             append(part);
         }
-        if (answer.size() > kMaxAnswerBytes)
-            return ErrorAnswer("E-08", "Ответ слишком велик; разбейте запрос на части"_w);
+        if (answer.size() > kMaxAnswerBytes) {
+            answer = ErrorAnswer("E-08", "Ответ слишком велик; разбейте запрос на части"_w);
+            return false;
+        }
     }
     if (answer.empty())
         answer = first ? ErrorAnswer("E-01", "Пустой запрос"_w)
                        : ErrorAnswer("E-10", "Пустая команда"_w);
-    if (!transaction.Commit())
-        return ErrorAnswer("E-09", "ошибка записи в базу данных"_w);
-    return answer;
+    return true;
 }
 
 } // namespace qdm::server

@@ -14,13 +14,18 @@
 // "K S" followed by "A ·P·S·name·" one renaming.
 //
 // A request of more than kMaxRequestLines lines is refused whole, and so is
-// one whose answer would pass kMaxAnswerBytes: one "E-" line each.
+// one whose answer would pass kMaxAnswerBytes, or one that holds a line of
+// more fields than any command has: one "E-" line each. The parts of a line
+// are taken apart only after its credentials have passed.
 #pragma once
 
 #include "server/Books.h"
+#include "server/RequestBudget.h"
 
+#include <chrono>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qdm::server {
 
@@ -44,10 +49,22 @@ public:
     // names the request for good (a claimed exchange file): its changes are
     // recorded with their answers, and the same request handled again gets
     // those answers instead of a second change.
-    std::string Handle(std::string_view request866, RequestSummary *summary = nullptr,
-                       const std::string &requestId = {}) const;
+    // The request's work is bounded (server/RequestBudget.h): past its
+    // units or its `deadline` it stops with an "E-14" answer.
+    std::string
+    Handle(std::string_view request866, RequestSummary *summary = nullptr,
+           const std::string &requestId = {},
+           std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::now() +
+                                                            kRequestTime) const;
 
 private:
+    // The answers of the lines, into `answer`; false when the request is
+    // refused whole (its answer would be too large), and then `answer` says
+    // so and nothing the request changed is to be kept.
+    bool AnswerLines(const BookData &books, const std::vector<std::string> &lines,
+                     RequestSummary *summary, const std::string &requestId,
+                     std::string &answer) const;
+
     Books &m_books;
     bool m_hasNewYear;
 };

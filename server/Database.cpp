@@ -13,13 +13,14 @@ Database::Database(std::unique_ptr<Books> books, bool hasNewYear)
 }
 
 std::string Database::Answer(std::string_view request866, std::string_view link,
-                             const std::string &requestId) const
+                             const std::string &requestId,
+                             std::chrono::steady_clock::time_point deadline) const
 {
     const auto t0 = std::chrono::steady_clock::now();
     RequestSummary summary;
     std::string answer;
     try {
-        answer = m_handler.Handle(request866, &summary, requestId);
+        answer = m_handler.Handle(request866, &summary, requestId, deadline);
     } catch (...) {
         // Nothing a request does may take the server down; the request gets
         // an error answer instead (std::bad_alloc included).

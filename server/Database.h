@@ -5,6 +5,7 @@
 #include "server/Books.h"
 #include "server/CommandHandler.h"
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,10 +18,12 @@ public:
     Database(std::unique_ptr<Books> books, bool hasNewYear);
 
     // The answer (code page 866) to a request (code page 866); logs the
-    // request under `link` ("TCP" or "BOX"). `requestId` as for
-    // CommandHandler::Handle.
-    std::string Answer(std::string_view request866, std::string_view link,
-                       const std::string &requestId = {}) const;
+    // request under `link` ("TCP" or "BOX"). `requestId` and `deadline` as
+    // for CommandHandler::Handle.
+    std::string
+    Answer(std::string_view request866, std::string_view link, const std::string &requestId = {},
+           std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::now() +
+                                                            kRequestTime) const;
     // The data-version stamp: what the "duvo" file holds and what the bridge
     // sends before "DUVO*END". It changes whenever the data change.
     std::string Stamp() const;

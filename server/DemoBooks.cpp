@@ -256,6 +256,32 @@ N:F2:R PLAN
   ('КЛИЕНТ',   'Покупатель',                  'Списки для ввода',  21, 'catalog',  'КЛИЕНТ'),
   ('СОТР',     'Сотрудник',                   'Списки для ввода',  22, 'catalog',  'СОТР');
 
+-- A report that fills spreadsheet workbooks (looked up in the client's
+-- workbook directory): two blocks for one workbook, a missing workbook, bad
+-- lines, a begin line inside an open block, the older and the open formats.
+INSERT INTO forms VALUES
+  ('EXCELBAL', 'Баланс в книги Excel',        'Справочные формы', 30, 'text',
+'Баланс для книг Excel
+Книги БАЛАНС.XLSX, СТАРЫЙ.XLS и ИТОГИ.ODS берутся из каталога книг.
+DDE EXCEL BEGIN C:\ОТЧЕТЫ\БАЛАНС.XLSX
+3,2,54000.00
+4,2,42300.00
+DDE EXCEL END
+DDE EXCEL BEGIN C:\ОТЧЕТЫ\НЕТ.XLSX
+1,1,Этой книги нет
+DDE EXCEL END
+DDE EXCEL BEGIN C:\ОТЧЕТЫ\БАЛАНС.XLSX
+7,1,Итого, по счетам
+7,2,=B3-B4
+x,2,неверный номер строки
+строка без запятой
+DDE EXCEL BEGIN C:\ОТЧЕТЫ\СТАРЫЙ.XLS
+2,1,Старый формат
+DDE EXCEL END
+DDE EXCEL BEGIN C:\ОТЧЕТЫ\ИТОГИ.ODS
+2,1,Открытый формат
+DDE EXCEL END');
+
 -- A form whose figures are only conditionally right: its last line carries
 -- the marker the client reads (Latin "p" in two of its words), so the client
 -- keeps its page stale and asks for it again.

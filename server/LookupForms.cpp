@@ -10,6 +10,7 @@
 // a warehouse ([СКЛАД]), tells how many receipts of each good it had by the
 // record's date.
 #include "core/Win1251.h"
+#include "server/RequestBudget.h"
 #include "server/ServerForms.h"
 #include "server/WireText.h"
 
@@ -82,6 +83,7 @@ std::string CatalogLookup(const BookData &books, const Form &form, const FormCon
             continue;
         std::string line = Pad(item.code, 9) + item.title;
         if (stock) {
+            RequestBudget::Charge(books.operations.size());
             int receipts = 0;
             for (const auto &o : books.operations)
                 if (ByRecordDate(c, *o) && !o->fields.empty() && o->fields.back() == item.code &&

@@ -29,5 +29,9 @@ using OperationPtr = std::shared_ptr<const Operation>;
 
 // The journal order: date, position in the day, key, member.
 bool OperationBefore(const Operation &a, const Operation &b);
+inline bool OperationBefore(const OperationPtr &a, const OperationPtr &b)
+{
+    return OperationBefore(*a, *b);
+}
 
 } // namespace qdm::server

@@ -11,11 +11,6 @@ namespace {
 // little.
 constexpr std::size_t kMaxChunk = 512;
 
-bool Before(const OperationPtr &a, const OperationPtr &b)
-{
-    return OperationBefore(*a, *b);
-}
-
 } // namespace
 
 bool OperationBefore(const Operation &a, const Operation &b)
@@ -49,11 +44,16 @@ void OperationList::Insert(OperationPtr o)
         return;
     }
     // The first chunk whose last operation comes after `o`, or the last one.
-    auto at = std::partition_point(m_chunks.begin(), m_chunks.end(),
-                                   [&](const auto &chunk) { return !Before(o, chunk->back()); });
+    auto at = std::partition_point(m_chunks.begin(), m_chunks.end(), [&](const auto &chunk) {
+        return !OperationBefore(o, chunk->back());
+    });
     const auto c = static_cast<std::size_t>(at - m_chunks.begin()) - (at == m_chunks.end());
     Chunk &items = Own(c);
-    items.insert(std::upper_bound(items.begin(), items.end(), o, Before), std::move(o));
+    items.insert(std::upper_bound(items.begin(), items.end(), o,
+                                  [](const OperationPtr &a, const OperationPtr &b) {
+                                      return OperationBefore(a, b);
+                                  }),
+                 std::move(o));
     ++m_size;
     if (items.size() > kMaxChunk) {
         const auto half = items.begin() + static_cast<std::ptrdiff_t>(items.size() / 2);

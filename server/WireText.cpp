@@ -6,25 +6,9 @@
 namespace qdm::server {
 namespace {
 
-struct BoxChar {
-    char32_t cp;
-    char dos;
-};
-
-constexpr BoxChar kBoxChars[] = {
-    {0x2500, '\xC4'}, {0x2502, '\xB3'}, {0x250C, '\xDA'}, {0x252C, '\xC2'}, {0x2510, '\xBF'},
-    {0x251C, '\xC3'}, {0x253C, '\xC5'}, {0x2524, '\xB4'}, {0x2514, '\xC0'}, {0x2534, '\xC1'},
-    {0x2518, '\xD9'}, {0x2550, '\xCD'}, {0x2551, '\xBA'}, {0x2554, '\xC9'}, {0x2557, '\xBB'},
-    {0x255A, '\xC8'}, {0x255D, '\xBC'}, {0x2560, '\xCC'}, {0x2563, '\xB9'}, {0x2566, '\xCB'},
-    {0x2569, '\xCA'}, {0x256C, '\xCE'},
-};
-
 int BoxByte(char32_t cp)
 {
-    for (const auto &b : kBoxChars)
-        if (b.cp == cp)
-            return static_cast<unsigned char>(b.dos);
-    return -1;
+    return BoxDrawingDosByte(cp);
 }
 
 } // namespace

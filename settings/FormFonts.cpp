@@ -107,14 +107,13 @@ void LoadFormFont(const Session &S, const std::string &Section, FontInfo &Font)
 
 bool SaveFormFont(const std::string &Section, const FontInfo &Font, int ScreenWidth)
 {
-    TIniFile ini(QdmIniPath());
+    TMemIniFile ini(QdmIniPath());
     bool ok = ini.WriteString(Section, keys::FontName, Font.Name);
     ok = ok && ini.WriteInteger(Section, keys::FontSize, Font.Size);
     ok = ok && ini.WriteInteger(Section, keys::FontPitch, Font.Pitch);
     ok = ok && ini.WriteInteger(Section, keys::FontStyle, StyleCode(Font));
     ok = ok && ini.WriteInteger(Section, keys::FontScreenWidth, ScreenWidth);
-    ini.UpdateFile();
-    return ok;
+    return ini.UpdateFile() && ok;
 }
 
 } // namespace qdm

@@ -90,7 +90,7 @@ bool SaveArguments(const std::string &IniPath, const std::string &FormName,
 {
     if (IniPath.empty() || FormName.empty())
         return false;
-    TIniFile ini(IniPath);
+    TMemIniFile ini(IniPath);
     const std::string section = keys::ArgumentsSection(FormName);
     bool ok = true;
     int n = 0;
@@ -103,8 +103,7 @@ bool SaveArguments(const std::string &IniPath, const std::string &FormName,
         ok = ini.WriteString(section, std::to_string(++n), WinToDos(line, kOem)) && ok;
     }
     ok = DeleteKeysAbove(ini, section, n) && ok;
-    ini.UpdateFile();
-    return ok;
+    return ini.UpdateFile() && ok;
 }
 
 std::vector<ArgumentRow> LoadArguments(const std::string &IniPath, const std::string &FormName)

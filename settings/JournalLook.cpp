@@ -6,14 +6,22 @@
 
 namespace qdm {
 
+JournalView LoadJournalView()
+{
+    const TIniFile ini(QdmIniPath());
+    const keys::BoolKey &traditional = keys::JournalTraditional;
+    const keys::BoolKey &table = keys::JournalTable;
+    return {ini.ReadBool(traditional.Section, traditional.Key, traditional.Default),
+            ini.ReadBool(table.Section, table.Key, table.Default)};
+}
+
 bool SaveJournalView(bool Traditional, bool Table)
 {
-    TIniFile ini(QdmIniPath());
+    TMemIniFile ini(QdmIniPath());
     const bool ok = ini.WriteBool(keys::JournalTraditional.Section, keys::JournalTraditional.Key,
                                   Traditional) &&
                     ini.WriteBool(keys::JournalTable.Section, keys::JournalTable.Key, Table);
-    ini.UpdateFile();
-    return ok;
+    return ini.UpdateFile() && ok;
 }
 
 } // namespace qdm

@@ -8,4 +8,11 @@ namespace qdm {
 // Writes [Journal View] Traditional and Table ("1"/"0") to "qdm.ini".
 bool SaveJournalView(bool Traditional, bool Table);
 
+struct JournalView {
+    bool Traditional = false;
+    bool Table = false;
+};
+// The two states as "qdm.ini" holds them, each with its default.
+JournalView LoadJournalView();
+
 } // namespace qdm

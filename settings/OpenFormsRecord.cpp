@@ -29,7 +29,7 @@ bool WriteOpenFormsRecord(const std::string &IniPath, const std::vector<SavedFor
 {
     if (IniPath.empty())
         return false;
-    TIniFile ini(IniPath);
+    TMemIniFile ini(IniPath);
     const char *section = keys::OpenFormsCount.Section;
     bool ok = true;
     auto write = [&](const keys::TextKey &key, int i, const std::string &text) {
@@ -43,8 +43,7 @@ bool WriteOpenFormsRecord(const std::string &IniPath, const std::vector<SavedFor
     }
     ok = ini.WriteInteger(section, keys::OpenFormsCount.Key, static_cast<int>(Pages.size())) && ok;
     ok = ini.WriteInteger(section, keys::OpenFormsActive.Key, Active) && ok;
-    ini.UpdateFile();
-    return ok;
+    return ini.UpdateFile() && ok;
 }
 
 OpenFormsRecord ReadOpenFormsRecord(const std::string &IniPath)

@@ -124,15 +124,14 @@ bool SaveRegimes(Session &S, const std::string &IniPath)
 {
     if (IniPath.empty())
         return false;
-    TIniFile ini(IniPath);
+    TMemIniFile ini(IniPath);
     bool ok = true;
     for (int i = 0; i < RegimeCount(); ++i)
         ok = ini.WriteString(keys::RegimesSection, RegimeKey(i), RegimeValueText(S, i)) && ok;
     S.ClientFormsDir = S.Regimes.ClientFormsEdit;
     const keys::TextKey &path = keys::ClientFormsDir;
     ok = ini.WriteString(path.Section, path.Key, S.ClientFormsDir) && ok;
-    ini.UpdateFile();
-    return ok;
+    return ini.UpdateFile() && ok;
 }
 
 void LoadRegimes(Session &S, const std::string &IniPath)

@@ -10,13 +10,12 @@ bool SaveSounds(const Session &S, const std::string &IniPath)
 {
     if (IniPath.empty())
         return false;
-    TIniFile ini(IniPath);
+    TMemIniFile ini(IniPath);
     const keys::TextKey &success = keys::OperRegSuccessSound;
     const keys::TextKey &error = keys::GeneralErrorSound;
     const bool ok = ini.WriteString(success.Section, success.Key, S.Sounds.OperRegSuccessEdit) &&
                     ini.WriteString(error.Section, error.Key, S.Sounds.GeneralErrorSoundEdit);
-    ini.UpdateFile();
-    return ok;
+    return ini.UpdateFile() && ok;
 }
 
 void LoadSounds(Session &S, const std::string &IniPath)

@@ -55,14 +55,14 @@ WindowRect KeptOnDesktop(WindowRect Rect, const WindowRect &Desktop)
 
 bool SaveFormPosition(const Session &S, const std::string &ComponentName, const WindowRect &Rect)
 {
-    TIniFile ini(QdmIniPath());
+    TMemIniFile ini(QdmIniPath());
     const std::string section = keys::FormPositionSection(ComponentName);
     bool ok = ini.WriteInteger(section, keys::PositionScreenResolution, S.CurrentScreenWidth);
     ok = ok && ini.WriteInteger(section, keys::PositionTop, Rect.Top);
     ok = ok && ini.WriteInteger(section, keys::PositionLeft, Rect.Left);
     ok = ok && ini.WriteInteger(section, keys::PositionHeight, Rect.Height);
     ok = ok && ini.WriteInteger(section, keys::PositionWidth, Rect.Width);
-    return ok;
+    return ini.UpdateFile() && ok;
 }
 
 } // namespace qdm

@@ -2,6 +2,7 @@
 
 #include "support/PingNamespace.h"
 
+#include <algorithm>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <thread>
@@ -82,12 +83,20 @@ TEST(IcmpEcho, RealDelayAndSilenceInANamespaceOfItsOwn)
         GTEST_SKIP() << ns.Why();
     std::cout << "delay by " << ns.DelayBy() << "\n";
     for (const Route &r : kRoutes) {
-        const IcmpEchoResult e = IcmpEcho(ns.DelayedHost(), Options(r.route, 2000));
-        if (!Opened(e, r))
+        // The least of three echoes is the delay (a busy machine may add to
+        // one echo, never take from it).
+        int least = 1 << 30;
+        for (int i = 0; i < 3; ++i) {
+            const IcmpEchoResult e = IcmpEcho(ns.DelayedHost(), Options(r.route, 2000));
+            if (!Opened(e, r))
+                break;
+            ASSERT_EQ(e.kind, IcmpEchoResult::Reply) << r.name;
+            EXPECT_GE(e.RoundTripMs, 10) << r.name;
+            least = std::min(least, e.RoundTripMs);
+        }
+        if (least == 1 << 30)
             continue;
-        ASSERT_EQ(e.kind, IcmpEchoResult::Reply) << r.name;
-        EXPECT_GE(e.RoundTripMs, 10) << r.name;
-        EXPECT_LE(e.RoundTripMs, 40) << r.name;
+        EXPECT_LE(least, 40) << r.name;
 
         const IcmpEchoResult silent = IcmpEcho(ns.SilentHost(), Options(r.route, 300));
         EXPECT_EQ(silent.kind, IcmpEchoResult::NoReply) << r.name;

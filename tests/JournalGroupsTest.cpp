@@ -18,11 +18,11 @@ JournalRows RowsOf(const std::string &marks)
 {
     JournalRows rows;
     for (size_t i = 0; i < marks.size(); ++i) {
-        JournalRow r;
-        r.OperationText = std::string(1, marks[i]);
-        r.Key = "K" + std::to_string(i);
-        r.Line = "L" + std::to_string(i);
-        rows.Add(r);
+        const std::string mark(1, marks[i]), key = "K" + std::to_string(i);
+        JournalRow::Cells cells;
+        cells.Operation = mark;
+        cells.Key = key;
+        rows.Add("L" + std::to_string(i), cells);
     }
     return rows;
 }
@@ -85,9 +85,9 @@ TEST(CollectJournalLines, TakesTheRowTheGroupOrTheWholeJournal)
 TEST(FindRowByStamp, FindsTheFirstRowWithExactlyThatKey)
 {
     JournalRows rows = RowsOf("abc");
-    JournalRow again;
+    JournalRow::Cells again;
     again.Key = "K1";
-    rows.Add(again);
+    rows.Add("", again);
     EXPECT_EQ(FindRowByStamp(rows, "K1"), 1);
     EXPECT_EQ(FindRowByStamp(rows, "K9"), -1);
     EXPECT_EQ(FindRowByStamp(rows, "K"), -1);

@@ -155,6 +155,47 @@ TEST(JournalAnswer, LinesTooShortToReadAreNoError)
     EXPECT_TRUE(r.BadLinesMessage.empty());
 }
 
+// A journal is read with one record for all its lines: every row must come
+// out as that line read alone, whatever the line before it held (a comment,
+// more levels, a position, an amount, a plain text).
+TEST(JournalAnswer, EachRowIsItsLineReadAlone)
+{
+    std::string deep = "O PD=-1 DC=1 MC=2 5·Касса";
+    for (int i = 0; i < 30; ++i)
+        deep += "·L";
+    deep += "···к·REG·0102030405·ABAA-020";
+    const std::vector<std::string> lines = {
+        kStock,
+        "O DC=3 MC=4 ·Касса·Приход наличных····REG·0304050607·ABAA-030",
+        deep,
+        "O PD=1 DC=5 MC=6 ·}····",
+        "Просто текст без операции",
+        kCash,
+        "O A",
+        "O PD=-1 DC=7 MC=8 2 ·{····IVANOV·0708091011·ABAA-040",
+        "O PD=0 MC=9 12,50·Склад",
+        "O",
+        kStock,
+        "O PD=0 DC=10 MC=10 0 ·Касса···",
+    };
+    std::string answer = "J";
+    for (const auto &l : lines)
+        answer += "|" + l;
+    const JournalLoadResult all = Load(answer);
+    ASSERT_EQ(all.Rows.size(), static_cast<int>(lines.size()));
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const JournalLoadResult alone = Load("J|" + lines[i]);
+        ASSERT_EQ(alone.Rows.size(), 1) << i;
+        for (int c = 0; c < kJournalColumnCount; ++c)
+            if (c != kJournalNumber)
+                EXPECT_EQ(all.Rows.Cell(static_cast<int>(i), c), alone.Rows.Cell(0, c))
+                    << "line " << i << ", column " << c;
+        EXPECT_EQ(all.Rows.Summary(static_cast<int>(i)), alone.Rows.Summary(0)) << i;
+    }
+    EXPECT_EQ(all.BadLineCount, 1) << "the deep line; lines too short to read are no error";
+    EXPECT_EQ(all.FirstBadRow, 2);
+}
+
 TEST(JournalAnswer, HoldsAtMostTwentyFiveThousandRows)
 {
     std::string body;

@@ -79,7 +79,7 @@ TEST(LinkFrame, LengthTravelsBigEndian)
     EXPECT_EQ(f.substr(0, 4), std::string("\x00\x00\x01\x2C", 4));
 }
 
-TEST(LinkFrame, RefusesLengthsOfZeroAndAbove64MiB)
+TEST(LinkFrame, RefusesLengthsOfZeroAndAboveTheLargestPackedAnswer)
 {
     struct Case {
         std::uint32_t n;
@@ -333,7 +333,7 @@ TEST_F(LinkTcp, BadAnswerFramesGiveE00)
         {"oversized length",
          [](int fd) { test::TcpTestPeer::WriteAll(fd, std::string("\xFF\xFF\xFF\xFF", 4)); },
          LinkOutcome::FrameError},
-        {"just above 64 MiB",
+        {"just above the largest packed answer",
          [](int fd) { test::TcpTestPeer::WriteAll(fd, Frame(MaxFramePayload + 1)); },
          LinkOutcome::FrameError},
         {"payload cut short", [](int fd) { test::TcpTestPeer::WriteAll(fd, Frame(100) + "abc"); },
@@ -476,6 +476,80 @@ TEST_F(LinkTcp, AnAnswerThatKeepsArrivingIsNoTimeOut)
     EXPECT_EQ(reply.Outcome, LinkOutcome::Answered);
     EXPECT_EQ(reply.Answer, report);
     EXPECT_TRUE(dialogs.shown().empty());
+}
+
+// A hostile bridge that sends its answer a byte at a time, never pausing
+// long enough for a wait slice to pass without one, for at most 5 s.
+static void Trickle(int fd)
+{
+    std::string req;
+    test::TcpTestPeer::ReadFrame(fd, req);
+    const std::string frame = EncodeFrame(std::string(100000, 'x'));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    for (std::size_t at = 0; at < frame.size() && std::chrono::steady_clock::now() < end; ++at) {
+        if (!test::TcpTestPeer::WriteAll(fd, frame.substr(at, 1)))
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+TEST_F(LinkTcp, ATricklingAnswerStillLetsTheUserStopTheWaitAndIsBoundedAsAWhole)
+{
+    struct StopAfterAWhile : WaitObserver {
+        int calls = 0;
+        bool Waiting(std::chrono::milliseconds elapsed) override
+        {
+            ++calls;
+            return elapsed < std::chrono::milliseconds(300);
+        }
+    } observer;
+    const auto endsSoon = [](auto t0) {
+        return std::chrono::steady_clock::now() - t0 < std::chrono::seconds(3);
+    };
+    {
+        test::TcpTestPeer peer(Trickle);
+        link.SetWaitObserver(&observer);
+        const auto t0 = std::chrono::steady_clock::now();
+        const LinkReply reply = SendReply(peer.port(), "R X", 'R');
+        link.SetWaitObserver(nullptr);
+        EXPECT_EQ(reply.Outcome, LinkOutcome::NoReply);
+        EXPECT_GT(observer.calls, 2) << "asked while the bytes kept coming";
+        EXPECT_TRUE(endsSoon(t0)) << "the wait ended long before the peer gave up";
+        EXPECT_TRUE(dialogs.shown().empty());
+    }
+    // Without an observer: the question comes once the whole answer has
+    // taken ten times the wait for a byte.
+    S.AnswerWaitMs = 60;
+    test::TcpTestPeer peer(Trickle);
+    dialogs.setNextAnswer(BoxAnswer::No);
+    const auto t0 = std::chrono::steady_clock::now();
+    const LinkReply reply = SendReply(peer.port(), "R X", 'R');
+    EXPECT_EQ(reply.Outcome, LinkOutcome::NoReply);
+    EXPECT_TRUE(endsSoon(t0));
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].text, WaitMoreQuestion());
+}
+
+// A payload of a few kilobytes may announce hundreds of megabytes: the
+// client inflates no more than a form page can show, and refuses the rest
+// before it is inflated.
+TEST_F(LinkTcp, AnAnswerThatInflatesBeyondWhatAFormCanHoldIsRefused)
+{
+    const std::string big = "7DUVO*END" + std::string(20u << 20, 'x');
+    const std::string bomb = "7DUVO*END" + std::string(MaxAnswerText, 'x');
+    test::TcpTestPeer peer([&, served = 0](int fd) mutable {
+        std::string req;
+        test::TcpTestPeer::ReadFrame(fd, req);
+        const std::string &answer = served++ == 0 ? big : bomb;
+        test::TcpTestPeer::WriteAll(fd, EncodeFrame(test::TcpTestPeer::Pack(answer)));
+    });
+    const LinkReply taken = SendReply(peer.port(), "R BIG", 'R');
+    EXPECT_EQ(taken.Outcome, LinkOutcome::Answered);
+    EXPECT_EQ(taken.Answer.size(), 20u << 20);
+    EXPECT_EQ(S.DataStamp, "7");
+    const LinkReply refused = SendReply(peer.port(), "R BOMB", 'R');
+    EXPECT_EQ(refused.Outcome, LinkOutcome::DecompressFailure);
+    EXPECT_EQ(refused.Answer, DecompressFailureText());
 }
 
 TEST_F(LinkTcp, FailedRequestWriteBecomesAnAnswer)

@@ -2,11 +2,15 @@
 #include "pages/OpenPages.h"
 
 #include "core/CodePages.h"
+#include "core/ExeDir.h"
 #include "core/Session.h"
 #include "core/Win1251.h"
 #include "pages/AnswerRouting.h"
 #include "pages/PageAnswers.h"
+#include "pages/PageLifetime.h"
+#include "pages/PagePins.h"
 #include "support/FakeLink.h"
+#include "support/TempHome.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -208,6 +212,49 @@ TEST(PageAnswers, TheHeaderIsTheFieldAfterTheCredentials)
     EXPECT_EQ(CommandHeader("IVAN" + dot + "pw" + dot + "600A2L@@" + dot + "R BAL"), "600A2L@@");
     EXPECT_EQ(CommandHeader("IVAN" + dot + "pw" + dot + "600A2L@@"), "600A2L@@");
     EXPECT_EQ(CommandHeader("IVAN" + dot + "pw"), "");
+}
+
+// A pin is the form's: every open page of the form shows it, and the next
+// run reads it back from the user's file.
+TEST(PagePins, APinIsStoredForTheFormAndShownOnItsPages)
+{
+    test::TempHome home;
+    InitExeDir();
+    Session S;
+    OpenPages pages;
+    const int a = pages.Open("Баланс"_w, "BAL");
+    const int b = pages.Open("Баланс за год"_w, "BAL");
+    const int other = pages.Open("Касса"_w, "KASSA");
+    EXPECT_FALSE(StoreFormPin(S, pages, "BAL", true)); // no user yet: nothing stored
+    EXPECT_FALSE(pages.At(a).Pinned);
+
+    S.UserName = "IVAN";
+    EXPECT_TRUE(StoreFormPin(S, pages, "BAL", true));
+    EXPECT_TRUE(pages.At(a).Pinned);
+    EXPECT_TRUE(pages.At(b).Pinned);
+    EXPECT_FALSE(pages.At(other).Pinned);
+    EXPECT_TRUE(ReadFormPin(S, "BAL"));
+    EXPECT_FALSE(ReadFormPin(S, "KASSA"));
+    // The page of free commands is never pinned, whatever the file holds.
+    EXPECT_TRUE(StoreFormPin(S, pages, kFreeCommandsForm, true));
+    EXPECT_FALSE(ReadFormPin(S, kFreeCommandsForm));
+    EXPECT_FALSE(ReadFormPin(S, ""));
+}
+
+} // namespace
+
+namespace {
+
+TEST(PageLifetime, AnAutoCloseFieldThatIsNoNumberCountsAsFiveMinutes)
+{
+    Session S;
+    const QDateTime now(QDate(2026, 1, 21), QTime(10, 0));
+    const std::pair<const char *, int> cases[] = {{"15", 15}, {" 7 ", 7}, {"abc", 5}, {"", 5}};
+    for (const auto &[text, minutes] : cases) {
+        S.Regimes.AutoCloseMinutesText = text;
+        EXPECT_EQ(AutoCloseMinutes(S), minutes) << text;
+        EXPECT_EQ(PageCloseTime(S, now), now.addSecs(60LL * minutes)) << text;
+    }
 }
 
 } // namespace

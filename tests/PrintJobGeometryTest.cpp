@@ -160,10 +160,10 @@ TEST_F(PrintJobGeometry, CreateAndDestroyEventsFireOnceAndSwallowErrors)
             widthAtCreate = j.GetPageRect().width();
             throw std::runtime_error("handler");
         });
-        job.OnDestroy = [&](TCustomPrintJob &) {
+        QObject::connect(&job, &TCustomPrintJob::Destroying, [&](TCustomPrintJob &) {
             ++destroyed;
             throw std::runtime_error("handler");
-        };
+        });
         EXPECT_EQ(created, 1);
         EXPECT_EQ(widthAtCreate, job.GetPageRect().width());
         EXPECT_EQ(destroyed, 0);
@@ -393,7 +393,7 @@ TEST_F(PrintJobGeometry, UpdateReachesEveryPreviewOnceUnlessLocked)
     int onUpdate = 0;
     {
         TStringsPrintJob job(printer);
-        job.OnUpdate = [&](TCustomPrintJob &) { ++onUpdate; };
+        QObject::connect(&job, &TCustomPrintJob::Updated, [&](TCustomPrintJob &) { ++onUpdate; });
         job.AddPreview(&failing);
         job.AddPreview(&second);
         job.AddPreview(&second);

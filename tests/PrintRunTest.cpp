@@ -28,14 +28,19 @@ protected:
         printer.SetDialogs(&dialogs);
         job.SetPageCount(5);
         job.SetTitle("Отчёт"_w);
-        job.OnDraw = [](TCustomPrintJob &, PageCanvas &c, int page, const PxRect &r, TDrawArea,
-                        TDrawTarget) { c.DrawText({}, r.left, r.top, "p" + std::to_string(page)); };
-        job.OnStartPrint = [this](TCustomPrintJob &) { events.push_back("start"); };
-        job.OnEndPrint = [this](TCustomPrintJob &) { events.push_back("end"); };
-        job.OnPrintProgress = [this](TCustomPrintJob &, int pos, int min, int max) {
-            events.push_back(std::to_string(pos) + "/" + std::to_string(min) + ".." +
-                             std::to_string(max));
-        };
+        QObject::connect(
+            &job, &TCustomPrintJob::AreaReached,
+            [](TCustomPrintJob &, PageCanvas &c, int page, const PxRect &r, TDrawArea,
+               TDrawTarget) { c.DrawText({}, r.left, r.top, "p" + std::to_string(page)); });
+        QObject::connect(&job, &TCustomPrintJob::PrintStarted,
+                         [this](TCustomPrintJob &) { events.push_back("start"); });
+        QObject::connect(&job, &TCustomPrintJob::PrintEnded,
+                         [this](TCustomPrintJob &) { events.push_back("end"); });
+        QObject::connect(&job, &TCustomPrintJob::PrintProgressed,
+                         [this](TCustomPrintJob &, int pos, int min, int max) {
+                             events.push_back(std::to_string(pos) + "/" + std::to_string(min) +
+                                              ".." + std::to_string(max));
+                         });
     }
 };
 
@@ -177,10 +182,11 @@ protected:
         job.SetMargins({100, 100, 100, 100});
         job.SetHeader(50);
         job.SetFooter(40);
-        job.OnDraw = [this](TCustomPrintJob &, PageCanvas &, int, const PxRect &r, TDrawArea a,
-                            TDrawTarget t) {
-            calls.push_back({a, r, t});
-        };
+        QObject::connect(&job, &TCustomPrintJob::AreaReached,
+                         [this](TCustomPrintJob &, PageCanvas &, int, const PxRect &r, TDrawArea a,
+                                TDrawTarget t) {
+                             calls.push_back({a, r, t});
+                         });
     }
 };
 
@@ -206,11 +212,14 @@ TEST_F(AreaDrawing, AreasInOrderOnPaperOrPrintableCoordinates)
 TEST_F(AreaDrawing, RelativeCoordsGiveEachAreaItsOwnOrigin)
 {
     job.SetRelativeCoords(true);
-    job.OnDraw = [this](TCustomPrintJob &, PageCanvas &c, int, const PxRect &r, TDrawArea a,
-                        TDrawTarget t) {
-        calls.push_back({a, r, t});
-        c.DrawText({}, 0, 0, "x");
-    };
+    // The fixture's drawing gives way to this one.
+    QObject::disconnect(&job, &TCustomPrintJob::AreaReached, nullptr, nullptr);
+    QObject::connect(
+        &job, &TCustomPrintJob::AreaReached,
+        [this](TCustomPrintJob &, PageCanvas &c, int, const PxRect &r, TDrawArea a, TDrawTarget t) {
+            calls.push_back({a, r, t});
+            c.DrawText({}, 0, 0, "x");
+        });
     test::LogCanvas canvas;
     job.DrawPageTo(canvas, 1);
     ASSERT_EQ(calls.size(), 3u);
@@ -220,9 +229,10 @@ TEST_F(AreaDrawing, RelativeCoordsGiveEachAreaItsOwnOrigin)
     EXPECT_EQ(canvas.current().texts[1].y, 150);
     EXPECT_EQ(canvas.OriginX(), 0);
 
-    job.OnDraw = [](TCustomPrintJob &, PageCanvas &, int, const PxRect &, TDrawArea, TDrawTarget) {
-        throw std::runtime_error("draw failed");
-    };
+    QObject::disconnect(&job, &TCustomPrintJob::AreaReached, nullptr, nullptr);
+    QObject::connect(&job, &TCustomPrintJob::AreaReached,
+                     [](TCustomPrintJob &, PageCanvas &, int, const PxRect &, TDrawArea,
+                        TDrawTarget) { throw std::runtime_error("draw failed"); });
     EXPECT_THROW(job.DrawPageTo(canvas, 1), std::runtime_error);
     EXPECT_EQ(canvas.OriginX(), 0);
     EXPECT_EQ(canvas.OriginY(), 0);

@@ -278,3 +278,39 @@ TEST_F(ProfileFileTest, SectionListsAndRemoval)
     EXPECT_EQ(Get(), "[Other]\r\nA=1\r\n");
     EXPECT_TRUE(ini.EraseSection("NoSuch"));
 }
+
+// A save of many keys: the file changes once, when the save is over, and
+// holds every change; a refused write is refused as it would be at once.
+TEST_F(ProfileFileTest, AHeldFileIsStoredOnceByUpdateFile)
+{
+    Put("; kept\r\n[S]\r\n1=a\r\n5=old\r\n");
+    const auto before = fs::last_write_time(path);
+    TMemIniFile ini(path);
+    for (int i = 1; i <= 255; ++i)
+        ASSERT_TRUE(ini.WriteString("S", std::to_string(i), "v" + std::to_string(i)));
+    EXPECT_TRUE(ini.DeleteKey("S", "5"));
+    EXPECT_FALSE(ini.WriteString("S", "bad=key", "x"));
+    // Reads see the changes; the file does not yet.
+    EXPECT_EQ(ini.ReadString("S", "255", ""), "v255");
+    EXPECT_FALSE(ini.ValueExists("S", "5"));
+    EXPECT_EQ(Get(), "; kept\r\n[S]\r\n1=a\r\n5=old\r\n");
+    EXPECT_EQ(fs::last_write_time(path), before);
+
+    ASSERT_TRUE(ini.UpdateFile());
+    const TIniFile file(path);
+    EXPECT_EQ(file.ReadString("S", "1", ""), "v1");
+    EXPECT_EQ(file.ReadString("S", "255", ""), "v255");
+    EXPECT_FALSE(file.ValueExists("S", "5"));
+    EXPECT_EQ(Get().substr(0, 8), "; kept\r\n");
+    EXPECT_EQ(DirEntries(), std::vector<std::string>{"test.ini"}); // no temporary left
+}
+
+TEST_F(ProfileFileTest, AHeldFileThatCouldNotBeReadIsNeverOverwritten)
+{
+    fs::create_directory(path);
+    TMemIniFile ini(path);
+    EXPECT_TRUE(ini.LastReadFailed());
+    EXPECT_FALSE(ini.WriteString("S", "K", "v"));
+    EXPECT_TRUE(ini.UpdateFile()); // nothing changed: nothing to store
+    EXPECT_TRUE(fs::is_directory(path));
+}

@@ -198,17 +198,22 @@ TEST(SheetFillingErrors, WhatIsNoWorksheetIsRefused)
     }
 }
 
-TEST(SheetFillingErrors, OverlongTextIsCutAndOverlongFormulaRefused)
+TEST(SheetFillingErrors, WhatTheSheetCannotHoldIsCutOrRefused)
 {
     std::string xml = Sheet("");
     std::vector<std::string> refused;
     std::string error;
     SheetWrite text{1, 1, {Kind::Text, std::string(40000, 'a')}};
     SheetWrite formula{1, 2, {Kind::Formula, std::string(9000, '1')}};
-    ASSERT_TRUE(FillSheetXml(xml, {text, formula}, refused, error)) << error;
+    SheetWrite rowZero{0, 1, {Kind::Number, "1"}};
+    SheetWrite pastLastColumn{2, 16385, {Kind::Number, "1"}};
+    ASSERT_TRUE(FillSheetXml(xml, {text, formula, rowZero, pastLastColumn}, refused, error))
+        << error;
     EXPECT_NE(xml.find(std::string(32767, 'a') + "</t>"), std::string::npos);
     EXPECT_EQ(xml.find("<c r=\"B1\""), std::string::npos);
-    EXPECT_EQ(refused.size(), 2u);
+    EXPECT_EQ(xml.find("<row r=\"0\""), std::string::npos);
+    EXPECT_EQ(xml.find("<row r=\"2\""), std::string::npos);
+    EXPECT_EQ(refused.size(), 4u);
 }
 
 TEST(WorkbookCalculation, FullCalculationOnLoadIsSetInItsPlace)

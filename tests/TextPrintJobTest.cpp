@@ -252,12 +252,13 @@ TEST_F(TextJob, ProgressFollowsTheLinesThatNeedNoWrapping)
 {
     Body(60, 1000);
     std::vector<int> seen;
-    job.OnUpdateProgress = [&](TCustomPrintJob &, int pos, int min, int max) {
-        seen.push_back(pos);
-        EXPECT_EQ(min, 0);
-        EXPECT_EQ(max, 3);
-        throw std::runtime_error("progress display failed");
-    };
+    QObject::connect(&job, &TCustomStringsPrintJob::LayoutProgressed,
+                     [&](TCustomPrintJob &, int pos, int min, int max) {
+                         seen.push_back(pos);
+                         EXPECT_EQ(min, 0);
+                         EXPECT_EQ(max, 3);
+                         throw std::runtime_error("progress display failed");
+                     });
     job.SetStrings({"short", "a much longer line", "ok"});
     EXPECT_EQ(seen, (std::vector<int>{1, 3}));
     EXPECT_EQ(job.WorkingLines().size(), 5u);

@@ -6,6 +6,9 @@
 #include "reports/ExcelBlocks.h"
 #include "reports/WorkbookConversion.h"
 #include "reports/WorkbookRun.h"
+#include "reports/ZipPackage.h"
+#include "support/FileBytes.h"
+#include "support/MinimalWorkbook.h"
 #include "support/TempHome.h"
 #include "support/WorkbookTools.h"
 
@@ -37,10 +40,7 @@ fs::path U8(const char *Utf8)
 
 std::string Bytes(const fs::path &P)
 {
-    std::ifstream in(P, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    return ReadFileBytes(P);
 }
 
 std::vector<std::string> Strings(const QJsonValue &V)
@@ -222,6 +222,44 @@ TEST_F(WorkbookFill, OldAndOpenFormatWorkbooksAreConvertedThenFilled)
     got = ReadBackWorkbook(outcomes[1].Copy, {"B4"}, out);
     ASSERT_FALSE(got.isEmpty()) << out;
     EXPECT_EQ(got["cells"].toObject()["B4"].toArray()[0].toInt(), 5);
+}
+
+} // namespace
+
+namespace {
+
+TEST(WorkbookConversion, StoppedOverdueOrFailedConversionsGiveNoWorkbook)
+{
+    if (const std::string why = MissingOffice(); !why.empty())
+        GTEST_SKIP() << why;
+    TempDir dir;
+    std::string package, error;
+    ASSERT_TRUE(ZipPackage::Create(MinimalWorkbookParts({WorksheetXml("")}), package, error));
+    WriteFileBytes(dir.path() / "t.xlsx", package);
+    ASSERT_TRUE(RunOfficeConverter(dir.path() / "t.xlsx", "xls", dir.path(), error, 300000))
+        << error;
+    const fs::path sound = dir.path() / "source.xls";
+    const fs::path garbage = dir.path() / "broken.xls";
+    WriteFileBytes(garbage, std::string(4096, '\x07'));
+    const struct {
+        const char *Name;
+        fs::path Source;
+        int TimeoutMs;
+        std::function<bool()> Stop;
+    } cases[] = {
+        {"stopped", sound, 300000, [] { return true; }},
+        {"overdue", sound, 1, {}},
+        {"no workbook", garbage, 300000, {}},
+    };
+    for (const auto &c : cases) {
+        const fs::path target = dir.path() / (std::string(c.Name) + ".xlsx");
+        error.clear();
+        EXPECT_FALSE(ConvertToWorkbookPackage(c.Source, target, error, c.TimeoutMs, c.Stop))
+            << c.Name;
+        EXPECT_FALSE(error.empty()) << c.Name;
+        EXPECT_FALSE(fs::exists(target)) << c.Name;
+    }
+    EXPECT_TRUE(ConvertToWorkbookPackage(sound, dir.path() / "sound.xlsx", error)) << error;
 }
 
 } // namespace

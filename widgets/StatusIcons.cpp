@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <array>
 
 namespace qdm {
 
@@ -57,17 +58,23 @@ QIcon Arrow(bool Up, const QColor &c)
 
 } // namespace
 
+// Every exchange asks for these pictures several times: each is drawn once,
+// on first use, and then handed out as a shared copy. (Kept for the whole
+// run; made after the application, so never before Qt can draw.)
 QIcon LinkStateIcon(int Index)
 {
+    static const auto *lamps =
+        new std::array<QIcon, 4>{Lamp(QColor(210, 40, 30)), Lamp(QColor(40, 170, 60)),
+                                 Lamp(QColor(235, 200, 30)), Lamp(QColor(40, 120, 220))};
     switch (Index) {
     case 0:
-        return Lamp(QColor(210, 40, 30));
+        return (*lamps)[0];
     case 3:
-        return Lamp(QColor(40, 170, 60));
+        return (*lamps)[1];
     case 4:
-        return Lamp(QColor(235, 200, 30));
+        return (*lamps)[2];
     case 5:
-        return Lamp(QColor(40, 120, 220));
+        return (*lamps)[3];
     default:
         return {};
     }
@@ -75,14 +82,11 @@ QIcon LinkStateIcon(int Index)
 
 QIcon TransferIcon(int Direction)
 {
-    switch (Direction) {
-    case 0:
-        return Arrow(true, QColor(40, 120, 220));
-    case 1:
-        return Arrow(false, QColor(40, 160, 60));
-    default:
-        return {};
-    }
+    static const auto *arrows = new std::array<QIcon, 2>{Arrow(true, QColor(40, 120, 220)),
+                                                         Arrow(false, QColor(40, 160, 60))};
+    if (Direction == 0 || Direction == 1)
+        return (*arrows)[static_cast<std::size_t>(Direction)];
+    return {};
 }
 
 } // namespace qdm

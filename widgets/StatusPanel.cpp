@@ -23,6 +23,8 @@ void StatusPanel::SetIcon(const QIcon &Icon)
 {
     // Every exchange sets it: only a picture that comes or goes changes the
     // room the panel asks for.
+    if (Icon.cacheKey() == m_icon.cacheKey())
+        return; // the same picture (they are shared): nothing to redraw
     const bool roomChanges = Icon.isNull() != m_icon.isNull();
     m_icon = Icon;
     if (roomChanges)

@@ -14,6 +14,11 @@ TMultiline::TMultiline(QWidget *parent) : QTableWidget(parent)
 {
 }
 
+TMultiline::~TMultiline()
+{
+    emit Destroying();
+}
+
 void TMultiline::SetMarkRow(int v)
 {
     if (v == m_markRow)

@@ -18,6 +18,7 @@ class TMultiline : public QTableWidget {
     Q_OBJECT
 public:
     explicit TMultiline(QWidget *parent = nullptr);
+    ~TMultiline() override;
 
     int MarkRow() const { return m_markRow; }
     void SetMarkRow(int v);
@@ -38,6 +39,12 @@ public:
     // without one: a form list checks it before it fills the column.
     std::string ColumnListRequest(int Col) const;
     void SetColumnListRequest(int Col, const std::string &Request);
+
+signals:
+    // The grid is about to go, while it is still whole: what watches its
+    // viewports lets go of them here, since the base classes' destructors
+    // still send them events.
+    void Destroying();
 
 private:
     int m_markRow = 0;

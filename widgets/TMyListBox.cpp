@@ -1,6 +1,7 @@
 #include "widgets/TMyListBox.h"
 
 #include "core/Win1251.h"
+#include "widgets/FormLineDelegate.h"
 
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -21,6 +22,7 @@ constexpr long long kMaxExtent = 1 << 22;
 
 TMyListBox::TMyListBox(QWidget *parent) : QListWidget(parent)
 {
+    setItemDelegate(new FormLineDelegate(this));
 }
 
 void TMyListBox::SetSourceControl(QWidget *control)

@@ -26,6 +26,7 @@ void TMyTabSheet::SetFormName(const std::string &v)
         return;
     m_formName = v;
     update();
+    emit StateChanged();
 }
 
 void TMyTabSheet::SetCloseTime(const QDateTime &v)
@@ -70,6 +71,7 @@ void TMyTabSheet::SetCaption(const std::string &caption)
     const int i = PageIndex();
     if (i >= 0)
         PageControl()->setTabText(i, WinToQString(caption));
+    emit StateChanged();
 }
 
 void TMyTabSheet::SetImageIndex(int index)
@@ -125,6 +127,7 @@ void TMyTabSheet::SyncTab()
     auto *images = qobject_cast<TPageControl *>(pc);
     pc->setTabIcon(i, images ? images->ImageAt(m_imageIndex) : QIcon());
     pc->setTabVisible(i, m_tabVisible);
+    emit StateChanged();
 }
 
 } // namespace qdm

@@ -45,7 +45,8 @@ public:
     void SyncTab();
 
 signals:
-    // The stamp, request, return caption, image or tab visibility changed.
+    // The caption, form name, stamp, request, return caption, image or tab
+    // visibility changed, or the tab was brought in line with the page.
     void StateChanged();
 
 private:

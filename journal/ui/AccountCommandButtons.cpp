@@ -7,9 +7,9 @@
 #include "journal/AccountCommands.h"
 #include "link/RequestLink.h"
 #include "mainwindow/ui/AnswerDispatcher.h"
+#include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/TForm1.h"
 #include "widgets/ControlSearch.h"
-#include "widgets/FormPages.h"
 #include "widgets/OwnedControls.h"
 #include "widgets/ScreenFonts.h"
 

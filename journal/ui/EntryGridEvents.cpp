@@ -9,10 +9,10 @@
 #include "journal/ui/OperationEditor.h"
 #include "link/RequestLink.h"
 #include "mainwindow/ui/AnswerDispatcher.h"
+#include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/TForm1.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/ControlSetters.h"
-#include "widgets/FormPages.h"
 #include "widgets/TMultiline.h"
 #include "widgets/TMyTabSheet.h"
 
@@ -99,6 +99,12 @@ EntryGridEvents::EntryGridEvents(OperationEditor &Editor, TMultiline &Grid)
     Grid.setMouseTracking(true);
     Grid.viewport()->installEventFilter(this);
     Grid.horizontalHeader()->viewport()->installEventFilter(this);
+    // The filter asks the grid about its header: it must be gone before the
+    // grid's base classes take the viewports down.
+    connect(&Grid, &TMultiline::Destroying, this, [this] {
+        m_grid.viewport()->removeEventFilter(this);
+        m_grid.horizontalHeader()->viewport()->removeEventFilter(this);
+    });
     Grid.horizontalHeader()->setSectionsClickable(false);
     Grid.setSelectionMode(QAbstractItemView::SingleSelection);
     Grid.setContextMenuPolicy(Qt::CustomContextMenu);

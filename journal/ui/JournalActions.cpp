@@ -10,10 +10,10 @@
 #include "journal/ui/JournalGrid.h"
 #include "journal/ui/OperationTreeView.h"
 #include "mainwindow/ui/AnswerDispatcher.h"
+#include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/TForm1.h"
 #include "pages/PageRequests.h"
 #include "widgets/ControlSearch.h"
-#include "widgets/FormPages.h"
 #include "widgets/TMyListBox.h"
 #include "widgets/TPageControl.h"
 

@@ -10,6 +10,7 @@
 #include "journal/ui/JournalDelegate.h"
 #include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/TForm1.h"
+#include "platform/FreedMemory.h"
 #include "platform/ProfileFile.h"
 #include "widgets/ColorRefQt.h"
 #include "widgets/ScreenFonts.h"
@@ -32,15 +33,16 @@ constexpr size_t kMeasuredCandidates = 16;
 
 // The pixel width of the widest of the texts that Field picks from the rows,
 // measured on the longest few (by characters) only.
-int WidestText(const JournalRows &rows, std::string JournalRow::*field, const QFont &font)
+int WidestText(const JournalRows &rows, std::string_view (JournalRow::*field)() const,
+               const QFont &font)
 {
     size_t longest = 0;
     for (int i = 0; i < rows.size(); ++i)
-        longest = std::max(longest, (rows[i].*field).size());
+        longest = std::max(longest, (rows[i].*field)().size());
     int widest = 0;
     size_t measured = 0;
     for (int i = rows.size() - 1; i >= 0 && measured < kMeasuredCandidates; --i) {
-        const std::string &text = rows[i].*field;
+        const std::string text((rows[i].*field)());
         if (text.size() + 1 < longest)
             continue;
         widest = std::max(widest, TextWidthForFont(font, text));
@@ -206,6 +208,10 @@ void JournalGrid::LoadJournal(const std::string &Answer, LinkOutcome Outcome)
     FitJournalColumns();
     SetCurrentRow(r.CurrentRow >= 0 ? r.CurrentRow : (Rows().empty() ? -1 : 0));
     FitVisibleRowHeights();
+    // The answer's buffers are freed once this request is done with; a
+    // year's journal leaves megabytes of them behind.
+    if (Answer.size() >= kLargeAnswerBytes)
+        QTimer::singleShot(0, this, [] { ReturnFreedMemory(); });
     ShowLoadProblems(r);
 }
 
@@ -232,7 +238,8 @@ void JournalGrid::PlaceColumns()
     if (rows.empty())
         return;
     grow(kJournalNumber, TextWidthForFont(font, std::to_string(rows.size())) + 5);
-    SetWidth(kJournalDate, TextWidthForFont(font, rows[rows.size() - 1].DateText) + 2);
+    SetWidth(kJournalDate,
+             TextWidthForFont(font, std::string(rows[rows.size() - 1].DateText())) + 2);
     grow(kJournalAmount, WidestText(rows, &JournalRow::AmountText, font) + 20);
     if (m_model->Look() == JournalLook::Traditional)
         SetWidth(kJournalComment, 0);

@@ -12,9 +12,9 @@
 #include "journal/ui/OperationEditor.h"
 #include "link/RequestLink.h"
 #include "mainwindow/ui/AnswerDispatcher.h"
+#include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/TForm1.h"
 #include "pages/AnswerRouting.h"
-#include "widgets/FormPages.h"
 #include "widgets/TMultiline.h"
 
 namespace qdm {

@@ -4,12 +4,14 @@
 #include "core/DebugLog.h"
 #include "core/Session.h"
 #include "core/Win1251.h"
+#include "mainwindow/ui/FormPages.h"
+#include "mainwindow/ui/PageModelJoin.h"
 #include "mainwindow/ui/TForm1.h"
 #include "pages/AnswerRouting.h"
+#include "pages/PageLifetime.h"
 #include "pages/PageRequests.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/ControlTag.h"
-#include "widgets/FormPages.h"
 #include "widgets/TMyTabSheet.h"
 #include "widgets/TPageControl.h"
 
@@ -26,8 +28,8 @@ std::optional<std::string> QuestionsPanelPart::BuildQuestionAnswers(TMyTabSheet 
 }
 
 AnswerDispatcher::AnswerDispatcher(Session &S, RequestLink &Link, TForm1 &Form, QObject *parent)
-    : QObject(parent), m_session(S), m_link(Link), m_form(Form), m_answers(S, Form.PageModel()),
-      m_factory(*this), m_popups(Form), m_forms(*this)
+    : QObject(parent), m_session(S), m_link(Link), m_form(Form), m_requests(S, Link),
+      m_answers(S, Form.PageModel()), m_factory(*this), m_popups(Form), m_forms(*this)
 {
 }
 
@@ -58,7 +60,7 @@ LinkReply AnswerDispatcher::SendAndProcess(const std::string &Request, char Kind
                                            const std::string &Context, QObject *Sender,
                                            HeaderKind Header)
 {
-    const LinkReply reply = m_link.SendRequest({Request, Kind, Context, Header, {}});
+    const LinkReply reply = m_requests.Send(Request, Kind, Context, Header);
     ProcessServerAnswer(reply, Kind, Context, Sender);
     return reply;
 }
@@ -75,18 +77,19 @@ void AnswerDispatcher::Process(const std::string &Cmd, std::string Answer, std::
                                LinkOutcome Outcome)
 {
     TForm1::QuietGuard quiet(&m_form);
+    const AnswerTarget target = AnswerTarget::Of(Letter, Context);
     m_session.ShowStatus("Обработка ответа сервера..."_w, 1);
     const std::string reduced = ReduceCommand(Cmd, Sender != nullptr);
     if (IsLinkFailure(Outcome)) {
-        ShowLinkFailure(reduced, Answer, Letter, Context);
+        ShowLinkFailure(reduced, Answer, target);
     } else if (Answer.size() < 2) {
         m_session.Dialogs().ShowErrorBox("Ошибка!\r\nОтвет сервера пуст!"_w);
     } else {
         const ArrivedAnswer arrived{Answer, std::move(Received), CommandHeader(Cmd)};
         if (NeedsErrorFrame(Answer, Context))
             Answer = FrameServerError(reduced, Answer, m_session.LoggedIn);
-        if (RouteAnswer(Letter, Context) != AnswerRoute::FormPage)
-            Dispatch(reduced, Answer, Letter, Context, Sender, Outcome, arrived);
+        if (!target.IsFormPage())
+            Dispatch(reduced, Answer, target, Sender, Outcome, arrived);
         else if (!m_forms.ShowServerForm(reduced, Answer, Letter, Sender, arrived))
             return; // the form closed its own page
     }
@@ -100,27 +103,24 @@ void AnswerDispatcher::Process(const std::string &Cmd, std::string Answer, std::
 // box, and a form page that was asked for is marked stale, so that it is
 // asked for again when the user comes back to it.
 void AnswerDispatcher::ShowLinkFailure(const std::string &Reduced, const std::string &Answer,
-                                       char Letter, const std::string &Context)
+                                       const AnswerTarget &Target)
 {
     m_session.ShowStatus(Answer.substr(0, Answer.find("\r\n")), 1);
-    if (RouteAnswer(Letter, Context) == AnswerRoute::FormPage) {
-        const FormIdentity id = FormNameAndCaption(m_session, Reduced, Letter);
-        // Found without touching the pin button: the page need not be active.
-        auto *page =
-            qobject_cast<TMyTabSheet *>(FindPageByCaption(m_form.PageControl1(), id.Caption));
-        if (page && m_form.PageControl1()->indexOf(page) > 0) {
-            page->SetPageStamp("0");
-            page->SetImageIndex(kPageImageStale);
-        }
+    if (Target.IsFormPage()) {
+        const FormIdentity id = FormNameAndCaption(m_session, Reduced, Target.Letter);
+        // The page need not be active: the pin button stays as it is.
+        const int page = m_answers.MarkFailed(id.Caption);
+        if (page >= 0)
+            m_form.Pages().ModelJoin().DrawFreshness(page);
     }
     m_session.Dialogs().ShowError(Answer);
 }
 
-void AnswerDispatcher::Dispatch(const std::string &Reduced, const std::string &Answer, char Letter,
-                                const std::string &Context, QObject *Sender, LinkOutcome Outcome,
+void AnswerDispatcher::Dispatch(const std::string &Reduced, const std::string &Answer,
+                                const AnswerTarget &Target, QObject *Sender, LinkOutcome Outcome,
                                 const ArrivedAnswer &Arrived)
 {
-    switch (RouteAnswer(Letter, Context)) {
+    switch (Target.Route) {
     case AnswerRoute::Nothing:
     case AnswerRoute::FormPage:
         break;
@@ -134,11 +134,11 @@ void AnswerDispatcher::Dispatch(const std::string &Reduced, const std::string &A
         ShowUsers(Answer);
         break;
     case AnswerRoute::JournalReload:
-        ReloadJournal(Letter, Context);
+        ReloadJournal(Target);
         break;
     case AnswerRoute::DeleteAnswer:
         if (Answer.find("удалено"_w) != std::string::npos)
-            ReloadJournal(Letter, Context);
+            ReloadJournal(Target);
         else
             m_session.Dialogs().ShowErrorBox("Ошибка!\r\n"_w + Answer);
         break;
@@ -154,7 +154,7 @@ void AnswerDispatcher::Dispatch(const std::string &Reduced, const std::string &A
         m_factory.ShowTextPage(Sender, BuiltInFormsPageCaption(), "N", Answer, false, Arrived);
         break;
     case AnswerRoute::PopupWindow:
-        m_popups.ShowPopupAnswer(Context, Answer);
+        m_popups.ShowPopupAnswer(Target.Context, Answer);
         break;
     case AnswerRoute::OperationTree:
         m_session.ShowStatus("Идет загрузка дерева операций..."_w, 0);
@@ -191,11 +191,11 @@ void AnswerDispatcher::LoadJournal(const std::string &Answer, LinkOutcome Outcom
 
 // Letter O, or D with "удалено": the journal, when it is the active page,
 // is asked for again with the same letter and context.
-void AnswerDispatcher::ReloadJournal(char Letter, const std::string &Context)
+void AnswerDispatcher::ReloadJournal(const AnswerTarget &Target)
 {
     if (!m_form.Pages().JournalPageActive())
         return;
-    const LinkReply reply = m_link.SendRequest({JournalQuery(m_session), Letter, Context, {}, {}});
+    const LinkReply reply = m_requests.ReloadJournal(Target.Letter, Target.Context);
     ProcessServerAnswer(reply, 'J', "J", nullptr);
 }
 
@@ -213,6 +213,13 @@ void AnswerDispatcher::ShowUsers(const std::string &Answer)
 
 void AnswerDispatcher::RunFollowUps(const std::vector<FormFollowUp> &FollowUps)
 {
+    if (m_followUpDepth == 0)
+        m_followUpsSent = 0;
+    // The user waits for the follow-ups of a form, nested ones included, as
+    // for one request: the wait window shows once they take long enough, and
+    // its "Стоп" ends the rest.
+    const WaitSeries series(m_link);
+    int sentHere = 0;
     for (const FormFollowUp &f : FollowUps) {
         if (f.kind == FormFollowUp::ClosePage) {
             if (QWidget *page = m_form.Pages().FindPageByCaption(f.Text))
@@ -223,18 +230,21 @@ void AnswerDispatcher::RunFollowUps(const std::vector<FormFollowUp> &FollowUps)
             DebugLog("N:AUTO: too deep, not sent: " + f.Text);
             continue;
         }
-        ++m_followUpDepth;
-        LinkReply reply;
-        if (f.Letter == 'A') {
-            reply = SendAndProcess(f.Text, 'A', "AUTO", nullptr);
-        } else if (f.Letter == 'O') {
-            // Its answer is not shown; a failure of the link is.
-            reply = m_link.SendRequest({f.Text, 'O', "J", {}, {}});
-            if (reply.LinkFailed())
-                ProcessServerAnswer(reply, 'O', "J", nullptr);
-        } else if (f.Letter == 'R') {
-            reply = SendAndProcess(f.Text, 'R', "TabSheet", nullptr);
+        if (f.Letter != 'A' && f.Letter != 'O' && f.Letter != 'R')
+            continue;
+        if (sentHere >= kMaxFollowUpsPerAnswer || m_followUpsSent >= kMaxFollowUpsInAll) {
+            DebugLog("N:AUTO: too many, not sent: " + f.Text);
+            continue;
         }
+        if (!m_link.KeepWaitSeries())
+            break; // the user stopped the wait
+        ++sentHere;
+        ++m_followUpsSent;
+        ++m_followUpDepth;
+        const LinkReply reply = m_requests.FollowUp(f);
+        // The answer of an O request is not shown; a failure of the link is.
+        if (f.Letter != 'O' || reply.LinkFailed())
+            ProcessServerAnswer(reply, f.Letter, PageRequester::FollowUpContext(f.Letter), nullptr);
         --m_followUpDepth;
         // With the link down the rest would only wait and fail the same way.
         if (reply.LinkFailed())
@@ -244,8 +254,7 @@ void AnswerDispatcher::RunFollowUps(const std::vector<FormFollowUp> &FollowUps)
 
 void AnswerDispatcher::RefreshJournalPage(QWidget *Page)
 {
-    const std::string query = JournalQuery(m_session);
-    const LinkReply reply = m_link.SendRequest({query, query[0], query.substr(0, 1), {}, {}});
+    const LinkReply reply = m_requests.RefreshJournal();
     ProcessServerAnswer(reply, 'J', "J", nullptr);
     // A failed link leaves the journal as it was: not current.
     m_form.Pages().SetPageImage(Page, reply.LinkFailed() ? kPageImageStale : kPageImageCurrent);
@@ -263,7 +272,7 @@ void AnswerDispatcher::RefreshFormSheet(QObject *Sender, QWidget *Page)
     auto *sheet = qobject_cast<TMyTabSheet *>(Page);
     if (!sheet)
         return;
-    sheet->SetCloseTime(QDateTime::currentDateTime().addSecs(60LL * m_factory.AutoCloseMinutes()));
+    sheet->SetCloseTime(PageCloseTime(m_session));
     if (sheet->PageStamp() == m_session.DataStamp) {
         sheet->SetImageIndex(kPageImageCurrent);
         m_form.update();
@@ -280,8 +289,7 @@ void AnswerDispatcher::RefreshFormSheet(QObject *Sender, QWidget *Page)
     sheet->update();
     m_questions->BuildModeKey(sheet);
     const PageRequest r = PageRefreshRequest(HintOf(sheet), shown, answers.value_or(""));
-    const LinkReply reply =
-        m_link.SendRequest({r.Request, r.Letter, r.Context, HeaderKind::Form, {}});
+    const LinkReply reply = m_requests.RefreshPage(r);
     Process(reply.Prefix + r.Request, reply.Answer, reply.Received, r.Letter, "TabSheet", nullptr,
             reply.Outcome);
 }

@@ -5,12 +5,17 @@
 // window (`PopupAnswers`), a message box, or one of the later parts through
 // the signals below. It also asks stale pages for their forms again
 // (`RefreshFormSheet`) and sends the follow-up requests that a form asks
-// for, all through the main window's `RequestLink`.
+// for, all through its `PageRequester` (pages/PageRequester.h) over the main
+// window's `RequestLink`.
 //
 // Re-entry: a form's "N:AUTO:" follow-ups run after its own page is filled,
 // never in the middle of it, and follow-ups nest at most
-// `kMaxFollowUpDepth` deep, so a form that asks for itself cannot loop; a
-// follow-up that fails on the link ends the rest.
+// `kMaxFollowUpDepth` deep, so a form that asks for itself cannot loop. One
+// answer sends at most `kMaxFollowUpsPerAnswer` of them, and one form with
+// all the follow-ups of its follow-ups at most `kMaxFollowUpsInAll`, so
+// forms that each ask for several others cannot multiply. A follow-up that
+// fails on the link ends the rest; so does "Стоп" in the wait window, which
+// shows while they run (`WaitSeries`).
 // While the dispatcher runs, page changes it makes do not start page
 // refreshes (`TForm1::QuietPageChanges`).
 #pragma once
@@ -21,6 +26,7 @@
 #include "mainwindow/ui/PopupAnswers.h"
 #include "mainwindow/ui/ServerFormDisplay.h"
 #include "pages/PageAnswers.h"
+#include "pages/PageRequester.h"
 #include "pages/ServerFormText.h"
 
 #include <QObject>
@@ -35,6 +41,8 @@ class TMyListBox;
 class TMyTabSheet;
 
 inline constexpr int kMaxFollowUpDepth = 8;
+inline constexpr int kMaxFollowUpsPerAnswer = 8;
+inline constexpr int kMaxFollowUpsInAll = 32;
 
 class AnswerDispatcher : public QObject {
     Q_OBJECT
@@ -71,6 +79,8 @@ public:
     FormPageFactory &PageFactory() { return m_factory; }
     // What answers do to the main window's `OpenPages`.
     PageAnswers &Answers() { return m_answers; }
+    // The requests of the main window's windows go out here.
+    PageRequester &Requests() { return m_requests; }
     Session &session() const { return m_session; }
     RequestLink &link() const { return m_link; }
     TForm1 &form() const { return m_form; }
@@ -102,16 +112,26 @@ signals:
     void FormContentCreated(TMyTabSheet *Page, QWidget *Content);
 
 private:
+    friend class FormPageFactory;
     friend class ServerFormDisplay;
+    // What the dispatcher's parts did, announced by the dispatcher.
+    void AnnounceQuestions(TMyTabSheet *Page, const std::string &Head, QObject *Sender)
+    {
+        emit QuestionsToShow(Page, Head, Sender);
+    }
+    void AnnounceListFilled(TMyListBox *List) { emit ListBoxClick(List); }
+    void AnnounceContent(TMyTabSheet *Page, QWidget *Content)
+    {
+        emit FormContentCreated(Page, Content);
+    }
     void Process(const std::string &Cmd, std::string Answer, std::string Received, char Letter,
                  const std::string &Context, QObject *Sender, LinkOutcome Outcome);
-    void ShowLinkFailure(const std::string &Reduced, const std::string &Answer, char Letter,
-                         const std::string &Context);
-    void Dispatch(const std::string &Reduced, const std::string &Answer, char Letter,
-                  const std::string &Context, QObject *Sender, LinkOutcome Outcome,
-                  const ArrivedAnswer &Arrived);
+    void ShowLinkFailure(const std::string &Reduced, const std::string &Answer,
+                         const AnswerTarget &Target);
+    void Dispatch(const std::string &Reduced, const std::string &Answer, const AnswerTarget &Target,
+                  QObject *Sender, LinkOutcome Outcome, const ArrivedAnswer &Arrived);
     void AccountCreated(const std::string &Reduced, const std::string &Answer, LinkOutcome Outcome);
-    void ReloadJournal(char Letter, const std::string &Context);
+    void ReloadJournal(const AnswerTarget &Target);
     void LoadJournal(const std::string &Answer, LinkOutcome Outcome);
     void ShowUsers(const std::string &Answer);
     void RunFollowUps(const std::vector<FormFollowUp> &FollowUps);
@@ -120,6 +140,7 @@ private:
     Session &m_session;
     RequestLink &m_link;
     TForm1 &m_form;
+    PageRequester m_requests;
     PageAnswers m_answers;
     FormPageFactory m_factory;
     PopupAnswers m_popups;
@@ -131,6 +152,7 @@ private:
     PreviewPanelPart *m_preview = &m_noPreview;
     ReportMarkupPart *m_markup = &m_noMarkup;
     int m_followUpDepth = 0;
+    int m_followUpsSent = 0; // by the outermost form's follow-ups so far
 };
 
 } // namespace qdm

@@ -49,8 +49,8 @@ void CommandConsole::SendCurrentLine()
     const std::optional<ConsoleRequest> r = ReadConsoleLine(text);
     if (!r)
         return;
-    LinkReply reply =
-        m_form.link().SendRequest({r->Command, 'E', r->SendContext, HeaderKind::Options, {}});
+    LinkReply reply = m_form.Dispatcher().Requests().Send(
+        {r->Command, 'E', r->SendContext, HeaderKind::Options, {}});
     if (r->CommandBeforeAnswer)
         reply.Answer = r->Command + "\r\n" + reply.Answer;
     m_form.Dispatcher().ProcessServerAnswer(reply.Command, reply.Answer, r->Letter,

@@ -4,11 +4,11 @@
 #include "mainwindow/ui/CommandConsole.h"
 #include "mainwindow/ui/DesktopServices.h"
 #include "mainwindow/ui/FormListActions.h"
+#include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/PreviewPanel.h"
 #include "mainwindow/ui/QuestionsPanel.h"
 #include "mainwindow/ui/SoftCommandRunner.h"
 #include "mainwindow/ui/TForm1.h"
-#include "widgets/FormPages.h"
 #include "widgets/TMyListBox.h"
 #include "widgets/TMyTabSheet.h"
 

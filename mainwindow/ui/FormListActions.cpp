@@ -7,12 +7,12 @@
 #include "mainwindow/FormLineCommands.h"
 #include "mainwindow/Questions.h"
 #include "mainwindow/ui/AnswerDispatcher.h"
+#include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/PreviewPanel.h"
 #include "mainwindow/ui/SoftCommandRunner.h"
 #include "mainwindow/ui/TForm1.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/ControlTag.h"
-#include "widgets/FormPages.h"
 #include "widgets/OwnedControls.h"
 #include "widgets/ScreenFonts.h"
 #include "widgets/TLabeledEdit.h"
@@ -116,7 +116,7 @@ void FormListActions::ListBoxClick(TMyListBox *List)
     FreeTagged(custom, [](int tag) { return tag != 0; });
     // Without a chosen line nothing is reported or asked.
     if (chosen)
-        m_form.link().SendRequest(
+        m_form.Dispatcher().Requests().Send(
             {FunctionMenuText(LocalAddress(), m_session.UserName, LineText(List, row)),
              'E',
              "E",
@@ -182,7 +182,8 @@ void FormListActions::QueryAccount(const std::string &Line, QWidget *FunctionPan
         m_session.SelectedAccount = NotAnAccountText();
         return;
     }
-    const LinkReply reply = m_form.link().SendRequest({*query, 'E', "E", HeaderKind::Options, {}});
+    const LinkReply reply =
+        m_form.Dispatcher().Requests().Send({*query, 'E', "E", HeaderKind::Options, {}});
     const AccountAnswer a = ReadAccountAnswer(x, reply.Answer, reply.LinkFailed());
     m_session.SelectedAccount = a.SelectedAccount;
     if (a.Outcome == AccountAnswer::Account && a.Editable && FunctionPanel)
@@ -228,7 +229,7 @@ void FormListActions::MakeAccountEditor(QWidget *FunctionPanel, const std::strin
         edit->installEventFilter(this);
         if (s.changes)
             connect(edit, &QLineEdit::textChanged, this,
-                    [this, edit] { emit m_form.EditChange(edit); });
+                    [this, edit] { m_form.AccountEditChanged(edit); });
         edit->hide();
     }
     m_form.OfferAccountEditing(NewAccountHint(), ReplaceAccountHint(X, A));
@@ -377,8 +378,11 @@ void FormListActions::BceButtonClick(QObject *Sender)
     if (auto *page = qobject_cast<TMyTabSheet *>(pages.ActivePage())) {
         page->SetPageStamp("");
         const auto *ask = qobject_cast<QToolButton *>(Sender);
-        if (ask && ask->text() == QStringLiteral("?"))
-            SetHint(page, RequestWithoutAnswers(HintOf(page)));
+        if (ask && ask->text() == QStringLiteral("?")) {
+            const std::string request = RequestWithoutAnswers(HintOf(page));
+            SetHint(page, request);
+            page->SetRequest(request);
+        }
     }
     m_form.Dispatcher().RefreshFormSheet(Sender, pages.ActivePage());
 }
@@ -389,7 +393,7 @@ void FormListActions::N5Click()
     if (alias.empty())
         alias = "F";
     const LinkReply reply =
-        m_form.link().SendRequest({alias, alias[0], "F", HeaderKind::Options, {}});
+        m_form.Dispatcher().Requests().Send({alias, alias[0], "F", HeaderKind::Options, {}});
     m_form.Dispatcher().ProcessServerAnswer(reply, 'F', "TabSheet", &m_form);
 }
 

@@ -4,15 +4,16 @@
 #include "core/TextHelpers.h"
 #include "core/Win1251.h"
 #include "mainwindow/ui/AnswerDispatcher.h"
+#include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/TForm1.h"
 #include "pages/AnswerRouting.h"
 #include "pages/OpenPages.h"
 #include "pages/PageAnswers.h"
+#include "pages/PageLifetime.h"
 #include "settings/FormFonts.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/ControlSetters.h"
 #include "widgets/ControlTag.h"
-#include "widgets/FormPages.h"
 #include "widgets/OwnedControls.h"
 #include "widgets/ScreenFonts.h"
 #include "widgets/TLabeledEdit.h"
@@ -69,19 +70,11 @@ FormPageFactory::FormPageFactory(AnswerDispatcher &Dispatcher)
 {
 }
 
-int FormPageFactory::AutoCloseMinutes() const
-{
-    bool ok = false;
-    const int minutes =
-        QString::fromLatin1(m_session.Regimes.AutoCloseMinutesText.c_str()).trimmed().toInt(&ok);
-    return ok ? minutes : 5;
-}
-
 TMyTabSheet *FormPageFactory::FindOrCreateFormPage(const std::string &Caption,
                                                    const std::string &Name)
 {
     FormPages &pages = m_form.Pages();
-    const QDateTime closeTime = QDateTime::currentDateTime().addSecs(60LL * AutoCloseMinutes());
+    const QDateTime closeTime = PageCloseTime(m_session);
     const std::string activeCaption = pages.ActiveCaption();
     QWidget *found = pages.FindPageByCaption(Caption);
     if (found && pages.PageControl()->indexOf(found) == 0)
@@ -126,7 +119,7 @@ QWidget *FormPageFactory::PrepareFormPage(QObject *Sender, const std::string &Na
         CreatePagePanels(page);
         m_dispatcher.PreviewPanel().CreatePreviewPanel(page);
         content = CreateContent(page, Sender, ElementKind);
-        emit m_dispatcher.FormContentCreated(page, content);
+        m_dispatcher.AnnounceContent(page, content);
     }
     StyleFormList(content, Name);
     if (QWidget *custom = FindChildByName(page, "CustomPanel")) {

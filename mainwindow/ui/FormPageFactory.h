@@ -23,8 +23,6 @@ class FormPageFactory {
 public:
     explicit FormPageFactory(AnswerDispatcher &Dispatcher);
 
-    // The minutes of the auto-close field; 5 when it is not a number.
-    int AutoCloseMinutes() const;
     TMyTabSheet *FindOrCreateFormPage(const std::string &Caption, const std::string &Name);
     // The page's list or rich edit, created on first use with the page's
     // panels.

@@ -6,11 +6,11 @@
 #include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/CommandDesktop.h"
 #include "mainwindow/ui/FormListActions.h"
+#include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/MainMenu.h"
 #include "mainwindow/ui/TForm1.h"
 #include "settings/FormFonts.h"
 #include "widgets/ControlSearch.h"
-#include "widgets/FormPages.h"
 #include "widgets/ScreenCapture.h"
 #include "widgets/ScreenFonts.h"
 #include "widgets/TMyListBox.h"
@@ -130,7 +130,8 @@ void MainWindowCommands::Help1Click()
 void MainWindowCommands::SpeedButton2Click()
 {
     const std::string request = "R " + m_session.LookupAlias("__SYS001");
-    const LinkReply reply = m_form.link().SendRequest({request, 'R', "R", HeaderKind::Options, {}});
+    const LinkReply reply =
+        m_form.Dispatcher().Requests().Send({request, 'R', "R", HeaderKind::Options, {}});
     // The button is the sender: the report's page comes to the front.
     m_form.Dispatcher().ProcessServerAnswer(reply, 'R', "TabSheet", m_form.SpeedButton2());
 }

@@ -125,7 +125,7 @@ void MainWindowLoginHooks::ApplyJournalView(bool Traditional, bool Table)
     if (m_options)
         m_options->ApplyJournalView(Traditional, Table);
     else if (m_form)
-        emit m_form->ApplyJournalView(Traditional, Table);
+        m_form->ChooseJournalView(Traditional, Table);
 }
 
 void MainWindowLoginHooks::ShowServerForms(const ServerFormsNode &Root)

@@ -4,13 +4,13 @@
 #include "core/Session.h"
 #include "core/Win1251.h"
 #include "mainwindow/CacheCleanup.h"
+#include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/TForm1.h"
+#include "pages/OpenPages.h"
 #include "pages/OpenPagesRecord.h"
-#include "platform/ProfileFile.h"
-#include "settings/SettingsKeys.h"
+#include "pages/PagePins.h"
 #include "settings/UserSettingsFile.h"
 #include "widgets/ControlTag.h"
-#include "widgets/FormPages.h"
 #include "widgets/TMyTabSheet.h"
 #include "widgets/TPageControl.h"
 
@@ -64,7 +64,7 @@ void OpenFormsKeeper::PinButtonClick()
     const std::string path = UserIniPath(m_form.session());
     if (!sheet || sheet->FormName().empty() || path.empty())
         return;
-    if (TIniFile(path).WriteBool(sheet->FormName(), keys::Pin, pin->isChecked()))
+    if (StoreFormPin(m_form.session(), m_form.PageModel(), sheet->FormName(), pin->isChecked()))
         return;
     // The button shows what is stored, and the user learns why.
     pin->setChecked(!pin->isChecked());

@@ -6,10 +6,10 @@
 #include "link/LocalPath.h"
 #include "mainwindow/ClientForms.h"
 #include "mainwindow/ui/AnswerDispatcher.h"
+#include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/TForm1.h"
 #include "platform/ProfileFile.h"
 #include "settings/SettingsKeys.h"
-#include "widgets/FormPages.h"
 #include "widgets/TMyTabSheet.h"
 #include "widgets/TPageControl.h"
 

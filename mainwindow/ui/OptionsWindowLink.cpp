@@ -3,13 +3,13 @@
 #include "core/Session.h"
 #include "core/TextHelpers.h"
 #include "mainwindow/ui/AnswerDispatcher.h"
+#include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/MainMenu.h"
 #include "mainwindow/ui/TForm1.h"
 #include "settings/FormFonts.h"
 #include "settings/ui/TOptionsForm.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/ControlTag.h"
-#include "widgets/FormPages.h"
 #include "widgets/ScreenFonts.h"
 #include "widgets/TMyTabSheet.h"
 #include "widgets/TPageControl.h"
@@ -72,7 +72,6 @@ std::string PageFontSection(const std::string &Request)
 
 void ConnectOptionsWindow(TOptionsForm &Options, TForm1 &Form)
 {
-    Session &S = Form.session();
     MainMenu *menu = Form.MainMenu1();
     QObject::connect(menu, &MainMenu::PeriodOptionsRequested, &Options,
                      [&Options] { Options.ShowOptions(TOptionsForm::Period); });
@@ -89,9 +88,10 @@ void ConnectOptionsWindow(TOptionsForm &Options, TForm1 &Form)
         Form.SavePosition();
         ApplyActivePageFont(Form);
     });
-    QObject::connect(&S, &Session::OptionsChanged, &Form, [&Form] { MarkActivePageStale(Form); });
+    QObject::connect(&Options, &TOptionsForm::OptionsChanged, &Form,
+                     [&Form] { MarkActivePageStale(Form); });
     QObject::connect(&Options, &TOptionsForm::JournalViewChanged, &Form,
-                     [&Form](bool Table) { emit Form.ApplyJournalView(!Table, Table); });
+                     [&Form](bool Table) { Form.ChooseJournalView(!Table, Table); });
     QObject::connect(&Form.Dispatcher(), &AnswerDispatcher::UsersList, &Options,
                      &TOptionsForm::SetUsers);
 }

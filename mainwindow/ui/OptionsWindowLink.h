@@ -4,7 +4,7 @@
 //   and the editor's operation date becomes today;
 // * "Close" saves the main window's position and gives the active page the
 //   font of its form; after the window has rebuilt the header
-//   (`Session::OptionsChanged`) the active form page is stale and the
+//   (`TOptionsForm::OptionsChanged`) the active form page is stale and the
 //   deferred refresh of the pages starts;
 // * the world clock's captions go to the menu, the server's user list to
 //   the options window, the journal look to the journal (`ApplyJournalView`).

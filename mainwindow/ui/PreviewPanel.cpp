@@ -3,12 +3,12 @@
 #include "core/Win1251.h"
 #include "mainwindow/PreviewLocation.h"
 #include "mainwindow/SoftCommands.h"
+#include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/PreviewBrowser.h"
 #include "mainwindow/ui/TForm1.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/ControlSetters.h"
 #include "widgets/ControlTag.h"
-#include "widgets/FormPages.h"
 #include "widgets/TMyListBox.h"
 #include "widgets/TMyTabSheet.h"
 
@@ -198,7 +198,7 @@ void PreviewPanel::ShowDirectory(const std::string &Path)
     panel->show();
 }
 
-void PreviewPanel::ShowTarget(const std::string &Target)
+void PreviewPanel::ShowTarget(const std::string &Target, TargetWidth Width)
 {
     auto *page = qobject_cast<TMyTabSheet *>(m_form.Pages().ActivePage());
     if (!page)
@@ -221,7 +221,10 @@ void PreviewPanel::ShowTarget(const std::string &Target)
             status->showMessage(
                 WinToQString(ShellFailureMessage(ShellOutcome::FileNotFound, false, Target)));
     }
-    SetWidth(panel, QuarterOfActivePage());
+    if (Width == TargetWidth::QuarterOfPage)
+        SetWidth(panel, QuarterOfActivePage());
+    else if (panel->width() < kShrunkWidth)
+        SetWidth(panel, kShrunkWidth);
     panel->show();
     if (QWidget *splitter = FindChildByName(page, "PreviewPanelSplitter")) {
         splitter->setFixedWidth(kSplitterWidth);

@@ -35,9 +35,12 @@ public:
     // On the active page: an existing directory in the panel (at least 100
     // pixels wide); anything else hides the panel.
     void ShowDirectory(const std::string &Path);
+    // How wide `ShowTarget` makes the panel: a quarter of the page, or at
+    // least 100 pixels (a wider panel keeps its width: an exported document).
+    enum class TargetWidth { QuarterOfPage, AtLeastShrunk };
     // On the active page (a panel made when it has none): Target in the
-    // panel, a quarter of the page wide.
-    void ShowTarget(const std::string &Target);
+    // panel, as wide as Width says.
+    void ShowTarget(const std::string &Target, TargetWidth Width = TargetWidth::QuarterOfPage);
 
     // The handlers, each on the panel of the active page.
     // The mouse over the panel or its tool bar: a panel of at most 100

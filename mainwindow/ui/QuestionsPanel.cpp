@@ -6,11 +6,11 @@
 #include "core/Win1251.h"
 #include "mainwindow/Questions.h"
 #include "mainwindow/ui/AnswerDispatcher.h"
+#include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/TForm1.h"
 #include "settings/UserSettingsFile.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/ControlTag.h"
-#include "widgets/FormPages.h"
 #include "widgets/OwnedControls.h"
 #include "widgets/ScreenFonts.h"
 #include "widgets/TMyListBox.h"
@@ -228,7 +228,7 @@ void QuestionsPanel::ComboBoxDropDown(QComboBox *Combo)
         // A closed lookup page is asked for anew, which shows it again.
         m_session.FormArgs.clear();
         const LinkReply reply =
-            m_form.link().SendRequest({"R " + form, 'R', "F", HeaderKind::Form, {}});
+            m_form.Dispatcher().Requests().Send({"R " + form, 'R', "F", HeaderKind::Form, {}});
         m_form.Dispatcher().ProcessServerAnswer(reply, 'R', "TabSheet", Combo);
         page = qobject_cast<TMyTabSheet *>(pages.ActivePage());
     } else {
@@ -308,7 +308,9 @@ void QuestionsPanel::QuestionsSwitchButtonClick(QWidget *Button)
     if (questions->isHidden())
         return;
     // The form is asked again without its answers, so it asks its questions.
-    SetHint(page, RequestWithoutAnswers(HintOf(page)));
+    const std::string request = RequestWithoutAnswers(HintOf(page));
+    SetHint(page, request);
+    page->SetRequest(request);
     FreeOwnedComponents(questions);
     emit ReloadRequested(Button, false);
 }

@@ -4,6 +4,7 @@
 #include "core/Session.h"
 #include "core/Win1251.h"
 #include "mainwindow/ui/AnswerDispatcher.h"
+#include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/TForm1.h"
 #include "pages/OpenPages.h"
 #include "pages/PageAnswers.h"
@@ -11,7 +12,6 @@
 #include "widgets/ColorRefQt.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/ControlTag.h"
-#include "widgets/FormPages.h"
 #include "widgets/TMyListBox.h"
 #include "widgets/TMyTabSheet.h"
 
@@ -61,7 +61,7 @@ bool ServerFormDisplay::ShowServerForm(const std::string &Reduced, std::string A
         });
     if (applied.Questions) {
         // The questions are this answer: the page is current under its stamp.
-        emit m_dispatcher.QuestionsToShow(page, Answer.substr(0, 200), Sender);
+        m_dispatcher.AnnounceQuestions(page, Answer.substr(0, 200), Sender);
         MarkPage(page, false, false);
         return true;
     }
@@ -87,7 +87,7 @@ bool ServerFormDisplay::ShowServerForm(const std::string &Reduced, std::string A
         CloseOwnPage(page, parsed);
         return false;
     }
-    emit m_dispatcher.QuestionsToShow(page, Answer.substr(0, 200), Sender);
+    m_dispatcher.AnnounceQuestions(page, Answer.substr(0, 200), Sender);
     MarkPage(page, applied.Conditional, parsed.ErrorForm);
     m_dispatcher.RunFollowUps(parsed.FollowUps);
     return true;
@@ -140,7 +140,7 @@ void ServerFormDisplay::FillList(TMyListBox *list, const FormPage &page, std::si
     DebugLog("Items.EndUpdate; SUCCESS");
     DebugLog("Items.EndUpdate; AFTER");
     DebugLog("Form1.ListBoxClick(DisplayElement);");
-    emit m_dispatcher.ListBoxClick(list);
+    m_dispatcher.AnnounceListFilled(list);
     if (QListWidgetItem *current = list->currentItem())
         current->setSelected(true);
 }

@@ -8,12 +8,12 @@
 #include "mainwindow/SoftCommands.h"
 #include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/DesktopServices.h"
+#include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/PopupAnswers.h"
 #include "mainwindow/ui/PreviewPanel.h"
 #include "mainwindow/ui/TForm1.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/ControlTag.h"
-#include "widgets/FormPages.h"
 #include "widgets/OwnedControls.h"
 
 #include <QApplication>
@@ -271,7 +271,7 @@ void SoftCommandRunner::SendRequest(QAbstractButton *Button, const std::string &
     if (C.empty())
         return;
     m_session.ReportYear = m_session.SecondYear;
-    const LinkReply reply = m_form.link().SendRequest(
+    const LinkReply reply = m_form.Dispatcher().Requests().Send(
         {C, C[0], "TabSheet", HeaderKind::Options, m_session.NewYearExchangeDir});
     const std::string context =
         reply.Answer.find("N:AUTO:#CLOSE") != std::string::npos ? "AUTO:#CLOSE" : "TabSheet";

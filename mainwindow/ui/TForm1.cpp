@@ -5,6 +5,7 @@
 #include "link/ReportCache.h"
 #include "link/ServerFormsTree.h"
 #include "mainwindow/ui/AnswerDispatcher.h"
+#include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/MainMenu.h"
 #include "mainwindow/ui/PageModelJoin.h"
 #include "mainwindow/ui/SkinnedButtons.h"
@@ -16,7 +17,6 @@
 #include "settings/WindowPositions.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/ControlTag.h"
-#include "widgets/FormPages.h"
 #include "widgets/OwnedControls.h"
 #include "widgets/ScreenFonts.h"
 #include "widgets/StatusIcons.h"
@@ -168,11 +168,10 @@ TForm1::TForm1(Session &S, RequestLink &Link, QWidget *loginDialog)
     resize(1120, 740);
     BuildLayout();
     BuildTimers();
-    m_pages = new FormPages(S, m_PageControl1, m_PinButton, this);
     m_pageModel = new OpenPages(this);
-    m_pageModelJoin = new PageModelJoin(S, *m_PageControl1, *m_pageModel);
+    m_pages = new FormPages(S, m_PageControl1, m_PinButton, *m_pageModel, this);
     m_dispatcher = new AnswerDispatcher(S, Link, *this, this);
-    connect(m_dispatcher, &AnswerDispatcher::FormContentCreated, m_pageModelJoin,
+    connect(m_dispatcher, &AnswerDispatcher::FormContentCreated, &m_pages->ModelJoin(),
             &PageModelJoin::FollowList);
     connect(m_pages, &FormPages::RefreshFormSheetRequested, m_dispatcher,
             &AnswerDispatcher::RefreshFormSheet);
@@ -756,11 +755,11 @@ void TForm1::PageControl1Change(QObject *Sender)
         m_PinButton->setChecked(false);
     } else if (auto *sheet = qobject_cast<TMyTabSheet *>(page);
                sheet && !sheet->FormName().empty()) {
-        m_PinButton->setChecked(FormIsPinnedInUserFile(m_session, sheet->FormName()));
+        m_pages->RefreshPinButton(sheet);
     }
     // A change the dispatcher makes shows a page it has just filled.
     if (m_quietPageChanges == 0)
-        emit m_pages->RefreshFormSheetRequested(Sender, page);
+        m_pages->AskForRefresh(Sender, page);
 }
 
 void TForm1::UpdateDeleteButtonHint()

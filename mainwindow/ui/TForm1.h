@@ -2,7 +2,7 @@
 // first show, activation, close) and the two page-change handlers.
 //
 // It is made with the session and the link and owns the form pages of
-// `PageControl1` (`Pages()`, widgets/FormPages.h), the same pages as data
+// `PageControl1` (`Pages()`, mainwindow/ui/FormPages.h), the same pages as data
 // (`PageModel()`, pages/OpenPages.h: what each page asked, received and
 // shows, for the parts that read the active page without its widgets) and
 // the answer dispatcher (`Dispatcher()`, mainwindow/ui/AnswerDispatcher.h).
@@ -49,7 +49,6 @@ namespace qdm {
 class AnswerDispatcher;
 class FormPages;
 class OpenPages;
-class PageModelJoin;
 class MainMenu;
 class RequestLink;
 class Session;
@@ -189,6 +188,14 @@ public:
     void ClientFormsTreeViewDblClick(QObject *Sender);
 
 public slots:
+    // A journal look was chosen (the login, the options window): announced
+    // as `ApplyJournalView`.
+    void ChooseJournalView(bool Traditional, bool Table)
+    {
+        emit ApplyJournalView(Traditional, Table);
+    }
+    // The form list's account editor changed: announced as `EditChange`.
+    void AccountEditChanged(QWidget *Edit) { emit EditChange(Edit); }
     // The end-of-run steps, once per run whatever ends it (the window's
     // close, or the program asked to quit): the position saved (kept on the
     // desktop), `SaveOpenForms`, `ClearCacheDirectory`, the report cache
@@ -296,7 +303,6 @@ private:
     MainMenu *m_MainMenu1 = nullptr;
     FormPages *m_pages = nullptr;
     OpenPages *m_pageModel = nullptr;
-    PageModelJoin *m_pageModelJoin = nullptr;
     AnswerDispatcher *m_dispatcher = nullptr;
 
     QWidget *m_Panel3 = nullptr;

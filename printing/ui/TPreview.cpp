@@ -280,8 +280,7 @@ void TCustomPreview::SetPrintJob(TCustomPrintJob *job)
     if (m_job)
         m_job->AddPreview(this);
     m_pageIndex = 1;
-    if (OnPageChanged)
-        OnPageChanged();
+    emit PageChanged();
     m_sheet->setVisible(m_job != nullptr);
     Update();
 }
@@ -338,8 +337,7 @@ void TCustomPreview::SetPageIndex(int v)
         m_scrollBox->verticalScrollBar()->setValue(0);
         Update();
     }
-    if (OnPageChanged)
-        OnPageChanged();
+    emit PageChanged();
 }
 
 void TCustomPreview::SetScrollTracking(bool v)
@@ -477,8 +475,7 @@ void TCustomPreview::Update()
     if (failure)
         std::rethrow_exception(failure);
     UpdateLinked();
-    if (OnUpdate)
-        OnUpdate();
+    emit Updated();
 }
 
 void TCustomPreview::ViewportResized()

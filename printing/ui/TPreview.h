@@ -131,10 +131,13 @@ public:
     void SetDragScroll(bool v) { m_dragScroll = v; }
     void SetSheetCursor(const QCursor &c);
 
-    // Fired after each rendering, and after every assignment of `PageIndex`.
-    std::function<void()> OnUpdate;
-    std::function<void()> OnPageChanged;
+signals:
+    // After each rendering.
+    void Updated();
+    // After every assignment of `PageIndex`.
+    void PageChanged();
 
+public:
     // Sizes the sheet for the view mode, renders the page, updates the
     // linked controls. Without a job or a printer the sheet is hidden.
     void Update() override;

@@ -42,8 +42,7 @@ void TPreviewComboBox::Update()
     setEditText(WinToQString(Preview() ? Preview()->GetScaleText() : NotLinkedText()));
     if (lineEdit())
         lineEdit()->setCursorPosition(0);
-    if (OnUpdate)
-        OnUpdate();
+    emit Updated();
 }
 
 void TPreviewComboBox::RebuildItems()

@@ -21,8 +21,11 @@ class TPreviewComboBox : public QComboBox, public PreviewLinkedControl {
 public:
     explicit TPreviewComboBox(QWidget *parent = nullptr);
 
-    std::function<void()> OnUpdate;
+signals:
+    // The box (bar) was brought up to date with its preview.
+    void Updated();
 
+public:
     // The text becomes the preview's scale text ("not linked" without one).
     void Update() override;
     // The items: "Whole page", "Page width" and the zoom steps.

@@ -118,10 +118,8 @@ void TPreviewForm::SetUpControls()
     m_toolbar->SetFlat(false);
     m_toolbar->SetScaleBoxPos(btnWholePage);
     m_toolbar->SetUserButtonEnabled(false);
-    m_toolbar->OnButtonClick = [this](TCustomPreviewToolbar &sender, TButtonKind button,
-                                      bool &allow) {
-        PreviewToolbar1ButtonClick(sender, button, allow);
-    };
+    connect(m_toolbar, &TCustomPreviewToolbar::ButtonClicked, this,
+            &TPreviewForm::PreviewToolbar1ButtonClick);
     m_toolbar->SetPreview(m_preview);
     m_statusBar->SetPreview(m_preview);
 }

@@ -14,8 +14,8 @@
 //       changed sets them on the job before, inside BeginUpdate/EndUpdate
 //       when no repaint is wanted.
 //
-//   form.SetJournalGrid(&source);      // once: a TableWidgetGridSource over
-//                                      // the journal's QTableWidget
+//   form.SetJournalGrid(&source);      // once: a TableViewGridSource over
+//                                      // the journal's grid
 //   form.PreviewGrid(":" + caption);
 //       shows the journal grid in the grid job. Every tool bar button first
 //       refreshes both jobs, so a journal that changed since shows its

@@ -87,8 +87,7 @@ void TCustomPreviewStatusBar::Update()
             m_labels[i]->setText(i < texts.size() ? WinToQString(texts[i]) : QString());
         Arrange();
     }
-    if (OnUpdate)
-        OnUpdate();
+    emit Updated();
 }
 
 void TCustomPreviewStatusBar::Arrange()

@@ -36,8 +36,11 @@ public:
     bool SizeGrip() const { return m_sizeGrip; }
     void SetSizeGrip(bool v);
 
-    std::function<void()> OnUpdate;
+signals:
+    // The box (bar) was brought up to date with its preview.
+    void Updated();
 
+public:
     // Right edges of the panels shown and their texts, in panel order.
     const std::vector<int> &PanelEdges() const { return m_edges; }
     std::vector<std::string> PanelTexts() const;

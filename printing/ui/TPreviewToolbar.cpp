@@ -152,8 +152,7 @@ void TCustomPreviewToolbar::UpdateButtonStates()
 void TCustomPreviewToolbar::Update()
 {
     UpdateButtonStates();
-    if (OnUpdate)
-        OnUpdate();
+    emit Updated();
 }
 
 void TCustomPreviewToolbar::RunAction(TButtonKind button)
@@ -205,15 +204,13 @@ void TCustomPreviewToolbar::RunAction(TButtonKind button)
 void TCustomPreviewToolbar::DoButtonClick(TButtonKind button)
 {
     bool allow = true;
-    if (OnButtonClick)
-        OnButtonClick(*this, button, allow);
+    emit ButtonClicked(*this, button, allow);
     if (allow) {
         if (button == btnClose) {
             if (QWidget *form = window(); form != this)
                 form->close();
         } else if (button == btnUser) {
-            if (OnUserButtonClick)
-                OnUserButtonClick();
+            emit UserButtonClicked();
         } else if (Preview() && Preview()->PrintJob()) {
             RunAction(button);
         }

@@ -1,7 +1,7 @@
 // The preview's tool bar: print, the print and printer-setup dialogs, page
 // navigation, view modes, zoom, refresh, close and a button of the user's,
 // with a zoom box among them. Every button's action can be vetoed by
-// `OnButtonClick`; the enabled states follow the preview.
+// `ButtonClicked`; the enabled states follow the preview.
 #pragma once
 
 #include "printing/ui/TPreview.h"
@@ -46,9 +46,6 @@ TButtons ButtonRange(TButtonKind first, TButtonKind last);
 class TCustomPreviewToolbar : public QWidget, public PreviewLinkedControl {
     Q_OBJECT
 public:
-    using ButtonClickEvent =
-        std::function<void(TCustomPreviewToolbar &, TButtonKind, bool &allowDefault)>;
-
     explicit TCustomPreviewToolbar(QWidget *parent = nullptr);
 
     // Also the zoom box's preview.
@@ -67,17 +64,21 @@ public:
     void SetUserButtonGlyph(const QPixmap &glyph);
     void SetUserButtonHint(const std::string &hint);
 
-    std::function<void()> OnUserButtonClick;
-    ButtonClickEvent OnButtonClick;
-    std::function<void()> OnUpdate;
+signals:
+    void UserButtonClicked();
+    // A button was pressed; a listener that clears AllowDefault keeps its
+    // action from running.
+    void ButtonClicked(TCustomPreviewToolbar &Bar, TButtonKind Button, bool &AllowDefault);
+    void Updated();
 
+public:
     QToolButton *Button(TButtonKind k) const { return m_buttonWidgets[k]; }
     TPreviewComboBox *ScaleComboBox() const { return m_combo; }
 
     void Update() override;
     void ArrangeButtons();
     void UpdateButtonStates();
-    // A button pressed: `OnButtonClick`, then its action unless vetoed.
+    // A button pressed: `ButtonClicked`, then its action unless vetoed.
     virtual void DoButtonClick(TButtonKind button);
 
 private:

@@ -37,9 +37,12 @@ std::vector<WorkbookOutcome> RunWithProgress(const ExcelBlocks &Blocks)
     progress.setWindowModality(Qt::ApplicationModal);
     progress.setMinimumDuration(500);
     progress.setValue(0);
+    // Until the modal box shows, the user's keys and clicks wait: they must
+    // not reach the main window (a second export) while the run goes on.
     const auto stop = [&progress] {
         progress.setValue(0);
-        QCoreApplication::processEvents();
+        QCoreApplication::processEvents(progress.isVisible() ? QEventLoop::AllEvents
+                                                             : QEventLoop::ExcludeUserInputEvents);
         return progress.wasCanceled();
     };
     std::vector<WorkbookOutcome> outcomes = FillWorkbooks(Blocks, places, stop);
@@ -84,6 +87,8 @@ void ExportExcelBlocks(Session &S, CommandDesktop &Desktop, const std::string &R
     for (const auto &skipped : blocks.Skipped)
         DebugLog("Excel: строка "_w + std::to_string(skipped.Line) + " пропущена: "_w +
                  skipped.Reason);
+    if (blocks.Blocks.empty())
+        return;
     for (const WorkbookOutcome &book : RunWithProgress(blocks))
         Report(S, Desktop, book);
 }

@@ -170,7 +170,7 @@ void TOptionsForm::Button1Click()
                                         Utf8ToWin(UserIniPath(m_session)));
     hide();
     RebuildOptionsHeader(m_session);
-    emit m_session.OptionsChanged();
+    emit OptionsChanged();
     ShowPeriodBars(m_session, m_session.PeriodFromMonth, m_session.PeriodToMonth,
                    m_session.ReportYear);
 }

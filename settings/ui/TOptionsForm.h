@@ -7,7 +7,7 @@
 // them at once, so whatever reads them sees what the window shows. "Close"
 // (`Button1Click`) then writes them to the per-user file, rebuilds the
 // options header (`RebuildOptionsHeader`), announces
-// `Session::OptionsChanged` (pages are refreshed on it) and redraws the
+// `OptionsChanged` (pages are refreshed on it) and redraws the
 // period marks. Closing by the title bar only hides the window.
 //
 // What the window asks of the main window goes out as signals: `Closing`
@@ -82,6 +82,9 @@ signals:
     void Closing();
     // A journal look was applied (Table: the table look).
     void JournalViewChanged(bool Table);
+    // "Close" wrote `CurrentHeaderRegimes`, `Regimes` or the period and
+    // rebuilt the header; pages may need a refresh.
+    void OptionsChanged();
     // The world clock's captions for the menu item `TimeMenue` and its
     // sub-items.
     void TimeMenueCaption(const std::string &Caption);

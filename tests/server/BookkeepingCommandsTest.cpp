@@ -262,6 +262,44 @@ TEST_F(Bookkeeping, AccountsAndTheirExpressions)
     EXPECT_EQ(Ask("K 60.3").rfind("E-12", 0), 0u);
 }
 
+// A control character would be stored in full but read back cut at a NUL,
+// or split a journal line at a line break: every written field refuses it,
+// and nothing of the request is written.
+TEST_F(Bookkeeping, ControlCharactersAreRefusedInEveryWrittenField)
+{
+    const std::string nul(1, '\0');
+    const std::string cash = "Касса"_w + D + "Приход наличных"_w;
+    const struct {
+        std::vector<std::string> lines;
+        const char *code;
+    } cases[] = {
+        {{Op("DC=5 MC=3", "10", cash, {"50", "62"}, "a" + nul + "b")}, "E-20"},
+        {{Op("DC=5 MC=3", "10", cash, {"50", "62"}, "a\nO PD=0 DC=1 MC=1 1.00")}, "E-20"},
+        {{Op("DC=5 MC=3", "10", cash, {"50", "62"}, "a\rb")}, "E-20"},
+        {{Op("DC=5 MC=3", "10", cash, {"50", "62\t"})}, "E-20"},
+        {{Op("DC=5 MC=3", "10", "Касса\x01"_w + D + "Приход наличных"_w, {"50", "62"})}, "E-20"},
+        // The second line of a group carries it: the whole group is refused.
+        {{"O PD=0 DC=6 MC=3 2" + D + "{" + D + D + D + D, Op("DC=6 MC=3", "10", cash, {"50", "62"}),
+          Op("DC=6 MC=3", "10", cash, {"50", "62"}, "x" + nul),
+          "O PD=0 DC=6 MC=3 0.00" + D + "}" + D + D + D + D},
+         "E-20"},
+        {{"A " + D + "60" + D + "60." + nul + "9" + D + "X" + D}, "E-33"},
+        {{"A " + D + "60" + D + "60.7" + D + "ООО\nНовый"_w + D}, "E-33"},
+        {{"K 60.1", "A " + D + "60" + D + "60.1" + D + "Имя\x1F"_w + D}, "E-33"},
+        {{"K 60." + nul + "1"}, "E-33"},
+    };
+    const auto version = m_demo.books().DataVersion();
+    const std::size_t before = Operations();
+    for (const auto &c : cases) {
+        const std::string answer = AskLines(c.lines);
+        EXPECT_EQ(answer.rfind(c.code, 0), 0u) << WinToUtf8(c.lines.front()) << WinToUtf8(answer);
+        EXPECT_NE(answer.find("управляющий символ"_w), std::string::npos) << WinToUtf8(answer);
+    }
+    EXPECT_EQ(Operations(), before);
+    EXPECT_EQ(m_demo.books().DataVersion(), version) << "nothing was written";
+    EXPECT_EQ(Ask("E [n2 60.1]"), "Поставщик АО Поставщик\r\n"_w) << "60.1 kept its name";
+}
+
 TEST_F(Bookkeeping, PostingsAndDocumentOfAnOperation)
 {
     const std::string postings = Ask("R __SYS000 " + D + "ABAA-006" + D + "  ");

@@ -2,6 +2,7 @@
 // operations kept, and the settings of a fresh file.
 #include "ServerTestSupport.h"
 #include "server/Books.h"
+#include "server/CommandHandler.h"
 #include "server/Journal.h"
 
 #include <sqlite3.h>
@@ -80,6 +81,56 @@ TEST(BooksFile, FreshBooksAreComplete)
     EXPECT_FALSE(std::filesystem::exists(path + ".creating"));
     EXPECT_EQ(Pragma(path, "PRAGMA integrity_check"), "ok");
     EXPECT_EQ(Pragma(path, "PRAGMA journal_mode"), "wal");
+}
+
+// Books written before control characters were refused may hold a NUL
+// inside a text: it reads back whole, so that the running server and the
+// file agree, and a change that finds no row on disk fails instead of being
+// answered as made.
+TEST(BooksFile, TextsReadBackWithTheirLengthAndAChangeThatTouchesNoRowFails)
+{
+    qdm::test::TempDir dir;
+    const std::string path = (dir.path() / "books.sqlite").string();
+    std::string error;
+    ASSERT_TRUE(Books::Open(path, &error)) << error;
+    const std::string code("60.\0"
+                           "9",
+                           5);
+    {
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(db, "INSERT INTO accounts VALUES (?, 'X', 1, '60')", -1, &st, nullptr);
+        sqlite3_bind_text(st, 1, code.data(), static_cast<int>(code.size()), SQLITE_TRANSIENT);
+        EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+    }
+    auto books = Books::Open(path, &error);
+    ASSERT_TRUE(books) << error;
+    CommandHandler handler(*books);
+    auto ask = [&](const std::vector<std::string> &commands) {
+        return DosToWin(handler.Handle(WinToDos(RequestText(commands), 255)));
+    };
+    EXPECT_TRUE(books->Data()->FindAccount(code));
+    EXPECT_FALSE(books->Data()->FindAccount("60."));
+    EXPECT_EQ(ask({"K 60."}).rfind("E-12", 0), 0u) << "no account \"60.\" to delete";
+
+    // The row goes behind the server's back: its delete touches nothing.
+    ASSERT_EQ(ask({"A \xB7"
+                   "60\xB7"
+                   "60.8\xB7Y\xB7"}),
+              "субсчет 60.8 создан\r\n"_w);
+    {
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        Exec(db, "DELETE FROM accounts WHERE code = '60.8'");
+        sqlite3_close(db);
+    }
+    const std::string answer = ask({"K 60.8"});
+    EXPECT_EQ(answer.rfind("E-09", 0), 0u) << WinToUtf8(answer);
+    EXPECT_TRUE(books->Data()->FindAccount("60.8"))
+        << "the failed change left the books as they were";
 }
 
 } // namespace

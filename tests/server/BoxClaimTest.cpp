@@ -6,8 +6,11 @@
 #include "server/WireText.h"
 #include "support/FileBytes.h"
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <regex>
+#include <thread>
 
 namespace qdm::server::test {
 namespace fs = std::filesystem;
@@ -73,6 +76,46 @@ TEST_F(BoxClaim, ARequestIsClaimedByRenamingAndRemovedOnlyAfterItsAnswer)
     for (const auto &e : fs::directory_iterator(Box()))
         EXPECT_TRUE(e.path().filename() == "5.OUT" || e.path().filename() == "duvo")
             << e.path().filename();
+}
+
+// Until the work is done or a deadline of 10 s passes, calls `poll` and
+// gives back what it answered in all.
+template <typename F> int PollUntil(F poll, const std::function<bool()> &done)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    int answered = 0;
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+        answered += poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return answered;
+}
+
+// An answer that cannot be written (here a directory stands in its place;
+// on a full disk the same happens) is written again while the server runs:
+// the user hears of his registration, and it is made once.
+TEST_F(BoxClaim, AnAnswerThatCannotBeWrittenIsWrittenLaterAndTheChangeMadeOnce)
+{
+    fs::create_directories(Box() / "5.OUT" / "blocked");
+    qdm::test::WriteFileBytes(Box() / "5.IN", Registration());
+    const std::size_t before = Operations();
+    EXPECT_EQ(m_watcher.PollOnce(), 0);
+    EXPECT_EQ(Operations(), before + 1) << "the registration was made";
+    int working = 0;
+    for (const auto &e : fs::directory_iterator(Box()))
+        working += e.path().extension() == ".WRK";
+    EXPECT_EQ(working, 1) << "the claimed request is kept";
+
+    fs::remove_all(Box() / "5.OUT");
+    EXPECT_EQ(PollUntil([&] { return m_watcher.PollOnce(); },
+                        [&] { return fs::is_regular_file(Box() / "5.OUT"); }),
+              1);
+    const std::string key = Trim(qdm::test::ReadFileBytes(Box() / "5.OUT"));
+    EXPECT_TRUE(std::regex_match(key, std::regex("[A-L][A-Z]{3}-[0-9]{3}"))) << key;
+    EXPECT_EQ(Operations(), before + 1);
+    EXPECT_TRUE(m_db.books().Data()->FindGroup(key).size() == 1);
+    for (const auto &e : fs::directory_iterator(Box()))
+        EXPECT_NE(e.path().extension(), ".WRK");
 }
 
 TEST_F(BoxClaim, LinksPlantedInTheDirectoryAreNeverFollowed)

@@ -4,7 +4,12 @@
 #include "TcpTestClient.h"
 
 #include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <memory>
+#include <sys/socket.h>
 #include <thread>
+#include <vector>
 
 namespace qdm::server::test {
 namespace {
@@ -130,6 +135,101 @@ TEST_F(BridgeServerTest, NewYearDirectoryGoesToTheYearChangeDatabase)
         EXPECT_NE(a.find(ny ? "2027.01" : "2026.01"), std::string::npos) << dir << ": " << a;
     }
     both.Stop();
+}
+
+// Hostile clients against a bridge of small limits, each bounded in count
+// and time.
+class BridgeUnderAttack : public ::testing::Test {
+protected:
+    void Start(BridgeLimits limits)
+    {
+        m_bridge = std::make_unique<BridgeServer>(m_db, nullptr, limits);
+        std::string error;
+        ASSERT_TRUE(m_bridge->Start("127.0.0.1", 0, &error)) << error;
+    }
+    // How many of `n` requests, one after another, get their answer.
+    int Served(int n)
+    {
+        int served = 0;
+        for (int i = 0; i < n; ++i)
+            served +=
+                DosToWin(Exchange(m_bridge->Port(), "X\\", WinToDos(RequestLine("E [n2 50]"), 255)))
+                    .ends_with("DUVO*END"
+                               "Касса\r\n"_w);
+        return served;
+    }
+    // A client that announces a frame of `length` bytes and sends all but
+    // its last byte without waiting (at most 2 s), then holds the
+    // connection open.
+    std::unique_ptr<TcpTestClient> Holder(std::uint32_t length)
+    {
+        auto c = std::make_unique<TcpTestClient>(m_bridge->Port());
+        const std::string data = TcpTestClient::Length(length) + std::string(length - 1, 'x');
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        for (std::size_t at = 0; at < data.size() && std::chrono::steady_clock::now() < end;) {
+            const ssize_t n =
+                ::send(c->fd(), data.data() + at, data.size() - at, MSG_DONTWAIT | MSG_NOSIGNAL);
+            if (n > 0)
+                at += static_cast<std::size_t>(n);
+            else if (n < 0 && errno != EAGAIN)
+                break; // refused by the server
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return c;
+    }
+
+    DemoBooks m_demo;
+    Database m_db{Books::Open((m_demo.dir() / "b3.sqlite").string(), nullptr), false};
+    std::unique_ptr<BridgeServer> m_bridge;
+};
+
+TEST_F(BridgeUnderAttack, ClientsThatHoldTheBytesLeaveRoomForOthers)
+{
+    // Four frames that each fit, and together fill every byte the bridge
+    // holds at once.
+    BridgeLimits limits;
+    limits.maxHeldBytes = 1u << 20;
+    Start(limits);
+    std::vector<std::unique_ptr<TcpTestClient>> holders;
+    for (int i = 0; i < 4; ++i)
+        holders.push_back(Holder(256u << 10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(Served(10), 10) << "requests answered while the bytes were held";
+}
+
+TEST_F(BridgeUnderAttack, AtTheConnectionLimitANewConnectionTakesTheSlotOfOneStillReading)
+{
+    BridgeLimits limits;
+    limits.workers = 1; // one acceptor: the limit holds exactly
+    limits.maxConnections = 8;
+    limits.silence = limits.deadline; // the slots alone
+    Start(limits);
+    std::vector<std::unique_ptr<TcpTestClient>> idle;
+    for (int i = 0; i < 8; ++i)
+        idle.push_back(std::make_unique<TcpTestClient>(m_bridge->Port()));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(Served(5), 5) << "each waited for a slot at most the client's 10 s";
+}
+
+TEST_F(BridgeUnderAttack, AConnectionSilentBeforeItsFrameIsCutOffLongBeforeTheDeadline)
+{
+    BridgeLimits limits;
+    limits.silence = std::chrono::milliseconds(300);
+    Start(limits);
+    TcpTestClient idle(m_bridge->Port());
+    ASSERT_TRUE(idle.connected());
+    const auto t0 = std::chrono::steady_clock::now();
+    EXPECT_TRUE(idle.ClosedByServer());
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(5));
+    // A frame whose length came in time has the whole deadline.
+    TcpTestClient slow(m_bridge->Port());
+    const std::string packed = PackRequest("X\\", WinToDos(RequestLine("I"), 255));
+    ASSERT_TRUE(slow.SendRaw(TcpTestClient::Length(static_cast<std::uint32_t>(packed.size()))));
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    ASSERT_TRUE(slow.SendRaw(packed));
+    std::string payload;
+    EXPECT_TRUE(slow.ReadFrame(payload));
 }
 
 } // namespace

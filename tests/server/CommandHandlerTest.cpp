@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 
 namespace qdm::server::test {
 namespace {
@@ -421,6 +422,72 @@ TEST_F(CommandHandlerTest, AccountTitleExpression)
     EXPECT_EQ(AskOne("E [n2 50]"), "Касса\r\n"_w);
     EXPECT_EQ(AskOne("E [n2 51]"), "Расчетный счет\r\n"_w);
     EXPECT_EQ(AskOne("E [n2 77]").rfind("E-", 0), 0u);
+}
+
+// Requests of one authenticated user that would keep a thread busy for
+// seconds or commit thousands of times: their work is counted as it goes
+// and they stop with "E-14", over generated books of 25,000 operations.
+class CostlyRequests : public ::testing::Test {
+protected:
+    CostlyRequests()
+    {
+        std::string error;
+        m_books =
+            Books::Open((m_dir.path() / "big.sqlite").string(), &error, BooksSeed{0, 25000, 16});
+        if (!m_books)
+            ADD_FAILURE() << error;
+    }
+    std::string
+    Ask(const std::string &requestWin,
+        std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::now() +
+                                                         std::chrono::seconds(30))
+    {
+        return DosToWin(
+            CommandHandler(*m_books).Handle(WinToDos(requestWin, 255), nullptr, {}, deadline));
+    }
+    // `term` joined by "+" `n` times, as one expression command.
+    static std::string Repeated(const std::string &term, int n)
+    {
+        std::string e = "E " + term;
+        for (int i = 1; i < n; ++i)
+            e += "+" + term;
+        return e;
+    }
+
+    qdm::test::TempDir m_dir;
+    std::unique_ptr<Books> m_books;
+};
+
+TEST_F(CostlyRequests, WorkBeyondTheBudgetStopsWithE14AndKeepsNothing)
+{
+    EXPECT_EQ(Ask(RequestLine(Repeated("[od 50]", 2000))).rfind("E-14", 0), 0u);
+    std::vector<std::string> searches(500, "R  POISK " + kDot + "ZZZ" + kDot);
+    EXPECT_EQ(Ask(RequestText(searches)).rfind("E-14", 0), 0u);
+    // A request that runs out keeps nothing it changed before.
+    const std::string account = "A " + kDot + "60" + kDot + "60.5" + kDot + "X" + kDot;
+    EXPECT_EQ(Ask(RequestText({account, Repeated("[od 50]", 2000)})).rfind("E-14", 0), 0u);
+    EXPECT_FALSE(m_books->Data()->FindAccount("60.5"));
+
+    // What a client asks in one go is well within it.
+    EXPECT_NE(Ask(RequestLine("E [ba 50]+[od 50]+[ok 50]")).rfind("E-", 0), 0u);
+    EXPECT_EQ(Lines(Ask(RequestLine("J O MC=1,12 1,31 ALL"))).at(0).rfind("Операций"_w, 0), 0u);
+
+    // Writes count too: ten thousand changes in one line are refused, and
+    // none of them is kept.
+    const auto version = m_books->DataVersion();
+    std::string flips;
+    for (int i = 0; i < 10000; ++i)
+        flips += std::string(i ? "+" : "") + "[sa 60," + (i % 2 ? "1" : "0") + "]";
+    EXPECT_EQ(Ask(RequestLine("E " + flips)).rfind("E-14", 0), 0u);
+    EXPECT_EQ(m_books->DataVersion(), version);
+}
+
+TEST_F(CostlyRequests, ARequestStopsAtItsDeadline)
+{
+    const auto past = std::chrono::steady_clock::now() - std::chrono::milliseconds(1);
+    const std::string answer = Ask(RequestLine("J O MC=1,12 1,31 ALL"), past);
+    EXPECT_EQ(answer.rfind("E-14", 0), 0u) << WinToUtf8(answer);
+    EXPECT_NE(answer.find("Время"_w), std::string::npos);
 }
 
 } // namespace

@@ -18,6 +18,13 @@ namespace {
 
 const std::string D = "\xB7";
 
+// A cash receipt of 4 May as the editor composes it.
+std::string CashReceipt(const std::string &amount, const std::string &comment)
+{
+    return "O PD=0 DC=4 MC=5  " + amount + " " + D + "Касса"_w + D + "Приход наличных"_w + D +
+           std::string("\x7F") + "50" + D + "\x7F" + "62" + D + D + D + comment + D;
+}
+
 class BothLinks : public ::testing::Test {
 protected:
     void SetUp() override
@@ -116,14 +123,7 @@ TEST_F(BothLinks, EveryReadingCommandAnswersAlikeOverBothLinks)
 
 TEST_F(BothLinks, AChangeOverOneLinkIsSeenOverTheOther)
 {
-    const std::string op = "O PD=0 DC=4 MC=5  321.00 " + D + "Касса"_w + D + "Приход наличных"_w +
-                           D +
-                           "\x7F"
-                           "50" +
-                           D +
-                           "\x7F"
-                           "62" +
-                           D + D + D + "через мост"_w + D;
+    const std::string op = CashReceipt("321.00", "через мост"_w);
     const std::string key = Trim(Tcp(RequestLine(op)));
     ASSERT_TRUE(std::regex_match(key, std::regex("[A-L][A-Z]{3}-[0-9]{3}"))) << key;
     EXPECT_NE(Dir(RequestLine("J O KEY=" + key)).find("через мост"_w), std::string::npos);
@@ -137,6 +137,51 @@ TEST_F(BothLinks, AChangeOverOneLinkIsSeenOverTheOther)
     EXPECT_EQ(Tcp(RequestText({"K 62.1", "A " + D + "62" + D + "62.1" + D + "АО Ромашка"_w + D})),
               "счет 62.1 переименован: АО Ромашка\r\n"_w);
     EXPECT_EQ(Dir(RequestLine("K 62.1")), "счет 62.1 удален\r\n"_w);
+}
+
+// A user whom the books deny access is told so at the login, and every
+// other command of his is refused on both links: nothing read, nothing
+// changed.
+TEST_F(BothLinks, AUserWithoutAccessIsRefusedEveryCommandButTheLoginsQuestions)
+{
+    auto guest = [](const std::vector<std::string> &commands) {
+        return RequestText(commands, "GUEST", "3");
+    };
+    const std::string cash = CashReceipt("5.00", "");
+    const std::string refused[] = {"J O MC=1,12 1,31 ALL",
+                                   "J O KEY=ABAA-003",
+                                   "R  BALANS ",
+                                   "T",
+                                   "F",
+                                   "U:",
+                                   "L ABAA-002",
+                                   "R USERS",
+                                   "E [n2 50]",
+                                   "E [sa 50,0]",
+                                   cash,
+                                   "D ABAA-003",
+                                   "K 60.1",
+                                   "A " + D + "60" + D + "60.9" + D + "X" + D};
+    for (const auto &command : refused)
+        for (const std::string &answer : {Tcp(guest({command})), Dir(guest({command}))})
+            EXPECT_EQ(answer, "E-05: Доступ запрещен\r\n"_w) << WinToUtf8(command);
+    for (const std::string &answer :
+         {Tcp(guest({"K 60.1", "A " + D + "60" + D + "60.1" + D + "Чужое имя"_w + D})),
+          Dir(guest({"O PD=0 DC=6 MC=3 2" + D + "{" + D + D + D + D, cash}))})
+        EXPECT_EQ(answer.rfind("E-05", 0), 0u) << WinToUtf8(answer);
+
+    // The login's first batch still tells him why.
+    for (const std::string &answer : {Tcp(guest({"E YC", "E", "I", "E", "R USERS"})),
+                                      Dir(guest({"E YC", "E", "I", "E", "R USERS"}))}) {
+        const auto sections = Sections(answer);
+        ASSERT_EQ(sections.size(), 3u) << WinToUtf8(answer);
+        EXPECT_EQ(sections[0], "2026.01\r\n");
+        EXPECT_EQ(Lines(sections[1]).at(0), "NO");
+    }
+    const std::string journal = Tcp(RequestLine("J O KEY=ABAA-003"));
+    EXPECT_EQ(journal.rfind("OK", 0), 0u) << "the operation is still there";
+    EXPECT_EQ(Tcp(RequestLine("E [n2 60.1]")), "Поставщик АО Поставщик\r\n"_w);
+    EXPECT_EQ(Dir(RequestLine("E [as 50]")), "1\r\n");
 }
 
 TEST(ServerHelp, ListsEveryOption)

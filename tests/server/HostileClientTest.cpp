@@ -91,6 +91,20 @@ TEST_F(Hostile, RequestsThatInflateOrAnswerWithoutEndAreRefusedWithAnError)
     EXPECT_LT(PeakMiB(m_server->Pid()), 400) << "MiB at the peak";
 }
 
+TEST_F(Hostile, ALineOfMillionsOfSeparatorsIsRefusedBeforeItIsTakenApart)
+{
+    Start();
+    // Within the size cap; unauthenticated, and authenticated alike.
+    const std::string dots(4'000'000, '\xFA');
+    for (const std::string &head :
+         {std::string("X\xFAY\xFAH\xFA"), WinToDos(RequestLine("R  BALANS "), 255)}) {
+        const std::string answer = Body(Ask(head + dots));
+        EXPECT_EQ(answer.rfind("E-01", 0), 0u) << answer.substr(0, 60);
+    }
+    EXPECT_TRUE(Serves());
+    EXPECT_LT(PeakMiB(m_server->Pid()), 120) << "MiB at the peak";
+}
+
 TEST_F(Hostile, FramesThatAnnounceMuchAndSendLittleHoldNoMemory)
 {
     Start();

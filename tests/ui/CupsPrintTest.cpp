@@ -86,10 +86,10 @@ TEST_F(CupsPrint, TextJobPagesRangeReverseAndAbort)
     EXPECT_EQ(test::PdfPageLines(pdf, 1), pages[2]);
     EXPECT_EQ(test::PdfPageLines(pdf, 2), pages[1]);
 
-    job.OnEndPrintPage = [](TCustomPrintJob &j, int page) {
+    QObject::connect(&job, &TCustomPrintJob::PageEnded, [](TCustomPrintJob &j, int page) {
         if (page == 2)
             j.Abort();
-    };
+    });
     ASSERT_TRUE(job.Print());
     pdf = NextOutput(2);
     ASSERT_EQ(test::PdfPageCount(pdf), 2);

@@ -1,8 +1,9 @@
-#include "widgets/FormPages.h"
+#include "mainwindow/ui/FormPages.h"
 
 #include "core/ExeDir.h"
 #include "core/Session.h"
 #include "core/Win1251.h"
+#include "pages/OpenPages.h"
 #include "platform/ProfileFile.h"
 #include "settings/UserSettingsFile.h"
 #include "support/TempHome.h"
@@ -41,7 +42,8 @@ protected:
     Session S;
     TPageControl pc;
     QPushButton pin;
-    FormPages pages{S, &pc, &pin};
+    OpenPages model;
+    FormPages pages{S, &pc, &pin, model};
     std::vector<TMyTabSheet *> sheets;
     std::vector<QWidget *> refreshed;
 };

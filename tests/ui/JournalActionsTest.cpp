@@ -1,8 +1,8 @@
 #include "EditorPanelStub.h"
 #include "JournalFixture.h"
+#include "mainwindow/ui/FormPages.h"
 #include "widgets/ColorRefQt.h"
 #include "widgets/ControlSearch.h"
-#include "widgets/FormPages.h"
 #include "widgets/TMyListBox.h"
 #include "widgets/TPageControl.h"
 

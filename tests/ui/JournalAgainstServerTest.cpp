@@ -194,7 +194,8 @@ TEST_F(JournalAgainstServer, AutotrackOpensTheRowsOperationAfterItsDelay)
     ASSERT_TRUE(test::RunUntil([&] { return !chosen.empty(); }));
     EXPECT_GE(clock.elapsed(), 450);
     EXPECT_EQ(WinToUtf8(chosen[0].first->Text), "Расход наличных");
-    EXPECT_EQ(chosen[0].second, std::vector<std::string>{journal.Grid().Rows()[row].Line});
+    EXPECT_EQ(chosen[0].second,
+              std::vector<std::string>{std::string(journal.Grid().Rows()[row].Line())});
 }
 
 TEST_F(JournalAgainstServer, PostingsAndDocumentOfTheCurrentOperation)
@@ -230,19 +231,19 @@ TEST_F(JournalAgainstServer, AGroupIsCollectedWithoutItsBraceRows)
     const JournalRows &rows = journal.Grid().Rows();
     int open = -1;
     for (int i = 0; i < rows.size() && open < 0; ++i)
-        if (rows[i].OperationText == "{")
+        if (rows[i].OperationText() == "{")
             open = i;
     ASSERT_GE(open, 0) << "no group among the generated operations";
-    const int members = std::stoi(rows[open].AmountText);
+    const int members = std::stoi(std::string(rows[open].AmountText()));
     ASSERT_GE(members, 2);
     journal.Grid().SetCurrentRow(open + 1);
     const std::vector<std::string> lines = journal.Actions().CollectJournalLines();
     ASSERT_EQ(static_cast<int>(lines.size()), members);
     for (int i = 0; i < members; ++i) {
-        EXPECT_EQ(lines[static_cast<size_t>(i)], rows[open + 1 + i].Line);
-        EXPECT_EQ(rows[open + 1 + i].Key, rows[open].Key);
+        EXPECT_EQ(lines[static_cast<size_t>(i)], rows[open + 1 + i].Line());
+        EXPECT_EQ(rows[open + 1 + i].Key(), rows[open].Key());
     }
-    EXPECT_EQ(rows[open + members + 1].OperationText, "}");
+    EXPECT_EQ(rows[open + members + 1].OperationText(), "}");
 }
 
 #endif

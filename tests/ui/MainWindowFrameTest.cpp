@@ -3,6 +3,7 @@
 // the skinned pictures, the turnover report, the font), the status panels of
 // the link, the client-forms catalogue, the pin and the record of the open
 // pages.
+#include "RecordingCommandDesktop.h"
 #include "core/CodePages.h"
 #include "core/ExeDir.h"
 #include "core/Session.h"
@@ -14,6 +15,7 @@
 #include "mainwindow/ui/ClientFormsCatalogue.h"
 #include "mainwindow/ui/CommandDesktop.h"
 #include "mainwindow/ui/FormInteraction.h"
+#include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/MainMenu.h"
 #include "mainwindow/ui/MainWindowCommands.h"
 #include "mainwindow/ui/MainWindowLink.h"
@@ -34,7 +36,6 @@
 #include "support/TestLogins.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/ControlTag.h"
-#include "widgets/FormPages.h"
 #include "widgets/StatusIcons.h"
 #include "widgets/StatusPanel.h"
 #include "widgets/TMyListBox.h"
@@ -64,27 +65,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The desktop as the commands see it, recording what they ask.
-class RecordingDesktop : public CommandDesktop {
-public:
-    bool OpenDocument(const std::string &Path) override
-    {
-        opened.push_back(Path);
-        return opens;
-    }
-    bool ChooseFont(QWidget *, QFont &Font) override
-    {
-        offered.push_back(Font);
-        if (!choice)
-            return false;
-        Font = *choice;
-        return true;
-    }
-    std::vector<std::string> opened;
-    bool opens = true;
-    std::vector<QFont> offered;
-    std::optional<QFont> choice;
-};
+using RecordingDesktop = test::RecordingCommandDesktop;
 
 std::string Utf8(const QString &s)
 {

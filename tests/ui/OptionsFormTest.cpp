@@ -6,6 +6,7 @@
 #include "core/Session.h"
 #include "core/Win1251.h"
 #include "mainwindow/ui/AnswerDispatcher.h"
+#include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/MainMenu.h"
 #include "mainwindow/ui/OptionsWindowLink.h"
 #include "mainwindow/ui/TForm1.h"
@@ -24,7 +25,6 @@
 #include "support/TempHome.h"
 #include "support/TestLogins.h"
 #include "widgets/ControlTag.h"
-#include "widgets/FormPages.h"
 #include "widgets/TMyTabSheet.h"
 #include "widgets/TPageControl.h"
 
@@ -84,7 +84,7 @@ protected:
         S.PeriodFromDay = S.PeriodToDay = S.PeriodFromMonth = S.PeriodToMonth = 1;
         options.SetChoosers(&choosers);
         ConnectOptionsWindow(options, form);
-        QObject::connect(&S, &Session::OptionsChanged, [this] { ++optionsChanged; });
+        QObject::connect(&options, &TOptionsForm::OptionsChanged, [this] { ++optionsChanged; });
     }
     std::string UserValue(const std::string &section, const std::string &key) const
     {

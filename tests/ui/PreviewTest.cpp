@@ -98,7 +98,7 @@ TEST_F(PreviewFixture, ZoomContinuesFromTheFittedScale)
 TEST_F(PreviewFixture, PageIndexStaysWithinThePages)
 {
     int changed = 0;
-    preview.OnPageChanged = [&] { ++changed; };
+    QObject::connect(&preview, &TCustomPreview::PageChanged, [&] { ++changed; });
     preview.SetPageIndex(0);
     EXPECT_EQ(preview.PageIndex(), 1);
     preview.SetPageIndex(99);
@@ -343,18 +343,19 @@ TEST_F(Toolbar, ClickHandlerCanVetoTheAction)
 {
     bar->SetPreview(&preview);
     std::vector<TButtonKind> clicked;
-    bar->OnButtonClick = [&](TCustomPreviewToolbar &, TButtonKind k, bool &allow) {
-        clicked.push_back(k);
-        allow = false;
-    };
+    QObject::connect(bar, &TCustomPreviewToolbar::ButtonClicked,
+                     [&](TCustomPreviewToolbar &, TButtonKind k, bool &allow) {
+                         clicked.push_back(k);
+                         allow = false;
+                     });
     bar->Button(btnNextPage)->click();
     EXPECT_EQ(preview.PageIndex(), 1);
     EXPECT_EQ(clicked, std::vector<TButtonKind>{btnNextPage});
     EXPECT_FALSE(bar->Button(btnPrevPage)->isEnabled());
 
-    bar->OnButtonClick = nullptr;
+    QObject::disconnect(bar, &TCustomPreviewToolbar::ButtonClicked, nullptr, nullptr);
     int user = 0;
-    bar->OnUserButtonClick = [&] { ++user; };
+    QObject::connect(bar, &TCustomPreviewToolbar::UserButtonClicked, [&] { ++user; });
     bar->DoButtonClick(btnUser);
     EXPECT_EQ(user, 1);
     form.show();

@@ -98,12 +98,13 @@ TEST_F(TextToPdf, RangeInReverseOrder)
 TEST_F(TextToPdf, AbortButtonAfterPageTwoKeepsTwoPages)
 {
     bool windowShown = false;
-    job.OnPrintProgress = [&](TCustomPrintJob &, int pos, int, int) {
-        PrintProgressWindow *w = printer->ProgressWindow();
-        windowShown = w && w->isVisible() && w->isModal();
-        if (pos == 2 && w)
-            w->AbortButton()->click();
-    };
+    QObject::connect(&job, &TCustomPrintJob::PrintProgressed,
+                     [&](TCustomPrintJob &, int pos, int, int) {
+                         PrintProgressWindow *w = printer->ProgressWindow();
+                         windowShown = w && w->isVisible() && w->isModal();
+                         if (pos == 2 && w)
+                             w->AbortButton()->click();
+                     });
     ASSERT_TRUE(job.Print());
     EXPECT_TRUE(windowShown);
     EXPECT_EQ(printer->ProgressWindow(), nullptr);
@@ -131,7 +132,8 @@ TEST_F(TextToPdf, DialogsCancelOrPrintAllPages)
     EXPECT_EQ(test::PdfPageCount(pdf), 3);
 
     int changes = 0;
-    job.OnPrinterSetupChange = [&](TCustomPrintJob &) { ++changes; };
+    QObject::connect(&job, &TCustomPrintJob::PrinterSetupChanged,
+                     [&](TCustomPrintJob &) { ++changes; });
     answer(false);
     EXPECT_FALSE(job.PrinterSetupDialog());
     answer(true);
@@ -147,7 +149,8 @@ TEST_F(TextToPdf, NothingButAbortRunsDuringTheRun)
     QTimer::singleShot(1, [&] { fired = true; });
     QThread::msleep(20); // due before the first page
     bool firedDuringRun = false;
-    job.OnEndPrintPage = [&](TCustomPrintJob &, int) { firedDuringRun |= fired; };
+    QObject::connect(&job, &TCustomPrintJob::PageEnded,
+                     [&](TCustomPrintJob &, int) { firedDuringRun |= fired; });
     ASSERT_TRUE(job.Print());
     EXPECT_FALSE(firedDuringRun);
     QApplication::processEvents();

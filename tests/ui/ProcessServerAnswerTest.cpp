@@ -4,6 +4,7 @@
 #include "core/Win1251.h"
 #include "link/RequestText.h"
 #include "mainwindow/ui/AnswerDispatcher.h"
+#include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/TForm1.h"
 #include "pages/OpenPages.h"
 #include "platform/ProfileFile.h"
@@ -13,7 +14,6 @@
 #include "ui/TabClicks.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/ControlTag.h"
-#include "widgets/FormPages.h"
 #include "widgets/TMyListBox.h"
 #include "widgets/TMyTabSheet.h"
 #include "widgets/TPageControl.h"
@@ -283,6 +283,34 @@ TEST_F(Dispatcher, FollowUpsThatAskForThemselvesStop)
     // A short AUTO line is a plain command, never a crash.
     ProcessServerAnswer(Cmd("R BAL"), "N:AUTO:\r\nN:AUTO:#\r\nx", 'R', "TabSheet", nullptr);
     EXPECT_EQ(List(Page("Баланс"_w))->Commands().at(0, 13), "#");
+}
+
+// Forms whose every answer asks for ten others: bounded by the depth alone
+// that would be 10^8 requests. The fake server stops asking after 500, so
+// that the test ends even where the bounds fail.
+TEST_F(Dispatcher, FollowUpsAreBoundedPerAnswerAndInAll)
+{
+    int asked = 0;
+    link.respond = [&](const LinkRequest &) -> test::FakeReply {
+        if (++asked > 500)
+            return std::string("line");
+        std::string answer = "line\r\n";
+        for (int i = 0; i < 10; ++i)
+            answer += "N:AUTO:R F" + std::to_string(asked) + "_" + std::to_string(i) + "\r\n";
+        return answer;
+    };
+    std::string wide = "line\r\n";
+    for (int i = 0; i < 20; ++i)
+        wide += "N:AUTO:R F" + std::to_string(i) + "\r\n";
+    ProcessServerAnswer(Cmd("R BAL"), wide, 'R', "TabSheet", nullptr);
+    EXPECT_EQ(static_cast<int>(sent.size()), kMaxFollowUpsInAll);
+
+    // A form whose follow-ups ask for nothing more: one answer's share.
+    sent.clear();
+    link.respond = [](const LinkRequest &) -> test::FakeReply { return std::string("line"); };
+    ProcessServerAnswer(Cmd("R BAL"), wide, 'R', "TabSheet", nullptr);
+    EXPECT_EQ(static_cast<int>(sent.size()), kMaxFollowUpsPerAnswer);
+    EXPECT_EQ(sent.back().request, "R F" + std::to_string(kMaxFollowUpsPerAnswer - 1));
 }
 
 TEST_F(Dispatcher, CloseOrdersHideTheirPages)
@@ -612,4 +640,25 @@ TEST_F(Dispatcher, TextPagesKeepTheirTextAsLines)
     EXPECT_EQ(Kept(page), (std::vector<std::string>{"первая"_w, "вторая"_w}));
     EXPECT_EQ(page->Answer, "первая\r\nвторая"_w);
     EXPECT_EQ(page->Received, ""); // it did not come through the link
+}
+
+// A failed exchange keeps the page's lines and answer: the export still
+// reads the last report, and the page knows it is not current.
+TEST_F(Dispatcher, ALinkFailureKeepsThePagesDataAndMarksItStale)
+{
+    answers["R BAL"] = "строка отчёта"_w;
+    form.Dispatcher().SendAndProcess("R BAL", 'R', "TabSheet", nullptr);
+    failures["·R BAL"_w] = LinkOutcome::NoConnection;
+    answers["·R BAL"_w] = "Error#7 refused";
+    Page("Баланс"_w)->SetPageStamp("0");
+    form.Dispatcher().RefreshFormSheet(nullptr, Page("Баланс"_w));
+
+    const FormPage *page = form.PageModel().Find("Баланс"_w);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(Kept(page), std::vector<std::string>{"строка отчёта"_w});
+    EXPECT_EQ(page->Answer, "строка отчёта"_w);
+    EXPECT_EQ(page->Received, WinToDos("строка отчёта"_w, 255));
+    EXPECT_EQ(page->Freshness, PageFreshness::Stale);
+    EXPECT_EQ(page->Stamp, "0");
+    EXPECT_EQ(Page("Баланс"_w)->ImageIndex(), 0);
 }

@@ -4,9 +4,12 @@
 // No would; paint events run meanwhile.
 #include "link/ui/TWaitForm.h"
 
+#include "core/ExeDir.h"
 #include "core/Session.h"
 #include "link/Link.h"
 #include "link/LinkTexts.h"
+#include "mainwindow/ui/AnswerDispatcher.h"
+#include "mainwindow/ui/TForm1.h"
 #include "support/LinkTestPeers.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
@@ -15,9 +18,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <atomic>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
+#include <thread>
 
 using namespace qdm;
 using namespace std::chrono_literals;
@@ -70,6 +75,14 @@ protected:
         return reply;
     }
 
+    // The same over the bridge on `port` of this machine.
+    LinkReply SendToBridge(int port)
+    {
+        S.TcpMode = true;
+        S.IdTCPClient1 = {"127.0.0.1", port, ""};
+        return Send("C:/BOX/");
+    }
+
     enum class Stop { Esc, Button } stopWith = Stop::Esc;
     test::TempHome home;
     test::TempDir tmp;
@@ -113,9 +126,7 @@ TEST_F(WaitWindow, StopEndsAWaitForTheBridgesAnswer)
         char c;
         ::recv(fd, &c, 1, 0); // until the client gives up
     });
-    S.TcpMode = true;
-    S.IdTCPClient1 = {"127.0.0.1", peer.port(), ""};
-    const LinkReply reply = Send("C:/BOX/");
+    const LinkReply reply = SendToBridge(peer.port());
     EXPECT_EQ(reply.Outcome, LinkOutcome::NoReply);
     EXPECT_EQ(reply.Answer,
               StoppedWaitingAnswer("Host 127.0.0.1 : Port " + std::to_string(peer.port())));
@@ -126,22 +137,76 @@ TEST_F(WaitWindow, StopEndsAWaitForTheBridgesAnswer)
     EXPECT_LT(took, 3s);
 }
 
+TEST_F(WaitWindow, StopEndsAnAnswerThatTricklesIn)
+{
+    stopWith = Stop::Button;
+    // A byte every 20 ms, for at most 5 s.
+    test::TcpTestPeer peer([](int fd) {
+        std::string req;
+        test::TcpTestPeer::ReadFrame(fd, req);
+        const std::string frame = std::string("\0\1\0\0", 4) + std::string(65536, 'x');
+        const auto end = std::chrono::steady_clock::now() + 5s;
+        for (std::size_t at = 0; at < frame.size() && std::chrono::steady_clock::now() < end;
+             ++at) {
+            if (!test::TcpTestPeer::WriteAll(fd, frame.substr(at, 1)))
+                break;
+            std::this_thread::sleep_for(20ms);
+        }
+    });
+    const LinkReply reply = SendToBridge(peer.port());
+    EXPECT_EQ(reply.Outcome, LinkOutcome::NoReply);
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(modal);
+    EXPECT_TRUE(paintedDuringTheWait);
+    EXPECT_GE(took, 300ms);
+    EXPECT_LT(took, 3s);
+}
+
 TEST_F(WaitWindow, EscEndsAConnectToAHostThatDoesNotAccept)
 {
     test::SilentHost host;
-    S.TcpMode = true;
-    S.IdTCPClient1 = {"127.0.0.1", host.port(), ""};
-    const LinkReply reply = Send("C:/BOX/");
+    const LinkReply reply = SendToBridge(host.port());
     EXPECT_EQ(reply.Outcome, LinkOutcome::NoReply);
     EXPECT_EQ(shown, 1);
     EXPECT_TRUE(modal);
     EXPECT_LT(took, 3s);
 
     // The next wait starts afresh: the stop of the last one is forgotten.
-    const LinkReply again = Send("C:/BOX/");
+    const LinkReply again = SendToBridge(host.port());
     EXPECT_EQ(again.Outcome, LinkOutcome::NoReply);
     EXPECT_EQ(shown, 2);
     EXPECT_GE(took, 300ms);
+}
+
+// Follow-ups of forms that each ask for more, each answered quickly: the
+// window shows once they have run for its delay, and "Стоп" ends the rest.
+TEST_F(WaitWindow, StopEndsTheFollowUpsOfAForm)
+{
+    stopWith = Stop::Button;
+    InitExeDir();
+    std::atomic<int> asked{0};
+    test::TcpTestPeer peer(test::TcpTestPeer::Bridge([&](const std::string &) {
+        std::this_thread::sleep_for(20ms);
+        const int n = ++asked;
+        std::string answer = "line\r\n";
+        for (int i = 0; i < 3; ++i)
+            answer += "N:AUTO:R F" + std::to_string(n) + "_" + std::to_string(i) + "\r\n";
+        return answer;
+    }));
+    S.TcpMode = true;
+    S.IdTCPClient1 = {"127.0.0.1", peer.port(), ""};
+    S.Credentials = "U\xB7P\xB7";
+    S.ExchangeDir = "C:/BOX/";
+    TForm1 main{S, link};
+    const auto t0 = std::chrono::steady_clock::now();
+    main.Dispatcher().SendAndProcess("R TOP", 'R', "TabSheet", nullptr);
+    took = std::chrono::steady_clock::now() - t0;
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(modal);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_LT(asked.load(), 1 + kMaxFollowUpsInAll) << "the follow-ups stopped at \"Стоп\"";
+    EXPECT_GE(took, 300ms);
+    EXPECT_LT(took, 5s);
 }
 
 TEST(WaitWindowText, MinutesAndSeconds)

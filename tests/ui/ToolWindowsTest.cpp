@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTreeWidget>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <regex>
 
@@ -269,18 +270,20 @@ TEST_F(Speedometer, OverTheExchangeDirectoryThereIsNoHostToPing)
 {
     Make("127.0.0.1");
     S.TcpMode = false;
-    form->Speedometer()->SetPosition(50);
     form->show();
+    form->Speedometer()->SetPosition(50);
     ASSERT_TRUE(NextStatus());
     EXPECT_EQ(Status(), "Связь через каталог обмена: узла для ping нет"_w);
     EXPECT_EQ(form->Panel1()->text(), QStringLiteral("Host: "));
     EXPECT_EQ(form->Speedometer()->Position(), 0);
     EXPECT_FALSE(form->Measuring());
-    // Closing stops the measurements; showing again starts them.
+    // Closing stops the measurements; showing again starts them, without
+    // the reading of before as if it were current.
     form->close();
     EXPECT_FALSE(form->SpeedoMeterTimer().isActive());
     form->show();
     EXPECT_TRUE(form->SpeedoMeterTimer().isActive());
+    EXPECT_EQ(Status(), "");
 }
 
 TEST_F(Speedometer, ReadsARealDelayAndStaysResponsiveWhileItWaits)
@@ -290,20 +293,37 @@ TEST_F(Speedometer, ReadsARealDelayAndStaysResponsiveWhileItWaits)
         GTEST_SKIP() << ns.Why();
     Make(ns.DelayedHost());
     form->show();
+    // Three readings, each taken as its echo ends; the least of them is the
+    // delay (a busy machine may add to one echo, never take from it).
     const std::regex reading("Round trip time: ([0-9]+) ms");
-    std::smatch m;
-    ASSERT_TRUE(test::RunUntil([&] { return Status().rfind("Round", 0) == 0; }, 5000)) << Status();
-    const std::string status = Status();
-    ASSERT_TRUE(std::regex_match(status, m, reading)) << status;
-    const int ms = std::stoi(m[1]);
-    EXPECT_GE(ms, 10) << "delay by " << ns.DelayBy();
-    EXPECT_LE(ms, 40) << "delay by " << ns.DelayBy();
-    EXPECT_EQ(form->Speedometer()->Position(), 100 - ms);
+    std::vector<int> readings;
+    bool wasMeasuring = false;
+    test::RunUntil(
+        [&] {
+            const bool measuring = form->Measuring();
+            std::smatch m;
+            const std::string status = Status();
+            if (wasMeasuring && !measuring) {
+                EXPECT_TRUE(std::regex_match(status, m, reading)) << status;
+                if (!m.empty()) {
+                    readings.push_back(std::stoi(m[1]));
+                    EXPECT_EQ(form->Speedometer()->Position(), 100 - readings.back());
+                }
+            }
+            wasMeasuring = measuring;
+            return readings.size() >= 3;
+        },
+        8000);
+    ASSERT_EQ(readings.size(), 3u);
+    const int least = *std::min_element(readings.begin(), readings.end());
+    EXPECT_GE(least, 10) << "delay by " << ns.DelayBy();
+    EXPECT_LE(least, 40) << "delay by " << ns.DelayBy();
     EXPECT_EQ(form->Panel1()->text().toStdString(), "Host: " + ns.DelayedHost());
 
     // A host that never answers: while the echo waits, the window takes its
-    // input; then "Timeout" and "TIMEOUT" in turn, the needle at 0.
-    form->SetEchoTimeoutMs(700);
+    // input and soon says that it waits; then "Timeout" and "TIMEOUT" in
+    // turn, the needle at 0.
+    form->SetEchoTimeoutMs(1500);
     S.IdTCPClient1.Host = test::PingNamespace::SilentHost();
     ASSERT_TRUE(test::RunUntil(
         [&] { return form->Measuring() && form->Panel1()->text().endsWith("10.77.0.3"); }));
@@ -323,13 +343,23 @@ TEST_F(Speedometer, ReadsARealDelayAndStaysResponsiveWhileItWaits)
     form->installEventFilter(&watch);
     QCoreApplication::postEvent(form.get(),
                                 new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier));
-    ASSERT_TRUE(test::RunUntil([&] { return Status() == "Timeout"; }, 3000)) << Status();
+    const std::string waiting = "Ожидание ответа от 10.77.0.3..."_w;
+    std::vector<std::string> seen;
+    std::vector<int> needles;
+    test::RunUntil(
+        [&] {
+            if (seen.empty() || seen.back() != Status()) {
+                seen.push_back(Status());
+                needles.push_back(form->Speedometer()->Position());
+            }
+            return Status() == "TIMEOUT";
+        },
+        8000);
     EXPECT_TRUE(keyWhileMeasuring) << "the key waited for the echo";
-    EXPECT_EQ(form->Speedometer()->Position(), 0);
-    ASSERT_TRUE(NextStatus(3000));
-    EXPECT_EQ(Status(), "TIMEOUT");
-    ASSERT_TRUE(NextStatus(3000));
-    EXPECT_EQ(Status(), "Timeout");
+    ASSERT_GE(seen.size(), 4u);
+    const std::vector<std::string> last(seen.end() - 4, seen.end());
+    EXPECT_EQ(last, (std::vector<std::string>{waiting, "Timeout", waiting, "TIMEOUT"}));
+    EXPECT_EQ(std::vector<int>(needles.end() - 4, needles.end()), std::vector<int>(4, 0));
 
     // A host that cannot be found: the failure shows, not the last reading.
     S.IdTCPClient1.Host = ns.DelayedHost();

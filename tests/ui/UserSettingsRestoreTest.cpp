@@ -5,6 +5,7 @@
 #include "core/Session.h"
 #include "core/TextHelpers.h"
 #include "core/Win1251.h"
+#include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/IdleTimers.h"
 #include "mainwindow/ui/MainWindowLoginHooks.h"
 #include "mainwindow/ui/OpenFormsRestore.h"
@@ -19,7 +20,6 @@
 #include "support/TestLogins.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/ControlTag.h"
-#include "widgets/FormPages.h"
 #include "widgets/TMyTabSheet.h"
 #include "widgets/TPageControl.h"
 

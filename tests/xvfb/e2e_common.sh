@@ -166,3 +166,18 @@ open_selected_row() {
   answer_shown() { [ "$(proc_ends)" -gt "$ends_before" ]; }
   wait_for "answer processed by the client" answer_shown
 }
+
+# open_form_from_console FORM: with the left pane on its "CMD" page, "r
+# form" typed into the console (lower case) and Enter; waits for the request
+# at the server and for the client to have processed its answer.
+open_form_from_console() {
+  local ends_before
+  xdotool mousemove $((X + 20)) $((Y + HEIGHT * 2 / 3)) click 1
+  ends_before=$(proc_ends)
+  xdotool type --delay 30 "r ${1,,}"
+  xdotool key Return
+  form_asked() { alive && grep -q "cmd=R .*form=$1\$" "$WORK/server.log"; }
+  wait_for "form $1 asked at the server" form_asked "$1"
+  form_shown() { [ "$(proc_ends)" -gt "$ends_before" ]; }
+  wait_for "form $1 shown by the client" form_shown
+}

@@ -1,14 +1,12 @@
-// The client with the operation editor for the Xvfb test: the program's
-// windows and link as app/main.cpp makes them (the journal's windows and the
-// editor joined to them), plus what the test needs before the key map
-// exists:
-// * F7, Shift+F7 and F8 handed to the tool bar's New, Replace and Delete;
+// The client for the Xvfb test of the operation editor: the program as it
+// runs (app/Program.h: its windows, joints and key map, F7 included), plus
+// what the test observes:
 // * after the login, the journal shown and its first operation of "Касса /
 //   Приход наличных" of the user chosen and opened by autotrack, the focus
-//   in the editor's first cell.
-// It prints "editor ready" and, when the journal grid shows the operation
-// just registered, "journal shows KEY" on standard output.
-#include "core/ExeDir.h"
+//   in the editor's first cell;
+// * it prints "editor ready" and, when the journal grid shows the operation
+//   just registered, "journal shows KEY" on standard output.
+#include "app/Program.h"
 #include "core/Session.h"
 #include "core/Win1251.h"
 #include "journal/JournalRows.h"
@@ -16,19 +14,13 @@
 #include "journal/ui/JournalWindows.h"
 #include "journal/ui/OperationEditor.h"
 #include "journal/ui/OperationEditorWindow.h"
-#include "journal/ui/ToolBarCommands.h"
-#include "link/Link.h"
 #include "link/ui/TRegDlg.h"
 #include "mainwindow/ui/AnswerDispatcher.h"
-#include "mainwindow/ui/MainWindowLink.h"
-#include "mainwindow/ui/MainWindowLoginHooks.h"
-#include "mainwindow/ui/QtDialogs.h"
 #include "mainwindow/ui/TForm1.h"
 #include "widgets/TMultiline.h"
 
 #include <QApplication>
 #include <QTimer>
-#include <QToolButton>
 #include <cstdio>
 
 using namespace qdm;
@@ -72,33 +64,14 @@ void OpenFirstIncome(Session &S, TForm1 &form, JournalWindows &journal, Operatio
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("QDM"));
-    QApplication::setQuitOnLastWindowClosed(false);
-    InitExeDir(argc > 0 ? argv[0] : "");
-    Session session;
-    QtDialogs dialogs;
-    session.SetDialogs(&dialogs);
-    Link link(session);
-    TForm1 form1(session, link);
-    ConnectLinkToMainWindow(link, form1);
-    JournalWindows journal(form1);
-    OperationEditorWindow editor(form1, journal);
-    MainWindowLoginHooks loginHooks(form1);
-    TRegDlg loginDialog(session, link, &loginHooks);
-    form1.SetLoginDialog(&loginDialog);
-    QObject::connect(&form1, &TForm1::Closed, &app, &QApplication::quit);
-    QObject::connect(&loginDialog, &TRegDlg::EndProgram, &app, [] { QCoreApplication::exit(1); });
+    PrepareApplication(app, argc > 0 ? argv[0] : "");
+    Program program(app);
+    Session &session = program.session();
+    TForm1 &form1 = program.MainWindow();
+    JournalWindows &journal = program.Journal();
+    OperationEditorWindow &editor = program.Editor();
+    TRegDlg &loginDialog = program.LoginDialog();
 
-    // The key map's F7, Shift+F7 and F8.
-    QObject::connect(&form1, &TForm1::FormKeyDown, &editor,
-                     [&](int key, Qt::KeyboardModifiers shift) {
-                         if (key == 118 && (shift & Qt::ShiftModifier))
-                             editor.Commands().ReplaceButtonClick();
-                         else if (key == 118)
-                             form1.NewButton()->click();
-                         else if (key == 119)
-                             form1.DeleteButton()->click();
-                     });
     QObject::connect(&form1.Dispatcher(), &AnswerDispatcher::JournalAnswer, &editor,
                      [&](const std::string &, LinkOutcome) {
                          const std::string key = session.CurrentOperationKey;
@@ -116,9 +89,5 @@ int main(int argc, char *argv[])
         OpenFirstIncome(session, form1, journal, editor.Editor());
     });
     loggedIn.start();
-
-    form1.show();
-    const int rc = app.exec();
-    session.SetDialogs(nullptr);
-    return rc;
+    return program.Run();
 }

@@ -24,6 +24,9 @@ class TSpeedometerForm : public QWidget {
 public:
     explicit TSpeedometerForm(Session &S, QWidget *parent = nullptr);
 
+    // After this long without a reply the window says it waits.
+    static constexpr int WaitingShownAfterMs = 1000;
+
     // The longest wait for one reply (5000 ms).
     void SetEchoTimeoutMs(int Ms) { m_echoTimeoutMs = Ms; }
     // One measurement: stops the timer, starts the echo; the timer starts
@@ -50,9 +53,13 @@ private:
     QStatusBar *m_statusBar;
     QLabel *m_status;
     QTimer m_timer;
+    QTimer m_waiting; // single shot: the echo has waited longer than a moment
     PingProbe m_probe;
     int m_echoTimeoutMs = 5000;
     std::string m_host;
+    // The status of the last echo's result ("Timeout" and "TIMEOUT" take
+    // turns by it, whatever was shown while waiting).
+    std::string m_lastResult;
     // Bumped when the window hides: an echo started before is not shown.
     unsigned m_generation = 0;
     unsigned m_echoGeneration = 0;

@@ -1,10 +1,9 @@
-#include "widgets/FormPages.h"
+#include "mainwindow/ui/FormPages.h"
 
 #include "core/Session.h"
 #include "core/Win1251.h"
-#include "platform/ProfileFile.h"
-#include "settings/SettingsKeys.h"
-#include "settings/UserSettingsFile.h"
+#include "mainwindow/ui/PageModelJoin.h"
+#include "pages/OpenPages.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/ControlTag.h"
 #include "widgets/OwnedControls.h"
@@ -22,16 +21,12 @@ std::string JournalPageCaption()
     return "* Журнал операций *"_w;
 }
 
-bool FormIsPinnedInUserFile(const Session &S, const std::string &FormName)
-{
-    const std::string path = UserIniPath(S);
-    return !path.empty() && TIniFile(path).ReadBool(FormName, keys::Pin, keys::DefaultPin);
-}
-
 FormPages::FormPages(Session &S, QTabWidget *PageControl1, QAbstractButton *PinButton,
-                     QObject *parent)
-    : QObject(parent), m_session(S), m_pageControl(PageControl1), m_pinButton(PinButton)
+                     OpenPages &Model, QObject *parent)
+    : QObject(parent), m_session(S), m_model(Model), m_pageControl(PageControl1),
+      m_pinButton(PinButton)
 {
+    m_join = new PageModelJoin(S, PageControl1, Model);
     // Whoever makes a page active, the pin button follows it.
     if (PageControl1)
         connect(PageControl1, &QTabWidget::currentChanged, this,
@@ -141,10 +136,10 @@ void FormPages::RefreshPinButton(TMyTabSheet *Page)
     // form under the name of another.
     if (!m_pinButton || (Page && Page != ActivePage()))
         return;
-    bool pinned = false;
-    if (Page && !Page->FormName().empty() && Page->FormName() != kFreeCommandsForm)
-        pinned = FormIsPinnedInUserFile(m_session, Page->FormName());
-    m_pinButton->setChecked(pinned);
+    const int index = Page ? m_model.IndexOf(Page->Caption()) : -1;
+    if (index >= 0)
+        m_model.SetPinned(index, ReadFormPin(m_session, Page->FormName()));
+    m_pinButton->setChecked(index >= 0 && m_model.At(index).Pinned);
 }
 
 void FormPages::RefreshForms()
@@ -156,25 +151,24 @@ void FormPages::RefreshForms()
     if (r.AutoRefreshActiveForm)
         emit RefreshFormSheetRequested(nullptr, pc->currentWidget());
 
-    // A refresh re-enters the dispatcher, which may add or close pages: work
-    // on a guarded snapshot.
-    std::vector<QPointer<QWidget>> pages;
-    for (int i = 1; i < pc->count(); ++i)
-        pages.emplace_back(pc->widget(i));
-    for (const QPointer<QWidget> &page : pages) {
-        auto *sheet = qobject_cast<TMyTabSheet *>(page.data());
-        if (!sheet)
-            continue;
-        if (sheet->PageStamp() != m_session.DataStamp)
-            sheet->SetImageIndex(kPageImageStale);
+    // The pages as they stand now: a refresh re-enters the dispatcher, which
+    // may open more pages or close some.
+    const int count = m_model.Count();
+    for (int i = 0; i < count; ++i) {
+        const FormPage &page = m_model.At(i);
+        if (page.Stamp != m_session.DataStamp) {
+            m_model.SetFreshness(i, page.Stamp, PageFreshness::Stale);
+            m_join->DrawFreshness(i);
+        }
         if (!r.AutoRefreshAll)
             continue;
-        if (sheet->TabVisible()) {
-            emit RefreshFormSheetRequested(nullptr, sheet);
+        if (page.Shown) {
+            if (QPointer<TMyTabSheet> sheet = m_join->SheetOf(i))
+                emit RefreshFormSheetRequested(nullptr, sheet);
         } else {
             // A closed page stays closed; it is asked again when reopened.
-            sheet->SetPageStamp("0");
-            sheet->SetImageIndex(kPageImageStale);
+            m_model.SetFreshness(i, "0", PageFreshness::Stale);
+            m_join->DrawFreshness(i);
         }
     }
 }

@@ -1,12 +1,16 @@
 // The form pages of the main window's page control `PageControl1`: moving
 // between them, closing one, the pin button, and the refresh of stale pages.
-// Page 0 is the journal page; further pages are form pages (`TMyTabSheet`).
+// Page 0 is the journal page; further pages are form pages (`TMyTabSheet`),
+// each drawing one page of the main window's `OpenPages` (kept in step by
+// `PageModelJoin`). The pin button shows the active page's `Pinned`.
 //
 // The main window makes one `FormPages` over its `PageControl1` and
 // `PinButton` and offers it to the other windows (`TForm1::Pages`). A page
 // that must be asked for again is announced by `RefreshFormSheetRequested`;
 // the main window connects it to its dispatcher's `RefreshFormSheet`.
 #pragma once
+
+#include "pages/PagePins.h"
 
 #include <QObject>
 #include <QPointer>
@@ -28,19 +32,21 @@ inline constexpr int kPageImageMarked = 5;
 class Session;
 class TMyTabSheet;
 
+class OpenPages;
+class PageModelJoin;
+
 // The caption of the journal page, page 0 of `PageControl1`.
 std::string JournalPageCaption();
-// The form name of the page of free commands.
-inline constexpr char kFreeCommandsForm[] = "temp~~~";
-
-// True when the per-user file holds "Pin" true in the form's section.
-bool FormIsPinnedInUserFile(const Session &S, const std::string &FormName);
 
 class FormPages : public QObject {
     Q_OBJECT
 public:
-    FormPages(Session &S, QTabWidget *PageControl1, QAbstractButton *PinButton,
+    // Model: the pages as data, kept in step with PageControl1's pages.
+    FormPages(Session &S, QTabWidget *PageControl1, QAbstractButton *PinButton, OpenPages &Model,
               QObject *parent = nullptr);
+
+    OpenPages &Model() const { return m_model; }
+    PageModelJoin &ModelJoin() const { return *m_join; }
 
     QTabWidget *PageControl() const { return m_pageControl; }
     QWidget *ActivePage() const;
@@ -72,16 +78,22 @@ public:
     // journal page), empties its questions panel, hides page and tab, and
     // resets its request to "·R " + FormName + "·".
     void CloseFormPage(QWidget *Page);
-    // The pin button shows whether the active page's form is pinned:
-    // released for no page, a page without a form name and the page of free
-    // commands. A Page that is not the active one changes nothing; every
-    // change of the active page refreshes the button.
+    // The pin button shows whether the active page's form is pinned (the
+    // page's pin, read again from the user's file): released for no page, a
+    // page without a form name and the page of free commands. A Page that
+    // is not the active one changes nothing; every change of the active page
+    // refreshes the button.
     void RefreshPinButton(TMyTabSheet *Page);
     // Refreshes the active page or every shown page as the auto-refresh
     // switch says, and marks stale (image 0) every page whose stamp is not
     // the current one. A hidden (closed) page is never brought back: it is
     // only marked.
     void RefreshForms();
+    // Page must be asked for again (announced as `RefreshFormSheetRequested`).
+    void AskForRefresh(QObject *Sender, QWidget *Page)
+    {
+        emit RefreshFormSheetRequested(Sender, Page);
+    }
 
 signals:
     // Page must be asked for again (`RefreshFormSheet`, the dispatcher's).
@@ -89,6 +101,8 @@ signals:
 
 private:
     Session &m_session;
+    OpenPages &m_model;
+    PageModelJoin *m_join = nullptr;
     QPointer<QTabWidget> m_pageControl;
     QPointer<QAbstractButton> m_pinButton;
 };

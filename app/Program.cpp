@@ -1,0 +1,200 @@
+#include "app/Program.h"
+
+#include "core/ExeDir.h"
+#include "core/Session.h"
+#include "core/TerminationSignals.h"
+#include "journal/ui/JournalWindows.h"
+#include "journal/ui/OperationEditor.h"
+#include "journal/ui/OperationEditorWindow.h"
+#include "journal/ui/OperationTreeKeys.h"
+#include "journal/ui/SoftCommandOperation.h"
+#include "link/Link.h"
+#include "link/ui/TRegDlg.h"
+#include "link/ui/TWaitForm.h"
+#include "mainwindow/ui/AnswerDispatcher.h"
+#include "mainwindow/ui/FormInteraction.h"
+#include "mainwindow/ui/IdleTimers.h"
+#include "mainwindow/ui/MainWindowCommands.h"
+#include "mainwindow/ui/MainWindowLink.h"
+#include "mainwindow/ui/MainWindowLoginHooks.h"
+#include "mainwindow/ui/OpenFormsKeeping.h"
+#include "mainwindow/ui/OptionsWindowLink.h"
+#include "mainwindow/ui/QtDialogs.h"
+#include "mainwindow/ui/QtTranslation.h"
+#include "mainwindow/ui/SoftCommandRunner.h"
+#include "mainwindow/ui/TForm1.h"
+#include "printing/ui/TPreviewForm.h"
+#include "reports/ReportMarkup.h"
+#include "reports/ui/PageExport.h"
+#include "reports/ui/PagePrinting.h"
+#include "settings/SoundPlayer.h"
+#include "settings/ui/TOptionsForm.h"
+#include "tools/ui/TAboutBox.h"
+#include "tools/ui/TSpeedometerForm.h"
+#include "tools/ui/TSysInfoForm.h"
+#include "tools/ui/ToolWindows.h"
+
+#include <QApplication>
+#include <string>
+
+namespace qdm {
+
+void PrepareApplication(QApplication &App, const char *Argv0)
+{
+    QApplication::setApplicationName(QStringLiteral("QDM"));
+    InstallQtRussianTranslation(App);
+    // The main window's Closed signal ends the loop, whatever else is open.
+    QApplication::setQuitOnLastWindowClosed(false);
+    InitExeDir(Argv0 ? Argv0 : "");
+}
+
+// Made in this order, each joined as soon as it stands (the order of the
+// joints is the order in which handlers run); they go in the reverse order.
+struct Program::Parts {
+    explicit Parts(QApplication &App) : app(App) {}
+    ~Parts();
+
+    QApplication &app;
+    Session session;
+    QtDialogs dialogs;
+    bool homeChecked = CheckHome();
+    Link link{session};
+    SoundPlayer soundPlayer{session};
+    TForm1 form1{session, link};
+    bool linkJoined = (ConnectLinkToMainWindow(link, form1), true);
+    // Long waits for the server show the wait window with its stop button.
+    TWaitForm waitForm{&form1};
+    bool waitJoined = (link.SetWaitObserver(&waitForm), true);
+    JournalWindows journal{form1};
+    OperationEditorWindow operationEditor{form1, journal};
+    OperationTreeKeys treeKeys{form1, journal.Tree()};
+    // Children of the main window: the idle timers, the menu's and tool
+    // bar's own commands, the open pages and the cache at the end of the
+    // run and the pin.
+    IdleTimers *idleTimers = new IdleTimers(form1);
+    MainWindowCommands *commands = new MainWindowCommands(form1);
+    OpenFormsKeeper *keeper = new OpenFormsKeeper(form1);
+    TOptionsForm optionsForm{session};
+    bool optionsJoined = (ConnectOptionsWindow(optionsForm, form1), true);
+    FormInteraction formInteraction{form1};
+    bool formsJoined = JoinFormInteraction();
+    MainWindowLoginHooks loginHooks{form1};
+    TRegDlg loginDialog{session, link, &loginHooks};
+    bool loginJoined = JoinLogin();
+    TSysInfoForm sysInfoForm{session};
+    TSpeedometerForm speedometerForm{session};
+    TPreviewForm previewForm;
+    bool previewJoined = (previewForm.Printer().SetDialogs(&dialogs), true);
+    // The report markup of the shown lines; export, saving and printing of
+    // the active page.
+    ReportMarkup reportMarkup{session};
+    bool markupJoined = (form1.Dispatcher().SetReportMarkup(&reportMarkup), true);
+    PageExport pageExport{form1, nullptr, &formInteraction.Preview()};
+    PagePrinting pagePrinting{form1, previewForm};
+    TAboutBox aboutBox{session};
+    bool toolsJoined = (ConnectToolWindows(form1, sysInfoForm, speedometerForm, aboutBox), true);
+    bool endJoined = JoinEndOfRun();
+    TerminationSignals endSignals;
+    bool signalsJoined = JoinSignals();
+
+private:
+    bool CheckHome()
+    {
+        session.SetDialogs(&dialogs);
+        // Settings, the log and the cache live in the home; say so at once
+        // when they cannot be written there, rather than losing them
+        // silently.
+        if (std::string why; !ExeDirWritable(why))
+            session.Dialogs().ShowWarning(why);
+        return true;
+    }
+    bool JoinFormInteraction()
+    {
+        commands->ConnectFormLists(formInteraction.Lists());
+        QObject::connect(&formInteraction.Commands(), &SoftCommandRunner::JournalJumpAnswered,
+                         &journal.Actions(), &JournalActions::JumpToOperation);
+        QObject::connect(&formInteraction.Commands(), &SoftCommandRunner::OperationLineChosen,
+                         &operationEditor.Editor(), [this](const std::string &Line) {
+                             OpenSoftCommandOperation(session, journal.Tree(),
+                                                      operationEditor.Editor(), Line);
+                         });
+        return true;
+    }
+    bool JoinLogin()
+    {
+        loginHooks.SetOptionsForm(&optionsForm);
+        form1.SetLoginDialog(&loginDialog);
+        return true;
+    }
+    bool JoinEndOfRun()
+    {
+        QObject::connect(&form1, &TForm1::Closed, &app, &QApplication::quit);
+        QObject::connect(&loginDialog, &TRegDlg::EndProgram, &app, [this] {
+            form1.ForgoEndOfRun();
+            QCoreApplication::exit(1);
+        });
+        // Every other end of the run saves what the main window's close
+        // saves.
+        QObject::connect(&app, &QCoreApplication::aboutToQuit, &form1, &TForm1::EndOfRun);
+        return true;
+    }
+    // The session or the system ends the program: no question (quit() would
+    // ask the main window to close); the loops end, the run's end follows.
+    // SIGTERM, SIGHUP and SIGINT end the run the same way.
+    bool JoinSignals()
+    {
+        QObject::connect(&endSignals, &TerminationSignals::Received, &app,
+                         [] { QCoreApplication::exit(0); });
+        return true;
+    }
+};
+
+Program::Parts::~Parts()
+{
+    link.SetWaitObserver(nullptr);
+    session.SetDialogs(nullptr);
+}
+
+Program::Program(QApplication &App) : m(std::make_unique<Parts>(App))
+{
+}
+
+Program::~Program() = default;
+
+Session &Program::session() const
+{
+    return m->session;
+}
+
+Link &Program::link() const
+{
+    return m->link;
+}
+
+TForm1 &Program::MainWindow() const
+{
+    return m->form1;
+}
+
+JournalWindows &Program::Journal() const
+{
+    return m->journal;
+}
+
+OperationEditorWindow &Program::Editor() const
+{
+    return m->operationEditor;
+}
+
+TRegDlg &Program::LoginDialog() const
+{
+    return m->loginDialog;
+}
+
+int Program::Run()
+{
+    m->form1.show();
+    return QApplication::exec();
+}
+
+} // namespace qdm

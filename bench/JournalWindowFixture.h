@@ -1,0 +1,42 @@
+// The main window with the journal for the window benchmarks, shown at its
+// design size, every request answered with an empty journal; `Show` hands
+// it a journal answer as the dispatcher does.
+#pragma once
+
+#include "AnsweringLink.h"
+#include "core/Session.h"
+#include "core/Win1251.h"
+#include "journal/ui/JournalWindows.h"
+#include "mainwindow/ui/AnswerDispatcher.h"
+#include "mainwindow/ui/TForm1.h"
+
+#include <QApplication>
+#include <QTableView>
+#include <string>
+
+namespace qdm::bench {
+
+struct JournalWindow {
+    Session S;
+    AnsweringLink link{S, "OK\r\n"}; // every request: an empty journal
+    TForm1 form{S, link};
+    JournalWindows journal{form};
+
+    JournalWindow()
+    {
+        form.FunctionButtonClickTimer()->stop();
+        S.Credentials = "REG·1·"_w;
+        S.OptionsHeader = "600A2L@@";
+        form.resize(1120, 740);
+        form.show();
+        QApplication::processEvents();
+    }
+    void Show(const std::string &answer)
+    {
+        form.Dispatcher().ProcessServerAnswer(S.Credentials + S.OptionsHeader + "·J O"_w, answer,
+                                              'J', "J", nullptr);
+        form.StringGrid1()->viewport()->repaint();
+    }
+};
+
+} // namespace qdm::bench

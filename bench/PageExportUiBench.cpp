@@ -1,0 +1,56 @@
+// The export of the journal page (offscreen platform): a journal of 25,000
+// operations shown in the grid, then the browser button's whole work: the
+// grid read as a table, the document wrapped, written into the cache
+// directory and handed to the desktop (which opens nothing here). Target:
+// under 200 ms.
+#include "JournalBenchTexts.h"
+#include "JournalWindowFixture.h"
+#include "OffscreenBenchApp.h"
+#include "RunTimesReporter.h"
+#include "mainwindow/ui/CommandDesktop.h"
+#include "reports/ui/PageExport.h"
+#include "mainwindow/ui/FormPages.h"
+#include "widgets/TPageControl.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+
+using namespace qdm;
+using namespace qdm::bench;
+
+namespace {
+
+class SilentDesktop : public CommandDesktop {
+public:
+    bool OpenDocument(const std::string &) override { return true; }
+};
+
+void BM_ExportJournal(benchmark::State &state)
+{
+    JournalWindow w;
+    w.Show(JournalAnswer(kMaxJournalRows));
+    SilentDesktop desktop;
+    PageExport exporter(w.form, &desktop, nullptr);
+    w.form.Pages().Activate(w.form.PageControl1()->widget(0));
+    for (auto _ : state)
+        exporter.ExternalApplicationButtonClick(ExportTarget::Browser);
+    state.counters["rows"] = w.form.StringGrid1()->model()->rowCount();
+}
+BENCHMARK(BM_ExportJournal)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    OffscreenBenchApp app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RunTimesReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    if (const auto s = reporter.SecondsPerIteration("BM_ExportJournal/real_time"))
+        std::printf("export of a journal of %d operations: %.1f ms (target: under 200 ms)\n",
+                    kMaxJournalRows, *s * 1e3);
+    return 0;
+}

@@ -1,0 +1,100 @@
+// Filling the first worksheet of workbook packages, in memory (the file
+// reads and writes around it are the disk's):
+// * 1,000 cells (numbers, texts, formulas) into a three-sheet workbook whose
+//   sheets hold 200 rows each with styles and formulas;
+// * a 50,000-row sheet (five cells a row) getting a value in every row.
+// The counters give the package sizes and the resident memory the run grew
+// by: it follows the sheet's size, never a grid of the sheet's limits.
+#include "ResidentMemory.h"
+#include "reports/WorkbookPackage.h"
+#include "tests/support/MinimalWorkbook.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace qdm;
+
+std::string Rows(int Count, const std::string &Sheet)
+{
+    std::string rows;
+    rows.reserve(static_cast<std::size_t>(Count) * 200);
+    for (int r = 1; r <= Count; ++r) {
+        const std::string n = std::to_string(r);
+        rows += "<row r=\"" + n + "\" spans=\"1:5\"><c r=\"A" + n +
+                "\" s=\"1\" t=\"inlineStr\"><is><t>" + Sheet + " " + n + "</t></is></c><c r=\"B" +
+                n + "\" s=\"2\"><v>" + n + ".25</v></c><c r=\"C" + n + "\"><v>" +
+                std::to_string(r * 3) + "</v></c><c r=\"D" + n + "\"><f>B" + n + "*C" + n +
+                "</f><v>0</v></c><c r=\"E" + n + "\" s=\"3\"/></row>";
+    }
+    return rows;
+}
+
+std::string Package(const std::vector<std::string> &Sheets)
+{
+    std::string bytes, error;
+    if (!ZipPackage::Create(test::MinimalWorkbookParts(Sheets), bytes, error))
+        std::fprintf(stderr, "package: %s\n", error.c_str());
+    return bytes;
+}
+
+void Fill(benchmark::State &State, const std::string &Package,
+          const std::vector<SheetWrite> &Writes)
+{
+    const long before = bench::ResidentKiB();
+    long peak = before;
+    std::size_t outSize = 0;
+    for (auto _ : State) {
+        std::string out, error;
+        std::vector<std::string> refused;
+        if (!FillWorkbookPackage(Package, Writes, out, refused, error)) {
+            State.SkipWithError(error.c_str());
+            return;
+        }
+        peak = std::max(peak, bench::ResidentKiB());
+        outSize = out.size();
+        benchmark::DoNotOptimize(out);
+    }
+    State.counters["package_KiB"] = static_cast<double>(Package.size()) / 1024;
+    State.counters["filled_KiB"] = static_cast<double>(outSize) / 1024;
+    State.counters["rss_growth_KiB"] = static_cast<double>(peak - before);
+    State.counters["cells"] = static_cast<double>(Writes.size());
+}
+
+void BM_ThousandCellsIntoThreeSheets(benchmark::State &State)
+{
+    static const std::string package =
+        Package({test::WorksheetXml(Rows(200, "first")), test::WorksheetXml(Rows(200, "second")),
+                 test::WorksheetXml(Rows(200, "third"))});
+    std::vector<SheetWrite> writes;
+    for (int i = 0; i < 1000; ++i) {
+        const int row = 2 + i / 10 * 2, column = 1 + i % 10;
+        SheetValue v;
+        if (i % 3 == 0)
+            v = {SheetValue::Kind::Number, std::to_string(i) + ".5"};
+        else if (i % 3 == 1)
+            v = {SheetValue::Kind::Text, "Итого " + std::to_string(i)};
+        else
+            v = {SheetValue::Kind::Formula, "SUM(B1:B" + std::to_string(row) + ")"};
+        writes.push_back({row, column, v});
+    }
+    Fill(State, package, writes);
+}
+BENCHMARK(BM_ThousandCellsIntoThreeSheets)->Unit(benchmark::kMillisecond);
+
+void BM_FiftyThousandRowSheet(benchmark::State &State)
+{
+    static const std::string package = Package({test::WorksheetXml(Rows(50000, "row"))});
+    std::vector<SheetWrite> writes;
+    for (int r = 1; r <= 50000; ++r)
+        writes.push_back({r, 6, {SheetValue::Kind::Number, std::to_string(r)}});
+    Fill(State, package, writes);
+}
+BENCHMARK(BM_FiftyThousandRowSheet)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,63 @@
+# Start-up and resident memory of the real client in a virtual X server,
+# each beside a bare Qt main window started the same way; run by
+# StartupUiBench (which is also the bare window):
+#   bash startup_memory.sh QDM_BIN QDM_SERVER_BIN BARE_BIN SOURCE_DIR [RUNS]
+# For each run, in turn: the bare window from its start to its window being
+# there, and its resident memory then; the client from its start to its
+# login dialog being there, then logged in as REG against the stand-in
+# server's demo books, and its resident memory once the main window has
+# settled. Each client run has a fresh home. Prints the medians and, last,
+# the ratios.
+BARE=$3
+RUNS=${5:-3}
+# shellcheck source=../tests/xvfb/e2e_common.sh
+source "$4/tests/xvfb/e2e_common.sh" "$1" "$2" "$(mktemp -d)" "$4"
+start_xvfb
+start_server
+
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+rss_kib() { awk '/^VmRSS:/ {print $2}' "/proc/$1/status"; }
+# Polls tightly: a start-up of a few hundred milliseconds is measured.
+until_window() {
+  local deadline=$((SECONDS + WAIT_S))
+  until has_window "$1"; do
+    [ $SECONDS -lt $deadline ] || fail "no window $1 within ${WAIT_S} s"
+    sleep 0.005
+  done
+}
+median() { printf '%s\n' "$@" | sort -n | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}'; }
+
+bare_ms=() bare_kib=() qdm_ms=() qdm_kib=()
+for run in $(seq "$RUNS"); do
+  t0=$(now_ms)
+  env QT_QPA_PLATFORM=xcb QT_STYLE_OVERRIDE=Fusion QT_QPA_PLATFORMTHEME= \
+    XDG_RUNTIME_DIR="$WORK/runtime" "$BARE" --bare-window >/dev/null 2>&1 &
+  pid=$!
+  until_window 'bare-window'
+  bare_ms+=($(($(now_ms) - t0)))
+  sleep 1 # what a shown window settles at
+  bare_kib+=($(rss_kib "$pid"))
+  stop_pid "$pid"
+
+  ini=$(cat "$WORK/home/qdm.ini")
+  rm -rf "$WORK/home"
+  mkdir -p "$WORK/home/qdmcache"
+  printf '%s' "$ini" >"$WORK/home/qdm.ini"
+  t0=$(now_ms)
+  start_client
+  until_window 'Zuzade-RUM'
+  qdm_ms+=($(($(now_ms) - t0)))
+  login_as_reg >/dev/null
+  sleep 1
+  qdm_kib+=($(rss_kib "$QDM_PID"))
+  stop_pid "$QDM_PID"
+  echo "run $run: bare window ${bare_ms[-1]} ms, ${bare_kib[-1]} KiB; client to its login" \
+    "dialog ${qdm_ms[-1]} ms, after the login ${qdm_kib[-1]} KiB"
+done
+
+bm=$(median "${bare_ms[@]}") bk=$(median "${bare_kib[@]}")
+qm=$(median "${qdm_ms[@]}") qk=$(median "${qdm_kib[@]}")
+echo "medians of $RUNS runs: bare window shown $bm ms, $((bk / 1024)) MiB; client's login dialog" \
+  "$qm ms, resident after the login $((qk / 1024)) MiB"
+awk -v q="$qm" -v b="$bm" 'BEGIN {printf "ratio start-up to the login dialog over a bare window shown: %.2f (target <= 2)\n", q / b}'
+awk -v q="$qk" -v b="$bk" 'BEGIN {printf "ratio resident memory after the login over a bare main window: %.2f (target <= 1.4)\n", q / b}'

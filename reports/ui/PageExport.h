@@ -1,0 +1,57 @@
+// The export of the active page to another program: the four tool-bar
+// buttons "Export to Text", "Экспорт в Word", "Экспорт в Excel" and
+// "Экспорт в Browser" (`ExternalApplicationButtonClick`).
+//
+// The journal goes out as a table of its grid; a server form page as its
+// own last answer (kept by the page, not the link's copy of whatever came
+// last), converted by the report markup and, for the spreadsheet, by the
+// box-table converter. The document is written atomically into the cache
+// directory, never outside it whatever name the report asks for, and
+// opened by the side browser of the page or the desktop's program for its
+// kind; when none opens it, the user is told where it lies.
+#pragma once
+
+#include "reports/ExportDocument.h"
+
+#include <QObject>
+#include <string>
+
+namespace qdm {
+
+class CommandDesktop;
+class PreviewPanel;
+class Session;
+class TForm1;
+
+class PageExport : public QObject {
+    Q_OBJECT
+public:
+    // Desktop opens documents (not owned; nullptr: this machine's desktop);
+    // Preview is the side browser of the pages (nullptr: none, the desktop
+    // opens browser documents too). Joins the four buttons.
+    PageExport(TForm1 &Form, CommandDesktop *Desktop, PreviewPanel *Preview,
+               QObject *parent = nullptr);
+    ~PageExport() override;
+
+    void ExternalApplicationButtonClick(ExportTarget Target);
+
+    // The cache directory the documents go to: `ExeDir` + "qdmcache".
+    static std::string ExportDirectory();
+
+private:
+    // The body of the active page's document and the name it goes under;
+    // false (after telling the user why) when there is nothing to write.
+    bool ComposeReport(ExportTarget Target, std::string &Body, std::string &Name);
+    std::string JournalDocumentBody() const;
+    // Writes Document under Name + the extension; the path written, or ''.
+    std::string Write(const std::string &Name, ExportTarget Target, const std::string &Document);
+    void Open(const std::string &Path, ExportTarget Target);
+
+    TForm1 &m_form;
+    Session &m_session;
+    CommandDesktop *m_desktop;
+    PreviewPanel *m_preview;
+    std::unique_ptr<CommandDesktop> m_ownDesktop;
+};
+
+} // namespace qdm

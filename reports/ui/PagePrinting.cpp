@@ -1,0 +1,154 @@
+#include "reports/ui/PagePrinting.h"
+
+#include "core/Session.h"
+#include "core/Win1251.h"
+#include "mainwindow/ui/MainMenu.h"
+#include "mainwindow/ui/TForm1.h"
+#include "pages/OpenPages.h"
+#include "printing/ui/TPreviewForm.h"
+#include "printing/ui/TableViewGridSource.h"
+#include "reports/ExportFiles.h"
+#include "reports/SavedList.h"
+#include "widgets/ControlSearch.h"
+#include "mainwindow/ui/FormPages.h"
+#include "widgets/ScreenFonts.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QTextEdit>
+#include <QToolButton>
+
+namespace qdm {
+
+namespace {
+
+// The save dialog's filters as Qt writes them, in the order of the list.
+QStringList DialogFilters()
+{
+    QStringList filters;
+    const QStringList parts = QString::fromLatin1(kSavedListFilter).split(QLatin1Char('|'));
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
+        filters << parts[i] + QStringLiteral(" (") +
+                       QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')) +
+                       QLatin1Char(')');
+    return filters;
+}
+
+// The page's list as data: none for the journal page, a text page or no
+// page at all.
+const FormPage *ListPage(const TForm1 &Form)
+{
+    const FormPage *page = Form.PageModel().Find(Form.Pages().ActiveCaption());
+    return page && page->Content == PageContent::List ? page : nullptr;
+}
+
+// The page's lines; only those selected in List when SelectedOnly.
+std::vector<std::string> PageLines(const FormPage &Page, const QListWidget *List, bool SelectedOnly)
+{
+    std::vector<std::string> lines;
+    lines.reserve(Page.Lines.size());
+    for (std::size_t i = 0; i < Page.Lines.size(); ++i) {
+        const QListWidgetItem *item = List ? List->item(static_cast<int>(i)) : nullptr;
+        if (!SelectedOnly || (item && item->isSelected()))
+            lines.push_back(Page.Lines[i].Text);
+    }
+    return lines;
+}
+
+} // namespace
+
+bool SaveListDialog::Choose(QWidget *Parent, std::string &Path, int &FilterIndex)
+{
+    QFileDialog dialog(Parent);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QStringLiteral("txt"));
+    dialog.setNameFilters(DialogFilters());
+    dialog.selectFile(QStringLiteral("report.txt"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    Path = dialog.selectedFiles().front().toStdString();
+    FilterIndex = static_cast<int>(DialogFilters().indexOf(dialog.selectedNameFilter())) + 1;
+    return true;
+}
+
+PagePrinting::PagePrinting(TForm1 &Form, TPreviewForm &Preview, SaveListDialog *Dialog,
+                           QObject *parent)
+    : QObject(parent), m_form(Form), m_session(Form.session()), m_preview(Preview), m_dialog(Dialog)
+{
+    if (!m_dialog) {
+        m_ownDialog = std::make_unique<SaveListDialog>();
+        m_dialog = m_ownDialog.get();
+    }
+    connect(Form.SpeedButton10(), &QToolButton::clicked, this, &PagePrinting::SpeedButton10Click);
+    connect(Form.SpeedButton3(), &QToolButton::clicked, this, &PagePrinting::SpeedButton3Click);
+    // The menu item clicks the button.
+    connect(Form.MainMenu1()->N16(), &QAction::triggered, Form.SpeedButton3(), &QToolButton::click);
+}
+
+PagePrinting::~PagePrinting()
+{
+    if (m_journal)
+        m_preview.SetJournalGrid(nullptr);
+}
+
+void PagePrinting::SpeedButton10Click()
+{
+    std::string path;
+    int filter = 0;
+    if (!m_dialog->Choose(&m_form, path, filter))
+        return;
+    const FormPage *page = ListPage(m_form);
+    if (!page) {
+        m_session.Dialogs().ShowErrorBox("Не могу найти текст для сохранения в файл."_w);
+        return;
+    }
+    if (filter < 1 || filter > 3)
+        return;
+    const std::string bytes =
+        SavedListContent(PageLines(*page, nullptr, false), static_cast<SavedListFormat>(filter));
+    const QFileInfo file(QString::fromStdString(path));
+    const ExportWriteResult r = WriteExportFile(file.absolutePath().toStdString(),
+                                                file.fileName().toStdString(), bytes, false);
+    if (r.Outcome != ExportWrite::Written)
+        m_session.Dialogs().ShowError("Не могу записать файл "_w + Utf8ToWin(path));
+}
+
+void PagePrinting::SpeedButton3Click()
+{
+    FormPages &pages = m_form.Pages();
+    const std::string title = ":" + pages.ActiveCaption();
+    if (pages.JournalPageActive()) {
+        if (!m_journal) {
+            m_journal = std::make_unique<TableViewGridSource>(
+                m_form.StringGrid1(), TableViewGridSource::TitlesFromHeader);
+            m_preview.SetJournalGrid(m_journal.get());
+        }
+        m_preview.PreviewGrid(title);
+        return;
+    }
+    // A form list prints its lines (or those selected); a text page, which
+    // has no list, its text in the text's own font.
+    const FormPage *page = m_form.PageModel().Find(pages.ActiveCaption());
+    const QListWidget *list = FindListBox(pages.ActivePage());
+    const QWidget *text =
+        pages.ActivePage() ? pages.ActivePage()->findChild<QTextEdit *>() : nullptr;
+    const QWidget *shown = page && page->Content == PageContent::List ? list : text;
+    if (!page || !shown) {
+        m_session.Dialogs().ShowErrorBox("Не могу найти текст для печати."_w);
+        return;
+    }
+    TStringsPrintJob &job = m_preview.StringsPrintJob1();
+    job.BeginUpdate();
+    job.SetHeader(0);
+    job.SetFooter(0);
+    job.SetMargins(TMargins{});
+    job.EndUpdate();
+    const bool selection = shown == list && list->selectedItems().size() > 1;
+    m_preview.PreviewTextLines(title, PageLines(*page, list, selection), FontInfoOf(shown->font()));
+}
+
+} // namespace qdm

@@ -1,0 +1,52 @@
+// Saving and printing the active page: "Запись" writes the lines of the
+// page's list as DOS text, Windows text or CSV, as the save dialog's filter
+// says; "Печать" (the tool button and the menu item) shows the page in the
+// print preview: the journal in the grid job, a form's lines in the
+// text-lines job.
+#pragma once
+
+#include <QObject>
+#include <memory>
+#include <string>
+
+class QWidget;
+
+namespace qdm {
+
+class Session;
+class TForm1;
+class TPreviewForm;
+class TableViewGridSource;
+
+// The save dialog: default extension "txt", first name "report.txt", the
+// three filters of the saved list; asks before replacing a file.
+class SaveListDialog {
+public:
+    virtual ~SaveListDialog() = default;
+    // False when the user cancels; else Path (UTF-8) and the 1-based index
+    // of the chosen filter.
+    virtual bool Choose(QWidget *Parent, std::string &Path, int &FilterIndex);
+};
+
+class PagePrinting : public QObject {
+    Q_OBJECT
+public:
+    // Dialog: the save dialog (not owned; nullptr: the standard one).
+    // Joins "Запись", "Печать" and the menu's "Печать".
+    PagePrinting(TForm1 &Form, TPreviewForm &Preview, SaveListDialog *Dialog = nullptr,
+                 QObject *parent = nullptr);
+    ~PagePrinting() override;
+
+    void SpeedButton10Click(); // save
+    void SpeedButton3Click();  // print preview
+
+private:
+    TForm1 &m_form;
+    Session &m_session;
+    TPreviewForm &m_preview;
+    SaveListDialog *m_dialog;
+    std::unique_ptr<SaveListDialog> m_ownDialog;
+    std::unique_ptr<TableViewGridSource> m_journal;
+};
+
+} // namespace qdm

@@ -1,0 +1,57 @@
+// A form list draws its lines from laid-out text it keeps: what it shows
+// must be exactly what the style's own delegate shows, for plain, coloured,
+// selected and current lines, a line too long for its room and a line of
+// its own font, and again after the font changed.
+#include "widgets/FormLineDelegate.h"
+
+#include "widgets/TMyListBox.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QListWidgetItem>
+#include <QStyledItemDelegate>
+#include <gtest/gtest.h>
+
+namespace qdm {
+namespace {
+
+QImage Shot(TMyListBox &list, QAbstractItemDelegate *delegate)
+{
+    list.setItemDelegate(delegate);
+    QApplication::processEvents();
+    return list.viewport()->grab().toImage();
+}
+
+TEST(FormLineDelegate, DrawsEveryLineAsTheStyleDoes)
+{
+    TMyListBox list;
+    list.resize(360, 260);
+    list.setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list.setUniformItemSizes(true);
+    list.addItems({QStringLiteral("  41.1  Счет покупателя 1      12 345.67"),
+                   QStringLiteral("Окрашенная строка"), QStringLiteral("Выделенная строка"),
+                   QStringLiteral("Текущая строка с рамкой"),
+                   QStringLiteral("Очень длинная строка, которая не помещается в отведенное ей "
+                                  "место и обрезается многоточием в конце"),
+                   QStringLiteral("Строка своим шрифтом"), QString(),
+                   QStringLiteral("Две\nстроки")});
+    list.item(1)->setForeground(QColor(200, 30, 30));
+    list.item(2)->setSelected(true);
+    list.item(5)->setFont(QFont(QStringLiteral("DejaVu Serif"), 14));
+    list.show();
+    list.setFocus();
+    list.setCurrentRow(3, QItemSelectionModel::NoUpdate);
+    QApplication::processEvents();
+
+    auto *cached = new FormLineDelegate(&list);
+    auto *stock = new QStyledItemDelegate(&list);
+    EXPECT_EQ(Shot(list, cached), Shot(list, stock));
+    EXPECT_GT(cached->CachedLines(), 3);
+    // Kept lines drawn again, and then in another font.
+    EXPECT_EQ(Shot(list, cached), Shot(list, stock));
+    list.setFont(QFont(QStringLiteral("DejaVu Sans Mono"), 11));
+    EXPECT_EQ(Shot(list, cached), Shot(list, stock));
+}
+
+} // namespace
+} // namespace qdm

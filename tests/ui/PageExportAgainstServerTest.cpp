@@ -1,0 +1,403 @@
+// Export, saving and printing of the active page against the stand-in
+// server program and its demo forms, after a real login: the page's own
+// answer is exported (not its follow-up's), names from the server never
+// leave the cache directory, a cache that does not unpack and a server
+// error write nothing, the lists are saved and printed.
+#ifdef QDM_SERVER_BIN
+
+#include "DemoLogin.h"
+#include "FormInteractionSupport.h"
+#include "core/CodePages.h"
+#include "journal/ui/JournalWindows.h"
+#include "link/Link.h"
+#include "link/LoginSequence.h"
+#include "mainwindow/ui/CommandDesktop.h"
+#include "mainwindow/ui/MainMenu.h"
+#include "mainwindow/ui/MainWindowLoginHooks.h"
+#include "pages/OpenPages.h"
+#include "platform/ProfileFile.h"
+#include "printing/ui/TPreviewForm.h"
+#include "reports/ReportMarkup.h"
+#include "reports/ui/PageExport.h"
+#include "reports/ui/PagePrinting.h"
+#include "server/ServerProcess.h"
+#include "support/FakePrinter.h"
+
+#include <QListWidget>
+#include <QProcess>
+#include <QTableView>
+#include <QToolButton>
+#include <filesystem>
+#include <fstream>
+
+using namespace qdm;
+namespace fs = std::filesystem;
+
+namespace {
+
+class OpeningDesktop : public CommandDesktop {
+public:
+    bool OpenDocument(const std::string &Path) override
+    {
+        opened.push_back(Path);
+        return opens;
+    }
+    std::vector<std::string> opened;
+    bool opens = true;
+};
+
+class ChosenFile : public SaveListDialog {
+public:
+    bool Choose(QWidget *, std::string &Path, int &FilterIndex) override
+    {
+        Path = path;
+        FilterIndex = filter;
+        return !path.empty();
+    }
+    std::string path;
+    int filter = 1;
+};
+
+std::string FileText(const fs::path &Path)
+{
+    std::ifstream in(Path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+// The file decoded from Charset to UTF-8 by iconv (run directly, no shell).
+std::string Iconv(const char *Charset, const fs::path &Path)
+{
+    QProcess iconv;
+    iconv.start(QStringLiteral("iconv"),
+                {QStringLiteral("-f"), QString::fromLatin1(Charset), QStringLiteral("-t"),
+                 QStringLiteral("UTF-8"), QString::fromStdString(Path.string())});
+    if (!iconv.waitForFinished(10000) || iconv.exitCode() != 0)
+        return "iconv failed: " + iconv.readAllStandardError().toStdString();
+    return iconv.readAllStandardOutput().toStdString();
+}
+
+class PageExportAgainstServer : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        InitExeDir();
+        S.ClearLoginTables();
+        const fs::path box = work.path() / "Box";
+        fs::create_directories(box);
+        server = std::make_unique<server::test::ServerProcess>(std::vector<std::string>{
+            "--dir", box.string(), "--port", "0", "--books", (work.path() / "b.sqlite").string()});
+        ASSERT_NE(server->Port(), 0) << server->Output();
+        MainWindowLoginHooks hooks(form);
+        LoginDialogFields fields = test::DemoLoginFields(server->Port(), box);
+        ASSERT_EQ(RunLoginSequence(S, link, fields, hooks, QDate::currentDate()).Outcome,
+                  LoginOutcome::LoggedIn)
+            << ::testing::PrintToString(dialogs.shownTextsUtf8());
+        S.Regimes.UsePreviewBrowserWindow = false;
+        form.FunctionButtonClickTimer()->stop();
+        form.show();
+    }
+    TMyTabSheet *Open(const std::string &Name)
+    {
+        form.Dispatcher().SendAndProcess("R " + Name, 'R', "TabSheet", form.ServerFormsTreeView());
+        auto *page = qobject_cast<TMyTabSheet *>(
+            FindPageByCaption(form.PageControl1(), S.FormCaptionByName(Name)));
+        if (page)
+            form.Pages().Activate(page);
+        return page;
+    }
+    fs::path Cache() const { return fs::path(ExeDir) / "qdmcache"; }
+    // The document written under Name (UTF-8) in the cache, in UTF-8.
+    std::string Document(const std::string &Name) const
+    {
+        return WinToUtf8(FileText(Cache() / Name));
+    }
+    std::vector<std::string> Shown() const { return dialogs.shownTextsUtf8(); }
+
+    test::TempHome home;
+    test::TempDir work;
+    Session S;
+    test::ScriptedDialogs dialogs{S};
+    Link link{S};
+    std::unique_ptr<server::test::ServerProcess> server;
+    TForm1 form{S, link};
+    JournalWindows journal{form};
+    OpeningDesktop desktop;
+    test::RecordingDesktop services;
+    FormInteraction interaction{form, &services};
+    PageExport exporter{form, &desktop, &interaction.Preview()};
+    TPreviewForm preview{nullptr, std::make_unique<test::FakePrinter>()};
+    ChosenFile chosen;
+    PagePrinting printing{form, preview, &chosen};
+};
+
+TEST_F(PageExportAgainstServer, ThePageOwnAnswerIsExportedNotItsFollowUp)
+{
+    // SVOD asks for BALANS at once; its own page is exported all the same.
+    TMyTabSheet *svod = Open("SVOD");
+    ASSERT_TRUE(svod);
+    form.Pages().Activate(svod);
+    form.ExplorerButton()->click();
+    ASSERT_EQ(desktop.opened.size(), 1u) << ::testing::PrintToString(Shown());
+    EXPECT_EQ(desktop.opened[0], (Cache() / "report.htm").string());
+    const std::string doc = Document("report.htm");
+    EXPECT_NE(doc.find("<title>Сводка</title>"), std::string::npos);
+    EXPECT_NE(doc.find("Сводка по базе<br>"), std::string::npos);
+    EXPECT_EQ(doc.find("N:AUTO"), std::string::npos);
+    EXPECT_EQ(doc.find("Оборотно"), std::string::npos);
+
+    // The text target: the same document without line breaks.
+    form.Notepad()->click();
+    EXPECT_EQ(Document("report.txt").find("<br>"), std::string::npos);
+}
+
+TEST_F(PageExportAgainstServer, TheSideBrowserShowsTheDocumentAtLeast100Wide)
+{
+    S.Regimes.UsePreviewBrowserWindow = true;
+    TMyTabSheet *page = Open("KURS");
+    ASSERT_TRUE(page);
+    form.ExplorerButton()->click();
+    EXPECT_TRUE(desktop.opened.empty());
+    QWidget *panel = FindChildByName(page, "PreviewPanel");
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->width(), 100);
+    panel->setFixedWidth(300);
+    form.ExplorerButton()->click();
+    EXPECT_EQ(panel->width(), 300);
+    EXPECT_TRUE(fs::is_regular_file(Cache() / "report.htm"));
+}
+
+TEST_F(PageExportAgainstServer, BoxTablesBecomeTablesForTheSpreadsheet)
+{
+    ASSERT_TRUE(Open("DOLG"));
+    form.ExcelButton()->click();
+    const std::string doc = Document("report.xls");
+    EXPECT_NE(doc.find("<TABLE BORDER=\"1\""), std::string::npos);
+    // Each amount in the row of its counterparty.
+    EXPECT_NE(doc.find("<TD>ООО Ромашка\r\n<TD ALIGN=RIGHT>54000.00<br>\r\n<TD ALIGN=RIGHT><br>"),
+              std::string::npos)
+        << doc;
+    EXPECT_NE(doc.find("<TD>АО Поставщик\r\n<TD ALIGN=RIGHT><br>\r\n<TD ALIGN=RIGHT>42300.00<br>"),
+              std::string::npos);
+    form.WordButton()->click();
+    EXPECT_EQ(Document("report.doc").find("<TABLE"), std::string::npos);
+}
+
+TEST_F(PageExportAgainstServer, ServerNamesStayInTheCacheDirectory)
+{
+    struct Case {
+        const char *form;
+        const char *file; // under the cache directory
+    };
+    const Case cases[] = {
+        {"EXPKIR", "Ведомость долгов.htm"}, {"EXPUP", "vne_kesha.htm"},
+        {"EXPROOT", "tmp/vne_kesha.htm"},   {"EXPEMPTY", "report.htm"},
+        {"RAZMETKA", "razmetka.htm"},
+    };
+    for (const Case &c : cases) {
+        ASSERT_TRUE(Open(c.form)) << c.form;
+        desktop.opened.clear();
+        form.ExplorerButton()->click();
+        EXPECT_TRUE(fs::is_regular_file(Cache() / c.file)) << c.form;
+        ASSERT_EQ(desktop.opened.size(), 1u) << c.form;
+        EXPECT_EQ(desktop.opened[0], (Cache() / c.file).string());
+    }
+    EXPECT_FALSE(fs::exists(fs::path(ExeDir).parent_path().parent_path() / "vne_kesha.htm"));
+    const std::string markup = Document("razmetka.htm");
+    EXPECT_NE(markup.find("page-break-before"), std::string::npos);
+    EXPECT_EQ(markup.find("Текст после перевода"), std::string::npos);
+    EXPECT_EQ(markup.find("N:F2"), std::string::npos);
+
+    // A missing directory with automatic creation off: asked; No writes
+    // nothing, Yes makes it inside the cache.
+    S.Regimes.CreateDirSystemButtons = false;
+    ASSERT_TRUE(Open("EXPSLASH"));
+    dialogs.clear();
+    dialogs.setNextAnswer(BoxAnswer::No);
+    form.ExplorerButton()->click();
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_EQ(Shown()[0].rfind("Директория не найдена.\r\nСоздать новую директорию?\r\n", 0), 0u);
+    EXPECT_FALSE(fs::exists(Cache() / "otchety"));
+    dialogs.setNextAnswer(BoxAnswer::Yes);
+    form.ExplorerButton()->click();
+    EXPECT_TRUE(fs::is_regular_file(Cache() / "otchety" / "svod.htm"));
+}
+
+TEST_F(PageExportAgainstServer, FailuresWriteNothingAndSaySo)
+{
+    // No program for the document: the user learns where it lies.
+    ASSERT_TRUE(Open("SPRAV"));
+    desktop.opens = false;
+    dialogs.clear();
+    form.WordButton()->click();
+    ASSERT_FALSE(Shown().empty());
+    EXPECT_NE(Shown().back().find((Cache() / "report.doc").string()), std::string::npos);
+    desktop.opens = true;
+
+    // A server error is shown, never exported.
+    fs::remove_all(Cache() / "report.htm");
+    Open("NOSUCHF");
+    dialogs.clear();
+    form.ExplorerButton()->click();
+    EXPECT_FALSE(fs::exists(Cache() / "report.htm"));
+
+    // A page that holds no answer as received (the server gone, so the
+    // refresh brings nothing new).
+    ASSERT_TRUE(Open("SPRAV"));
+    fs::remove_all(Cache() / "report.htm");
+    server.reset();
+    const int index = form.PageModel().IndexOf(S.FormCaptionByName("SPRAV"));
+    ASSERT_GE(index, 0);
+    form.PageModel().Fill(index, PageContent::List, {}, {}, "text", "");
+    dialogs.clear();
+    form.ExplorerButton()->click();
+    const auto shown = Shown();
+    EXPECT_NE(std::find_if(shown.begin(), shown.end(),
+                           [](const std::string &t) {
+                               return t.find("Возникла ошибка чтения из кэш.") != std::string::npos;
+                           }),
+              shown.end())
+        << ::testing::PrintToString(shown);
+    EXPECT_FALSE(fs::exists(Cache() / "report.htm"));
+
+    // A report with workbook blocks fills the workbooks (here one that is
+    // missing, which is said) and writes no document, whichever button.
+    form.PageModel().Fill(index, PageContent::List, {}, {}, "text",
+                          "DDE EXCEL BEGIN " + (work.path() / "none.xlsx").string() +
+                              "\r\n1, 1, 5\r\nDDE EXCEL END\r\n");
+    for (QToolButton *button : {form.Notepad(), form.ExcelButton(), form.ExplorerButton()}) {
+        dialogs.clear();
+        button->click();
+        const auto said = Shown();
+        EXPECT_NE(std::find_if(said.begin(), said.end(),
+                               [](const std::string &t) {
+                                   return t.find("none.xlsx") != std::string::npos;
+                               }),
+                  said.end())
+            << ::testing::PrintToString(said);
+    }
+    EXPECT_FALSE(fs::exists(Cache() / "report.htm"));
+    EXPECT_FALSE(fs::exists(Cache() / "report.txt"));
+    EXPECT_FALSE(fs::exists(Cache() / "report.xls"));
+}
+
+TEST_F(PageExportAgainstServer, TheJournalIsATableOfItsGrid)
+{
+    form.Pages().Activate(form.PageControl1()->widget(0));
+    ASSERT_TRUE(form.Pages().JournalPageActive());
+    form.ExplorerButton()->click();
+    const std::string doc = Document("journal.htm");
+    EXPECT_NE(doc.find("<table border=1><tr><td>Дата</td><td>Сумма</td>"), std::string::npos)
+        << doc.substr(0, 800);
+}
+
+TEST_F(PageExportAgainstServer, SavingAList)
+{
+    TMyTabSheet *page = Open("DOLG");
+    ASSERT_TRUE(page);
+    const fs::path file = work.path() / "dolg.csv";
+    chosen.path = file.string();
+    chosen.filter = 3;
+    form.SpeedButton10()->click();
+    const std::string csv = Iconv("CP1251", file);
+    EXPECT_NE(csv.find("ООО Ромашка;54000.00;\r\n"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("АО Поставщик;;42300.00\r\n"), std::string::npos);
+    EXPECT_EQ(csv.find("---"), std::string::npos);
+
+    // DOS text: the page's lines in code page 866, as iconv reads them.
+    chosen.filter = 1;
+    chosen.path = (work.path() / "dolg.txt").string();
+    form.SpeedButton10()->click();
+    std::string shown;
+    const QListWidget *list = FindListBox(page);
+    for (int i = 0; i < list->count(); ++i)
+        shown += list->item(i)->text().toStdString() + "\r\n";
+    EXPECT_EQ(Iconv("CP866", work.path() / "dolg.txt"), shown);
+
+    // The journal has no list.
+    form.Pages().Activate(form.PageControl1()->widget(0));
+    dialogs.clear();
+    chosen.path = (work.path() / "journal.txt").string();
+    form.SpeedButton10()->click();
+    EXPECT_EQ(Shown(), std::vector<std::string>{"Не могу найти текст для сохранения в файл."});
+    EXPECT_FALSE(fs::exists(work.path() / "journal.txt"));
+}
+
+TEST_F(PageExportAgainstServer, PrintingAPageOrTheJournal)
+{
+    TMyTabSheet *page = Open("KURS");
+    ASSERT_TRUE(page);
+    QListWidget *list = FindListBox(page);
+    form.SpeedButton3()->click();
+    TStringsPrintJob &job = preview.StringsPrintJob1();
+    EXPECT_EQ(job.Title(), ":" + S.FormCaptionByName("KURS"));
+    EXPECT_EQ(static_cast<int>(job.Strings().size()), list->count());
+    EXPECT_EQ(job.Header(), 0);
+    EXPECT_EQ(job.Margins(), TMargins{});
+
+    // Two selected lines print alone; one selected line prints them all.
+    list->setSelectionMode(QAbstractItemView::MultiSelection);
+    list->clearSelection();
+    list->item(1)->setSelected(true);
+    list->item(3)->setSelected(true);
+    form.MainMenu1()->N16()->trigger();
+    ASSERT_EQ(job.Strings().size(), 2u);
+    EXPECT_EQ(job.Strings()[1], QStringToWin(list->item(3)->text()));
+    list->clearSelection();
+    list->item(1)->setSelected(true);
+    form.SpeedButton3()->click();
+    EXPECT_EQ(static_cast<int>(job.Strings().size()), list->count());
+
+    // A text page (the tree asked for as text) prints its text.
+    form.Dispatcher().SendAndProcess("T", 'T', "TabSheet", nullptr);
+    const FormPage *text = form.PageModel().Current();
+    ASSERT_TRUE(text);
+    ASSERT_EQ(text->Content, PageContent::Text);
+    ASSERT_FALSE(text->Lines.empty());
+    form.SpeedButton3()->click();
+    EXPECT_EQ(job.Title(), ":" + text->Caption);
+    EXPECT_EQ(job.Strings().size(), text->Lines.size());
+
+    form.Pages().Activate(form.PageControl1()->widget(0));
+    form.SpeedButton3()->click();
+    EXPECT_EQ(preview.StringGridPrintJob1().Title(), ":" + JournalPageCaption());
+    // The grid job reads the journal's view: its headings, then its rows;
+    // the hidden operation-line column takes no width.
+    const GridSource *grid = preview.StringGridPrintJob1().StringGrid();
+    ASSERT_NE(grid, nullptr);
+    const QAbstractItemModel *model = form.StringGrid1()->model();
+    EXPECT_EQ(grid->RowCount(), model->rowCount() + 1);
+    EXPECT_EQ(grid->Cell(2, 0), Utf8ToWin("Дата"));
+    for (int col = 0; col < grid->ColCount(); ++col)
+        EXPECT_EQ(grid->ColWidth(col) == 0, form.StringGrid1()->isColumnHidden(col)) << col;
+    EXPECT_TRUE(preview.isVisible());
+}
+
+TEST_F(PageExportAgainstServer, TheMarkupOfShownLines)
+{
+    ReportMarkup markup(S);
+    form.Dispatcher().SetReportMarkup(&markup);
+    dialogs.clear();
+    TMyTabSheet *page = Open("RAZMETKA");
+    ASSERT_TRUE(page);
+    std::vector<std::string> lines;
+    const QListWidget *list = FindListBox(page);
+    for (int i = 0; i < list->count(); ++i)
+        lines.push_back(list->item(i)->text().toStdString());
+    const auto has = [&](const std::string &line) {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    };
+    EXPECT_TRUE(has("Жирныйтекст и курсив")) << ::testing::PrintToString(lines);
+    EXPECT_TRUE(has("Сравнение a < b остается"));
+    EXPECT_TRUE(has("Незакрытый тег <b без конца"));
+    EXPECT_TRUE(has("Преформатированный   текст   без  переносов"));
+    ASSERT_EQ(Shown().size(), 1u); // once, after the fill
+    EXPECT_NE(Shown()[0].find("Ошибка обработки HTML разметки."), std::string::npos);
+    // The font directive went into the form's section.
+    EXPECT_EQ(S.FormFont.Size, 11);
+    EXPECT_EQ(TIniFile(QdmIniPath()).ReadInteger("RAZMETKA", "ScreenWidth", 0), 1024);
+}
+
+} // namespace
+
+#endif

@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# Printing a page in a real X server to a CUPS queue of the test's own (a
+# scheduler with a cups-pdf queue, the one the printing tests start; it
+# needs root, and the test is skipped, code 77, without it). After the login
+# through the dialog, "r kurs" typed into the console opens a form; "Печать"
+# shows it in the print preview, whose print button prints it; then the
+# journal page is printed the same way. The PDFs are read back with
+# pdftotext. The screen with the preview is saved as
+# ARTEFACTS/print-preview.png, with the logs.
+#
+#   print_e2e.sh QDM_BIN QDM_SERVER_BIN ARTEFACTS_DIR SOURCE_DIR CUPS_QUEUE_BIN
+set -uo pipefail
+
+LOG_PREFIX=print-e2e
+CUPS_QUEUE=$5
+# Printing goes through the scheduler, a filter and cups-pdf: slower than a
+# window, the more so while other tests run.
+export QDM_E2E_WAIT_S=${QDM_E2E_WAIT_S:-60}
+
+# shellcheck source=e2e_common.sh
+source "$(dirname "$0")/e2e_common.sh" "$@"
+command -v pdftotext >/dev/null || fail "pdftotext is needed: run bash scripts/setup-deps.sh"
+
+coproc CUPS { "$CUPS_QUEUE"; }
+PIDS+=("$CUPS_PID")
+read -r -t 60 first <&"${CUPS[0]}" || fail "the CUPS queue did not start"
+case "$first" in
+SKIP*) echo "$first"; exit 77 ;;
+SOCKET=*) CUPS_SOCKET=${first#SOCKET=} ;;
+*) fail "the CUPS queue: $first" ;;
+esac
+read -r -t 10 second <&"${CUPS[0]}" || fail "the CUPS queue named no queue"
+echo "CUPS scheduler on $CUPS_SOCKET, queue ${second#QUEUE=}"
+# pdf_outputs: the PDF files the queue has written, once it is idle.
+pdf_outputs() {
+  echo outputs >&"${CUPS[1]}"
+  local line
+  while read -r -t 90 line <&"${CUPS[0]}"; do
+    [ "$line" = END ] && return 0
+    echo "$line"
+  done
+  fail "the CUPS queue did not list its outputs"
+}
+
+start_xvfb
+start_server
+printf '[Layout]\r\nTreeOrCMD=3\r\n' >"$WORK/home/REG.ini"
+start_client env CUPS_SERVER="$CUPS_SOCKET"
+login_as_reg
+xdotool windowsize "$MAIN" 1120 740
+wait_for "main window at its design size" geometry_settled
+eval "$(xdotool getwindowgeometry --shell "$MAIN")"
+MAIN_X=$X
+MAIN_Y=$Y
+# Tool bar buttons, 34 pixels apart, in groups (see TForm1's tool bar).
+button_x() { echo $((MAIN_X + 2 + $1 * 34 + $2 * 8 + 17)); }
+BUTTON_Y=$((MAIN_Y + 40))
+
+# print_active_page WHAT TEXT...: "Печать", then the preview's print button;
+# the new PDF must hold every TEXT. The preview stays open: "Печать" shows
+# the next page in it.
+PRINTED=0
+print_active_page() {
+  local what=$1
+  shift
+  timeout "$WAIT_S" xdotool windowfocus --sync "$MAIN" || fail "main window takes no focus"
+  xdotool mousemove "$(button_x 3 1)" "$BUTTON_Y" click 1
+  wait_for "print preview of $what" has_window '^Просмотр перед печатью$'
+  local preview
+  preview=$(window_named '^Просмотр перед печатью$')
+  timeout "$WAIT_S" xdotool windowfocus --sync "$preview" || fail "the preview takes no focus"
+  sleep 0.5
+  [ "$what" = "the form" ] && save_still_screen "$ARTEFACTS/print-preview.png"
+  eval "$(xdotool getwindowgeometry --shell "$preview")"
+  xdotool mousemove $((X + 14)) $((Y + 14)) click 1
+  local pdfs
+  new_pdf() { pdfs=$(pdf_outputs); [ "$(echo "$pdfs" | grep -c .)" -gt "$PRINTED" ]; }
+  wait_for "the PDF of $what" new_pdf
+  PRINTED=$((PRINTED + 1))
+  local pdf
+  pdf=$(echo "$pdfs" | tail -1)
+  pdftotext -layout "$pdf" "$WORK/page.txt" || fail "pdftotext $pdf"
+  cp "$WORK/page.txt" "$ARTEFACTS/print-e2e-$PRINTED.txt"
+  for text in "$@"; do
+    grep -q -- "$text" "$WORK/page.txt" || fail "$what: no \"$text\" in the printed PDF"
+  done
+}
+
+open_form_from_console KURS
+print_active_page "the form" "Курсы валют" "USD" "78.1200"
+
+# The journal: its button, then the same.
+xdotool mousemove "$(button_x 0 0)" "$BUTTON_Y" click 1
+sleep 1
+print_active_page "the journal" "Дата" "Сумма"
+echo "PASS"
