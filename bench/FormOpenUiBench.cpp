@@ -24,10 +24,10 @@
 #include "link/Link.h"
 #include "link/TcpFrame.h"
 #include "mainwindow/ui/AnswerDispatcher.h"
+#include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/MainWindowLink.h"
 #include "mainwindow/ui/TForm1.h"
 #include "platform/Qddll.h"
-#include "mainwindow/ui/FormPages.h"
 #include "widgets/TPageControl.h"
 
 #include <QApplication>

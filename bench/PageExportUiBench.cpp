@@ -8,8 +8,8 @@
 #include "OffscreenBenchApp.h"
 #include "RunTimesReporter.h"
 #include "mainwindow/ui/CommandDesktop.h"
-#include "reports/ui/PageExport.h"
 #include "mainwindow/ui/FormPages.h"
+#include "reports/ui/PageExport.h"
 #include "widgets/TPageControl.h"
 
 #include <benchmark/benchmark.h>

@@ -183,6 +183,9 @@ signals:
     void PlaySound(const std::string &FileName);
     // The main menu item `ReportRange` shows Caption.
     void ReportRangeChanged(const std::string &Caption);
+    // An exchange with the server has just brought an answer (the link is
+    // up again after a failure, if there was one).
+    void ExchangeAnswered();
 
 private:
     mutable StderrDialogs m_fallbackDialogs;

@@ -2,6 +2,7 @@
 
 #include "core/TextHelpers.h"
 #include "core/Win1251.h"
+#include "journal/OperationLine.h"
 
 namespace qdm {
 
@@ -13,6 +14,16 @@ constexpr int kImageAbovePosition = 8; // "1": after them
 QString Q(const std::string &s)
 {
     return WinToQString(s);
+}
+
+// The operation text as the journal shows it: the fields apart by blanks,
+// without the field mark, which has no picture of its own (fonts that have
+// a glyph for it draw a box).
+std::string ShownOperationText(std::string_view Text)
+{
+    std::string shown = ReplaceChar(kDot, ' ', std::string(Text));
+    std::erase(shown, kFieldMark);
+    return shown;
 }
 
 // "operator stamp key": the third line of the traditional look's block.
@@ -71,7 +82,14 @@ Qt::ItemFlags JournalModel::flags(const QModelIndex &index) const
 
 QVariant JournalModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+    if (orientation != Qt::Horizontal)
+        return {};
+    // The summary is longer than its column: it starts at the left edge and
+    // is cut only at the right.
+    if (role == Qt::TextAlignmentRole && (section == kJournalBlock || section == kJournalText) &&
+        !m_summary.empty())
+        return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+    if (role != Qt::DisplayRole)
         return {};
     if ((section == kJournalBlock || section == kJournalText) && !m_summary.empty())
         return Q(m_summary);
@@ -94,7 +112,7 @@ QVariant JournalModel::data(const QModelIndex &index, int role) const
         return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignTop));
     case ShownTextRole:
         if (column == kJournalBlock || column == kJournalText)
-            return Q(ReplaceChar(kDot, ' ', std::string(r.OperationText())));
+            return Q(ShownOperationText(r.OperationText()));
         return {};
     case CommentBlockRole:
         return column == kJournalBlock ? Q(std::string(r.Comment())) : QVariant();
@@ -127,8 +145,8 @@ QVariant JournalModel::Display(int row, int column) const
         if (m_look != JournalLook::Traditional)
             return QString();
         const JournalRow &r = m_rows[row];
-        return Q(ReplaceChar(kDot, ' ', std::string(r.OperationText())) + "\n" +
-                 std::string(r.Comment()) + "\n" + OperatorLine(r));
+        return Q(ShownOperationText(r.OperationText()) + "\n" + std::string(r.Comment()) + "\n" +
+                 OperatorLine(r));
     }
     return Q(m_rows.Cell(row, column));
 }

@@ -131,19 +131,12 @@ bool DeletePartlyFailed(const std::string &Answer)
     return Answer.find("удалено"_w) != std::string::npos && AnswerHasServerError(Answer);
 }
 
-bool AnswerMayBeLost(LinkOutcome Outcome)
+std::string UnknownResultText(const std::string &What, const std::string &LinkText)
 {
-    switch (Outcome) {
-    case LinkOutcome::NoReply:
-    case LinkOutcome::ConnectionClosed:
-    case LinkOutcome::FrameError:
-    case LinkOutcome::DecipherFailure:
-    case LinkOutcome::DecompressFailure:
-    case LinkOutcome::AnswerFileError:
-        return true;
-    default:
-        return false;
-    }
+    return "Ответ сервера не получен: запрос мог быть выполнен, результат неизвестен ("_w + What +
+           ").\r\nВведенные данные сохранены. Данные будут перечитаны при следующем ответе "
+           "сервера: проверьте по ним результат, прежде чем повторять команду.\r\n\r\n"_w +
+           LinkText;
 }
 
 } // namespace qdm

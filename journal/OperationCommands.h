@@ -15,7 +15,6 @@
 #pragma once
 
 #include "journal/EntryGrid.h"
-#include "link/RequestLink.h"
 
 #include <string>
 #include <vector>
@@ -62,8 +61,10 @@ bool CheckFoundMissingOperation(const std::string &Answer);
 bool DeleteSucceeded(const std::string &Answer);
 // A delete answer that reports deletions and errors at once.
 bool DeletePartlyFailed(const std::string &Answer);
-// The request reached the server but its answer did not come back whole:
-// whether the server carried it out is unknown.
-bool AnswerMayBeLost(LinkOutcome Outcome);
+
+// What the user is told of a write whose answer never came after the
+// request may have reached the server: What names what is unknown
+// ("зарегистрирована ли операция"), LinkText is the link's own text.
+std::string UnknownResultText(const std::string &What, const std::string &LinkText);
 
 } // namespace qdm

@@ -2,6 +2,7 @@
 
 #include "core/Session.h"
 #include "core/TextHelpers.h"
+#include "pages/PageRequests.h"
 
 namespace qdm {
 
@@ -19,6 +20,18 @@ std::string JournalDayQuery(const O &Rec, const std::string &JournalFilter)
 {
     return "J O MC=" + Rec.MonthStr + "," + Rec.MonthStr + " " + Rec.DayStr + "," + Rec.DayStr +
            " ALL" + JournalFilter;
+}
+
+std::string JournalQueryAround(const Session &S, unsigned Month, unsigned Day)
+{
+    const auto at = [](int m, int d) { return m * 100 + d; };
+    const int day = at(static_cast<int>(Month), static_cast<int>(Day));
+    if (day >= at(S.PeriodFromMonth, S.PeriodFromDay) && day <= at(S.PeriodToMonth, S.PeriodToDay))
+        return JournalQuery(S);
+    O rec;
+    rec.MonthStr = std::to_string(Month);
+    rec.DayStr = std::to_string(Day);
+    return JournalDayQuery(rec, {});
 }
 
 OperationDefaults OperationDefaultsOf(const Session &S, const QDate &Today)

@@ -36,6 +36,9 @@ constexpr int kOpenRetryMs = 150;
 // How long an answer file must keep its size and time to count as complete
 // when no earlier look saw it.
 constexpr int kSettleMs = 50;
+// Requests given up on that the link keeps watching for a late answer; past
+// this the oldest is forgotten (its files are left to the administrator).
+constexpr std::size_t kAbandonedKept = 256;
 
 bool Exists(const std::string &path)
 {
@@ -144,6 +147,7 @@ void BoxExchange::RedrawAndRestartTimer()
 LinkOutcome BoxExchange::Exchange(const std::string &Text, char Kind, const std::string &Dir,
                                   std::string &Answer, std::string &Received)
 {
+    SweepAbandoned();
     const ExchangeDirectory dir(Dir);
     RequestRecord record;
     record.Request = WinToDos(TrimCopy(Text), 255);
@@ -237,6 +241,7 @@ bool BoxExchange::WriteRequestFile(const RequestRecord &Record, const ExchangeDi
         RedrawAndRestartTimer();
         return false;
     }
+    m_link.NoteRequestOut(true);
     m_link.ShowTransferRate(TransferRate(writeMs, static_cast<std::int64_t>(Record.Request.size())),
                             0);
     emit m_link.TimeOutTimerStart();
@@ -250,10 +255,13 @@ LinkOutcome BoxExchange::BoxSendAndWait(const RequestRecord &Record, const Excha
     if (!WriteRequestFile(Record, Dir))
         return LinkOutcome::RequestNotWritten;
     if (!WaitForAnswerFile(Record, Dir)) {
-        Answer = NoReplyAnswer();
-        // The server may still answer; its files are its own now, but the
-        // reservation of a name we give up is ours.
-        RemoveReservation(Dir.Local, Record.Channel);
+        if (Withdraw(Record, Dir)) {
+            Answer = WithdrawnAnswer();
+        } else {
+            // Claimed: the server may still carry it out and answer.
+            Answer = NoReplyAnswer();
+            Abandon(Dir, Record.Channel);
+        }
         return LinkOutcome::NoReply;
     }
     QElapsedTimer clock;
@@ -261,10 +269,46 @@ LinkOutcome BoxExchange::BoxSendAndWait(const RequestRecord &Record, const Excha
     const bool read = ReadAnswerFile(Record.Channel, Dir, Answer);
     const qint64 readMs = clock.elapsed();
     if (!read)
-        RemoveReservation(Dir.Local, Record.Channel); // the answer file is left for the server
+        Abandon(Dir, Record.Channel); // removed once it can be
     m_link.ShowTransferRate(TransferRate(readMs, static_cast<std::int64_t>(Answer.size())), 1);
     m_link.SetOnline();
     return read ? LinkOutcome::Answered : LinkOutcome::AnswerFileError;
+}
+
+// The server claims a request by renaming n.IN; whichever rename comes
+// first wins, so a request we rename away is one the server never gets.
+bool BoxExchange::Withdraw(const RequestRecord &Record, const ExchangeDirectory &Dir)
+{
+    const std::string base = Dir.Local + Record.Channel;
+    const std::string taken = base + ".REQ";
+    if (std::rename((base + ".IN").c_str(), taken.c_str()) != 0)
+        return false;
+    m_link.NoteRequestOut(false);
+    ::unlink(taken.c_str());
+    RemoveReservation(Dir.Local, Record.Channel);
+    return true;
+}
+
+void BoxExchange::Abandon(const ExchangeDirectory &Dir, const std::string &Name)
+{
+    if (m_abandoned.size() >= kAbandonedKept) {
+        RemoveReservation(m_abandoned.front().Local, m_abandoned.front().Name);
+        m_abandoned.erase(m_abandoned.begin());
+    }
+    m_abandoned.push_back({Dir.Local, Name});
+}
+
+void BoxExchange::SweepAbandoned()
+{
+    std::erase_if(m_abandoned, [](const AbandonedRequest &r) {
+        const std::string out = r.Local + r.Name + ".OUT";
+        if (!Exists(out) || LockedByWriter(out))
+            return false;
+        ::unlink(out.c_str());
+        RemoveReservation(r.Local, r.Name);
+        ::unlink((ExeDir + r.Name + ".QRC").c_str());
+        return true;
+    });
 }
 
 // Polls for n.OUT until it is complete; false when the user (or the wait

@@ -24,6 +24,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace qdm {
 
@@ -69,7 +70,10 @@ public:
     // сервера. Подождать еще?" after every 131 unsuccessful looks. An answer
     // file still being written (locked by its writer, or changing in size or
     // time) counts as not there yet. Answered: Answer is the server's code
-    // page 866 text.
+    // page 866 text. When the wait ends without an answer, the request is
+    // taken back if the server has not claimed it yet (then it was never
+    // sent, and the link says so); a claimed one is given up on, and its
+    // late answer is removed by a later sweep.
     LinkOutcome BoxSendAndWait(const RequestRecord &Record, const ExchangeDirectory &Dir,
                                std::string &Answer);
 
@@ -81,6 +85,14 @@ public:
     // `DataStamp` from `ExchangeDir` "duvo" (or a random one under the option
     // "Безопасный DUVO").
     void ResetDataStamp();
+
+    // Removes the answer files that came late for requests this link gave
+    // up on, with their reservations and `ExeDir` n.QRC. Runs before every
+    // exchange and when the link goes; an answer still being written waits
+    // for the next sweep.
+    void SweepAbandoned();
+    // Requests given up on whose answer file has not been removed yet.
+    std::size_t AbandonedCount() const { return m_abandoned.size(); }
 
     // Replaces the exchange-name draw (tests force names with it); an empty
     // function restores the random draw.
@@ -101,12 +113,24 @@ private:
     unsigned DrawNumber(unsigned below);
     void RedrawAndRestartTimer();
     bool WaitForAnswerFile(const RequestRecord &Record, const ExchangeDirectory &Dir);
+    // Takes n.IN back before the server claims it; true when it did (the
+    // server never saw the request; its files are gone).
+    bool Withdraw(const RequestRecord &Record, const ExchangeDirectory &Dir);
+    void Abandon(const ExchangeDirectory &Dir, const std::string &Name);
+
+    struct AbandonedRequest {
+        std::string Local; // the directory, ends with '/'
+        std::string Name;
+    };
 
     Link &m_link;
     // Seeded once per link: reseeding from the clock for every request would
     // give two clients starting in the same tick the same names.
     std::mt19937 m_generator{std::random_device{}()};
     std::function<unsigned()> m_draw;
+    // Their reservations are kept, so that no exchange draws the name while
+    // the server may still answer under it.
+    std::vector<AbandonedRequest> m_abandoned;
 };
 
 } // namespace qdm

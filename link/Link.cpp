@@ -15,7 +15,10 @@ Link::Link(Session &S, QObject *parent) : QObject(parent), m_session(S), m_box(*
 {
 }
 
-Link::~Link() = default;
+Link::~Link()
+{
+    m_box.SweepAbandoned();
+}
 
 LinkReply Link::SendRequest(const LinkRequest &Request)
 {
@@ -31,10 +34,12 @@ LinkReply Link::SendRequest(const LinkRequest &Request)
 
     const std::string dir = RequestDir(S, Request);
     const bool tcp = S.TcpMode;
+    m_requestOut = false;
     reply.Outcome = tcp ? m_tcp.Exchange(text, Request.Kind, dir, reply.Answer, reply.Received)
                         : m_box.Exchange(text, Request.Kind, dir, reply.Answer, reply.Received);
     if (reply.Outcome == LinkOutcome::Answered)
         reply.Outcome = OutcomeOfAnswer(reply.Answer);
+    reply.MayHaveArrived = m_requestOut;
     // A report-like request that failed leaves no cache behind: the export
     // would otherwise show the report of an earlier request.
     if (reply.LinkFailed() && IsReportLetter(Request.Kind, tcp))
@@ -42,6 +47,8 @@ LinkReply Link::SendRequest(const LinkRequest &Request)
     // Inside a run of requests the wait goes on until the run ends.
     if (m_observer && m_seriesDepth == 0)
         m_observer->WaitEnded();
+    if (!reply.LinkFailed())
+        emit S.ExchangeAnswered();
     return reply;
 }
 

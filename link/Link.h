@@ -98,6 +98,11 @@ public:
     // rate routines call it, and the exchange after the packing texts it
     // shows there ("Компрессия...", "Шифровка..."), so none of them stays.
     void ShowLinkPanels();
+    // The exchanges say whether the request may have reached the server:
+    // true once the bridge took the whole frame or the request file stood
+    // under its final name, false again when the file was taken back
+    // unclaimed. `SendRequest` copies it into the reply.
+    void NoteRequestOut(bool Out) { m_requestOut = Out; }
 
 signals:
     // The hourglass: on while the link connects and waits, off afterwards.
@@ -115,6 +120,7 @@ private:
     WaitObserver *m_observer = nullptr;
     BoxExchange m_box;
     TcpBridge m_tcp;
+    bool m_requestOut = false;
     int m_seriesDepth = 0; // open `WaitSeries`
     std::chrono::steady_clock::time_point m_seriesStart;
     bool m_seriesStopped = false;

@@ -26,6 +26,11 @@ std::string NoReplyAnswer()
     return "E-00: Can not get a reply from server.";
 }
 
+std::string WithdrawnAnswer()
+{
+    return "E-00: Сервер не ответил. Запрос отозван: сервер его не получил."_w;
+}
+
 std::string StoppedWaitingAnswer(const std::string &HostPort)
 {
     return "E-00: Ожидание ответа сервера прекращено пользователем.\r\n"_w + HostPort;

@@ -10,6 +10,9 @@ namespace qdm {
 std::string UnknownErrorAnswer();     // "Error#0 - Unknown error."
 std::string ConnectionClosedAnswer(); // the six-line "E-00" text
 std::string NoReplyAnswer();          // "E-00: Can not get a reply from server."
+// The wait for the answer ended and the request file was taken back before
+// the server picked it up: the server never got it.
+std::string WithdrawnAnswer();
 // The bridge: the user stopped waiting (declined the question or pressed
 // the wait window's stop button); HostPort "Host h : Port p".
 std::string StoppedWaitingAnswer(const std::string &HostPort);

@@ -408,6 +408,7 @@ void LoginSteps::ShowBatch2()
     const std::string treeText = NextToken(pos, m_answer2, breakText);
     NextToken(pos, m_answer2, breakText); // the journal
     const std::string usersText = NextToken(pos, m_answer2, breakText);
+    H.BeginUserSession(UserIniPath(S));
     H.ShowOperationTree(S.TreeEnabled);
     if (S.TreeEnabled)
         H.ProcessServerAnswer(MakeReply(S, {"T", 'T', "T", HeaderKind::Options, {}}, treeText), 'T',

@@ -68,6 +68,10 @@ public:
     virtual void SetMainCaption(const std::string &Caption) {}
     // The main window's canvas and controls take the form font.
     virtual void ApplyFormFont(const FontInfo &Font) {}
+    // The login is accepted for the user whose per-user file is UserFile,
+    // before anything of his is shown (another user's pages and typing must
+    // not pass to him).
+    virtual void BeginUserSession(const std::string &UserFile) {}
     // The tree of operation kinds: `TreeView1` with its splitter and trace
     // button shown (width 200) when Enabled, hidden (width 0) when not.
     virtual void ShowOperationTree(bool Enabled) {}

@@ -69,8 +69,15 @@ struct LinkReply {
     // begins with one): the command as the answer dispatcher takes it
     // (`ProcessServerAnswer`). A page refresh hands on Prefix + Request.
     std::string Command;
+    // The request may have reached the server: the bridge took the whole
+    // frame, or the server claimed the request file (a request file taken
+    // back before the server claimed it was never sent). A write that failed
+    // with this set may have been carried out: its result is unknown.
+    bool MayHaveArrived = false;
 
     bool LinkFailed() const { return IsLinkFailure(Outcome); }
+    // A link failure after the request may have reached the server.
+    bool ResultUnknown() const { return LinkFailed() && MayHaveArrived; }
     bool Answered() const { return Outcome == LinkOutcome::Answered; }
 };
 

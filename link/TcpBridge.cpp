@@ -435,6 +435,9 @@ LinkOutcome Transfer(Link &link, Socket &sock, const std::string &frame, std::si
         // refused connection, reported the same way.
         return NotConnected(link, message, hostPort, Answer);
     }
+    // The whole frame is in the socket's hands: the bridge gets it even if
+    // we stop waiting now, and may carry it out.
+    link.NoteRequestOut(true);
     const qint64 sendMs = clock.elapsed();
     showConnected();
     link.ShowTransferRate(TransferRate(sendMs, static_cast<std::int64_t>(packedSize)), 0);

@@ -24,4 +24,17 @@ std::optional<ConsoleRequest> ReadConsoleLine(const std::string &Line)
     return r;
 }
 
+std::string ConsoleAnswer(const ConsoleRequest &Request, const std::string &Answer, bool Failed)
+{
+    if (!Request.CommandBeforeAnswer)
+        return Answer;
+    if (Request.Letter != 'J')
+        return Request.Command + "\r\n" + Answer;
+    if (Failed || Answer.compare(0, 2, "E-") == 0)
+        return Answer;
+    const std::size_t lineEnd = Answer.find("\r\n");
+    return Request.Command + "\r\n" +
+           (lineEnd == std::string::npos ? std::string() : Answer.substr(lineEnd + 2));
+}
+
 } // namespace qdm

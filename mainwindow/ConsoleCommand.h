@@ -23,4 +23,10 @@ struct ConsoleRequest {
 // from its first character (after the "J") that is neither a blank nor "O".
 std::optional<ConsoleRequest> ReadConsoleLine(const std::string &Line);
 
+// The answer as the dispatcher gets it: the command and CR LF in front when
+// the request says so. A journal's own first line is its status line, never
+// an operation: the command takes its place. A failed exchange or a server
+// error ("E-") stays as it is, to be shown as such.
+std::string ConsoleAnswer(const ConsoleRequest &Request, const std::string &Answer, bool Failed);
+
 } // namespace qdm

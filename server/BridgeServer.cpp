@@ -91,10 +91,10 @@ bool OutOfDescriptors(const asio::error_code &ec)
 class Connection;
 struct Lane;
 
-// One thread of the pool: a single-threaded context, its own acceptor on
-// the shared port (SO_REUSEPORT: the system spreads new connections over
-// the lanes), and the connections it accepted. A connection's handlers
-// never wake another thread.
+// One thread of the pool: a single-threaded context, an acceptor (the first
+// lane's alone is open; it hands new connections to the lanes in turn), and
+// the connections it runs. A connection's handlers never wake another
+// thread.
 struct Lane {
     asio::io_context io{1};
     std::set<Connection *> live; // open connections; on this lane's thread
@@ -382,35 +382,30 @@ void ConnectionTable::Refuse(Row &row, const char *why)
     });
 }
 
+// One acceptor, on the first lane, owns the port: it hands new connections
+// to the lanes in turn. The port is never shared (no SO_REUSEPORT): a second
+// server started on a busy port must fail here, or the system would split
+// the clients' connections between two sets of books.
 bool BridgeServer::Impl::Listen(const tcp::endpoint &at, std::string *error)
 {
-    using ReusePort = asio::detail::socket_option::boolean<SOL_SOCKET, SO_REUSEPORT>;
-    tcp::endpoint bound = at;
-    for (std::size_t i = 0; i < lanes.size(); ++i) {
-        asio::error_code ec;
-        tcp::acceptor &a = lanes[i]->acceptor;
-        a.open(at.protocol(), ec);
-        if (!ec)
-            a.set_option(tcp::acceptor::reuse_address(true), ec);
-        if (!ec)
-            a.set_option(ReusePort(true), ec);
-        if (!ec)
-            a.bind(bound, ec);
-        if (!ec)
-            a.listen(1024, ec);
-        if (ec && i == 0) {
-            *error = ec.message();
-            return false;
-        }
-        if (ec) { // no shared port here: the first lane accepts for all
-            asio::error_code ignored;
-            a.close(ignored);
-            continue;
-        }
-        if (i == 0)
-            bound = a.local_endpoint(ec);
+    asio::error_code ec;
+    tcp::acceptor &a = lanes[0]->acceptor;
+    a.open(at.protocol(), ec);
+    if (!ec)
+        a.set_option(tcp::acceptor::reuse_address(true), ec); // past TIME_WAIT only
+    if (!ec)
+        a.bind(at, ec);
+    if (!ec)
+        a.listen(1024, ec);
+    if (ec) {
+        *error = ec == asio::error::address_in_use
+                     ? "the port is already in use (is another qdm-server running on it?)"
+                     : ec.message();
+        asio::error_code ignored;
+        a.close(ignored);
+        return false;
     }
-    port = bound.port();
+    port = a.local_endpoint(ec).port();
     return true;
 }
 
@@ -418,8 +413,7 @@ void BridgeServer::Impl::Accept(Lane &lane)
 {
     if (stopping || !lane.acceptor.is_open())
         return;
-    // A lane whose acceptor could not share the port hands its connections
-    // to the lanes in turn.
+    // The one acceptor hands its connections to the lanes in turn.
     static std::atomic<std::size_t> turn{0};
     asio::io_context &home = lanes.size() > 1 && !lanes[1]->acceptor.is_open()
                                  ? lanes[turn++ % lanes.size()]->io

@@ -1,5 +1,7 @@
 #include "settings/OperatorFilter.h"
 
+#include <algorithm>
+
 namespace qdm {
 
 std::string CheckedUsersFilter(const std::vector<std::string> &Names, std::vector<bool> &Checked,
@@ -31,6 +33,30 @@ std::string AllUsersFilter(const std::vector<std::string> &Names, std::vector<bo
         if (Names[i] == UserName)
             Checked[i] = true;
     return All ? "ALL" : CheckedUsersFilter(Names, Checked, UserName);
+}
+
+std::vector<bool> UserMarksOfFilter(const std::string &Filter,
+                                    const std::vector<std::string> &Names,
+                                    const std::string &UserName)
+{
+    if (Filter.empty() || Filter == "ALL")
+        return std::vector<bool>(Names.size(), true);
+    std::vector<std::string> chosen;
+    if (Filter.rfind("USER=", 0) == 0) {
+        std::size_t from = 5;
+        for (std::size_t comma; (comma = Filter.find(',', from)) != std::string::npos;
+             from = comma + 1)
+            chosen.push_back(Filter.substr(from, comma - from));
+        chosen.push_back(Filter.substr(from));
+    }
+    std::vector<bool> marks(Names.size(), false);
+    bool any = false;
+    for (std::size_t i = 0; i < Names.size(); ++i)
+        any |= marks[i] = std::find(chosen.begin(), chosen.end(), Names[i]) != chosen.end();
+    if (!any)
+        for (std::size_t i = 0; i < Names.size(); ++i)
+            marks[i] = Names[i] == UserName;
+    return marks;
 }
 
 } // namespace qdm

@@ -20,4 +20,11 @@ std::string CheckedUsersFilter(const std::vector<std::string> &Names, std::vecto
 std::string AllUsersFilter(const std::vector<std::string> &Names, std::vector<bool> &Checked,
                            const std::string &UserName, bool All);
 
+// The check marks of the user list Names that say what Filter shows: every
+// user for "ALL" (or no filter yet, which shows every operator), the names
+// after "USER=" otherwise; the own user when none of them is in the list.
+std::vector<bool> UserMarksOfFilter(const std::string &Filter,
+                                    const std::vector<std::string> &Names,
+                                    const std::string &UserName);
+
 } // namespace qdm

@@ -5,6 +5,8 @@
 #include "platform/ProfileFile.h"
 #include "settings/SettingsKeys.h"
 
+#include <algorithm>
+
 namespace qdm {
 
 namespace {
@@ -44,6 +46,22 @@ void RestoreFormPosition(const std::string &ComponentName, WindowRect &Rect,
     r.Height = ini.ReadInteger(section, keys::PositionHeight, keys::DefaultHeight);
     r.Width = ini.ReadInteger(section, keys::PositionWidth, keys::DefaultWidth);
     Rect = KeptOnDesktop(r, Desktop);
+}
+
+bool HasSavedFormPosition(const std::string &ComponentName)
+{
+    return TIniFile(QdmIniPath()).SectionExists(keys::FormPositionSection(ComponentName));
+}
+
+WindowRect CentredOnScreen(WindowRect Rect, const WindowRect &Screen)
+{
+    if (Screen.Width <= 0 || Screen.Height <= 0)
+        return Rect;
+    Rect.Width = std::min(Rect.Width, Screen.Width);
+    Rect.Height = std::min(Rect.Height, Screen.Height);
+    Rect.Left = Screen.Left + (Screen.Width - Rect.Width) / 2;
+    Rect.Top = Screen.Top + (Screen.Height - Rect.Height) / 2;
+    return Rect;
 }
 
 WindowRect KeptOnDesktop(WindowRect Rect, const WindowRect &Desktop)

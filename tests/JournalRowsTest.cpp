@@ -186,10 +186,12 @@ TEST(JournalAnswer, EachRowIsItsLineReadAlone)
     for (size_t i = 0; i < lines.size(); ++i) {
         const JournalLoadResult alone = Load("J|" + lines[i]);
         ASSERT_EQ(alone.Rows.size(), 1) << i;
-        for (int c = 0; c < kJournalColumnCount; ++c)
-            if (c != kJournalNumber)
+        for (int c = 0; c < kJournalColumnCount; ++c) {
+            if (c != kJournalNumber) {
                 EXPECT_EQ(all.Rows.Cell(static_cast<int>(i), c), alone.Rows.Cell(0, c))
                     << "line " << i << ", column " << c;
+            }
+        }
         EXPECT_EQ(all.Rows.Summary(static_cast<int>(i)), alone.Rows.Summary(0)) << i;
     }
     EXPECT_EQ(all.BadLineCount, 1) << "the deep line; lines too short to read are no error";
@@ -238,7 +240,7 @@ TEST(JournalModel, ShowsRowsInBothLooks)
     const QModelIndex text = model.index(0, kJournalText);
     EXPECT_EQ(model.data(text).toString(), WinToQString(Wire("Касса·Приход наличных·^50·^51")));
     EXPECT_EQ(model.data(text, JournalModel::ShownTextRole).toString(),
-              WinToQString(Wire("Касса Приход наличных ^50 ^51")));
+              WinToQString(Wire("Касса Приход наличных 50 51"))); // no field mark
     EXPECT_EQ(model.data(model.index(1, kJournalPosition), JournalModel::ImageIndexRole).toInt(),
               8);
     EXPECT_EQ(model.data(model.index(0, kJournalPosition), JournalModel::ImageIndexRole).toInt(),

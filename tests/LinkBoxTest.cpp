@@ -5,6 +5,7 @@
 #include "core/Win1251.h"
 #include "link/BoxExchange.h"
 #include "link/Link.h"
+#include "link/LinkTexts.h"
 #include "link/LocalPath.h"
 #include "link/ReportCache.h"
 #include "platform/Qddll.h"
@@ -244,7 +245,7 @@ TEST_F(LinkBox, AsksAfter131LooksAndKeepsGrowingTheDelay)
     dialogs.setNextAnswer(BoxAnswer::Yes);
     dialogs.setNextAnswer(BoxAnswer::No);
     const LinkReply reply = SendTo("O X", 'O', S.ExchangeDir);
-    EXPECT_EQ(reply.Answer, "E-00: Can not get a reply from server.");
+    EXPECT_EQ(reply.Answer, WithdrawnAnswer());
     EXPECT_EQ(reply.Outcome, LinkOutcome::NoReply);
     const auto texts = dialogs.shownTextsUtf8();
     ASSERT_EQ(texts.size(), 2u);
@@ -256,9 +257,9 @@ TEST_F(LinkBox, AsksAfter131LooksAndKeepsGrowingTheDelay)
     EXPECT_EQ(hooks.sleeps[130], 13001);
     EXPECT_EQ(hooks.sleeps[131], 13101); // not reset by the answer Yes
     EXPECT_EQ(hooks.cursors.back(), 0);
-    // The request stays with the server; our reservation is released.
-    EXPECT_EQ(BoxFiles().size(), 1u);
-    EXPECT_TRUE(BoxFiles()[0].ends_with(".IN"));
+    // No server claimed the request: it was taken back, nothing is left.
+    EXPECT_FALSE(reply.MayHaveArrived);
+    EXPECT_TRUE(BoxFiles().empty()) << ::testing::PrintToString(BoxFiles());
 }
 
 TEST_F(LinkBox, AWaitObserverCanEndTheWait)
@@ -277,12 +278,64 @@ TEST_F(LinkBox, AWaitObserverCanEndTheWait)
     hooks.realSleepCapMs = 0;
     const LinkReply reply = SendTo("O X", 'O', S.ExchangeDir);
     EXPECT_EQ(reply.Outcome, LinkOutcome::NoReply);
-    EXPECT_EQ(reply.Answer, "E-00: Can not get a reply from server.");
+    EXPECT_EQ(reply.Answer, WithdrawnAnswer());
     EXPECT_EQ(observer.seen.size(), 3u);
     EXPECT_TRUE(std::is_sorted(observer.seen.begin(), observer.seen.end()));
     EXPECT_TRUE(dialogs.shown().empty());
     EXPECT_EQ(hooks.sleeps.size(), 2u);
     EXPECT_EQ(hooks.cursors.back(), 0);
+    link.SetWaitObserver(nullptr);
+}
+
+// A wait ended before the answer: a request no server claimed is taken back
+// and was never sent; a claimed one may still be carried out, so its result
+// is unknown, and its late answer is removed by the next exchange.
+TEST_F(LinkBox, StoppedWaitTakesBackAnUnclaimedRequestAndSweepsALateAnswer)
+{
+    // The server's side of the box: claims every request at the first look
+    // (as the stand-in does, by renaming it), then "Стоп" at the third.
+    struct ClaimingServer : WaitObserver {
+        fs::path box;
+        bool claim = true;
+        int looks = 0;
+        std::string claimed;
+        bool Waiting(std::chrono::milliseconds) override
+        {
+            if (claim && looks == 0)
+                for (const auto &e : fs::directory_iterator(box))
+                    if (e.path().extension() == ".IN") {
+                        claimed = e.path().stem().string();
+                        fs::rename(e.path(), box / (claimed + ".1.WRK"));
+                    }
+            return ++looks < 3;
+        }
+    } server;
+    server.box = box;
+    link.SetWaitObserver(&server);
+    hooks.realSleepCapMs = 0;
+
+    LinkReply reply = SendTo("O X", 'O', S.ExchangeDir);
+    EXPECT_EQ(reply.Outcome, LinkOutcome::NoReply);
+    EXPECT_TRUE(reply.ResultUnknown());
+    EXPECT_EQ(reply.Answer, NoReplyAnswer());
+    ASSERT_FALSE(server.claimed.empty());
+    const std::string n = server.claimed;
+    // The name stays reserved while the server may answer under it.
+    EXPECT_EQ(BoxFiles(), (std::vector<std::string>{n, n + ".1.WRK"}));
+    EXPECT_EQ(Box.AbandonedCount(), 1u);
+
+    // The server answers late: the next exchange removes the answer and the
+    // reservation. Its own request is not claimed, so it is taken back.
+    fs::remove(box / (n + ".1.WRK"));
+    std::ofstream(box / (n + ".OUT")) << "ABAA-009\r\n";
+    server.claim = false;
+    server.looks = 0;
+    reply = SendTo("O Y", 'O', S.ExchangeDir);
+    EXPECT_FALSE(reply.MayHaveArrived);
+    EXPECT_FALSE(reply.ResultUnknown());
+    EXPECT_EQ(reply.Answer, WithdrawnAnswer());
+    EXPECT_TRUE(BoxFiles().empty()) << ::testing::PrintToString(BoxFiles());
+    EXPECT_EQ(Box.AbandonedCount(), 0u);
     link.SetWaitObserver(nullptr);
 }
 

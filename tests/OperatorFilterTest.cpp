@@ -35,3 +35,19 @@ TEST(OperatorFilter, AllUsersChecksEveryoneAndBackLeavesTheOwnUser)
     EXPECT_EQ(AllUsersFilter(names, checked, "REG", false), "USER=REG");
     EXPECT_EQ(checked, (std::vector<bool>{false, false, true}));
 }
+
+// The user list, as it is filled, agrees with the filter the journal
+// carries: everyone for "ALL" and for no filter yet, else the names chosen.
+TEST(OperatorFilter, TheListIsMarkedAsTheFilterShows)
+{
+    const std::vector<std::string> names = {"ANNA", "BORIS", "REG"};
+    struct Case {
+        const char *filter;
+        std::vector<bool> marks;
+    };
+    for (const Case &c :
+         {Case{"", {true, true, true}}, Case{"ALL", {true, true, true}},
+          Case{"USER=REG", {false, false, true}}, Case{"USER=ANNA,BORIS", {true, true, false}},
+          Case{"USER=OLGA", {false, false, true}}})
+        EXPECT_EQ(UserMarksOfFilter(c.filter, names, "REG"), c.marks) << c.filter;
+}

@@ -215,6 +215,31 @@ TEST(CommandConsole, LinesBecomeRequests)
     EXPECT_FALSE(ReadConsoleLine("").has_value());
 }
 
+// The journal's status line is never an operation: the command takes its
+// place; errors stay errors; a delete's answer gets the command in front.
+TEST(CommandConsole, AJournalAnswerLosesItsStatusLineToTheCommand)
+{
+    const auto j = *ReadConsoleLine("j o mc=2,2 18,18 ALL");
+    const auto d = *ReadConsoleLine("d ABCD-001");
+    const auto r = *ReadConsoleLine("r plan");
+    struct Case {
+        const ConsoleRequest &request;
+        const char *answer;
+        bool failed;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {j, "Операций: 1\r\nO PD=0 DC=18 MC=2 5·X", false, j.Command + "\r\nO PD=0 DC=18 MC=2 5·X"},
+        {j, "Операций: 0", false, j.Command + "\r\n"},
+        {j, "E-13: Неверный запрос", false, "E-13: Неверный запрос"},
+        {j, "Error#7 нет связи", true, "Error#7 нет связи"},
+        {d, "удалено операций: 1", false, d.Command + "\r\nудалено операций: 1"},
+        {r, "План\r\nстрока", false, "План\r\nстрока"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ConsoleAnswer(c.request, c.answer, c.failed), c.shown) << c.answer;
+}
+
 TEST(SidePreview, CopiedLocationsAreWindowsPaths)
 {
     EXPECT_EQ(ClipboardPathOfLocation("file:///C:/My%20Docs/Отчеты"_w), "C:\\My Docs\\Отчеты\\"_w);

@@ -43,6 +43,8 @@ QSize StatusPanel::sizeHint() const
 
 QSize StatusPanel::minimumSizeHint() const
 {
+    if (m_keepWhole)
+        return sizeHint();
     return {0, QLabel::minimumSizeHint().height()};
 }
 

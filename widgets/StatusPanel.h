@@ -24,6 +24,13 @@ public:
     // The picture before the text; a null icon shows the text alone.
     void SetIcon(const QIcon &Icon);
     const QIcon &Icon() const { return m_icon; }
+    // A panel kept whole never gives up room in a narrow window: the others
+    // do first.
+    void SetKeepWhole(bool On)
+    {
+        m_keepWhole = On;
+        updateGeometry();
+    }
 
     // The width it asks for now: its texts are measured when the window is
     // laid out, so a run of texts set between two paints is measured once.
@@ -40,6 +47,7 @@ protected:
 private:
     mutable int m_width = 0;
     QIcon m_icon;
+    bool m_keepWhole = false;
 };
 
 } // namespace qdm

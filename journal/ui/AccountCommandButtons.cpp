@@ -5,6 +5,7 @@
 #include "core/TextHelpers.h"
 #include "core/Win1251.h"
 #include "journal/AccountCommands.h"
+#include "journal/OperationCommands.h"
 #include "link/RequestLink.h"
 #include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/FormPages.h"
@@ -15,6 +16,7 @@
 
 #include <QLineEdit>
 #include <QToolButton>
+#include <utility>
 
 namespace qdm {
 
@@ -40,6 +42,19 @@ AccountCommandButtons::AccountCommandButtons(Session &S, RequestLink &Link, TFor
                                              QObject *parent)
     : QObject(parent), m_session(S), m_link(Link), m_form(Form)
 {
+    connect(&m_session, &Session::ExchangeAnswered, this, [this] {
+        if (std::exchange(m_refreshPending, false))
+            m_form.EnableBceButtonClickTimer();
+    });
+}
+
+bool AccountCommandButtons::ToldUnknownResult(const LinkReply &Reply, const std::string &What)
+{
+    if (!Reply.ResultUnknown())
+        return false;
+    m_refreshPending = true;
+    m_session.Dialogs().ShowErrorBox(UnknownResultText(What, Reply.Answer));
+    return true;
 }
 
 bool AccountCommandButtons::IsAccountEdit(const QWidget *Active)
@@ -78,6 +93,10 @@ void AccountCommandButtons::New(QWidget *Active)
     m_session.AccountToSelect = AccountText(f);
     const std::string request = NewAccountRequest(f);
     const LinkReply reply = m_link.SendRequest({request, 'A', "TabSheet", HeaderKind::Options, {}});
+    if (ToldUnknownResult(reply, "создан ли счет"_w)) {
+        m_session.AccountToSelect.clear();
+        return;
+    }
     const bool created = CheckAnswer(m_session, reply.Command, reply.Answer, reply.LinkFailed());
     if (created) {
         m_session.AccountToSelect = TrimCopy(f.N1);
@@ -121,7 +140,8 @@ void AccountCommandButtons::Replace(QWidget *Active)
     m_form.ReplaceButton()->setToolTip(QString());
     const LinkReply reply = m_link.SendRequest(
         {RenameAccountRequest(clicked, f), 'A', "TabSheet", HeaderKind::AccountCommands, {}});
-    if (CheckAnswer(m_session, reply.Command, reply.Answer, reply.LinkFailed()))
+    if (!ToldUnknownResult(reply, "изменен ли счет"_w) &&
+        CheckAnswer(m_session, reply.Command, reply.Answer, reply.LinkFailed()))
         m_form.Pages().RefreshForms();
     m_form.ReplaceButton()->setToolTip(hint);
 }
@@ -142,6 +162,8 @@ void AccountCommandButtons::Delete()
         return;
     const LinkReply reply = m_link.SendRequest(
         {DeleteAccountRequest(account), 'K', "TabSheet", HeaderKind::AccountCommands, {}});
+    if (ToldUnknownResult(reply, "удален ли счет"_w))
+        return;
     if (CheckAnswer(m_session, reply.Command, reply.Answer, reply.LinkFailed()))
         m_form.Dispatcher().RefreshFormSheet(nullptr, m_form.Pages().ActivePage());
 }

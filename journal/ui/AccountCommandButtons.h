@@ -28,6 +28,7 @@ class RequestLink;
 class Session;
 class TForm1;
 struct AccountFields;
+struct LinkReply;
 
 class AccountCommandButtons : public QObject {
     Q_OBJECT
@@ -49,10 +50,15 @@ public slots:
 private:
     std::string ClickedAccount(const QWidget *Active) const;
     bool BalanceIsZero(const std::string &Account);
+    // A write whose answer never came after it may have reached the server:
+    // told as of unknown result; the forms are asked for again once the
+    // server answers. False for every other reply.
+    bool ToldUnknownResult(const LinkReply &Reply, const std::string &What);
 
     Session &m_session;
     RequestLink &m_link;
     TForm1 &m_form;
+    bool m_refreshPending = false;
 };
 
 } // namespace qdm

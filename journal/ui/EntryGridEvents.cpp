@@ -17,6 +17,7 @@
 #include "widgets/TMyTabSheet.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QHeaderView>
 #include <QMenu>
 #include <QMouseEvent>
@@ -71,6 +72,13 @@ void EntryGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
                           ColourOf(*look.TextFill));
     painter->setPen(ColourOf(look.Text));
     painter->drawText(area, flags, text);
+    // The keyboard's cell is marked also when it is empty (the look above
+    // marks only a text).
+    if (option.state & QStyle::State_HasFocus) {
+        painter->setPen(QPen(option.palette.color(QPalette::Highlight), 2));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(option.rect.adjusted(1, 1, -1, -1));
+    }
     painter->restore();
 }
 
@@ -111,6 +119,26 @@ EntryGridEvents::EntryGridEvents(OperationEditor &Editor, TMultiline &Grid)
     BuildMenu();
     connect(&Grid, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &p) { m_menu->popup(m_grid.viewport()->mapToGlobal(p)); });
+    // Only pointers are compared here: the grid may be going when its
+    // focus leaves it.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *Now) {
+        if (Now == &m_grid)
+            EnterFirstEditableCell();
+    });
+}
+
+// A grid reached without a current cell (by Tab, or after it was built)
+// starts on the first cell the user may type into, so that the keys work
+// at once.
+void EntryGridEvents::EnterFirstEditableCell()
+{
+    if (m_grid.currentIndex().isValid() || m_grid.rowCount() == 0)
+        return;
+    for (int c = 1; c < m_grid.columnCount(); ++c)
+        if (!IsReadOnlyEntryColumn(m_grid.GridCell(c, 0))) {
+            m_grid.setCurrentCell(0, c);
+            return;
+        }
 }
 
 void EntryGridEvents::BuildMenu()

@@ -68,6 +68,7 @@ protected:
     bool eventFilter(QObject *Watched, QEvent *Event) override;
 
 private:
+    void EnterFirstEditableCell();
     void BuildMenu();
     QAction *AddAction(QMenu *Menu, const std::string &Caption, const QKeySequence &Key,
                        void (EntryGridEvents::*Handler)());

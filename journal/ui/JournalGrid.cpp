@@ -6,6 +6,7 @@
 #include "journal/JournalColumnLayout.h"
 #include "journal/JournalGroups.h"
 #include "journal/JournalModel.h"
+#include "journal/OperationRecord.h"
 #include "journal/OperationRequests.h"
 #include "journal/ui/JournalDelegate.h"
 #include "mainwindow/ui/AnswerDispatcher.h"
@@ -22,6 +23,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 
 namespace qdm {
 
@@ -64,6 +66,7 @@ JournalGrid::JournalGrid(TForm1 &Form, QObject *parent)
     v->setSelectionBehavior(QAbstractItemView::SelectRows);
     v->setSelectionMode(QAbstractItemView::SingleSelection);
     v->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    v->setTabKeyNavigation(false); // Tab leaves the journal; the arrows move in it
     v->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     v->setWordWrap(false);
     v->verticalHeader()->hide();
@@ -101,9 +104,16 @@ void JournalGrid::Connect()
     connect(v, &QTableView::clicked, this, [this] { StringGrid1Click(); });
     connect(v, &QTableView::doubleClicked, this, [this] { emit RowDoubleClicked(); });
     QScrollBar *bar = v->verticalScrollBar();
+    // The rows that come into view are fitted once the view has moved, never
+    // while it is moving: heights changed in the middle of a scroll leave
+    // stale pictures of rows behind.
     connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) {
         m_followEnd = value > 0 && value == bar->maximum();
-        FitVisibleRowHeights();
+        // The current row stays in view while rows grow if it is in view
+        // now (the keys move it there); a view scrolled away from it lets
+        // it go.
+        m_followCurrent = CurrentRowInView();
+        ScheduleFit();
     });
     // Rows measured at the end of the journal grow and push the last rows
     // out of view; a view that was at the end stays there.
@@ -112,10 +122,8 @@ void JournalGrid::Connect()
             bar->setValue(maximum);
     });
     connect(v->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column) {
-        if (column == kJournalBlock || column == kJournalText) {
-            ForgetRowHeights();
-            FitVisibleRowHeights();
-        }
+        if (column == kJournalBlock || column == kJournalText)
+            ScheduleFit();
     });
 }
 
@@ -129,7 +137,7 @@ bool JournalGrid::eventFilter(QObject *Watched, QEvent *Event)
         else if (Event->type() == QEvent::Wheel)
             StringGrid1Click(); // the row current before the turn, as a click takes it
         else if (Event->type() == QEvent::Resize || Event->type() == QEvent::Show)
-            FitVisibleRowHeights();
+            ScheduleFit();
     } else if (Watched == m_view && Event->type() == QEvent::FocusIn) {
         m_session.EditorEntered = false;
     } else if (Watched == m_view && Event->type() == QEvent::Resize) {
@@ -159,8 +167,8 @@ void JournalGrid::SetCurrentRow(int Index)
         const QModelIndex index = m_model->index(Index, kJournalDate);
         m_view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
                                                              QItemSelectionModel::Rows);
-        m_followCurrent = true;
         m_view->scrollTo(index);
+        m_followCurrent = true;
     }
     ShowOperationSummary();
 }
@@ -196,6 +204,9 @@ void JournalGrid::LoadJournal(const std::string &Answer, LinkOutcome Outcome)
     JournalLoadResult r = ParseJournalAnswer(
         Answer, OperationDefaultsOf(m_session), m_session.CurrentOperationKey,
         [this](int n) { m_session.ShowStatus("Операция "_w + std::to_string(n), 0); });
+    // After a Replace or a Delete (the key "ZZZZ-999") the journal stays at
+    // the row the user was on, not at its first operation.
+    const int before = CurrentRow();
     m_session.ShowStatus(r.StatusText, 1);
     if (m_view->isVisible() && m_view->isEnabled())
         m_view->setFocus();
@@ -203,10 +214,12 @@ void JournalGrid::LoadJournal(const std::string &Answer, LinkOutcome Outcome)
         const QScopedValueRollback<bool> programmatic(m_programmatic, true);
         m_model->SetRows(std::move(r.Rows));
     }
-    ForgetRowHeights();
     PlaceColumns();
     FitJournalColumns();
-    SetCurrentRow(r.CurrentRow >= 0 ? r.CurrentRow : (Rows().empty() ? -1 : 0));
+    int current = r.CurrentRow;
+    if (current < 0 && before >= 0 && m_session.CurrentOperationKey == kSentinelOperationKey)
+        current = std::min(before, Rows().size() - 1);
+    SetCurrentRow(current >= 0 ? current : (Rows().empty() ? -1 : 0));
     FitVisibleRowHeights();
     // The answer's buffers are freed once this request is done with; a
     // year's journal leaves megabytes of them behind.
@@ -276,7 +289,6 @@ void JournalGrid::ApplyJournalView(bool Traditional, bool Table)
     for (int c = 0; c < kJournalShownColumns; ++c)
         if (const auto &w = widths[static_cast<size_t>(c)])
             SetWidth(c, *w);
-    ForgetRowHeights();
     if (!Rows().empty()) {
         PlaceColumns();
         FitJournalColumns();
@@ -322,46 +334,75 @@ int JournalGrid::Width(int Column) const
     return m_view->isColumnHidden(Column) ? 0 : m_view->columnWidth(Column);
 }
 
-void JournalGrid::ForgetRowHeights()
+// What the delegate asks for the row's shown cells, and the grid line.
+int JournalGrid::WantedRowHeight(int Row) const
 {
-    m_measured.assign(static_cast<size_t>(Rows().size()), false);
+    const QFont font = m_view->font();
+    int height = 0;
+    for (int c = 0; c < kJournalShownColumns; ++c)
+        if (!m_view->isColumnHidden(c))
+            height = std::max(height, m_delegate->HeightFor(m_model->index(Row, c), font));
+    return height + (m_view->showGrid() ? 1 : 0);
 }
 
-// Each row in view gets the height its text needs at the present widths,
-// once; rows out of view keep theirs until they come into view.
-void JournalGrid::FitVisibleRowHeights()
+void JournalGrid::ScheduleFit()
 {
-    if (m_fitting || !m_view || Rows().empty())
-        return;
-    const QScopedValueRollback<bool> fitting(m_fitting, true);
-    if (m_measured.size() != static_cast<size_t>(Rows().size()))
-        ForgetRowHeights();
+    if (!std::exchange(m_fitScheduled, true))
+        QTimer::singleShot(0, this, [this] {
+            m_fitScheduled = false;
+            FitVisibleRowHeights();
+        });
+}
+
+bool JournalGrid::CurrentRowInView() const
+{
+    const int row = CurrentRow();
+    if (row < 0)
+        return false;
+    const int top = m_view->rowViewportPosition(row);
+    return top < m_view->viewport()->height() && top + m_view->rowHeight(row) > 0;
+}
+
+// Each row in view gets the height its text needs at the present widths;
+// rows out of view keep theirs until they come into view. A row's height is
+// looked at every time it is in view, so no width change, reload or reset
+// of the view's sections can leave it short.
+bool JournalGrid::FitPass()
+{
     const int bottom = m_view->viewport()->height();
-    bool grew = false;
+    bool changed = false;
     for (int row = std::max(0, m_view->rowAt(0)); row < Rows().size(); ++row) {
-        if (!m_measured[static_cast<size_t>(row)]) {
-            m_view->resizeRowToContents(row);
-            m_measured[static_cast<size_t>(row)] = true;
-            grew = true;
+        const int wanted = WantedRowHeight(row);
+        if (wanted > 0 && m_view->rowHeight(row) != wanted) {
+            m_view->setRowHeight(row, wanted);
+            changed = true;
         }
         if (m_view->rowViewportPosition(row) + m_view->rowHeight(row) >= bottom)
             break;
     }
-    // Rows that grew move the others (and a view kept at the end scrolls)
-    // once the view has laid itself out again: the rows in view then are
-    // looked at once more. A row the program has just made current is
-    // brought back into view after each pass; a pass that measures nothing
-    // ends it.
-    if (!grew) {
-        m_followCurrent = false;
+    return changed;
+}
+
+// Rows that changed move the others: the rows in view then are looked at
+// again, the row that is followed brought back into view after each pass,
+// and the whole view drawn anew once, so that no picture of a row at its
+// old place or height stays.
+void JournalGrid::FitVisibleRowHeights()
+{
+    constexpr int kMaxPasses = 8;
+    if (m_fitting || !m_view || Rows().empty())
         return;
+    const QScopedValueRollback<bool> fitting(m_fitting, true);
+    bool changed = false;
+    for (int pass = 0; pass < kMaxPasses && FitPass(); ++pass) {
+        changed = true;
+        if (m_followCurrent)
+            m_view->scrollTo(m_view->selectionModel()->currentIndex());
+        else if (m_followEnd)
+            m_view->scrollToBottom();
     }
-    if (m_followCurrent) {
-        const QModelIndex current = m_view->selectionModel()->currentIndex();
-        if (current.isValid())
-            m_view->scrollTo(current);
-    }
-    QTimer::singleShot(0, this, [this] { FitVisibleRowHeights(); });
+    if (changed)
+        m_view->viewport()->update();
 }
 
 } // namespace qdm

@@ -87,8 +87,11 @@ private:
     void PlaceColumns();
     void SetWidth(int Column, int Width);
     int Width(int Column) const;
-    void ForgetRowHeights();
     void FitVisibleRowHeights();
+    bool FitPass();
+    bool CurrentRowInView() const;
+    void ScheduleFit();
+    int WantedRowHeight(int Row) const;
     void ShowLoadProblems(const JournalLoadResult &Result);
 
     TForm1 &m_form;
@@ -96,11 +99,11 @@ private:
     QPointer<QTableView> m_view;
     JournalModel *m_model = nullptr;       // a child of this object
     JournalDelegate *m_delegate = nullptr; // likewise
-    std::vector<bool> m_measured;          // per row: height measured at the present widths
     bool m_programmatic = false;           // the current row is being set by the program
     bool m_fitting = false;
-    bool m_followCurrent = false;          // rows measured keep the current row in view
-    bool m_followEnd = false; // the view shows the end of the journal
+    bool m_fitScheduled = false;
+    bool m_followCurrent = false; // rows measured keep the current row in view
+    bool m_followEnd = false;     // the view shows the end of the journal
     bool m_filtered = false;
 };
 

@@ -8,6 +8,7 @@
 #include "journal/OperationDate.h"
 #include "journal/OperationKinds.h"
 #include "journal/OperationRecord.h"
+#include "journal/OperationRequests.h"
 #include "journal/OperationText.h"
 #include "journal/ui/OperationEditor.h"
 #include "link/RequestLink.h"
@@ -16,6 +17,9 @@
 #include "mainwindow/ui/TForm1.h"
 #include "pages/AnswerRouting.h"
 #include "widgets/TMultiline.h"
+
+#include <QTimer>
+#include <utility>
 
 namespace qdm {
 
@@ -44,6 +48,42 @@ OperationCommandButtons::OperationCommandButtons(OperationEditor &Editor,
                                                  AnswerDispatcher &Dispatcher, QObject *parent)
     : QObject(parent), m_editor(Editor), m_dispatcher(Dispatcher), m_session(Editor.session())
 {
+    // Reloaded from the event loop, never inside the exchange that brought
+    // the link back.
+    connect(&m_session, &Session::ExchangeAnswered, this, [this] {
+        if (m_reloadPending && !std::exchange(m_reloadQueued, true))
+            QTimer::singleShot(0, this, &OperationCommandButtons::ReloadAfterUnknownResult);
+    });
+}
+
+// The write may have been carried out: the user is told so, never that it
+// failed, and is not offered to send it again before the journal shows what
+// happened. Nothing is sent again by itself.
+void OperationCommandButtons::ShowUnknownResult(const LinkReply &Reply, const std::string &What)
+{
+    m_reloadPending = true;
+    m_unknownDate = m_editor.Date();
+    m_session.PlaySoundFile(m_session.Sounds.GeneralErrorSoundEdit);
+    m_session.Dialogs().ShowErrorBox(UnknownResultText(What, Reply.Answer));
+}
+
+void OperationCommandButtons::ReloadAfterUnknownResult()
+{
+    m_reloadQueued = false;
+    if (!std::exchange(m_reloadPending, false))
+        return;
+    m_session.CurrentOperationKey = kSentinelOperationKey;
+    const std::string query =
+        JournalQueryAround(m_session, static_cast<unsigned>(m_unknownDate.month()),
+                           static_cast<unsigned>(m_unknownDate.day()));
+    const LinkReply reply = m_editor.link().SendRequest({query, 'J', "J", {}, {}});
+    if (reply.LinkFailed()) {
+        m_reloadPending = true; // the next answer tries again
+        m_session.ShowStatus(reply.Answer.substr(0, reply.Answer.find("\r\n")), 1);
+        return;
+    }
+    m_dispatcher.ProcessServerAnswer(reply, 'J', "J", nullptr);
+    m_session.ShowStatus("Журнал перечитан после команды без ответа: проверьте ее результат."_w, 0);
 }
 
 bool OperationCommandButtons::HaveEditor(bool ShowWhenMissing)
@@ -162,8 +202,13 @@ void OperationCommandButtons::New()
         m_session.CurrentOperationKey = TrimCopy(reply.Answer);
         m_session.PlaySoundFile(m_session.Sounds.OperRegSuccessEdit);
         m_editor.WriteRowMarks(text.RowMarks);
+        // The editor shows the operation registered, not the template it
+        // was made from: a later Replace or Delete acts on it.
+        m_editor.ShowRegistered(text.RowMarks, m_session.CurrentOperationKey);
         m_dispatcher.ProcessServerAnswer(reply.Command, m_session.CurrentOperationKey, 'O', "J",
                                          nullptr);
+    } else if (reply.ResultUnknown()) {
+        ShowUnknownResult(reply, "зарегистрирована ли операция"_w);
     } else {
         ShowFailure(reply, "Операция не зарегистрирована; строки редактора сохранены.\r\n\r\n"_w);
     }
@@ -223,18 +268,15 @@ bool OperationCommandButtons::ReplaceRegister(const ComposedOperation &Text)
         m_editor.link().SendRequest({Text.Text, 'O', "J", HeaderKind::Options, DateDir()});
     if (reply.Answered() && IsRegisteredAnswer(reply.Answer)) {
         m_editor.WriteRowMarks(Text.RowMarks);
+        m_editor.ShowRegistered(Text.RowMarks, TrimCopy(reply.Answer));
         return true;
     }
-    if (AnswerMayBeLost(reply.Outcome)) {
-        ShowFailure(reply, "Ответ на регистрацию новых операций не получен: неизвестно, "
-                           "зарегистрированы ли они. Исходные операции не удалены, строки "
-                           "редактора сохранены; проверьте журнал.\r\n\r\n"_w);
-        m_session.CurrentOperationKey = kSentinelOperationKey;
-        Reload(kSentinelOperationKey);
-    } else {
-        ShowFailure(reply, "Замена не выполнена: новые операции не зарегистрированы, исходные "
-                           "операции не удалены. Строки редактора сохранены.\r\n\r\n"_w);
+    if (reply.ResultUnknown()) {
+        ShowUnknownResult(reply, "зарегистрированы ли новые операции; исходные не удалялись"_w);
+        return false;
     }
+    ShowFailure(reply, "Замена не выполнена: новые операции не зарегистрированы, исходные "
+                       "операции не удалены. Строки редактора сохранены.\r\n\r\n"_w);
     return false;
 }
 
@@ -247,6 +289,10 @@ void OperationCommandButtons::ReplaceDelete(const std::string &DeleteRequest)
         Reload(kSentinelOperationKey);
         m_dispatcher.form().Pages().RefreshForms();
         m_session.PlaySoundFile(m_session.Sounds.OperRegSuccessEdit);
+        return;
+    }
+    if (reply.ResultUnknown()) {
+        ShowUnknownResult(reply, "удалены ли заменяемые операции; новые зарегистрированы"_w);
         return;
     }
     const bool partly = !reply.LinkFailed() && DeletePartlyFailed(reply.Answer);
@@ -276,6 +322,10 @@ void OperationCommandButtons::Delete()
     m_session.CurrentOperationKey = kSentinelOperationKey;
     const LinkReply reply = m_editor.link().SendRequest(
         {plan.Request, 'D', "J", HeaderKind::AccountCommands, DateDir()});
+    if (reply.ResultUnknown()) {
+        ShowUnknownResult(reply, "удалены ли помеченные операции"_w);
+        return;
+    }
     if (!reply.LinkFailed() && DeletePartlyFailed(reply.Answer))
         m_session.Dialogs().ShowErrorBox("Удалены не все помеченные операции:\r\n"_w +
                                          reply.Answer);

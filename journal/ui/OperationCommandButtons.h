@@ -12,9 +12,15 @@
 // fails then leaves old and new in the journal and says so.
 //
 // The journal is reloaded through the answer dispatcher (letters O and D).
+// A write whose answer never came (the link failed, or the user stopped the
+// wait, after the request may have reached the server) is reported as of
+// unknown result, never as failed; the rows stay, nothing is sent again, and
+// the journal is reloaded once the server answers again, so the user sees
+// whether it landed.
 #pragma once
 
 #include <QObject>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -50,10 +56,17 @@ private:
     bool ReplaceCheck(const std::string &CheckRequest);
     bool ReplaceRegister(const ComposedOperation &Text);
     void ReplaceDelete(const std::string &DeleteRequest);
+    void ShowUnknownResult(const LinkReply &Reply, const std::string &What);
+    void ReloadAfterUnknownResult();
 
     OperationEditor &m_editor;
     AnswerDispatcher &m_dispatcher;
     Session &m_session;
+    // A write ended without an answer: the journal is reloaded after the
+    // next exchange that brings one.
+    bool m_reloadPending = false;
+    std::chrono::year_month_day m_unknownDate{}; // the operation's date
+    bool m_reloadQueued = false;
 };
 
 } // namespace qdm

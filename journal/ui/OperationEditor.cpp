@@ -365,6 +365,7 @@ void OperationEditor::AddCommentField(const std::string &Comment)
     edit->setToolTip(WinToQString("Комментарий"_w));
     edit->setLineWrapMode(QTextEdit::WidgetWidth);
     edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    edit->setTabChangesFocus(true); // Tab moves on, as everywhere in the editor
     SetTag(edit, 5);
     edit->resize(m_panel.contentsRect().width() - 15, 30);
     edit->setPlainText(WinToQString(ReplaceAllRescan(Comment, "\r\n", "\n")));
@@ -447,6 +448,28 @@ void OperationEditor::WriteRowMarks(const std::vector<std::string> &Marks)
         return;
     for (size_t i = 0; i < Marks.size() && static_cast<int>(i) < grid->rowCount(); ++i)
         grid->SetGridCell(0, static_cast<int>(i) + 1, Marks[i]);
+}
+
+void OperationEditor::ShowRegistered(const std::vector<std::string> &Marks, const std::string &Key)
+{
+    TMultiline *grid = Grid();
+    if (!grid)
+        return;
+    const EntryGrid g = CurrentGrid();
+    const int keyColumn = ColumnOf(g, KeyHeading());
+    const int operatorColumn = ColumnOf(g, OperatorHeading());
+    for (size_t i = 0; i < Marks.size() && static_cast<int>(i) < grid->rowCount(); ++i) {
+        const std::string &mark = Marks[i];
+        if (mark.empty() ||
+            !std::all_of(mark.begin(), mark.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            continue; // a row left out of the registration
+        const int row = static_cast<int>(i) + 1;
+        if (keyColumn > 0)
+            grid->SetGridCell(keyColumn, row, Key);
+        if (operatorColumn > 0)
+            grid->SetGridCell(operatorColumn, row, m_session.UserName);
+    }
+    grid->viewport()->update();
 }
 
 // Every column at least as wide as its widest text, the heading included,

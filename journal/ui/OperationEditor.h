@@ -103,6 +103,9 @@ public:
     std::string TakenDateNote() const;
     // Column 0 of the rows after a composition was sent.
     void WriteRowMarks(const std::vector<std::string> &Marks);
+    // The rows just registered (a row number in Marks) show the operation
+    // they became: its key and the user as its operator.
+    void ShowRegistered(const std::vector<std::string> &Marks, const std::string &Key);
     // The main window's font made bold: every width of the editor is
     // measured with it (the window's own font is never changed).
     QFont BoldCanvasFont() const;
@@ -117,6 +120,9 @@ public slots:
     void SaveMultilineColumnWidths();
     void OperSplitterMoved();
 
+    // Empties the panel: no operation open.
+    void ClearPanel();
+
 protected:
     // The date picker and the comment field taking the focus: the user is
     // typing in the editor, so the journal does not take the keyboard when
@@ -128,7 +134,6 @@ signals:
     void Opened();
 
 private:
-    void ClearPanel();
     void AddPositionButton(int Position);
     void AddDatePicker(std::chrono::year_month_day Date, const std::string &Note);
     void AddBranchButtons(const OperationTreeNode &Node);

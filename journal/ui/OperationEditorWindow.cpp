@@ -1,5 +1,7 @@
 #include "journal/ui/OperationEditorWindow.h"
 
+#include "core/Session.h"
+#include "core/Win1251.h"
 #include "journal/ui/AccountCommandButtons.h"
 #include "journal/ui/JournalWindows.h"
 #include "journal/ui/JournalWindowsSources.h"
@@ -8,6 +10,7 @@
 #include "journal/ui/ToolBarCommands.h"
 #include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/TForm1.h"
+#include "widgets/TMultiline.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -59,6 +62,23 @@ void OperationEditorWindow::Build(OperationKinds &Kinds, JournalAccess &Journal)
             &OperationEditorWindow::CollectGroupOperationCheckBoxMouseUp);
     connect(m_form.ForceOneOperationCheckBox(), &QCheckBox::clicked, this,
             &OperationEditorWindow::ForceOneOperationCheckBoxMouseUp);
+    connect(m_editor, &OperationEditor::Opened, this, &OperationEditorWindow::ChainPanelFocus);
+    connect(&m_form, &TForm1::UserPagesForgotten, m_editor, &OperationEditor::ClearPanel);
+}
+
+// Tab goes from the tree of kinds through the editor's controls, in the
+// order they are laid out, on to the journal.
+void OperationEditorWindow::ChainPanelFocus()
+{
+    QWidget *previous = m_form.TreeView1();
+    for (QObject *o : m_form.PanelMultiline()->children()) {
+        auto *w = qobject_cast<QWidget *>(o);
+        if (!w || w->isHidden() || !(w->focusPolicy() & Qt::TabFocus))
+            continue;
+        QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+    QWidget::setTabOrder(previous, m_form.StringGrid1());
 }
 
 void OperationEditorWindow::JoinJournalWindows(JournalWindows &Journal)
@@ -78,21 +98,32 @@ bool OperationEditorWindow::eventFilter(QObject *Watched, QEvent *Event)
 {
     if (Watched == m_form.TreeView1() && Event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(Event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter)
-            OpenTreeItem(m_form.TreeView1()->currentItem());
+        // A kind chosen with the keyboard: the typing goes on in the grid.
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
+            OpenTreeItem(m_form.TreeView1()->currentItem()))
+            m_editor->Grid()->setFocus(Qt::TabFocusReason);
     }
     return false;
 }
 
-// The journal's lines on the kind of a node of `TreeView1`; a node with
+// The journal's lines on the kind of a node of `TreeView1`. On an empty
+// journal (a first day, or a period without operations) there are none: the
+// kind opens as a new operation of one empty row, dated today. A node with
 // children is a group of kinds, which the click or Enter only opens or
-// closes in the tree.
-void OperationEditorWindow::OpenTreeItem(QTreeWidgetItem *Item)
+// closes in the tree. True when the editor shows a grid.
+bool OperationEditorWindow::OpenTreeItem(QTreeWidgetItem *Item)
 {
     if (!m_journalWindows || !Item || Item->childCount() > 0)
-        return;
+        return false;
     const OperationNodeRef node = m_journalWindows->Tree().NodeOfItem(Item);
-    m_editor->OpenOperationEditor(node.get(), m_sources->CollectJournalLines());
+    std::vector<std::string> lines = m_sources->CollectJournalLines();
+    const bool empty = lines.empty();
+    if (empty)
+        lines.emplace_back();
+    m_editor->OpenOperationEditor(node.get(), lines);
+    if (empty && m_editor->Grid())
+        m_form.session().ShowStatus("Новая операция: заполните строку и нажмите F7 (Новое)."_w, 0);
+    return m_editor->Grid() != nullptr;
 }
 
 void OperationEditorWindow::CollectGroupOperationCheckBoxMouseUp()

@@ -54,7 +54,8 @@ protected:
 private:
     void Build(OperationKinds &Kinds, JournalAccess &Journal);
     void JoinJournalWindows(JournalWindows &Journal);
-    void OpenTreeItem(QTreeWidgetItem *Item);
+    bool OpenTreeItem(QTreeWidgetItem *Item);
+    void ChainPanelFocus();
 
     TForm1 &m_form;
     JournalWindows *m_journalWindows = nullptr;

@@ -1,12 +1,13 @@
-// Text drawn inside a journal cell in blocks, lines broken by characters
-// (not words): characters are added to a line one by one, and as soon as the
-// line's width plus the left margin reaches the right limit (the cell's
-// right edge less the margin), the line, the character just added included,
-// is done. The rest is the block's last line.
+// Text drawn inside a journal cell in blocks: characters are added to a
+// line one by one, and as soon as the line's width plus the left margin
+// reaches the right limit (the cell's right edge less the margin), the line
+// is done: at its last blank, so that words stay whole, or, for a word
+// longer than the line, with the character just added. The rest is the
+// block's last line.
 //
-// A block takes its lines' height in the cell, and the row's height measure
-// one line's height plus 5 pixels more than its broken lines: rows grow to
-// fit their text. The delegate measures with the same rules it draws by.
+// A block takes its lines' height in the cell; rows are as tall as their
+// blocks' lines and a small padding above and below, and no taller. The
+// delegate measures with the same rules it draws by.
 #pragma once
 
 #include <QFontMetrics>
@@ -19,13 +20,13 @@ class QPainter;
 namespace qdm {
 
 inline constexpr int kCellMargin = 10; // left and right
-inline constexpr int kBlockGap = 5;
+inline constexpr int kRowPadding = 2;  // above the first block and below the last
 
 // Text broken into lines for a cell CellWidth pixels wide. A cell too narrow
 // for one character gives the text as one line.
-QStringList WrapByCharacters(const QString &Text, const QFontMetrics &Metrics, int CellWidth);
+QStringList WrapCellText(const QString &Text, const QFontMetrics &Metrics, int CellWidth);
 
-// The row height measure of one block of Text: its lines' height + 5.
+// The height one block of Text takes: its lines' height.
 int BlockHeight(const QString &Text, const QFontMetrics &Metrics, int CellWidth);
 
 // Draws Text as one block from Top inside Cell, left-aligned at the margin

@@ -18,6 +18,7 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -431,8 +432,20 @@ void TRegDlg::Button1Click()
 
 void TRegDlg::CentreOn(const QRect &MainWindow)
 {
-    move(MainWindow.left() + MainWindow.width() / 2 - width() / 2,
-         MainWindow.top() + MainWindow.height() / 2 - height() / 2);
+    QPoint at(MainWindow.left() + MainWindow.width() / 2 - width() / 2,
+              MainWindow.top() + MainWindow.height() / 2 - height() / 2);
+    // Never partly off the screen the main window is on.
+    const QScreen *screen = QGuiApplication::screenAt(MainWindow.center());
+    if (!screen)
+        screen = QGuiApplication::screenAt(MainWindow.topLeft());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen) {
+        const QRect free = screen->availableGeometry();
+        at.setX(std::clamp(at.x(), free.left(), std::max(free.left(), free.right() + 1 - width())));
+        at.setY(std::clamp(at.y(), free.top(), std::max(free.top(), free.bottom() + 1 - height())));
+    }
+    move(at);
 }
 
 void TRegDlg::showEvent(QShowEvent *event)

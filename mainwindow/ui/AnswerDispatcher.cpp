@@ -10,6 +10,7 @@
 #include "pages/AnswerRouting.h"
 #include "pages/PageLifetime.h"
 #include "pages/PageRequests.h"
+#include "settings/OperatorFilter.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/ControlTag.h"
 #include "widgets/TMyTabSheet.h"
@@ -205,10 +206,10 @@ void AnswerDispatcher::ShowUsers(const std::string &Answer)
     std::vector<std::string> names = ParseUsersList(Answer, isError);
     if (isError)
         names = {m_session.UserName};
-    std::vector<bool> marked;
-    for (const std::string &n : names)
-        marked.push_back(n == m_session.UserName);
-    emit UsersList(names, marked);
+    // The list says what the journal shows: no filter yet shows everyone.
+    if (m_session.OperatorFilter.empty())
+        m_session.OperatorFilter = "ALL";
+    emit UsersList(names, UserMarksOfFilter(m_session.OperatorFilter, names, m_session.UserName));
 }
 
 void AnswerDispatcher::RunFollowUps(const std::vector<FormFollowUp> &FollowUps)

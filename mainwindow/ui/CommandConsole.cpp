@@ -51,8 +51,7 @@ void CommandConsole::SendCurrentLine()
         return;
     LinkReply reply = m_form.Dispatcher().Requests().Send(
         {r->Command, 'E', r->SendContext, HeaderKind::Options, {}});
-    if (r->CommandBeforeAnswer)
-        reply.Answer = r->Command + "\r\n" + reply.Answer;
+    reply.Answer = ConsoleAnswer(*r, reply.Answer, reply.LinkFailed());
     m_form.Dispatcher().ProcessServerAnswer(reply.Command, reply.Answer, r->Letter,
                                             r->DisplayContext, edit, reply.Outcome);
 }

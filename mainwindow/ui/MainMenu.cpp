@@ -67,7 +67,8 @@ void MainMenu::BuildProgramMenu()
 
 void MainMenu::BuildDocumentsMenu()
 {
-    m_N3 = AddMenu(this, "N3", "Документы"_w);
+    // "&": Alt with the underlined letter opens the menu.
+    m_N3 = AddMenu(this, "N3", "&Документы"_w);
     m_N4 = AddItem(m_N3, "N4", "Операции"_w);
     m_N5 = AddItem(m_N3, "N5", "Формы на сервере"_w);
     m_N6 = AddItem(m_N3, "N6", "Формы на клиенте"_w);
@@ -82,7 +83,7 @@ void MainMenu::BuildDocumentsMenu()
 
 void MainMenu::BuildToolsAndHelpMenus()
 {
-    m_N12 = AddMenu(this, "N12", "Инструменты"_w);
+    m_N12 = AddMenu(this, "N12", "&Инструменты"_w);
     m_N13 = AddItem(m_N12, "N13", "Системная информация"_w);
     m_N14 = AddItem(m_N12, "N14", "Спидометр"_w);
     m_N18 = AddItem(m_N12, "N18", "Копировать окно"_w);

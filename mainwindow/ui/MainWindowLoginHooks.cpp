@@ -52,6 +52,20 @@ void MainWindowLoginHooks::ApplyFormFont(const FontInfo &Font)
         m_form->ApplyFormFont(Font);
 }
 
+// A login as another user: the pages of the one before go to his own file,
+// then every form page is closed and emptied and the editor's rows let go.
+void MainWindowLoginHooks::BeginUserSession(const std::string &UserFile)
+{
+    if (!m_form)
+        return;
+    OpenFormsKeeper *keeper = OpenFormsKeeper::Of(*m_form);
+    if (!keeper || keeper->UserFile().empty() || keeper->UserFile() == UserFile)
+        return;
+    keeper->SaveOpenForms();
+    keeper->SetUserFile({});
+    m_form->ForgetUserPages();
+}
+
 void MainWindowLoginHooks::ShowOperationTree(bool Enabled)
 {
     if (m_form)

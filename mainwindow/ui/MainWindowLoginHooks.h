@@ -27,6 +27,7 @@ public:
     void StartTimeOutTimer() override;
     void SetMainCaption(const std::string &Caption) override;
     void ApplyFormFont(const FontInfo &Font) override;
+    void BeginUserSession(const std::string &UserFile) override;
     void ShowOperationTree(bool Enabled) override;
     void ClearUserList() override;
     void ScanClientForms(const std::string &Dir) override;

@@ -30,6 +30,7 @@ public:
 
     // The per-user file of the completed login whose pages are shown.
     void SetUserFile(const std::string &Path) { m_userFile = Path; }
+    const std::string &UserFile() const { return m_userFile; }
 
     // Records the pages of `PageControl1` (pages/OpenPagesRecord.h) in
     // that file; false (nothing written) before a completed login, and

@@ -137,7 +137,9 @@ void QuestionsPanel::AddLabel(QWidget *Panel, const Question &Q)
     label->setFocusPolicy(Qt::NoFocus);
     label->setText(WinToQString(Q.Label));
     const int extra = Q.Kind == QuestionKind::Sized ? 20 : 10;
-    label->resize(TextWidthForFont(m_form.font(), Q.Label) + extra, label->sizeHint().height());
+    // Measured in the label's own font (the page's form font, which may be
+    // larger than the window's), or its text is cut.
+    label->resize(TextWidthForFont(label->font(), Q.Label) + extra, label->sizeHint().height());
     label->show();
 }
 

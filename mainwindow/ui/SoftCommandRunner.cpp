@@ -116,6 +116,9 @@ void SoftCommandRunner::RunKey(int Key, Qt::KeyboardModifiers Shift)
     case KeyAction::NotYetAvailable:
         m_session.Dialogs().ShowInfo(NotYetAvailableText(a.Number));
         break;
+    case KeyAction::OpenMenuBar:
+        m_form.OpenMenuBar();
+        break;
     case KeyAction::Postings:
         m_form.LeafButton()->click();
         break;

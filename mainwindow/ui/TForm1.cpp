@@ -32,10 +32,12 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
@@ -48,6 +50,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 namespace qdm {
 namespace {
@@ -59,6 +62,9 @@ template <class T> T *Named(T *w, const char *name)
     w->setObjectName(QString::fromLatin1(name));
     return w;
 }
+
+// The height of one row of the tool bar.
+constexpr int kToolRowHeight = 35;
 
 // A flat button of the tool bar, 34 x 31, with its picture; Hint is shown
 // as its tool tip ('' none).
@@ -99,6 +105,16 @@ QList<QIcon> PageStateIcons()
 WindowRect RectOf(const QWidget *w)
 {
     const QRect g = w->geometry();
+    return {g.left(), g.top(), g.width(), g.height()};
+}
+
+// The free area (without panels) of the screen W is on.
+WindowRect ScreenRect(const QWidget *W)
+{
+    const QScreen *screen = W->screen() ? W->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return {0, 0, 1024, 768};
+    const QRect g = screen->availableGeometry();
     return {g.left(), g.top(), g.width(), g.height()};
 }
 
@@ -220,14 +236,21 @@ void TForm1::BuildLayout()
 void TForm1::BuildToolBars(QWidget *central)
 {
     m_Panel3 = Named(new QWidget(central), "Panel3");
-    m_Panel3->setFixedHeight(35);
-    auto *top = new QHBoxLayout(m_Panel3);
+    m_Panel3->setFixedHeight(kToolRowHeight);
+    auto *top = new QGridLayout(m_Panel3);
     top->setContentsMargins(0, 0, 0, 0);
+    top->setSpacing(0);
     m_ToolBar2 = Named(new SkinToolBar(m_Panel3), "ToolBar2");
     m_ToolBar2->setIconSize(QSize(ToolPictureSide, ToolPictureSide));
     m_ToolBar3 = Named(new SkinToolBar(m_Panel3), "ToolBar3");
-    top->addWidget(m_ToolBar2, 1);
-    top->addWidget(m_ToolBar3);
+    // The second row, for a window too narrow for one (FitToolBarRows).
+    m_ToolBar4 = Named(new SkinToolBar(m_Panel3), "ToolBar4");
+    m_ToolBar4->setIconSize(QSize(ToolPictureSide, ToolPictureSide));
+    m_ToolBar4->hide();
+    top->addWidget(m_ToolBar2, 0, 0);
+    top->addWidget(m_ToolBar3, 0, 1);
+    top->addWidget(m_ToolBar4, 1, 0, 1, 2);
+    top->setColumnStretch(0, 1);
     m_Button1 = ToolButton(m_ToolBar2, "Button1", "eMail");
     BuildJournalButtons();
     m_ToolBar2->addSeparator();
@@ -335,6 +358,7 @@ void TForm1::BuildLeftPane()
     m_CMDPanel = Named(new QWidget(m_Cmd), "CMDPanel");
     m_CMDPanel->setFixedHeight(33);
     m_CMDRichEdit = Named(new QTextEdit(m_Cmd), "CMDRichEdit");
+    m_CMDRichEdit->setTabChangesFocus(true); // a command has no tabs; Tab moves on
     m_CMDRichEdit->setAcceptRichText(false);
     m_CMDRichEdit->setLineWrapMode(QTextEdit::NoWrap);
     m_Cmd->layout()->addWidget(m_CMDPanel);
@@ -384,6 +408,8 @@ void TForm1::BuildStatusBar()
         panel->SetPanelWidth(widths[i]);
         if (i == 0)
             panel->setText(WinToQString("Готов"_w));
+        // The link's state and the rate stay readable in a narrow window.
+        panel->SetKeepWhole(i >= 2);
         m_StatusBar1->addWidget(panel);
         m_StatusPanels.push_back(panel);
     }
@@ -569,6 +595,13 @@ void TForm1::ShowOperationTree(bool Enabled)
         return;
     const int total = m_Splitter1->width() - m_Splitter1->handleWidth();
     m_Splitter1->setSizes({kTreeWidth, std::max(0, total - kTreeWidth)});
+    // A user's first step is choosing a kind: the keyboard starts in the
+    // tree unless the user has already put it elsewhere. Tab goes from the
+    // tree to the editor (once open) and the journal.
+    QWidget::setTabOrder(m_TreeView1, m_StringGrid1);
+    QWidget *focus = focusWidget();
+    if (!focus || qobject_cast<QToolButton *>(focus))
+        m_TreeView1->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm1::WidenLeftPane(int Width)
@@ -650,11 +683,16 @@ void TForm1::FormActivate()
 {
     // The saved place is taken once, at the first activation: later ones
     // (coming back from another window or program) leave the window where
-    // the user put it.
+    // the user put it. A first start keeps the window's design size, cut to
+    // the screen's free area and centred on it: never larger than the
+    // screen, and no jump to a smaller default.
     if (!m_positionRestored) {
         m_positionRestored = true;
         WindowRect rect = RectOf(this);
-        RestoreFormPosition(kFormName, rect, DesktopRect());
+        if (HasSavedFormPosition(kFormName))
+            RestoreFormPosition(kFormName, rect, DesktopRect());
+        else
+            rect = CentredOnScreen(rect, ScreenRect(this));
         setGeometry(rect.Left, rect.Top, rect.Width, rect.Height);
     }
     // The tree's width: that of the left pane's current page, which the tree
@@ -698,7 +736,50 @@ void TForm1::ForgoEndOfRun()
 
 void TForm1::FormResize()
 {
+    FitToolBarRows();
     RelayoutMainWindow();
+}
+
+// Every command stays in sight: when the window is too narrow for the tool
+// bar, the page's last buttons (from the font button on) and the journal's
+// check boxes move to a second row, and back when it is wide enough.
+void TForm1::FitToolBarRows()
+{
+    if (!m_ToolBar2 || !m_FontButton)
+        return;
+    const QList<QAction *> first = m_ToolBar2->actions();
+    const QList<QAction *> second = m_ToolBar4->actions();
+    // A bar's size hint is the width of all it holds; the second row's own
+    // margins count too, which keeps a window at the edge from flipping.
+    const int needed =
+        m_ToolBar2->sizeHint().width() + (second.isEmpty() ? 0 : m_ToolBar4->sizeHint().width());
+    const bool wrap = needed > width() - m_ToolBar3->width();
+    if (wrap == !second.isEmpty())
+        return;
+    if (wrap) {
+        const int font = static_cast<int>(first.indexOf(FontButtonAction()));
+        if (font < 0)
+            return;
+        for (int i = font > 0 ? font - 1 : font; i < first.size(); ++i) { // with its separator
+            m_ToolBar2->removeAction(first[i]);
+            m_ToolBar4->addAction(first[i]);
+        }
+    } else {
+        for (QAction *a : second) {
+            m_ToolBar4->removeAction(a);
+            m_ToolBar2->addAction(a);
+        }
+    }
+    m_ToolBar4->setVisible(wrap);
+    m_Panel3->setFixedHeight(wrap ? 2 * kToolRowHeight : kToolRowHeight);
+}
+
+QAction *TForm1::FontButtonAction() const
+{
+    for (QAction *a : m_ToolBar2->actions())
+        if (m_ToolBar2->widgetForAction(a) == m_FontButton)
+            return a;
+    return nullptr;
 }
 
 void TForm1::RelayoutMainWindow()
@@ -795,6 +876,38 @@ void TForm1::PageControl2Change(QObject *)
     WriteUserInteger(m_session, keys::TreeOrCMD.Section, keys::TreeOrCMD.Key, index);
 }
 
+// Pages are never removed (an index names one page for the whole run): each
+// is closed, its content emptied and marked stale, here and in the page
+// model, so that nothing of the user before stays in it.
+void TForm1::ForgetUserPages()
+{
+    for (int i = m_PageControl1->count() - 1; i >= 0; --i) {
+        QWidget *page = m_PageControl1->widget(i);
+        if (Pages().IsJournalPage(page))
+            continue;
+        Pages().CloseFormPage(page);
+        for (QListWidget *list : page->findChildren<QListWidget *>())
+            list->clear();
+        for (QTextEdit *text : page->findChildren<QTextEdit *>())
+            text->clear();
+        if (auto *sheet = qobject_cast<TMyTabSheet *>(page))
+            sheet->SetPageStamp("0");
+    }
+    OpenPages &model = PageModel();
+    for (int i = 0; i < model.Count(); ++i) {
+        model.Close(i);
+        model.Fill(i, model.At(i).Content, {}, {}, {}, {});
+    }
+    emit UserPagesForgotten();
+}
+
+void TForm1::OpenMenuBar()
+{
+    const QList<QAction *> menus = m_MainMenu1->actions();
+    if (!menus.isEmpty())
+        m_MainMenu1->setActiveAction(menus.first());
+}
+
 void TForm1::CloseButtonClick()
 {
     m_deferredKey = 27;
@@ -856,13 +969,23 @@ bool TForm1::eventFilter(QObject *watched, QEvent *e)
     // a time) is handed on once. Any key released ends a held Shift
     // (`FormKeyUp`).
     if (e->type() == QEvent::KeyRelease && watched->isWidgetType() &&
-        static_cast<QWidget *>(watched)->window() == this)
+        static_cast<QWidget *>(watched)->window() == this) {
         m_session.KeyHeld = 0;
+        // Alt pressed and released alone opens the menu bar.
+        const auto *key = static_cast<QKeyEvent *>(e);
+        if (key->key() == Qt::Key_Alt && !key->isAutoRepeat() && std::exchange(m_altAlone, false) &&
+            watched == QApplication::focusWidget())
+            OpenMenuBar();
+    }
+    if (e->type() == QEvent::MouseButtonPress)
+        m_altAlone = false;
     if (e->type() != QEvent::KeyPress || !watched->isWidgetType())
         return false;
     auto *target = static_cast<QWidget *>(watched);
     QWidget *first = QApplication::focusWidget() ? QApplication::focusWidget() : this;
     const auto *key = static_cast<QKeyEvent *>(e);
+    if (!key->isAutoRepeat() && target == first)
+        m_altAlone = key->key() == Qt::Key_Alt && key->modifiers() == Qt::AltModifier;
     if (e == m_previewedKey && key->timestamp() != 0 && key->timestamp() == m_previewedKeyTime)
         return false;
     if (target == first && target->window() == this) {

@@ -84,6 +84,8 @@ public:
     QWidget *Panel3() const { return m_Panel3; }
     QToolBar *ToolBar2() const { return m_ToolBar2; }
     QToolBar *ToolBar3() const { return m_ToolBar3; }
+    // The tool bar's second row: shown when the window is too narrow for one.
+    QToolBar *ToolBar4() const { return m_ToolBar4; }
     QToolButton *CloseButton() const { return m_CloseButton; }
     QToolButton *Button1() const { return m_Button1; }
     QToolButton *SpeedButton1() const { return m_SpeedButton1; }   // the journal
@@ -172,6 +174,8 @@ public:
     // Runs the end of the run (`EndOfRun`).
     void FormClose(QObject *Sender);
     void FormResize();
+    void FitToolBarRows();
+    QAction *FontButtonAction() const;
     void RelayoutMainWindow();
     void FitMultilineRichEdit();
     void Splitter1Moved();
@@ -180,6 +184,12 @@ public:
     void PageControl2Change(QObject *Sender);
     void CloseButtonClick();
     void SearchButtonClick();
+    // The menu bar's first menu opens, for the keyboard (F10, Alt alone).
+    void OpenMenuBar();
+    // Another user logs in: every form page is closed and emptied (the
+    // journal page stays, to be loaded for him) and `UserPagesForgotten`
+    // tells the editor.
+    void ForgetUserPages();
     // The server-forms catalogue (ServerFormsCatalogue.cpp).
     void ServerFormsTreeViewDblClick(QObject *Sender);
     void ServerFormsTreeViewChange(QObject *Sender, QTreeWidgetItem *Node);
@@ -276,6 +286,8 @@ signals:
     // The text of the account editor's "EditN1" or "EditN2" changed (the
     // form list emits it): the tool bar's account hints follow it.
     void EditChange(QWidget *Edit);
+    // The pages of the user before were let go: the editor empties itself.
+    void UserPagesForgotten();
 
 protected:
     void showEvent(QShowEvent *e) override;
@@ -308,6 +320,7 @@ private:
     QWidget *m_Panel3 = nullptr;
     QToolBar *m_ToolBar2 = nullptr;
     QToolBar *m_ToolBar3 = nullptr;
+    QToolBar *m_ToolBar4 = nullptr;
     QToolButton *m_CloseButton = nullptr;
     QToolButton *m_Button1 = nullptr;
     QToolButton *m_SpeedButton1 = nullptr;
@@ -375,6 +388,7 @@ private:
     // once even when the focus moves while it travels up to the parents.
     const QEvent *m_previewedKey = nullptr;
     quint64 m_previewedKeyTime = 0;
+    bool m_altAlone = false; // Alt is down and no other key came since
 };
 
 } // namespace qdm

@@ -385,6 +385,12 @@ void FlatToolButton::paintEvent(QPaintEvent *)
     const bool sunken = isDown() || isChecked();
     if (!m_skinned && isEnabled() && (sunken || underMouse()))
         StateSquare(p, square, sunken);
+    if (hasFocus()) {
+        // The focus mark: the keyboard reaches every button of the bar.
+        p.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(square, 3, 3);
+    }
     const int shift = sunken && !m_skinned ? 1 : 0;
     const QRect inner = rect().translated(shift, shift);
     if (!icon().isNull()) {

@@ -6,6 +6,7 @@
 #include "core/Win1251.h"
 #include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/CommandDesktop.h"
+#include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/PreviewPanel.h"
 #include "mainwindow/ui/TForm1.h"
 #include "pages/OpenPages.h"
@@ -14,7 +15,6 @@
 #include "reports/ExportFiles.h"
 #include "reports/ReportMarkup.h"
 #include "reports/ui/WorkbookExport.h"
-#include "mainwindow/ui/FormPages.h"
 #include "widgets/TMyTabSheet.h"
 
 #include <QToolButton>

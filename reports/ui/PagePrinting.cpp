@@ -2,6 +2,7 @@
 
 #include "core/Session.h"
 #include "core/Win1251.h"
+#include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/MainMenu.h"
 #include "mainwindow/ui/TForm1.h"
 #include "pages/OpenPages.h"
@@ -10,7 +11,6 @@
 #include "reports/ExportFiles.h"
 #include "reports/SavedList.h"
 #include "widgets/ControlSearch.h"
-#include "mainwindow/ui/FormPages.h"
 #include "widgets/ScreenFonts.h"
 
 #include <QAction>

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QProgressDialog>
 
 namespace qdm {
@@ -36,11 +37,14 @@ std::vector<WorkbookOutcome> RunWithProgress(const ExcelBlocks &Blocks)
     QProgressDialog progress(WinToQString("Заполнение книг..."_w), WinToQString("Отмена"_w), 0, 0);
     progress.setWindowModality(Qt::ApplicationModal);
     progress.setMinimumDuration(500);
-    progress.setValue(0);
-    // Until the modal box shows, the user's keys and clicks wait: they must
-    // not reach the main window (a second export) while the run goes on.
-    const auto stop = [&progress] {
-        progress.setValue(0);
+    QElapsedTimer running;
+    running.start();
+    // The box shows once the run lasts longer than a moment. Until then the
+    // user's keys and clicks wait: they must not reach the main window (a
+    // second export) while the run goes on.
+    const auto stop = [&progress, &running] {
+        if (!progress.isVisible() && running.elapsed() >= progress.minimumDuration())
+            progress.show();
         QCoreApplication::processEvents(progress.isVisible() ? QEventLoop::AllEvents
                                                              : QEventLoop::ExcludeUserInputEvents);
         return progress.wasCanceled();

@@ -252,6 +252,10 @@ void PeriodTab::SetUsers(const std::vector<std::string> &Names, const std::vecto
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(marked ? Qt::Checked : Qt::Unchecked);
     }
+    const QSignalBlocker quietAll(m_allUsers);
+    m_allUsers->setChecked(m_session.OperatorFilter == "ALL");
+    if (!m_session.OperatorFilter.empty())
+        ShowOperatorFilter();
 }
 
 namespace {

@@ -215,7 +215,7 @@ TEST_F(BridgeUnderAttack, AtTheConnectionLimitANewConnectionTakesTheSlotOfOneSti
 TEST_F(BridgeUnderAttack, AConnectionSilentBeforeItsFrameIsCutOffLongBeforeTheDeadline)
 {
     BridgeLimits limits;
-    limits.silence = std::chrono::milliseconds(300);
+    limits.silence = std::chrono::milliseconds(1000);
     Start(limits);
     TcpTestClient idle(m_bridge->Port());
     ASSERT_TRUE(idle.connected());
@@ -226,7 +226,7 @@ TEST_F(BridgeUnderAttack, AConnectionSilentBeforeItsFrameIsCutOffLongBeforeTheDe
     TcpTestClient slow(m_bridge->Port());
     const std::string packed = PackRequest("X\\", WinToDos(RequestLine("I"), 255));
     ASSERT_TRUE(slow.SendRaw(TcpTestClient::Length(static_cast<std::uint32_t>(packed.size()))));
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     ASSERT_TRUE(slow.SendRaw(packed));
     std::string payload;
     EXPECT_TRUE(slow.ReadFrame(payload));

@@ -58,6 +58,23 @@ TEST(ServerProcess, HelpAndBadArguments)
     EXPECT_EQ(noDir.Wait(), 2);
 }
 
+// A second server on a port the first one serves must not start: the
+// system would otherwise split the clients' connections between two sets of
+// books. The first one goes on serving every connection.
+TEST(ServerProcess, ASecondServerOnABusyPortRefusesToStart)
+{
+    qdm::test::TempDir work;
+    ServerProcess first({"--port", "0", "--books", (work.path() / "a.sqlite").string()});
+    const std::uint16_t port = first.Port();
+    ASSERT_NE(port, 0) << first.Output();
+    ServerProcess second(
+        {"--port", std::to_string(port), "--books", (work.path() / "b.sqlite").string()});
+    EXPECT_NE(second.Wait(), 0);
+    EXPECT_NE(second.Output().find("already in use"), std::string::npos) << second.Output();
+    for (int i = 0; i < 20; ++i)
+        EXPECT_NE(Exchange(port, "VERSION", "nil").find("ZRK-IP Bridge"), std::string::npos);
+}
+
 TEST(ServerProcess, ServesBothLinksLogsWithoutPasswordsAndKeepsItsBooks)
 {
     qdm::test::TempDir work;

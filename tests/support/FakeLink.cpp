@@ -17,9 +17,12 @@ LinkReply FakeLink::SendRequest(const LinkRequest &Request)
     const FakeReply r = respond ? respond(Request) : FakeReply("OK");
     LinkReply reply = r.Outcome ? MakeReply(m_session, Request, r.Answer, *r.Outcome)
                                 : MakeReply(m_session, Request, r.Answer);
+    reply.MayHaveArrived = r.MayHaveArrived;
     // What a server would have sent for this answer: code page 866.
     if (!reply.LinkFailed())
         reply.Received = WinToDos(r.Answer, 255);
+    if (!reply.LinkFailed())
+        emit m_session.ExchangeAnswered();
     return reply;
 }
 

@@ -1,6 +1,7 @@
 // A stand-in for the server link: every request is recorded with the
 // credentials, header and directory the real link would have sent it with
-// (taken from the session at that moment), and answered by `respond`.
+// (taken from the session at that moment), and answered by `respond`. Like
+// the real link it emits the session's `ExchangeAnswered` after an answer.
 #pragma once
 
 #include "link/RequestLink.h"
@@ -24,8 +25,16 @@ struct FakeReply {
     FakeReply(std::string answer, LinkOutcome outcome) : Answer(std::move(answer)), Outcome(outcome)
     {
     }
+    // A link failure after the request may have reached the server.
+    static FakeReply Unknown(std::string answer, LinkOutcome outcome = LinkOutcome::NoReply)
+    {
+        FakeReply r(std::move(answer), outcome);
+        r.MayHaveArrived = true;
+        return r;
+    }
     std::string Answer;
     std::optional<LinkOutcome> Outcome;
+    bool MayHaveArrived = false;
 };
 
 class FakeLink : public RequestLink {

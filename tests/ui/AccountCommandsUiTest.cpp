@@ -4,6 +4,7 @@
 #include "journal/ui/AccountCommandButtons.h"
 
 #include <QLineEdit>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace qdm;
@@ -64,6 +65,26 @@ TEST_F(AccountCommands, NewCreatesTheAccountAndReportsIt)
     commands().NewFor(edits[2]);
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(status.back(), "Последний счет: , последний субсчет счета 60: 60.2");
+}
+
+// An account command whose answer never came after it may have reached the
+// server: its result is unknown (not "failed"), nothing is sent again, and
+// the forms are asked for again once the server answers.
+TEST_F(AccountCommands, AnUnansweredCommandIsOfUnknownResultUntilTheFormsAreAskedAgain)
+{
+    const FakeReply lost = FakeReply::Unknown(Utf8ToWin("E-00: Соединение прекращено сервером"),
+                                              LinkOutcome::ConnectionClosed);
+    form.BceButtonClickTimer()->stop();
+    Type("60", "60.3", "Поставщик ЗАО Новый");
+    answers["A "] = {lost};
+    commands().NewFor(edits[2]);
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_NE(WinToUtf8(dialogs.shown()[0].text).find("результат неизвестен"), std::string::npos);
+    EXPECT_EQ(SentStarting("A ").size(), 1u);
+    EXPECT_FALSE(form.BceButtonClickTimer()->isActive());
+    link.SendRequest({"E [n2 50]", 'E', "E", HeaderKind::Options, {}});
+    EXPECT_TRUE(form.BceButtonClickTimer()->isActive());
+    EXPECT_EQ(SentStarting("A ").size(), 1u);
 }
 
 TEST_F(AccountCommands, FieldsThatWouldSplitTheRequestAreNotSent)

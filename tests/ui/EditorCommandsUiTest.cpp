@@ -6,6 +6,7 @@
 #include "journal/ui/EntryGridEvents.h"
 #include "widgets/TPageControl.h"
 
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QTextEdit>
@@ -264,11 +265,6 @@ TEST_F(EditorCommands, ReplaceStopsWhereItsStepFailsAndLosesNoOperation)
          "JO",
          "новые операции не зарегистрированы",
          false},
-        {"the registration's answer lost",
-         {{"O ", {FakeReply("E-00", LinkOutcome::ConnectionClosed)}}},
-         "JOJ",
-         "неизвестно, зарегистрированы ли они",
-         true},
         // Registered, the delete fails: old and new are both in the books.
         {"the delete refused",
          {{"D ", {Utf8ToWin("E-25: нет опеpации с ключом ABAA-001")}}},
@@ -303,6 +299,86 @@ TEST_F(EditorCommands, ReplaceStopsWhereItsStepFailsAndLosesNoOperation)
             EXPECT_EQ(Cells(), before);
         EXPECT_EQ(!journalAnswers.empty(), c.reloaded);
     }
+}
+
+// A write whose answer never came after the request may have reached the
+// server: its result is unknown, never "not registered"; the rows stay,
+// nothing is sent again, and the first answer of a later exchange reloads
+// the journal once (from the event loop).
+TEST_F(EditorCommands, AWriteWithoutAnswerIsOfUnknownResultUntilTheJournalIsReloaded)
+{
+    enum class Command { New, Replace, Delete };
+    struct Case {
+        const char *name;
+        Command command;
+        std::map<std::string, std::vector<FakeReply>> replies;
+        const char *sent;
+    };
+    const FakeReply lost = FakeReply::Unknown(Utf8ToWin("E-00: Соединение прекращено сервером"),
+                                              LinkOutcome::ConnectionClosed);
+    const Case cases[] = {
+        {"New", Command::New, {{"O ", {lost}}}, "O"},
+        // Replace registers first: its delete is sent only after that went
+        // through, and the editor then shows the key registered.
+        {"Replace, its delete", Command::Replace, {{"D ", {lost}}}, "JOD"},
+        {"Replace, its registration", Command::Replace, {{"O ", {lost}}}, "JO"},
+        {"Delete", Command::Delete, {{"D ", {lost}}}, "D"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Open({IncomeLine()});
+        grid().SetGridCell(1, 1, "555.00");
+        if (c.command == Command::Delete)
+            Mark(1);
+        std::vector<std::string> before = Cells();
+        if (std::string(c.sent) == "JOD")
+            before.back() = "ABAC-101";
+        answers = c.replies;
+        dialogs.clear();
+        journalAnswers.clear();
+        dialogs.setNextAnswer(BoxAnswer::Yes);
+        switch (c.command) {
+        case Command::New:
+            commands().NewFor(InEditor());
+            break;
+        case Command::Replace:
+            commands().ReplaceFor(InEditor());
+            break;
+        case Command::Delete:
+            commands().DeleteWith(false);
+            break;
+        }
+        EXPECT_EQ(Letters(), c.sent) << Requests();
+        ASSERT_FALSE(Boxes().empty());
+        EXPECT_NE(Boxes().back().find("результат неизвестен"), std::string::npos) << Boxes().back();
+        EXPECT_FALSE(Holds(Boxes(), "не зарегистрирован"));
+        EXPECT_FALSE(Holds(Boxes(), "не удален"));
+        EXPECT_EQ(Cells(), before);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(journalAnswers.empty());
+
+        // The server answers again: the journal is asked for once, no write.
+        link.sent.clear();
+        link.SendRequest({"E [n2 50]", 'E', "E", HeaderKind::Options, {}});
+        link.SendRequest({"E [n2 51]", 'E', "E", HeaderKind::Options, {}});
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Letters(), "EEJ") << Requests();
+        EXPECT_EQ(journalAnswers.size(), 1u);
+        EXPECT_EQ(Cells(), before);
+    }
+    // An operation's day outside the reporting period: that day's journal.
+    S.PeriodToMonth = 2;
+    Open({IncomeLine()});
+    answers = {{"O ", {lost}}};
+    dialogs.clear();
+    commands().NewFor(InEditor());
+    ASSERT_EQ(Letters(), "O") << Requests() << ::testing::PrintToString(Boxes());
+    link.sent.clear();
+    link.SendRequest({"E [n2 50]", 'E', "E", HeaderKind::Options, {}});
+    QCoreApplication::processEvents();
+    ASSERT_EQ(SentStarting("J ").size(), 1u);
+    EXPECT_EQ(SentStarting("J ")[0].request, "J O MC=3,3 5,5 ALL") << Requests();
 }
 
 TEST_F(EditorCommands, ReplaceRefusesRowsOfDifferentDates)

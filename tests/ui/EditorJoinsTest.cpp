@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QTextEdit>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -84,6 +85,46 @@ TEST_F(EditorJoins, ANodeWithChildrenOpensNoEditor)
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(form.TreeView1(), &enter);
     EXPECT_EQ(editor().Grid(), nullptr);
+}
+
+// A kind chosen with Enter on an empty journal (a first day) opens a new
+// empty operation of that kind with the keyboard in its first cell that
+// takes typing; Tab leads from the tree through the editor to the journal,
+// and leaves the journal and the comment instead of staying in them.
+TEST_F(EditorJoins, TheKeyboardReachesANewOperationFromTheTree)
+{
+    form.show();
+    QApplication::setActiveWindow(&form);
+    LoadJournal(JournalText({}));
+    QTreeWidget *tree = form.TreeView1();
+    tree->setFocus();
+    tree->setCurrentItem(ItemNamed("Приход наличных"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(tree, &enter);
+    TMultiline *grid = editor().Grid();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->rowCount(), 1);
+    EXPECT_EQ(grid->GridCell(1, 0), "Сумма"_w);
+    EXPECT_EQ(grid->GridCell(1, 1), "");
+    EXPECT_TRUE(grid->hasFocus());
+    EXPECT_EQ(grid->currentRow(), 0);
+    EXPECT_EQ(grid->currentColumn(), 1);
+
+    // The order of Tab: tree, the editor's controls, the journal.
+    std::vector<QWidget *> chain;
+    for (QWidget *w = tree->nextInFocusChain(); w && w != tree && chain.size() < 200;
+         w = w->nextInFocusChain())
+        if (w->isVisibleTo(&form) && (w->focusPolicy() & Qt::TabFocus))
+            chain.push_back(w);
+    auto at = [&](QWidget *w) { return std::find(chain.begin(), chain.end(), w) - chain.begin(); };
+    QWidget *comment = editor().Panel().findChild<QWidget *>("CommentField");
+    ASSERT_NE(comment, nullptr);
+    EXPECT_LT(at(grid), at(comment));
+    EXPECT_EQ(at(form.StringGrid1()), at(comment) + 1);
+    EXPECT_LT(at(comment), static_cast<std::ptrdiff_t>(chain.size()));
+    EXPECT_FALSE(form.StringGrid1()->tabKeyNavigation());
+    EXPECT_TRUE(static_cast<QTextEdit *>(comment)->tabChangesFocus());
+    EXPECT_TRUE(form.CMDRichEdit()->tabChangesFocus());
 }
 
 TEST_F(EditorJoins, ABreadcrumbAppliesTheJournalsFilterWithTheNodesText)

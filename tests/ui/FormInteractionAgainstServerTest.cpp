@@ -343,7 +343,10 @@ TEST_F(AgainstServer, TheConsoleSendsWhatIsTyped)
     console->setPlainText(QStringLiteral("j  KEY=ABAA-002"));
     test::Press(*form, console, Qt::Key_Return);
     ASSERT_EQ(journal.size(), 1u);
-    EXPECT_EQ(journal[0].rfind("J O KEY=ABAA-002\r\nOK", 0), 0u) << WinToUtf8(journal[0]);
+    // The command stands in place of the server's status line, which is no
+    // operation; the operation follows.
+    EXPECT_EQ(journal[0].rfind("J O KEY=ABAA-002\r\nO ", 0), 0u) << WinToUtf8(journal[0]);
+    EXPECT_NE(journal[0].find("ABAA-002", 16), std::string::npos) << WinToUtf8(journal[0]);
 }
 
 #endif

@@ -8,6 +8,7 @@
 #include "settings/FunctionKeyArguments.h"
 #include "settings/UserSettingsFile.h"
 #include "widgets/ControlTag.h"
+#include "widgets/ScreenFonts.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -78,6 +79,24 @@ TEST_F(FormQuestions, AQuestionPageIsCurrentAndAnsweredOnce)
     EXPECT_EQ(LastSent('R'), "·R BAL·0·1·");
     EXPECT_TRUE(panel->isHidden()); // the form answered
     EXPECT_EQ(List(page)->item(0)->text(), WinToQString("Остатки"_w));
+}
+
+// A question's label is as wide as its text in the font it is drawn with,
+// also when the page's font is larger than the window's.
+TEST_F(FormQuestions, ALabelFitsItsTextInThePagesFont)
+{
+    answers["R BAL"] = "Q-Y: показать счета без движения?\r\n"_w;
+    TMyTabSheet *page = Open("BAL");
+    ASSERT_NE(page, nullptr);
+    QFont big = form.font();
+    big.setPointSize(form.font().pointSize() * 2 + 4);
+    Questions(page)->setFont(big);
+    interaction.Questions().ShowQuestions(page, "Q-Y: показать счета без движения?\r\n"_w, nullptr);
+    auto *label = qobject_cast<QToolButton *>(ChildWidgets(Questions(page))[0]);
+    ASSERT_NE(label, nullptr);
+    EXPECT_GE(label->width(), TextWidthForFont(label->font(), QStringToWin(label->text())) + 10);
+    EXPECT_GT(TextWidthForFont(label->font(), QStringToWin(label->text())),
+              TextWidthForFont(form.font(), QStringToWin(label->text())));
 }
 
 TEST_F(FormQuestions, EachKindAnswersInTheOrderItsControlsWereMade)

@@ -1,10 +1,13 @@
 #include "JournalFixture.h"
+#include "journal/JournalModel.h"
 #include "journal/ui/JournalDelegate.h"
+#include "journal/ui/WrappedCellText.h"
 #include "platform/ProfileFile.h"
 #include "widgets/ScreenFonts.h"
 #include "widgets/TPageControl.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QScrollBar>
 #include <QToolButton>
@@ -183,6 +186,82 @@ TEST_F(Journal, TheCurrentOperationStaysInViewWhileTheRowsAboveItGrow)
     // ... and stays there once the heights are settled.
     QApplication::processEvents();
     EXPECT_TRUE(inView()) << "row at " << v->rowViewportPosition(300);
+}
+
+// After every jump, reload and width change, each row in view is exactly as
+// tall as its text needs (no row left short or at the height of an earlier
+// load), and the traditional rows need no more than their lines: two for an
+// operation text and its operator line, three with a comment.
+TEST_F(Journal, RowsInViewAreAsTallAsTheirTextAfterJumpsAndReloads)
+{
+    QTableView *v = Grid();
+    form.show();
+    const int line = QFontMetrics(v->font()).height();
+    auto visibleRowsFit = [&] {
+        for (int r = std::max(0, v->rowAt(0)); r < v->model()->rowCount(); ++r) {
+            int wanted = 0;
+            for (int c = 0; c < kJournalShownColumns; ++c)
+                if (!v->isColumnHidden(c))
+                    wanted = std::max(wanted, journal.Grid().Delegate().HeightFor(
+                                                  v->model()->index(r, c), v->font()));
+            if (v->rowHeight(r) != wanted + (v->showGrid() ? 1 : 0))
+                return false;
+            if (v->rowViewportPosition(r) + v->rowHeight(r) >= v->viewport()->height())
+                break;
+        }
+        return true;
+    };
+    auto press = [&](int key) {
+        QKeyEvent e(QEvent::KeyPress, key, Qt::ControlModifier);
+        QApplication::sendEvent(v, &e);
+    };
+    LoadJournal(ManyLines(300));
+    EXPECT_TRUE(RunUntil(visibleRowsFit, 1000));
+    // One line of text, one of operator and key, the comment's: three lines.
+    EXPECT_EQ(v->rowHeight(0), 3 * line + 4);
+
+    press(Qt::Key_End);
+    EXPECT_TRUE(RunUntil(visibleRowsFit, 1000));
+    EXPECT_EQ(journal.Grid().CurrentRow(), 299);
+    EXPECT_LE(v->rowViewportPosition(299) + v->rowHeight(299), v->viewport()->height());
+
+    // A narrower text column and another journal (as a filter released).
+    form.resize(form.width() - 200, form.height());
+    LoadJournal(JournalText({test::kCashLine, test::kStockLine, test::kPayLine}));
+    EXPECT_TRUE(RunUntil(visibleRowsFit, 1000));
+    // Without a comment: the Part's least height of two lines, no more.
+    EXPECT_EQ(v->rowHeight(2), 2 * line + 4);
+    press(Qt::Key_Home);
+    EXPECT_TRUE(RunUntil(visibleRowsFit, 1000));
+}
+
+// A cell's lines end at blanks: words stay whole, unless one is longer than
+// the line.
+TEST_F(Journal, CellLinesBreakAtBlanks)
+{
+    const QString text = QString::fromUtf8("Склад получатель Основной Поступление товара 41 60.2");
+    const QStringList words = text.split(' ');
+    const QFontMetrics metrics(Grid()->font());
+    for (int width : {120, 160, 200, 260, 400}) {
+        const QStringList lines = WrapCellText(text, metrics, width);
+        EXPECT_EQ(lines.join(QString()), text) << width;
+        for (const QString &line : lines)
+            for (const QString &word : line.split(' ', Qt::SkipEmptyParts))
+                EXPECT_TRUE(words.contains(word)) << width << ": " << line.toStdString();
+    }
+    // A word longer than the line is broken where the line is full.
+    const QStringList cut = WrapCellText(QString(40, QLatin1Char('W')), metrics, 100);
+    EXPECT_GT(cut.size(), 1);
+}
+
+// The field mark has no picture: the journal shows the fields without it.
+TEST_F(Journal, TheFieldMarkIsNotShown)
+{
+    LoadJournal(JournalText({test::kCashLine}));
+    const QString shown =
+        Grid()->model()->index(0, kJournalBlock).data(JournalModel::ShownTextRole).toString();
+    EXPECT_FALSE(shown.contains(QChar(0x7F)));
+    EXPECT_TRUE(shown.contains(QString::fromUtf8("наличных 50 51"))) << shown.toStdString();
 }
 
 TEST_F(Journal, TheTwoLooksSetTheirColumns)

@@ -76,7 +76,7 @@ QStringList Captions(const QList<QAction *> &actions)
 {
     QStringList out;
     for (const QAction *a : actions)
-        out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        out << (a->isSeparator() ? QStringLiteral("-") : QString(a->text()).remove('&'));
     return out;
 }
 
@@ -280,6 +280,8 @@ TEST_F(MainWindowFrame, TheToolBarHoldsItsButtonsWithTheirHints)
     form.show();
     login.hide();
     QApplication::processEvents();
+    form.resize(1120, 740); // the design size, whatever the test screen's
+    QApplication::processEvents();
     int lastX = -1;
     for (const Button &b : buttons) {
         EXPECT_EQ(Utf8(b.button->toolTip()), b.hint);
@@ -297,6 +299,34 @@ TEST_F(MainWindowFrame, TheToolBarHoldsItsButtonsWithTheirHints)
     EXPECT_TRUE(form.CloseButton()->isVisible());
     EXPECT_TRUE(form.ToolBar3()->rect().contains(form.CloseButton()->geometry()));
     EXPECT_EQ(Utf8(form.CloseButton()->toolTip()), "Закрыть");
+    EXPECT_FALSE(form.ToolBar4()->isVisible());
+
+    // A window too narrow for one row: the last buttons and the check boxes
+    // go to a second row, every command in sight; back in one row when wide.
+    auto inSight = [&](QWidget *w) {
+        const auto *bar = qobject_cast<QToolBar *>(w->parentWidget());
+        return w->isVisible() && bar && bar->isVisible() && bar->rect().contains(w->geometry());
+    };
+    form.StatusPanels()[1]->setText(QString(200, QLatin1Char('x')));
+    form.StatusPanels()[2]->setText(QStringLiteral("On-line"));
+    form.StatusPanels()[3]->setText(QString::fromUtf8("can't calcualte бит/сек."));
+    for (int width : {800, 1120}) {
+        SCOPED_TRACE(width);
+        form.resize(width, 600);
+        QApplication::processEvents();
+        EXPECT_EQ(form.ToolBar4()->isVisible(), width == 800);
+        for (const Button &b : buttons)
+            EXPECT_TRUE(inSight(b.button)) << b.hint;
+        EXPECT_TRUE(inSight(form.CollectGroupOperationCheckBox()));
+        EXPECT_TRUE(inSight(form.ForceOneOperationCheckBox()));
+        EXPECT_TRUE(inSight(form.CloseButton()));
+        // The link's panels keep their texts whole.
+        for (int i : {2, 3}) {
+            auto *panel = static_cast<QLabel *>(form.StatusPanels()[static_cast<std::size_t>(i)]);
+            EXPECT_GE(panel->width(), panel->fontMetrics().horizontalAdvance(panel->text()))
+                << i << " " << panel->text().toStdString();
+        }
+    }
 }
 
 // The close button hands Esc to the key map, once, through the deferred

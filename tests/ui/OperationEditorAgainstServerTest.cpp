@@ -20,20 +20,31 @@
 #include "journal/ui/ToolBarCommands.h"
 #include "link/Link.h"
 #include "link/LoginSequence.h"
+#include "link/ui/TWaitForm.h"
 #include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/MainWindowLink.h"
 #include "mainwindow/ui/MainWindowLoginHooks.h"
+#include "mainwindow/ui/OpenFormsKeeping.h"
 #include "mainwindow/ui/TForm1.h"
+#include "pages/OpenPages.h"
 #include "server/ServerProcess.h"
+#include "settings/UserSettingsFile.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
 #include "widgets/TMultiline.h"
 #include "widgets/TPageControl.h"
 
+#include <QCoreApplication>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QThread>
+#include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 using namespace qdm;
@@ -145,12 +156,18 @@ TEST_F(EditorAgainstServer, NewReplaceDeleteOfASingleOperation)
     ASSERT_EQ(RowsOf(created).size(), 1u);
     EXPECT_EQ(Rows().Cell(RowsOf(created)[0], kJournalAmount), "1234.50");
     EXPECT_EQ(RowsOf("ABAA-002").size(), 1u);
+    // The editor shows the operation registered, not its template.
+    EXPECT_EQ(grid().GridCell(grid().columnCount() - 1, 1), created);
 
-    // Replace: the new operation in place of the one the editor shows.
+    // Replace: the new operation in place of the one the editor shows; the
+    // journal stays at the row the user was on.
     OpenJournalOperation(created);
+    const int where = journal.Grid().CurrentRow();
+    ASSERT_GT(where, 0);
     grid().SetGridCell(1, 1, "999.00");
     dialogs.setNextAnswer(BoxAnswer::Yes);
     commands().ReplaceFor(&grid());
+    EXPECT_EQ(journal.Grid().CurrentRow(), std::min(where, Rows().size() - 1));
     ASSERT_EQ(dialogs.shown().size(), 1u) << ::testing::PrintToString(Boxes());
     EXPECT_TRUE(RowsOf(created).empty()) << Journal();
     std::string replaced;
@@ -159,7 +176,11 @@ TEST_F(EditorAgainstServer, NewReplaceDeleteOfASingleOperation)
             replaced = Rows().KeyAt(i);
     ASSERT_TRUE(IsRegisteredOperationKey(replaced)) << Journal();
 
-    // Replace again from the stale editor: the check finds it missing.
+    // The editor shows the replacement it registered, as its own operation.
+    EXPECT_EQ(grid().GridCell(grid().columnCount() - 1, 1), replaced);
+    EXPECT_EQ(grid().GridCell(grid().columnCount() - 2, 1), "REG");
+    // Replace of an operation deleted meanwhile: the check finds it missing.
+    grid().SetGridCell(grid().columnCount() - 1, 1, created);
     dialogs.clear();
     dialogs.setNextAnswer(BoxAnswer::Yes);
     commands().ReplaceFor(&grid());
@@ -180,6 +201,136 @@ TEST_F(EditorAgainstServer, NewReplaceDeleteOfASingleOperation)
     commands().DeleteWith(false);
     ASSERT_EQ(dialogs.shown().size(), 2u);
     EXPECT_NE(Boxes().back().find("E-25"), std::string::npos) << Boxes().back();
+}
+
+// True once every thread of the process has stopped (SIGSTOP takes effect
+// when each thread next leaves the kernel).
+static bool AllThreadsStopped(pid_t Pid)
+{
+    const fs::path tasks = "/proc/" + std::to_string(Pid) + "/task";
+    std::error_code ec;
+    for (const auto &t : fs::directory_iterator(tasks, ec)) {
+        std::ifstream stat(t.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        const auto close = line.rfind(')');
+        if (close == std::string::npos || close + 2 >= line.size() || line[close + 2] != 'T')
+            return false;
+    }
+    return !ec;
+}
+
+// F7 while the server is frozen (SIGSTOP), "Стоп", then the server resumes.
+// Over the exchange directory the request was not claimed yet: it is taken
+// back and truly not registered. Over the bridge the frame was already
+// sent: the result is unknown, the server registers it once it resumes, the
+// client never sends it again, and the next answer reloads the journal.
+TEST_F(EditorAgainstServer, StoppedRegistrationToAFrozenServer)
+{
+    LogIn();
+    struct Case {
+        bool tcp;
+        const char *amount;
+        std::size_t registered;
+    };
+    for (const Case &c : {Case{false, "771.01", 0}, Case{true, "772.02", 1}}) {
+        SCOPED_TRACE(c.tcp ? "bridge" : "exchange directory");
+        S.TcpMode = c.tcp;
+        OpenJournalOperation("ABAA-002");
+        grid().SetGridCell(1, 1, c.amount);
+        dialogs.clear();
+        // The wait window, its "Стоп" pressed as soon as it shows.
+        TWaitForm wait(&form, std::chrono::milliseconds(300));
+        QObject::connect(&wait, &TWaitForm::Shown, [&wait] {
+            QMetaObject::invokeMethod(wait.StopButton, "click", Qt::QueuedConnection);
+        });
+        link.SetWaitObserver(&wait);
+        ASSERT_EQ(::kill(server.Pid(), SIGSTOP), 0);
+        for (int i = 0; i < 500 && !AllThreadsStopped(server.Pid()); ++i)
+            QThread::msleep(2);
+        ASSERT_TRUE(AllThreadsStopped(server.Pid()));
+        commands().NewFor(&grid());
+        link.SetWaitObserver(nullptr);
+        ASSERT_EQ(::kill(server.Pid(), SIGCONT), 0);
+
+        ASSERT_EQ(Boxes().size(), 1u) << ::testing::PrintToString(Boxes());
+        const bool toldUnknown = Boxes()[0].find("результат неизвестен") != std::string::npos;
+        const bool toldNotRegistered = Boxes()[0].find("не зарегистрирована") != std::string::npos;
+        EXPECT_EQ(toldUnknown, c.tcp) << Boxes()[0];
+        EXPECT_EQ(toldNotRegistered, !c.tcp) << Boxes()[0];
+        EXPECT_EQ(grid().GridCell(1, 1), c.amount); // the rows stay
+
+        // The next exchange that brings an answer reloads the journal by
+        // itself (from the event loop), only after a result left unknown.
+        std::size_t found = 0;
+        for (int tries = 0; tries < 50; ++tries) {
+            const std::size_t loads = journalAnswers.size();
+            EXPECT_FALSE(Ask("E [n2 60]").empty());
+            QCoreApplication::processEvents();
+            if (tries == 0)
+                EXPECT_EQ(journalAnswers.size(), loads + (c.tcp ? 1 : 0));
+            Reload();
+            found = 0;
+            for (int i = 0; i < Rows().size(); ++i)
+                found += Rows().Cell(i, kJournalAmount) == c.amount;
+            if (found >= c.registered && tries >= 3)
+                break;
+            QThread::msleep(100);
+        }
+        EXPECT_EQ(found, c.registered) << Journal();
+        for (const auto &e : fs::directory_iterator(box))
+            EXPECT_FALSE(e.path().extension() == ".IN" || e.path().extension() == ".OUT")
+                << e.path();
+    }
+}
+
+// A login as another user lets the pages and the editor's rows of the user
+// before go (his pages are recorded in his own file first): nothing of his
+// is shown to, or saved as, the next one.
+TEST_F(EditorAgainstServer, ALoginAsAnotherUserLetsThePagesAndRowsOfTheOneBeforeGo)
+{
+    new OpenFormsKeeper(form);
+    LogIn();
+    OpenJournalOperation("ABAA-002");
+    grid().SetGridCell(1, 1, "4321.00");
+    form.Dispatcher().SendAndProcess("R SPRAV", 'R', "TabSheet", nullptr);
+    const std::string caption = S.FormCaptionByName("SPRAV");
+    QPointer<QWidget> page = form.Pages().FindPageByCaption(caption);
+    ASSERT_FALSE(page.isNull());
+    const std::string regFile = UserIniPath(S);
+
+    MainWindowLoginHooks hooks(form);
+    LoginDialogFields fields = test::DemoLoginFields(server.Port(), box);
+    fields.User = "IVANOV";
+    fields.Password = "2";
+    ASSERT_EQ(RunLoginSequence(S, link, fields, hooks).Outcome, LoginOutcome::LoggedIn)
+        << ::testing::PrintToString(Boxes());
+    // The page is closed and empty (pages are kept for the whole run).
+    ASSERT_FALSE(page.isNull());
+    auto tabShown = [&] {
+        return form.PageControl1()->isTabVisible(form.PageControl1()->indexOf(page));
+    };
+    EXPECT_FALSE(tabShown());
+    for (QListWidget *list : page->findChildren<QListWidget *>())
+        EXPECT_EQ(list->count(), 0);
+    const int index = form.PageModel().IndexOf(caption);
+    ASSERT_GE(index, 0);
+    EXPECT_TRUE(form.PageModel().At(index).Lines.empty());
+    EXPECT_TRUE(form.PageModel().At(index).Answer.empty());
+    EXPECT_EQ(editor().Grid(), nullptr);
+    EXPECT_NE(UserIniPath(S), regFile);
+    // REG's pages went to REG's file.
+    std::ifstream reg(regFile);
+    const std::string saved((std::istreambuf_iterator<char>(reg)), {});
+    EXPECT_NE(saved.find("SPRAV"), std::string::npos) << saved;
+
+    // The same user again keeps what is open.
+    form.Dispatcher().SendAndProcess("R SPRAV", 'R', "TabSheet", nullptr);
+    ASSERT_TRUE(tabShown());
+    fields.Password = "2"; // the login empties it
+    ASSERT_EQ(RunLoginSequence(S, link, fields, hooks).Outcome, LoginOutcome::LoggedIn);
+    EXPECT_TRUE(tabShown());
+    EXPECT_FALSE(form.PageModel().At(index).Lines.empty());
 }
 
 TEST_F(EditorAgainstServer, ServerRefusalsKeepTheRowsAndSayWhatHappened)

@@ -207,6 +207,12 @@ TEST_F(Dispatcher, EmptyAnswersAndServerErrors)
     ProcessServerAnswer(Cmd("U"), "E-04", 'U', "U:", nullptr);
     EXPECT_EQ(names, std::vector<std::string>{"IVAN"});
     EXPECT_EQ(marks, std::vector<bool>{true});
+    // The marks say what the journal's operator filter shows: without one
+    // yet, every operator ("ALL").
+    ProcessServerAnswer(Cmd("U"), "H\r\nPETR\r\nIVAN\r\nivan\r\n\r\nX", 'U', "U:", nullptr);
+    EXPECT_EQ(marks, (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(S.OperatorFilter, "ALL");
+    S.OperatorFilter = "USER=IVAN";
     ProcessServerAnswer(Cmd("U"), "H\r\nPETR\r\nIVAN\r\nivan\r\n\r\nX", 'U', "U:", nullptr);
     EXPECT_EQ(marks, (std::vector<bool>{false, true, false}));
 }

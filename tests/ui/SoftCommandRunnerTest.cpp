@@ -239,7 +239,7 @@ TEST_F(SoftCommandWindow, TheConsoleSendsItsLineAndShowsTheAnswer)
     // Enter never breaks the line; the next command gets a line of its own.
     EXPECT_EQ(console->toPlainText(), QStringLiteral("first\n  r bal  \n"));
 
-    // A journal command: the journal gets it in front of the answer.
+    // A journal command: the journal gets it in place of the status line.
     std::vector<std::string> journal;
     QObject::connect(&form.Dispatcher(), &AnswerDispatcher::JournalAnswer,
                      [&](const std::string &a) { journal.push_back(a); });
@@ -250,7 +250,7 @@ TEST_F(SoftCommandWindow, TheConsoleSendsItsLineAndShowsTheAnswer)
     const std::size_t before = link.sent.size();
     test::Press(form, console, Qt::Key_Return);
     EXPECT_EQ(SentSince(before), std::vector<std::string>{"J O KEY=ABAA-001"});
-    EXPECT_EQ(journal, std::vector<std::string>{"J O KEY=ABAA-001\r\nOK"});
+    EXPECT_EQ(journal, std::vector<std::string>{"J O KEY=ABAA-001\r\n"});
     EXPECT_EQ(console->toPlainText(), QStringLiteral("j KEY=ABAA-001\nlast")); // not the last line
     // A blank line sends nothing.
     console->setPlainText(QStringLiteral("   "));

@@ -14,12 +14,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStyle>
 #include <QTimer>
 #include <QTreeWidget>
@@ -222,8 +224,13 @@ TEST_F(TRegDlgTest, FatalEndQuitsThroughEndProgram)
 TEST_F(TRegDlgTest, CentredOnTheMainWindow)
 {
     auto dlg = MakeDialog();
-    dlg->CentreOn(QRect(100, 50, 1001, 701));
-    EXPECT_EQ(dlg->pos(), QPoint(100 + 500 - dlg->width() / 2, 50 + 350 - dlg->height() / 2));
+    const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect inside(free.left() + 10, free.top() + 10, free.width() - 20, free.height() - 20);
+    dlg->CentreOn(inside);
+    EXPECT_EQ(dlg->frameGeometry().center().x(), inside.center().x());
+    // A main window larger than the screen: the dialog stays on the screen.
+    dlg->CentreOn(QRect(free.left() + 300, free.top() + 200, 2000, 1600));
+    EXPECT_TRUE(free.contains(QRect(dlg->pos(), dlg->size()))) << dlg->x() << "," << dlg->y();
 }
 
 TEST_F(TRegDlgTest, LoginFillsTheMainWindow)

@@ -106,7 +106,7 @@ TEST_F(WaitWindow, EscEndsAWaitForTheAnswerFile)
     S.ExchangeDir = (tmp.path() / "").string(); // no server looks there
     const LinkReply reply = Send();
     EXPECT_EQ(reply.Outcome, LinkOutcome::NoReply);
-    EXPECT_EQ(reply.Answer, NoReplyAnswer());
+    EXPECT_EQ(reply.Answer, WithdrawnAnswer());
     EXPECT_EQ(shown, 1);
     EXPECT_TRUE(modal);
     EXPECT_EQ(timeText, QString::fromUtf8("Прошло: 0:00"));

@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# An operation registered with the keyboard alone, through the real client
+# and its own key map, against the stand-in server on a day without
+# operations (a new user's first day). The test types the password and Enter
+# into the login dialog; in the main window it opens the menu bar with F10
+# and with Alt alone (Esc closes it again), chooses "Касса / Приход
+# наличных" in the tree of kinds with the arrows and Enter, which opens the
+# editor on a new empty operation with the keyboard in its first cell, types
+# the amount and the two accounts (Tab between the cells) and presses F7. It
+# then waits for one registration at the server and the journal drawn with
+# the new operation. Screens: ARTEFACTS/keyboard-editor.png (the typed
+# operation) and ARTEFACTS/keyboard-journal.png (after F7), with the logs.
+#
+#   keyboard_e2e.sh QDM_BIN QDM_SERVER_BIN ARTEFACTS_DIR SOURCE_DIR
+#
+# Every wait polls for its condition and gives up after WAIT_S seconds.
+# Everything started here is stopped at the end.
+set -uo pipefail
+
+LOG_PREFIX=keyboard-e2e
+# A day of the demo books' year without operations (the client's clock set
+# by faketime).
+CLIENT_DAY="2026-12-28 10:00:00"
+
+# shellcheck source=e2e_common.sh
+source "$(dirname "$0")/e2e_common.sh" "$@"
+ensure_command faketime
+start_xvfb
+start_server
+start_client faketime -f "@$CLIENT_DAY"
+login_as_reg
+sleep 0.5
+
+# The windows of the client on the screen (its class is the program's
+# name): a menu opens one more.
+shown_windows() { xdotool search --onlyvisible --class qdm 2>/dev/null | wc -l; }
+BEFORE=$(shown_windows)
+more_windows() { [ "$(shown_windows)" -gt "$BEFORE" ]; }
+as_before() { [ "$(shown_windows)" -le "$BEFORE" ]; }
+for keys in F10 Alt; do
+  xdotool key "$keys"
+  wait_for "a menu opened by $keys" more_windows
+  # Esc closes the menu; a second one leaves the menu bar.
+  xdotool key Escape
+  sleep 0.3
+  xdotool key Escape
+  wait_for "the menu closed" as_before
+  sleep 0.3
+done
+
+# The tree of kinds has the keyboard after the login: the root, "Касса"
+# opened, its first kind "Приход наличных", Enter.
+xdotool key Home Down Right Down Return
+sleep 1
+alive
+xdotool type --delay 40 '777.25'
+xdotool key Tab
+xdotool type --delay 40 '50'
+xdotool key Tab
+xdotool type --delay 40 '62'
+save_still_screen "$ARTEFACTS/keyboard-editor.png"
+
+# The journal's current row is filled navy (0,0,128): an empty journal has
+# none, the operation just registered becomes the current row.
+navy_pixels() {
+  import -window root "$WORK/shot.png" 2>/dev/null || return 1
+  convert "$WORK/shot.png" -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage -fuzz 5% \
+    -fill black +opaque 'rgb(0,0,128)' -fill white -opaque 'rgb(0,0,128)' \
+    -format '%[fx:round(mean*w*h)]' info: 2>/dev/null
+}
+NAVY_BEFORE=$(navy_pixels)
+xdotool key F7
+
+registered() { alive && grep -q 'cmd=O ' "$WORK/server.log"; }
+wait_for "registration (cmd=O) at the server" registered
+reloaded() { alive && sed -n '/cmd=O /,$p' "$WORK/server.log" | grep -q 'cmd=J'; }
+wait_for "the journal asked for again after the registration" reloaded
+save_still_screen "$ARTEFACTS/keyboard-journal.png"
+rows_drawn() { [ "$(navy_pixels)" -ge $((NAVY_BEFORE + 2000)) ]; }
+wait_for "the new operation drawn in the journal" rows_drawn
+grep 'cmd=O ' "$WORK/server.log"
+# One F7, one registration.
+[ "$(grep -c 'cmd=O ' "$WORK/server.log")" -eq 1 ] || fail "F7 registered more than once"
+echo "PASS"
