@@ -295,8 +295,9 @@ TEST_F(EditorCommands, ReplaceStopsWhereItsStepFailsAndLosesNoOperation)
         commands().ReplaceFor(InEditor());
         EXPECT_EQ(Letters(), c.sent) << Requests();
         EXPECT_TRUE(Holds(Boxes(), c.shown)) << ::testing::PrintToString(Boxes());
-        if (std::string(c.sent).find('D') == std::string::npos)
+        if (std::string(c.sent).find('D') == std::string::npos) {
             EXPECT_EQ(Cells(), before);
+        }
         EXPECT_EQ(!journalAnswers.empty(), c.reloaded);
     }
 }

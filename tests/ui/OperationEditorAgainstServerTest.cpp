@@ -267,8 +267,9 @@ TEST_F(EditorAgainstServer, StoppedRegistrationToAFrozenServer)
             const std::size_t loads = journalAnswers.size();
             EXPECT_FALSE(Ask("E [n2 60]").empty());
             QCoreApplication::processEvents();
-            if (tries == 0)
+            if (tries == 0) {
                 EXPECT_EQ(journalAnswers.size(), loads + (c.tcp ? 1 : 0));
+            }
             Reload();
             found = 0;
             for (int i = 0; i < Rows().size(); ++i)
