@@ -68,6 +68,7 @@ JournalColumnWidths JournalViewWidths(JournalLook Look, int GridWidth, const TIn
     w[kJournalKey] = read.Read(keys::JcStamp3);
     const int rest = GridWidth - fixed - Sum(w, {kJournalOperator, kJournalTimeStamp, kJournalKey});
     w[kJournalText] = read.ReadOr(keys::JcText, rest * 3 / 4);
+    w[kJournalComment] = read.ReadOr(keys::JcComment, rest / 4);
     return w;
 }
 

@@ -26,7 +26,7 @@ using TextMeasure = std::function<int(const std::string &)>;
 // read from its key in the look's section; a missing key gives the width of
 // its sample text, its fixed number or the rest of the grid. Traditional:
 // 0, 1, 2, 3 and 4 (the rest), 5 to 9 hidden. Table: 0 to 3, 4 hidden, 7 to
-// 9, and 5 (three quarters of the rest); 6 keeps its width.
+// 9, 5 (three quarters of the rest) and 6 (a quarter of it).
 JournalColumnWidths JournalViewWidths(JournalLook Look, int GridWidth, const TIniFile &Ini,
                                       const TextMeasure &Measure);
 

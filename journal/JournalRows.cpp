@@ -184,7 +184,8 @@ std::string JoinJournalContinuations(std::string_view Text)
 }
 
 JournalLoadResult ParseJournalAnswer(const std::string &Answer, const OperationDefaults &Defaults,
-                                     const std::string &CurrentOperationKey)
+                                     const std::string &CurrentOperationKey,
+                                     const std::function<void(int)> &Progress)
 {
     JournalLoadResult r;
     const size_t eol = Answer.find("\r\n");
@@ -216,7 +217,8 @@ JournalLoadResult ParseJournalAnswer(const std::string &Answer, const OperationD
             end = text.size();
         line.assign(text.substr(pos, end - pos));
         ParseOperationLineInto(line, nullptr, Defaults, p);
-        if (p.Status == LineStatus::Unread || !p.Error.empty()) {
+        // A line too short to read is no error: its row stays empty.
+        if (!p.Error.empty()) {
             if (r.BadLineCount++ == 0) {
                 r.FirstBadRow = r.Rows.size();
                 firstBad = line;
@@ -228,6 +230,8 @@ JournalLoadResult ParseJournalAnswer(const std::string &Answer, const OperationD
         pos = end + 2;
         if (!CurrentOperationKey.empty() && r.Rows[index].Key() == CurrentOperationKey)
             r.CurrentRow = index;
+        if (Progress && (index + 2) % 100 == 0)
+            Progress(index + 2);
     }
     r.Rows.Trim(std::min(pos, text.size()));
     if (r.BadLineCount > 0)

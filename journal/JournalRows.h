@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -131,9 +132,9 @@ struct JournalLoadResult {
     JournalRows Rows;
     // The last row whose key is the current operation's key; -1 when none.
     int CurrentRow = -1;
-    // Lines that could not be read whole: how many, the first of them (its
-    // index) and one message for the user; the message is '' when there
-    // were none.
+    // Lines the parser refused (more than 27 path levels): how many, the
+    // first of them (its index) and one message for the user; the message
+    // is '' when there were none. Lines too short to read are no error.
     int BadLineCount = 0;
     int FirstBadRow = -1;
     std::string BadLinesMessage;
@@ -147,7 +148,10 @@ struct JournalLoadResult {
 // that begins with a NUL character ends the text.
 std::string JoinJournalContinuations(std::string_view Text);
 
+// Progress, when given, is called with n + 1 after row n (1-based) whenever
+// n + 1 is a multiple of 100: the loader's "Операция n" status.
 JournalLoadResult ParseJournalAnswer(const std::string &Answer, const OperationDefaults &Defaults,
-                                     const std::string &CurrentOperationKey);
+                                     const std::string &CurrentOperationKey,
+                                     const std::function<void(int)> &Progress = {});
 
 } // namespace qdm

@@ -6,8 +6,14 @@ namespace qdm {
 
 namespace {
 
+// The record travels inside the request's header line: a "·" or a control
+// character typed into a cell (or sent in a key) would split that line, so
+// each becomes a blank and the widths stay as they are.
 std::string FillTo10(std::string s)
 {
+    for (char &c : s)
+        if (c == kDot || static_cast<unsigned char>(c) < 0x20 || c == '\x7F')
+            c = ' ';
     return s + Spaces(10 - static_cast<int>(s.size()));
 }
 

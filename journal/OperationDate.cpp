@@ -9,16 +9,12 @@
 
 namespace qdm {
 
-namespace {
-
 std::string DateText(std::chrono::year_month_day d)
 {
     return TwoDigits(static_cast<unsigned>(d.day())) + "." +
            TwoDigits(static_cast<unsigned>(d.month())) + "." +
            std::to_string(static_cast<int>(d.year()));
 }
-
-} // namespace
 
 OperationEditorDate EditorDateOf(const std::string &DayStr, const std::string &MonthStr,
                                  int ReportYear, std::chrono::year_month_day Today)

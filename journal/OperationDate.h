@@ -20,6 +20,9 @@ struct OperationEditorDate {
 // DayStr '' gives Today. A day past the month's end (31.02) becomes the
 // month's last day, a month outside 1..12 the nearest month; a day or month
 // that is no number gives Today. Never fails.
+// "dd.mm.yyyy".
+std::string DateText(std::chrono::year_month_day d);
+
 OperationEditorDate EditorDateOf(const std::string &DayStr, const std::string &MonthStr,
                                  int ReportYear, std::chrono::year_month_day Today);
 

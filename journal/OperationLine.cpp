@@ -293,8 +293,13 @@ void ParseOperationLineInto(const std::string &Line, const OperationTree *Tree,
     }
     ReadHead(line, Defaults, p.Rec);
     const std::string_view path = ReadTail(line, p.Rec);
-    if (!ReadPath(path, p.Node, p.Rec))
+    if (!ReadPath(path, p.Node, p.Rec)) {
+        // Nothing of a refused line is taken: a record cut after 27 levels
+        // would pass for the whole operation.
         p.Error = "Error parsing operation -- too many levels >27";
+        ClearTexts(p.Rec);
+        InitOperationRecord(p.Rec, Defaults);
+    }
     p.Status = StatusOf(p.Rec);
 }
 

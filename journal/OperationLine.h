@@ -45,9 +45,9 @@ struct ParsedOperation {
     // no tree was given or its first level is not in the tree. Only the
     // field names depend on it; every other value is read from the line.
     const OperationTreeNode *Node = nullptr;
-    // Not empty when the line could be read only in part: more than 27 path
-    // tokens ("Error parsing operation -- too many levels >27"). The record
-    // then holds everything before the 28th token.
+    // Not empty when the line was refused: more than 27 path tokens
+    // ("Error parsing operation -- too many levels >27"). The record then
+    // holds the defaults alone.
     std::string Error;
 };
 

@@ -208,8 +208,11 @@ TreeLoadResult LoadOperationTree(const std::string &Answer)
     }
     TreeReader reader(r);
     reader.Start(line);
-    // The tree ends at the first empty line or at the end of the text.
-    while (NextLine(Answer, pos, line) && !line.empty())
+    // The second line is always examined: an empty one is a node of level 0,
+    // which has no parent, and ends the load with an error. After it the
+    // tree ends at the first empty line or at the end of the text.
+    for (bool second = true; NextLine(Answer, pos, line) && (second || !line.empty());
+         second = false)
         if (!reader.Line(std::move(line)))
             return r;
     r.Ok = true;

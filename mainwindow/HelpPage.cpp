@@ -43,6 +43,25 @@ std::string HelpFailureMessage(HelpFailure Failure, const std::string &ExeDir)
         return "The operating system denied access to the specified file.";
     case HelpFailure::NoAssociation:
         return "There is no application associated with the given filename extension.";
+    case HelpFailure::OutOfResources:
+        return "The operating system is out of memory or resources.";
+    case HelpFailure::OutOfMemory:
+        return "There was not enough memory to complete the operation.";
+    case HelpFailure::InvalidProgram:
+        return "The .EXE file is invalid (non-Win32 .EXE or error in .EXE image";
+    case HelpFailure::SharingViolation:
+        return "A sharing violation occurred.";
+    case HelpFailure::AssociationIncomplete:
+        return "The filename association is incomplete or invalid.";
+    case HelpFailure::DdeTimeout:
+        return "The DDE transaction could not be completed because the request timed out.";
+    case HelpFailure::DdeFailed:
+        return "The DDE transaction failed.";
+    case HelpFailure::DdeBusy:
+        return "The DDE transaction could not be completed because other DDE transactions were "
+               "being processed.";
+    case HelpFailure::LibraryNotFound:
+        return "The specified dynamic-link library was not found.";
     }
     return {};
 }

@@ -7,12 +7,24 @@
 
 namespace qdm {
 
+// The failures the desktop may report when it opens the page, each with
+// the system's message. This platform finds the first four itself and
+// reports a viewer that cannot be started as `NoAssociation`.
 enum class HelpFailure {
     None,
-    FileNotFound,  // the directory is there, "index.htm" is not
-    PathNotFound,  // no directory "qd-doc"
-    AccessDenied,  // the page cannot be read
-    NoAssociation, // nothing on the desktop opens it
+    FileNotFound,          // the directory is there, "index.htm" is not
+    PathNotFound,          // no directory "qd-doc"
+    AccessDenied,          // the page cannot be read
+    NoAssociation,         // nothing on the desktop opens it
+    OutOfResources,        // the system lacks memory or resources
+    OutOfMemory,           // not enough memory for the operation
+    InvalidProgram,        // the viewer is no valid program
+    SharingViolation,      // the page is locked by another program
+    AssociationIncomplete, // the viewer's association is broken
+    DdeTimeout,            // the viewer did not answer in time
+    DdeFailed,             // the viewer refused the request
+    DdeBusy,               // the viewer is busy with other requests
+    LibraryNotFound,       // a library the viewer needs is missing
 };
 
 // The help directory of the program's directory ExeDir (trailing "/"):

@@ -213,14 +213,13 @@ std::optional<std::string> ComposeQuestionAnswers(const std::string &Request,
     std::vector<std::string> parts = RequestParts(Request);
     if (parts.empty() && !TrimCopy(FormName).empty())
         parts.push_back("R " + TrimCopy(FormName));
+    // A part that occurs in the joined answers is an answer of an earlier
+    // refresh (or a piece of one) and goes; the first part stays, since it
+    // names the form.
     std::string kept;
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        bool answered = false;
-        for (const std::string &a : Answers)
-            answered = answered || a == parts[i];
-        if (i == 0 || !answered)
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        if (i == 0 || !Contains(answers, parts[i]))
             kept += parts[i] + kDotText;
-    }
     return kDotText + kept + answers;
 }
 

@@ -76,7 +76,8 @@ std::string UnsendableAnswerMessage();
 // after the last "·" is a part too when it is not blank.
 std::vector<std::string> RequestParts(const std::string &Request);
 // The request of a page whose questions are shown: "·", then the parts of
-// its request that no answer equals as a whole, each followed by "·", then
+// its request that do not occur in the joined answers ("a·b·"), each
+// followed by "·", then
 // every answer followed by "·". The first part (the form's own request) is
 // always kept, so the request always names its form; a request without
 // parts names it as "R " + FormName. None when an answer is not sendable.

@@ -5,6 +5,7 @@
 #include "core/TextPieces.h"
 #include "core/Win1251.h"
 
+#include <cctype>
 #include <filesystem>
 
 namespace qdm {
@@ -195,19 +196,63 @@ std::string DirectoryNotCreatedMessage(const std::string &Path)
     return "Не могу создать директорию.\r\n"_w + Path;
 }
 
+namespace {
+
+// The name of a mailto: parameter as the mail program reads it: percent
+// escapes decoded, Latin letters in lower case.
+std::string MailParameterName(const std::string &Parameter)
+{
+    const std::string name = Parameter.substr(0, Parameter.find('='));
+    std::string out;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (name[i] == '%' && i + 2 < name.size() &&
+            std::isxdigit(static_cast<unsigned char>(name[i + 1])) &&
+            std::isxdigit(static_cast<unsigned char>(name[i + 2]))) {
+            out += static_cast<char>(std::stoi(name.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            out += name[i];
+        }
+    }
+    return LowerCaseLatin(out);
+}
+
+// The address with every parameter that would attach a file ("attach",
+// "attachment" ...) left out: a mail the server opens never carries the
+// user's files.
+std::string WithoutAttachments(const std::string &Address)
+{
+    const std::size_t q = Address.find('?');
+    if (q == std::string::npos)
+        return Address;
+    std::string kept;
+    std::size_t from = q + 1;
+    while (from <= Address.size()) {
+        const std::size_t end = std::min(Address.find('&', from), Address.size());
+        const std::string parameter = Address.substr(from, end - from);
+        if (!parameter.empty() && MailParameterName(parameter).rfind("attach", 0) != 0)
+            kept += (kept.empty() ? "" : "&") + parameter;
+        from = end + 1;
+    }
+    return Address.substr(0, q) + (kept.empty() ? "" : "?" + kept);
+}
+
+} // namespace
+
 std::optional<std::string> MailAddressOf(const std::string &Target)
 {
     if (Target.empty() || HasControlCharacters(Target) ||
         Target.find_first_of(" \t") != std::string::npos)
         return std::nullopt;
     if (BeginsWith(UpperCaseLatin(Target), "MAILTO:"))
-        return Target.size() > 7 ? std::optional<std::string>("mailto:" + Target.substr(7))
-                                 : std::nullopt;
+        return Target.size() > 7
+                   ? std::optional<std::string>(WithoutAttachments("mailto:" + Target.substr(7)))
+                   : std::nullopt;
     const std::size_t at = Target.find('@');
     if (at == std::string::npos || at == 0 || at + 1 == Target.size() ||
         Target.find_first_of(":/\\?", 0) < at)
         return std::nullopt;
-    return "mailto:" + Target;
+    return WithoutAttachments("mailto:" + Target);
 }
 
 std::string ShellFailureMessage(ShellOutcome Outcome, bool Mail, const std::string &X)

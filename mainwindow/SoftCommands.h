@@ -87,7 +87,8 @@ std::string DirectoryNotCreatedMessage(const std::string &Path);
 // The mailto: address of an "EML" target: the target itself when it begins
 // with "mailto:" (any case), "mailto:" + the target when it is a bare
 // address ("name@host"); none for anything else or a target holding
-// blanks or control characters.
+// blanks or control characters. Parameters that would attach a file
+// ("attach=", "attachment=", also percent-escaped) are left out.
 std::optional<std::string> MailAddressOf(const std::string &Target);
 
 // How opening a program, directory, mail target or web address ended.

@@ -27,7 +27,8 @@ bool StoreFormPin(const Session &S, OpenPages &Pages, const std::string &FormNam
     const std::string path = UserIniPath(S);
     if (FormName.empty() || path.empty())
         return false;
-    TIniFile(path).WriteBool(FormName, keys::Pin, Pinned);
+    if (!TIniFile(path).WriteBool(FormName, keys::Pin, Pinned))
+        return false; // the pages keep the pin that is stored
     for (int i = 0; i < Pages.Count(); ++i) {
         if (Pages.At(i).FormName == FormName)
             Pages.SetPinned(i, Pinned);

@@ -18,8 +18,8 @@ inline constexpr char kFreeCommandsForm[] = "temp~~~";
 bool ReadFormPin(const Session &S, const std::string &FormName);
 
 // Stores the pin of form FormName in the user's file and on every open page
-// of that form. False (nothing stored) without a form name or before a user
-// is known.
+// of that form. False (nothing stored) without a form name, before a user
+// is known, or when the file could not be written.
 bool StoreFormPin(const Session &S, OpenPages &Pages, const std::string &FormName, bool Pinned);
 
 } // namespace qdm

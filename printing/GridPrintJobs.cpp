@@ -11,7 +11,9 @@ namespace qdm {
 
 // ---- TCustomGridPrintJob ------------------------------------------------------------
 
-TCustomGridPrintJob::TCustomGridPrintJob(JobPrinter &printer) : TCustomPrintJob(printer)
+TCustomGridPrintJob::TCustomGridPrintJob(JobPrinter &printer,
+                                         const std::function<void(TCustomPrintJob &)> &OnCreate)
+    : TCustomPrintJob(printer, OnCreate)
 {
 }
 
@@ -160,7 +162,9 @@ void TCustomGridPrintJob::DrawArea(PageCanvas &canvas, int pageIndex, const PxRe
 
 // ---- TCustomTextGridPrintJob -----------------------------------------------------------
 
-TCustomTextGridPrintJob::TCustomTextGridPrintJob(JobPrinter &printer) : TCustomGridPrintJob(printer)
+TCustomTextGridPrintJob::TCustomTextGridPrintJob(
+    JobPrinter &printer, const std::function<void(TCustomPrintJob &)> &OnCreate)
+    : TCustomGridPrintJob(printer, OnCreate)
 {
 }
 

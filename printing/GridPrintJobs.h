@@ -44,7 +44,8 @@ enum TCellAlignment : int { caLeft = 0, caRight = 1, caCenter = 2 };
 
 class TCustomGridPrintJob : public TCustomPrintJob {
 public:
-    explicit TCustomGridPrintJob(JobPrinter &printer);
+    explicit TCustomGridPrintJob(JobPrinter &printer,
+                                 const std::function<void(TCustomPrintJob &)> &OnCreate = {});
 
     // Each at least 1.
     int ColCount() const { return m_colCount; }
@@ -108,7 +109,8 @@ private:
 
 class TCustomTextGridPrintJob : public TCustomGridPrintJob {
 public:
-    explicit TCustomTextGridPrintJob(JobPrinter &printer);
+    explicit TCustomTextGridPrintJob(JobPrinter &printer,
+                                     const std::function<void(TCustomPrintJob &)> &OnCreate = {});
 
     // "Arial", 12 points for a new job.
     const FontInfo &HeaderFont() const { return m_headerFont; }

@@ -47,14 +47,16 @@ private:
 void TCustomPrintJob::DrawOneArea(PageCanvas &canvas, int pageIndex, PxRect rect, TDrawArea area,
                                   TDrawTarget target)
 {
-    // Tab stops count from the paper's left edge on every target.
-    m_paperLeft = target == kTargetPrinter ? -Facts().OffsetX : 0;
+    // Tab stops count from the area's own origin with relative coordinates,
+    // else from the paper's left edge: on the printer too, whose canvas
+    // starts at the printable area, so that paper and preview agree.
+    m_tabOrigin = target == kTargetPrinter ? -Facts().OffsetX : 0;
     if (target == kTargetPrinter)
         rect = OffsetToPrintableOrigin(rect);
     OriginRestore restore(canvas);
     if (m_relativeCoords) {
         canvas.SetOrigin(canvas.OriginX() + rect.left, canvas.OriginY() + rect.top);
-        m_paperLeft -= rect.left;
+        m_tabOrigin = 0;
         rect = {0, 0, rect.width(), rect.height()};
     }
     if (m_defaultDrawing & area)
@@ -98,7 +100,7 @@ void TCustomPrintJob::TextOutTabbed(PageCanvas &canvas, const CanvasFont &font, 
         if (end == text.size())
             break;
         if (tab > 0)
-            x = m_paperLeft + (std::floor((x - m_paperLeft) / tab) + 1) * tab;
+            x = m_tabOrigin + (std::floor((x - m_tabOrigin) / tab) + 1) * tab;
         start = end + 1;
     }
 }

@@ -10,13 +10,25 @@
 
 namespace qdm {
 
-TCustomPrintJob::TCustomPrintJob(JobPrinter &printer) : m_printer(printer)
+TCustomPrintJob::TCustomPrintJob(JobPrinter &printer,
+                                 const std::function<void(TCustomPrintJob &)> &OnCreate)
+    : m_printer(printer)
 {
     UpdatePageSize();
+    if (OnCreate) {
+        try {
+            OnCreate(*this);
+        } catch (...) {
+        }
+    }
 }
 
 TCustomPrintJob::~TCustomPrintJob()
 {
+    try {
+        emit Destroying(*this);
+    } catch (...) {
+    }
     const std::vector<PreviewLink *> previews = m_previews;
     for (PreviewLink *p : previews)
         p->JobDestroyed(this);

@@ -44,7 +44,11 @@ public:
 class TCustomPrintJob : public QObject {
     Q_OBJECT
 public:
-    explicit TCustomPrintJob(JobPrinter &printer);
+    // OnCreate, when given, runs once the job's settings are made (before a
+    // derived job's own); `Destroying` is emitted first thing in the
+    // destructor. What either throws is swallowed.
+    explicit TCustomPrintJob(JobPrinter &printer,
+                             const std::function<void(TCustomPrintJob &)> &OnCreate = {});
     virtual ~TCustomPrintJob();
     TCustomPrintJob(const TCustomPrintJob &) = delete;
     TCustomPrintJob &operator=(const TCustomPrintJob &) = delete;
@@ -122,6 +126,8 @@ signals:
     void PrintProgressed(TCustomPrintJob &Job, int Pos, int Min, int Max);
     void PageStarted(TCustomPrintJob &Job, int PageIndex);
     void PageEnded(TCustomPrintJob &Job, int PageIndex);
+    // The job is being destroyed (emitted first thing in its destructor).
+    void Destroying(TCustomPrintJob &Job);
 
 public:
     // ---- Pages and drawing --------------------------------------------------
@@ -256,7 +262,7 @@ private:
     bool m_checkingMargins = false;
     bool m_marginsChecked = false;
     // Left edge of the paper in the coordinates of the area being drawn.
-    double m_paperLeft = 0;
+    double m_tabOrigin = 0; // where the tab stops of the area being drawn count from
     std::vector<PreviewLink *> m_previews;
 };
 

@@ -9,7 +9,9 @@
 
 namespace qdm {
 
-TCustomStringsPrintJob::TCustomStringsPrintJob(JobPrinter &printer) : TCustomPrintJob(printer)
+TCustomStringsPrintJob::TCustomStringsPrintJob(
+    JobPrinter &printer, const std::function<void(TCustomPrintJob &)> &OnCreate)
+    : TCustomPrintJob(printer, OnCreate)
 {
 }
 
@@ -51,7 +53,10 @@ void TCustomStringsPrintJob::Paginate()
     m_linesPerPage = std::max(1, m_linesPerPage);
     m_lines = m_strings;
     if (m_wordWrap) {
-        const LineBox box{static_cast<double>(body.width()), static_cast<double>(body.left), 0,
+        // Tabs as drawn: from the body's left with relative coordinates,
+        // else from the paper's edge.
+        const LineBox box{static_cast<double>(body.width()), static_cast<double>(body.left),
+                          RelativeCoords() ? static_cast<double>(body.left) : 0.0,
                           8 * fm.AverageCharWidth};
         std::function<void(int, int)> progress;
         if (isSignalConnected(QMetaMethod::fromSignal(&TCustomStringsPrintJob::LayoutProgressed)))

@@ -17,7 +17,8 @@ namespace qdm {
 class TCustomStringsPrintJob : public TCustomPrintJob {
     Q_OBJECT
 public:
-    explicit TCustomStringsPrintJob(JobPrinter &printer);
+    explicit TCustomStringsPrintJob(JobPrinter &printer,
+                                    const std::function<void(TCustomPrintJob &)> &OnCreate = {});
 
     // The document's lines (Windows-1251). The setter copies them and
     // paginates; a caller changing `MutableStrings` calls `Refresh` itself.

@@ -117,29 +117,18 @@ std::vector<std::string> ApplyFormFeeds(std::vector<std::string> lines, int line
 {
     if (linesPerPage < 1)
         linesPerPage = 1;
+    const std::size_t lpp = static_cast<std::size_t>(linesPerPage);
     std::vector<std::string> out;
     out.reserve(lines.size());
-    const auto pageBreak = [&] {
-        const std::size_t used = out.size() % linesPerPage;
-        if (used != 0)
-            out.resize(out.size() + (linesPerPage - used));
-    };
     for (std::string &line : lines) {
-        if (line.find(kFormFeed) == std::string::npos) {
-            out.push_back(std::move(line));
-            continue;
-        }
-        std::size_t start = 0;
-        for (;;) {
-            const std::size_t ff = line.find(kFormFeed, start);
-            const std::size_t end = ff == std::string::npos ? line.size() : ff;
-            if (end > start)
-                out.push_back(line.substr(start, end - start));
-            if (ff == std::string::npos)
-                break;
-            pageBreak();
-            start = ff + 1;
-        }
+        const bool feed = line.find(kFormFeed) != std::string::npos;
+        if (feed)
+            line.erase(std::remove(line.begin(), line.end(), kFormFeed), line.end());
+        out.push_back(std::move(line));
+        // The rest of the page stays empty: a whole page when the line was
+        // the page's last.
+        if (feed)
+            out.resize(out.size() + (lpp - out.size() % lpp));
     }
     return out;
 }

@@ -55,10 +55,10 @@ std::vector<std::string> WrapLines(std::vector<std::string> lines, const FontMet
                                    const std::function<void(int, int)> &progress = {});
 
 // Lines with form feeds turned into page breaks for pages of `linesPerPage`
-// lines: the text before a form feed stays where it is, the text after it
-// starts at the top of the next page. A break where a page has just begun
-// (after a full page, or a form feed at the start of the text) adds no empty
-// page; the form feeds themselves are dropped.
+// lines: a line holding a form feed loses it and stays where it is (its
+// whole text, wherever in it the form feed stood), and the rest of its page
+// is left empty, so the next line starts a page. A line that was the last of
+// its page is followed by a whole empty page.
 std::vector<std::string> ApplyFormFeeds(std::vector<std::string> lines, int linesPerPage);
 
 // `s` when it fits `width` (and is not `cut`); else the longest head of it

@@ -281,6 +281,15 @@ DDE EXCEL END
 DDE EXCEL BEGIN C:\ОТЧЕТЫ\ИТОГИ.ODS
 2,1,Открытый формат
 DDE EXCEL END');
+
+-- A form whose figures are only conditionally right: its last line carries
+-- the marker the client reads (Latin "p" in two of its words), so the client
+-- keeps its page stale and asks for it again.
+INSERT INTO forms VALUES
+  ('USLOVNO',  'Условная сводка',             'Справочные формы', 40, 'text',
+'Сводка по неполным данным
+Остатки посчитаны без операций текущего дня.
+Фоpма веpна условно');
 )sql";
 }
 

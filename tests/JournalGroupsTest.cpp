@@ -6,6 +6,7 @@
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace qdm;
 
@@ -119,7 +120,7 @@ TEST(JournalColumnLayout, EachLookSetsItsColumnsFromTheSettingsOrTheirSamples)
     EXPECT_EQ(g[kJournalTimeStamp], 84);
     EXPECT_EQ(g[kJournalKey], 70);
     EXPECT_EQ(g[kJournalText], (800 - 396) * 3 / 4);
-    EXPECT_FALSE(g[kJournalComment].has_value()); // the comment keeps its width
+    EXPECT_EQ(g[kJournalComment], (800 - 396) / 4);
 
     ASSERT_TRUE(ini.WriteInteger("TableView", "jcStamp1", 100));
     ASSERT_TRUE(ini.WriteInteger("TableView", "jcText", 250));
@@ -129,6 +130,25 @@ TEST(JournalColumnLayout, EachLookSetsItsColumnsFromTheSettingsOrTheirSamples)
     EXPECT_EQ(g[kJournalText], 250);
     EXPECT_EQ(g[kJournalPosition], 18);
     EXPECT_EQ(JournalViewWidths(JournalLook::Traditional, 800, ini, measure)[kJournalPosition], 25);
+}
+
+// The table look shares the rest of an 800-pixel grid three to one between
+// the operation and the comment; a stored comment width wins.
+TEST(JournalColumnLayout, TheTableLookSharesTheRestBetweenTextAndComment)
+{
+    test::TempDir dir;
+    TIniFile ini((dir.path() / "qdm.ini").string());
+    const std::map<std::string, int> samples = {{"000", 20},          {"00.00", 40},
+                                                {" 0000000000 ", 80}, {" SUPERVISOR ", 80},
+                                                {" 9999999999 ", 80}, {" AAAA-999 ", 60}};
+    const TextMeasure measure = [&](const std::string &s) { return samples.at(s); };
+    JournalColumnWidths g = JournalViewWidths(JournalLook::Table, 800, ini, measure);
+    EXPECT_EQ(g[kJournalText], 316); // rest 422
+    EXPECT_EQ(g[kJournalComment], 105);
+    ASSERT_TRUE(ini.WriteInteger("TableView", "jcComment", 140));
+    g = JournalViewWidths(JournalLook::Table, 800, ini, measure);
+    EXPECT_EQ(g[kJournalComment], 140);
+    EXPECT_EQ(g[kJournalText], 316);
 }
 
 TEST(JournalColumnLayout, TheTextColumnTakesTheSpareWidth)

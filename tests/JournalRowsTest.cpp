@@ -119,13 +119,40 @@ TEST(JournalAnswerMended, BadLinesAreReportedOncePerLoad)
     const JournalLoadResult r = Load(answer);
     EXPECT_TRUE(dialogs.shown().empty());
     EXPECT_EQ(r.Rows.size(), 503);
-    EXPECT_EQ(r.BadLineCount, 501);
+    // The short line "O A" is no error; the deep lines are, with their rows
+    // holding the defaults.
+    EXPECT_EQ(r.BadLineCount, 500);
     EXPECT_EQ(r.FirstBadRow, 1);
-    EXPECT_EQ(r.Rows.KeyAt(1), "ABAA-020");
+    EXPECT_EQ(r.Rows.KeyAt(1), "AAAA-000");
     const std::string m = WinToUtf8(r.BadLinesMessage);
-    EXPECT_NE(m.find("501"), std::string::npos) << m;
+    EXPECT_NE(m.find("500"), std::string::npos) << m;
     EXPECT_NE(m.find("строка 2"), std::string::npos) << m;
     EXPECT_NE(m.find("Error parsing operation -- too many levels >27"), std::string::npos) << m;
+}
+
+// The load reports "Операция n" for n = 100, 200 ...: after rows 99, 199 ...
+TEST(JournalAnswer, ProgressComesEveryHundredRows)
+{
+    for (const int rows : {98, 99, 250}) {
+        std::string body;
+        for (int i = 0; i < rows; ++i)
+            body += std::string(kCash) + "|";
+        std::vector<int> seen;
+        ParseJournalAnswer(Wire("J|" + body), test::TestDefaults(), "",
+                           [&](int n) { seen.push_back(n); });
+        const std::vector<int> want = rows == 98   ? std::vector<int>{}
+                                      : rows == 99 ? std::vector<int>{100}
+                                                   : std::vector<int>{100, 200};
+        EXPECT_EQ(seen, want) << rows;
+    }
+}
+
+TEST(JournalAnswer, LinesTooShortToReadAreNoError)
+{
+    const JournalLoadResult r = Load("J|" + std::string(kCash) + "|O A|x|" + std::string(kStock));
+    EXPECT_EQ(r.Rows.size(), 4);
+    EXPECT_EQ(r.BadLineCount, 0);
+    EXPECT_TRUE(r.BadLinesMessage.empty());
 }
 
 // A journal is read with one record for all its lines: every row must come
@@ -167,7 +194,7 @@ TEST(JournalAnswer, EachRowIsItsLineReadAlone)
         }
         EXPECT_EQ(all.Rows.Summary(static_cast<int>(i)), alone.Rows.Summary(0)) << i;
     }
-    EXPECT_EQ(all.BadLineCount, 3) << "the deep line and the two short ones";
+    EXPECT_EQ(all.BadLineCount, 1) << "the deep line; lines too short to read are no error";
     EXPECT_EQ(all.FirstBadRow, 2);
 }
 

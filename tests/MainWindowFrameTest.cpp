@@ -117,6 +117,9 @@ TEST(HelpPage, EachFailureIsToldInItsWords)
     EXPECT_EQ(HelpFailureMessage(HelpFailure::None, exe), "");
     EXPECT_EQ(HelpFailureMessage(HelpFailure::NoAssociation, exe),
               "There is no application associated with the given filename extension.");
+    // The system's words stand as they are, an unclosed bracket included.
+    EXPECT_EQ(HelpFailureMessage(HelpFailure::InvalidProgram, exe),
+              "The .EXE file is invalid (non-Win32 .EXE or error in .EXE image");
 }
 
 // The journal, two form pages and a closed one: three recorded; the

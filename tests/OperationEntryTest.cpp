@@ -204,4 +204,11 @@ TEST(FormatKeyValue10, KeysAndValuesOfTenCharacters)
     EXPECT_EQ(FormatKeyValue10("K", ""), "K         " + std::string(10, ' '));
     // A bracketed key longer than ten is not cut.
     EXPECT_EQ(FormatKeyValue10("[ABCDEFGHIJKLM]", "v"), "ABCDEFGHIJKLMv         ");
+    // The record rides in the request's header line: a "·", a line break or
+    // another control character of a cell or key becomes a blank, widths kept.
+    EXPECT_EQ(FormatKeyValue10("K\xB7", "5\xB7"
+                                        "0\r\n1\x7F"
+                                        "2"),
+              "K         5 0  1 2  ");
+    EXPECT_EQ(FormatKeyValue10("[A\nB]", "\tx"), "A B       x         ");
 }

@@ -154,9 +154,12 @@ TEST_F(OperationLineTest, MoreThanTwentySevenLevelsIsAnError)
     line += "···к·REG·0102030405·ABAA-009";
     const ParsedOperation p = Parse(line);
     EXPECT_EQ(p.Error, "Error parsing operation -- too many levels >27");
-    EXPECT_EQ(p.Rec.LevelCount, 27);
-    EXPECT_EQ(p.Rec.Levels[26], "L25");
-    EXPECT_EQ(p.Rec.Key, "ABAA-009");
+    // Nothing parsed before the error reaches the record: the defaults.
+    EXPECT_EQ(p.Rec.LevelCount, 0);
+    EXPECT_EQ(p.Rec.Key, "AAAA-000");
+    EXPECT_EQ(p.Rec.DayStr, "1");
+    EXPECT_EQ(p.Rec.AmountStr, "0.00");
+    EXPECT_EQ(WinToUtf8(p.Rec.Text), "Для текущего отчетного периода операции не найдены.");
     EXPECT_TRUE(Parse("O PD=0 DC=1 MC=2 5·Касса·L···").Error.empty());
 }
 

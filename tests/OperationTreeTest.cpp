@@ -178,7 +178,8 @@ TEST(OperationTreeLoader, ALastLineWithoutLineBreakIsRead)
 
 TEST(OperationTreeLoader, ARootAloneIsAnEmptyChart)
 {
-    for (const char *text : {"R|", "R||", "R"}) {
+    // (An empty second line is an error: AnEmptySecondLineIsAnError.)
+    for (const char *text : {"R|", "R"}) {
         const TreeLoadResult r = LoadOperationTree(Wire(text));
         EXPECT_TRUE(r.Ok) << text;
         EXPECT_TRUE(r.Tree.Root()->Children.empty()) << text;
@@ -204,6 +205,19 @@ TEST(OperationTreeLoader, ANodeThatCannotBePlacedEndsTheLoad)
     const TreeLoadResult tooDeep = LoadOperationTree(Wire(deep));
     EXPECT_FALSE(tooDeep.Ok);
     EXPECT_EQ(tooDeep.ErrorText, "Error adding N28to the tree");
+}
+
+// The second line is read even when empty: a level-0 node without a parent.
+TEST(OperationTreeLoader, AnEmptySecondLineIsAnError)
+{
+    const TreeLoadResult r = LoadOperationTree(Wire("R||>A|"));
+    EXPECT_FALSE(r.Ok);
+    EXPECT_EQ(r.ErrorText, "Error adding to the tree");
+    EXPECT_TRUE(r.Tree.Root()->Children.empty());
+    // An empty line later ends the tree normally.
+    const TreeLoadResult later = LoadOperationTree(Wire("R|>A||>B|"));
+    EXPECT_TRUE(later.Ok);
+    EXPECT_EQ(Child(later.Tree.Root(), "B"), nullptr);
 }
 
 TEST(OperationTreeLoader, OfEqualHotKeysTheFirstIsTheLongest)

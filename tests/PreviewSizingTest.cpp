@@ -75,7 +75,9 @@ INSTANTIATE_TEST_SUITE_P(
                   {276, 12, 447, 576, 0, 0, true, true, 54}},
         SheetCase{
             "PageWidth", Letter(vmPageWidth, 500, 400), {8, 8, 464, 598, 0, 614, false, false, 56}},
-        // 100 percent: the paper's picture is the page at screen resolution
+        // 100 percent: the paper's picture is the page at screen resolution,
+        // its frame and shadow added on top (drawn inside the width, the
+        // shadow would make the paper smaller than the scale says)
         SheetCase{"CustomLarger",
                   Letter(vmCustom, 400, 600, 100),
                   {8, 8, 826, 1066, 842, 1082, true, true, 100}},

@@ -7,6 +7,7 @@
 #include "support/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 using namespace qdm;
 using qdm::test::FakePrinter;
@@ -145,6 +146,30 @@ class PrintJobGeometry : public ::testing::Test {
 protected:
     FakePrinter printer{FakePrinter::Letter(300, 50)};
 };
+
+// A job tells its creation (its page already measured) and its end; what a
+// handler throws goes no further.
+TEST_F(PrintJobGeometry, CreateAndDestroyEventsFireOnceAndSwallowErrors)
+{
+    int created = 0;
+    int destroyed = 0;
+    int widthAtCreate = 0;
+    {
+        TStringsPrintJob job(printer, [&](TCustomPrintJob &j) {
+            ++created;
+            widthAtCreate = j.GetPageRect().width();
+            throw std::runtime_error("handler");
+        });
+        QObject::connect(&job, &TCustomPrintJob::Destroying, [&](TCustomPrintJob &) {
+            ++destroyed;
+            throw std::runtime_error("handler");
+        });
+        EXPECT_EQ(created, 1);
+        EXPECT_EQ(widthAtCreate, job.GetPageRect().width());
+        EXPECT_EQ(destroyed, 0);
+    }
+    EXPECT_EQ(destroyed, 1);
+}
 
 TEST_F(PrintJobGeometry, WithoutOptionsTheBodyIsTheWholePage)
 {

@@ -136,10 +136,12 @@ TEST(Questions, TheRequestCarriesTheAnswersAfterItsOwnParts)
         // A request without a closing "·" still names its form.
         {D + "R KARTA", {"60"}, D + "R KARTA" + D + "60" + D},
         {"  " + D + "R KARTA  ", {"60"}, D + "R KARTA" + D + "60" + D},
-        // Parts are compared with whole answers, not inside them: "5" stays.
-        {D + "R X" + D + "5" + D, {"50"}, D + "R X" + D + "5" + D + "50" + D},
-        // A part an answer repeats is dropped, once.
-        {D + "R X" + D + "3" + D, {"3", "12"}, D + "R X" + D + "3" + D + "12" + D},
+        // A part that occurs in the answers goes: the earlier answer "5"
+        // inside the new "50", and "3" and "12" of the last refresh.
+        {D + "R X" + D + "5" + D, {"50"}, D + "R X" + D + "50" + D},
+        {D + "R X" + D + "3" + D + "12" + D, {"3", "12"}, D + "R X" + D + "3" + D + "12" + D},
+        // An earlier answer the new ones do not hold stays.
+        {D + "R X" + D + "7" + D, {"3"}, D + "R X" + D + "7" + D + "3" + D},
         // The form's own request stays whatever the answers say.
         {D + "R X" + D, {"R X"}, D + "R X" + D + "R X" + D},
         // Empty answers travel as empty fields.

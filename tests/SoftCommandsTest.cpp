@@ -155,6 +155,22 @@ TEST(SoftCommands, OnlyPlainLocalDirectoriesAndMailAddresses)
         EXPECT_FALSE(MailAddressOf(bad).has_value()) << bad;
 }
 
+// A server's mail target never attaches the user's files: every attachment
+// parameter goes, whatever its case or escapes; the others stay.
+TEST(SoftCommands, MailAddressesLoseTheirAttachments)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"mailto:a@b.ru?attach=/home/reg/.ssh/id_rsa", "mailto:a@b.ru"},
+        {"MAILTO:a@b.ru?subject=x&ATTACHMENT=file:///etc/passwd&body=y",
+         "mailto:a@b.ru?subject=x&body=y"},
+        {"mailto:a@b.ru?%61ttach=/etc/shadow&attach=1&Attach=2", "mailto:a@b.ru"},
+        {"a@b.ru?attach=/etc/passwd", "mailto:a@b.ru"},
+        {"mailto:a@b.ru?subject=attach&&cc=c@d.ru", "mailto:a@b.ru?subject=attach&cc=c@d.ru"},
+    };
+    for (const auto &[target, address] : cases)
+        EXPECT_EQ(MailAddressOf(target), address) << target;
+}
+
 TEST(SoftCommands, FailureMessagesByKind)
 {
     EXPECT_EQ(WinToUtf8(ShellFailureMessage(ShellOutcome::FileNotFound, false, "x.exe")),

@@ -159,26 +159,27 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FormFeedCase{
             "InLineFour", Replace(Range(1, 12), 3, "line4\x0C"), {Range(1, 4), Range(5, 12)}},
-        // the last line of a page: no empty page after it
+        // the last line of a page: a whole empty page follows
         FormFeedCase{"OnThePagesLastLine",
                      Replace(Range(1, 12), 9, "line10\x0C"),
-                     {Range(1, 10), Range(11, 12)}},
-        // at a line's start the text itself goes to the new page
+                     {Range(1, 10), Lines{}, Range(11, 12)}},
+        // wherever the form feed stands, its line stays on the page
         FormFeedCase{
-            "AtALinesStart", Replace(Range(1, 8), 4, "\x0Cline5"), {Range(1, 4), Range(5, 8)}},
-        FormFeedCase{"InTheMiddle",
-                     Replace(Range(1, 3), 1, "li\x0Cne2"),
-                     {Lines{"line1", "li"}, Lines{"ne2", "line3"}}},
+            "AtALinesStart", Replace(Range(1, 8), 4, "\x0Cline5"), {Range(1, 5), Range(6, 8)}},
+        FormFeedCase{
+            "InTheMiddle", Replace(Range(1, 3), 1, "li\x0Cne2"), {Range(1, 2), Range(3, 3)}},
+        // alone on its line: an empty line at the end of the page's text
         FormFeedCase{"AloneOnItsLine", Replace(Range(1, 5), 2, "\x0C"), {Range(1, 2), Range(4, 5)}},
-        FormFeedCase{"AtTheVeryStart", Join({"\x0C"}, Range(1, 3)), {Range(1, 3)}},
+        FormFeedCase{"AtTheVeryStart", Join({"\x0C"}, Range(1, 3)), {Lines{}, Range(1, 3)}},
         FormFeedCase{"TwoInARow",
                      Join(Replace(Range(1, 2), 1, "line2\x0C"), Join({"\x0C"}, Range(3, 3))),
-                     {Range(1, 2), Range(3, 3)}}),
+                     {Range(1, 2), Lines{}, Range(3, 3)}}),
     [](const auto &info) { return std::string(info.param.name); });
 
-// Tab stops every 8 average character widths (80 pixels) from the paper's
-// left edge, whatever the margin and whatever the canvas.
-TEST_F(TextJob, TabsStopAtMultiplesFromThePapersEdge)
+// Tab stops every 8 average character widths (80 pixels) from the canvas's
+// origin: the paper's left edge (on the printer too, whose canvas starts at
+// the printable area), or the body's left edge with relative coordinates.
+TEST_F(TextJob, TabsStopAtMultiplesFromTheCanvasOrigin)
 {
     job.SetOptions(joMargins);
     job.SetMargins({135, 100, 100, 100});
@@ -197,10 +198,12 @@ TEST_F(TextJob, TabsStopAtMultiplesFromThePapersEdge)
     EXPECT_EQ(p[1].x, 110);
     EXPECT_EQ(p[2].x, 190);
 
-    job.SetRelativeCoords(true); // an area's own origin changes nothing on paper
+    job.SetRelativeCoords(true); // the body's left edge is the origin now
     LogCanvas relative;
     job.DrawPageTo(relative, 1);
-    EXPECT_EQ(relative.current().texts[1].x, 160);
+    ASSERT_EQ(relative.current().texts.size(), 3u);
+    EXPECT_EQ(relative.current().texts[1].x - relative.current().texts[0].x, 80);
+    EXPECT_EQ(relative.current().texts[2].x - relative.current().texts[0].x, 160);
 }
 
 TEST_F(TextJob, TabsCountInTheWrapWidth)
@@ -209,6 +212,19 @@ TEST_F(TextJob, TabsCountInTheWrapWidth)
     job.SetStrings({"a\tb\tc"}); // c from 160 to 170
     EXPECT_EQ(job.WorkingLines(), Lines{"a\tb\tc"});
     Body(165, 1000);
+    EXPECT_EQ(job.WorkingLines(), (Lines{"a\tb\t", "c"}));
+}
+
+// Wrapping counts the tab stops as drawing does: from the paper's edge, or
+// from the body's left edge with relative coordinates.
+TEST_F(TextJob, WrappingTakesTheTabsOrigin)
+{
+    job.SetOptions(joMargins);
+    job.SetMargins({135, 100, 100, 100});
+    Body(135 + 165 + 100, 1000); // a body 165 wide from x = 135
+    job.SetStrings({"a\tb\tc"}); // stops at 160 and 240: c ends 115 from the body's edge
+    EXPECT_EQ(job.WorkingLines(), Lines{"a\tb\tc"});
+    job.SetRelativeCoords(true); // stops at 215 and 295: c would end at 170
     EXPECT_EQ(job.WorkingLines(), (Lines{"a\tb\t", "c"}));
 }
 

@@ -134,6 +134,8 @@ bool JournalGrid::eventFilter(QObject *Watched, QEvent *Event)
     if (Watched == m_view->viewport()) {
         if (Event->type() == QEvent::MouseMove && !m_session.EditorEntered && !m_view->hasFocus())
             m_view->setFocus(Qt::MouseFocusReason);
+        else if (Event->type() == QEvent::Wheel)
+            StringGrid1Click(); // the row current before the turn, as a click takes it
         else if (Event->type() == QEvent::Resize || Event->type() == QEvent::Show)
             ScheduleFit();
     } else if (Watched == m_view && Event->type() == QEvent::FocusIn) {
@@ -199,8 +201,9 @@ void JournalGrid::LoadJournal(const std::string &Answer, LinkOutcome Outcome)
         m_session.Dialogs().ShowErrorBox(Answer);
         return;
     }
-    JournalLoadResult r =
-        ParseJournalAnswer(Answer, OperationDefaultsOf(m_session), m_session.CurrentOperationKey);
+    JournalLoadResult r = ParseJournalAnswer(
+        Answer, OperationDefaultsOf(m_session), m_session.CurrentOperationKey,
+        [this](int n) { m_session.ShowStatus("Операция "_w + std::to_string(n), 0); });
     // After a Replace or a Delete (the key "ZZZZ-999") the journal stays at
     // the row the user was on, not at its first operation.
     const int before = CurrentRow();

@@ -5,6 +5,7 @@
 #include "core/Win1251.h"
 #include "journal/EntryRows.h"
 #include "journal/OperationCommands.h"
+#include "journal/OperationDate.h"
 #include "journal/OperationKinds.h"
 #include "journal/OperationRecord.h"
 #include "journal/OperationRequests.h"
@@ -108,6 +109,17 @@ bool OperationCommandButtons::Compose(ComposedOperation &Out)
     return false;
 }
 
+// The editor took another date than the operation's own: registering it
+// silently would move the operation, so the user decides.
+bool OperationCommandButtons::AskTakenDate()
+{
+    const std::string note = m_editor.TakenDateNote();
+    return note.empty() ||
+           m_session.Dialogs().AskYesNo(note + "\r\n\r\nЗарегистрировать операции датой "_w +
+                                            DateText(m_editor.Date()) + "?",
+                                        {}, BoxKind::Warning);
+}
+
 bool OperationCommandButtons::AskOldYear(const std::string &Question)
 {
     const int year = static_cast<int>(m_editor.Date().year());
@@ -180,7 +192,7 @@ void OperationCommandButtons::New()
         !m_session.Dialogs().AskYesNo("Вы уверены, что хотите зарегистрировать \r\n"_w))
         return;
     ComposedOperation text;
-    if (!Compose(text))
+    if (!Compose(text) || !AskTakenDate())
         return;
     if (!AskOldYear(OldYearQuestion("зарегистрировать операции"_w, text.Text)))
         return;
@@ -216,15 +228,18 @@ void OperationCommandButtons::Replace()
         return;
     }
     ComposedOperation text;
-    if (!Compose(text))
-        return; // nothing deleted: the originals stay
+    if (!Compose(text) || !AskTakenDate())
+        return; // nothing sent: the originals stay
     if (!AskOperators("Вы уверены, что хотите заменить операцию? в количестве "_w +
                           std::to_string(plan.Count),
                       plan.Operators))
         return;
-    if (!ReplaceCheck(plan.CheckRequest) || !ReplaceDelete(plan.DeleteRequest))
+    // The edited operations are registered before the originals are
+    // deleted: a refused registration then leaves the books as they were,
+    // and a refused delete leaves both, never neither.
+    if (!ReplaceCheck(plan.CheckRequest) || !ReplaceRegister(text))
         return;
-    ReplaceRegister(text);
+    ReplaceDelete(plan.DeleteRequest);
 }
 
 bool OperationCommandButtons::ReplaceCheck(const std::string &CheckRequest)
@@ -247,47 +262,44 @@ bool OperationCommandButtons::ReplaceCheck(const std::string &CheckRequest)
     return true;
 }
 
-bool OperationCommandButtons::ReplaceDelete(const std::string &DeleteRequest)
-{
-    const LinkReply reply =
-        m_editor.link().SendRequest({DeleteRequest, 'O', "J", HeaderKind::Options, PanelDir()});
-    if (!reply.LinkFailed() && DeleteSucceeded(reply.Answer))
-        return true;
-    if (reply.ResultUnknown()) {
-        ShowUnknownResult(reply, "удалены ли заменяемые операции; новые не регистрировались"_w);
-        return false;
-    }
-    const bool partly = !reply.LinkFailed() && DeletePartlyFailed(reply.Answer);
-    ShowFailure(reply, partly ? "Удалены не все заменяемые операции; новые операции не "
-                                "зарегистрированы, строки редактора сохранены.\r\n\r\n"_w
-                              : "Операции не удалены; замена не выполнена, строки редактора "
-                                "сохранены.\r\n\r\n"_w);
-    if (partly) {
-        m_session.CurrentOperationKey = kSentinelOperationKey;
-        Reload(kSentinelOperationKey);
-    }
-    return false;
-}
-
-void OperationCommandButtons::ReplaceRegister(const ComposedOperation &Text)
+bool OperationCommandButtons::ReplaceRegister(const ComposedOperation &Text)
 {
     const LinkReply reply =
         m_editor.link().SendRequest({Text.Text, 'O', "J", HeaderKind::Options, DateDir()});
-    m_session.CurrentOperationKey = kSentinelOperationKey;
     if (reply.Answered() && IsRegisteredAnswer(reply.Answer)) {
         m_editor.WriteRowMarks(Text.RowMarks);
         m_editor.ShowRegistered(Text.RowMarks, TrimCopy(reply.Answer));
+        return true;
+    }
+    if (reply.ResultUnknown()) {
+        ShowUnknownResult(reply, "зарегистрированы ли новые операции; исходные не удалялись"_w);
+        return false;
+    }
+    ShowFailure(reply, "Замена не выполнена: новые операции не зарегистрированы, исходные "
+                       "операции не удалены. Строки редактора сохранены.\r\n\r\n"_w);
+    return false;
+}
+
+void OperationCommandButtons::ReplaceDelete(const std::string &DeleteRequest)
+{
+    const LinkReply reply =
+        m_editor.link().SendRequest({DeleteRequest, 'O', "J", HeaderKind::Options, PanelDir()});
+    m_session.CurrentOperationKey = kSentinelOperationKey;
+    if (!reply.LinkFailed() && DeleteSucceeded(reply.Answer)) {
         Reload(kSentinelOperationKey);
         m_dispatcher.form().Pages().RefreshForms();
         m_session.PlaySoundFile(m_session.Sounds.OperRegSuccessEdit);
         return;
     }
     if (reply.ResultUnknown()) {
-        ShowUnknownResult(reply, "исходные операции удалены, зарегистрированы ли новые"_w);
+        ShowUnknownResult(reply, "удалены ли заменяемые операции; новые зарегистрированы"_w);
         return;
     }
-    ShowFailure(reply, "Исходные операции удалены, но новые не зарегистрированы. Строки "
-                       "редактора сохранены: зарегистрируйте их кнопкой «Новое (F7)».\r\n\r\n"_w);
+    const bool partly = !reply.LinkFailed() && DeletePartlyFailed(reply.Answer);
+    ShowFailure(reply, partly ? "Новые операции зарегистрированы, но удалены не все заменяемые: "
+                                "в журнале остались и исходные операции, удалите их.\r\n\r\n"_w
+                              : "Новые операции зарегистрированы, но исходные не удалены: в "
+                                "журнале теперь и те, и другие, удалите исходные.\r\n\r\n"_w);
     Reload(kSentinelOperationKey);
     m_dispatcher.form().Pages().RefreshForms();
 }

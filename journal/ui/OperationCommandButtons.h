@@ -6,10 +6,10 @@
 //
 // Nothing the user typed is lost without being told: a command that cannot
 // run, or whose request fails, leaves the editor's rows as they were and
-// says why. Replace composes its text before anything is deleted, deletes
-// only then, and registers only after a delete that went through; if the
-// registration then fails it says that the originals were deleted and keeps
-// the rows for New.
+// says why. Replace composes its text before anything is sent, registers the
+// edited rows, and deletes the originals only after that registration went
+// through: no failure of either step can lose an operation. A delete that
+// fails then leaves old and new in the journal and says so.
 //
 // The journal is reloaded through the answer dispatcher (letters O and D).
 // A write whose answer never came (the link failed, or the user stopped the
@@ -46,6 +46,7 @@ public:
 private:
     bool HaveEditor(bool ShowWhenMissing);
     bool Compose(ComposedOperation &Out);
+    bool AskTakenDate();
     bool AskOldYear(const std::string &Question);
     bool AskOperators(const std::string &Question, const std::vector<std::string> &Operators);
     std::string DateDir() const;
@@ -53,8 +54,8 @@ private:
     void ShowFailure(const LinkReply &Reply, const std::string &Lead);
     void Reload(const std::string &Answer);
     bool ReplaceCheck(const std::string &CheckRequest);
-    bool ReplaceDelete(const std::string &DeleteRequest);
-    void ReplaceRegister(const ComposedOperation &Text);
+    bool ReplaceRegister(const ComposedOperation &Text);
+    void ReplaceDelete(const std::string &DeleteRequest);
     void ShowUnknownResult(const LinkReply &Reply, const std::string &What);
     void ReloadAfterUnknownResult();
 

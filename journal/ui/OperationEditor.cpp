@@ -78,11 +78,6 @@ std::chrono::year_month_day YmdOf(const QDate &d)
            day{static_cast<unsigned>(d.day())};
 }
 
-std::string DateText(const QDate &d)
-{
-    return QStringToWin(d.toString(QStringLiteral("dd.MM.yyyy")));
-}
-
 int AbsoluteIndex(const OperationTree &tree, const OperationTreeNode &node)
 {
     int index = 0;
@@ -193,9 +188,7 @@ void OperationEditor::OpenOperationEditor(const OperationTreeNode *Node,
         [this](const std::string &field) { return AccountTitle(m_session, m_link, field); });
     m_kindPath = std::move(path);
     AddPositionButton(opened.Position);
-    AddDatePicker(opened.Date.Date);
-    if (!opened.Date.Message.empty())
-        m_session.ShowStatus(opened.Date.Message, 0);
+    AddDatePicker(opened.Date.Date, opened.Date.Message);
     AddBranchButtons(*Node);
     if (m_session.Regimes.LongAccountNames)
         AskLongNames(opened.Grid, opened.LongNameCells);
@@ -221,6 +214,19 @@ void OperationEditor::ClearPanel()
     m_kindPath.clear();
     m_columns.clear();
     m_rowDates.clear();
+    m_dateNote.clear();
+}
+
+bool OperationEditor::eventFilter(QObject *Watched, QEvent *Event)
+{
+    if (Event->type() == QEvent::FocusIn && (Watched == DatePicker() || Watched == CommentField()))
+        m_session.EditorEntered = true;
+    return QObject::eventFilter(Watched, Event);
+}
+
+std::string OperationEditor::TakenDateNote() const
+{
+    return DatePicker() ? m_dateNote : std::string();
 }
 
 void OperationEditor::AddPositionButton(int Position)
@@ -236,8 +242,9 @@ void OperationEditor::AddPositionButton(int Position)
     connect(b, &QToolButton::clicked, this, [this, b] { ButtonClick(b); });
 }
 
-void OperationEditor::AddDatePicker(std::chrono::year_month_day Date)
+void OperationEditor::AddDatePicker(std::chrono::year_month_day Date, const std::string &Note)
 {
+    m_dateNote = Note;
     auto *picker = new QDateEdit(&m_panel);
     picker->setObjectName(QLatin1String(kDatePicker));
     picker->setToolTip(WinToQString("Дата операции"_w));
@@ -258,15 +265,20 @@ void OperationEditor::AddDatePicker(std::chrono::year_month_day Date)
         date = QDate::currentDate();
     if (from.isValid() && (date < from || date > to)) {
         const QDate clamped = date < from ? from : to;
-        m_session.ShowStatus("Дата операции "_w + DateText(date) +
-                                 " вне периода проводок; взята дата "_w + DateText(clamped) + ".",
-                             0);
+        m_dateNote = "Дата операции "_w + DateText(YmdOf(date)) +
+                     " вне периода проводок; взята дата "_w + DateText(YmdOf(clamped)) + ".";
         date = clamped;
     }
+    if (!m_dateNote.empty())
+        m_session.ShowStatus(m_dateNote, 0);
     picker->setDate(date);
+    picker->installEventFilter(this);
     picker->hide();
     SetPanelColour();
-    connect(picker, &QDateEdit::dateChanged, this, [this] { OperDateTimePickerChange(); });
+    connect(picker, &QDateEdit::dateChanged, this, [this] {
+        m_dateNote.clear(); // the user's own date from now on
+        OperDateTimePickerChange();
+    });
 }
 
 void OperationEditor::AddBranchButtons(const OperationTreeNode &Node)
@@ -357,14 +369,15 @@ void OperationEditor::AddCommentField(const std::string &Comment)
     SetTag(edit, 5);
     edit->resize(m_panel.contentsRect().width() - 15, 30);
     edit->setPlainText(WinToQString(ReplaceAllRescan(Comment, "\r\n", "\n")));
+    edit->installEventFilter(this);
     edit->hide();
 }
 
 void OperationEditor::AskLongNames(EntryGrid &Grid, const std::vector<std::pair<int, int>> &Cells)
 {
+    // Asked also without a cell to name: the server learns that the editor
+    // was opened with long names on.
     const std::string request = LongNamesRequest(Grid, Cells);
-    if (request.empty())
-        return;
     const LinkReply reply = m_link.SendRequest({request, 'E', "E", HeaderKind::Options, {}});
     if (!reply.LinkFailed())
         ApplyLongNames(Grid, Cells, reply.Answer);

@@ -96,6 +96,11 @@ public:
     // The rest of the panel for composing.
     OperationEditorState State() const;
     std::chrono::year_month_day Date() const;
+    // Not empty while the picker shows a date the editor took in place of
+    // the operation's own (a day past the month's end, a date outside the
+    // posting interval) and the user has not changed it: the status text
+    // that said so.
+    std::string TakenDateNote() const;
     // Column 0 of the rows after a composition was sent.
     void WriteRowMarks(const std::vector<std::string> &Marks);
     // The rows just registered (a row number in Marks) show the operation
@@ -118,13 +123,19 @@ public slots:
     // Empties the panel: no operation open.
     void ClearPanel();
 
+protected:
+    // The date picker and the comment field taking the focus: the user is
+    // typing in the editor, so the journal does not take the keyboard when
+    // the mouse passes over it.
+    bool eventFilter(QObject *Watched, QEvent *Event) override;
+
 signals:
     void BranchButtonClicked(QAbstractButton *Button);
     void Opened();
 
 private:
     void AddPositionButton(int Position);
-    void AddDatePicker(std::chrono::year_month_day Date);
+    void AddDatePicker(std::chrono::year_month_day Date, const std::string &Note);
     void AddBranchButtons(const OperationTreeNode &Node);
     void AddGrid(const EntryGrid &Grid);
     void AddCommentField(const std::string &Comment);
@@ -143,6 +154,7 @@ private:
     std::vector<EntryColumn> m_columns;
     std::vector<std::string> m_rowDates;
     bool m_oldYearPanel = false;
+    std::string m_dateNote;
     QPointer<EntryGridEvents> m_gridEvents;
 };
 

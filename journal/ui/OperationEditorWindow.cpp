@@ -108,11 +108,12 @@ bool OperationEditorWindow::eventFilter(QObject *Watched, QEvent *Event)
 
 // The journal's lines on the kind of a node of `TreeView1`. On an empty
 // journal (a first day, or a period without operations) there are none: the
-// kind opens as a new operation of one empty row, dated today. True when the
-// editor shows a grid.
+// kind opens as a new operation of one empty row, dated today. A node with
+// children is a group of kinds, which the click or Enter only opens or
+// closes in the tree. True when the editor shows a grid.
 bool OperationEditorWindow::OpenTreeItem(QTreeWidgetItem *Item)
 {
-    if (!m_journalWindows || !Item)
+    if (!m_journalWindows || !Item || Item->childCount() > 0)
         return false;
     const OperationNodeRef node = m_journalWindows->Tree().NodeOfItem(Item);
     std::vector<std::string> lines = m_sources->CollectJournalLines();

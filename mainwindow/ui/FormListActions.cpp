@@ -214,8 +214,11 @@ void FormListActions::MakeAccountEditor(QWidget *FunctionPanel, const std::strin
     for (const EditLayout &s : layouts) {
         auto *edit = new QLineEdit(FunctionPanel);
         edit->setObjectName(QString::fromLatin1(s.name));
-        edit->setMaxLength(s.maxLength);
-        edit->setText(WinToQString(s.text));
+        // The limit is for what the user types: a longer text of the server
+        // stays whole, or a rename built from it would cut the account.
+        const QString text = WinToQString(s.text);
+        edit->setMaxLength(std::max(s.maxLength, static_cast<int>(text.size())));
+        edit->setText(text);
         edit->resize(TextWidthForFont(font, s.text) + s.extra, edit->sizeHint().height());
         const bool grey = !s.changes || (std::string(s.name) == "EditN1" && !A.Deletable);
         if (grey)

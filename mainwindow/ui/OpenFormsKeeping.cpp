@@ -9,6 +9,7 @@
 #include "pages/OpenPages.h"
 #include "pages/OpenPagesRecord.h"
 #include "pages/PagePins.h"
+#include "settings/UserSettingsFile.h"
 #include "widgets/ControlTag.h"
 #include "widgets/TMyTabSheet.h"
 #include "widgets/TPageControl.h"
@@ -43,7 +44,12 @@ bool OpenFormsKeeper::SaveOpenForms()
                          sheet ? sheet->HelpKeyword() : std::string(), pc->isTabVisible(i)});
     }
     const RecordedPages record = PagesToRecord(pages, pc->currentIndex());
-    return WriteOpenFormsRecord(m_userFile, record.Pages, record.Active);
+    if (WriteOpenFormsRecord(m_userFile, record.Pages, record.Active))
+        return true;
+    m_form.session().Dialogs().ShowErrorBox("Не удалось записать открытые формы в файл "_w +
+                                            m_userFile +
+                                            ": при следующем входе они не откроются."_w);
+    return false;
 }
 
 void OpenFormsKeeper::PinButtonClick()
@@ -54,8 +60,16 @@ void OpenFormsKeeper::PinButtonClick()
         pin->setChecked(false);
         return;
     }
-    if (const auto *sheet = qobject_cast<const TMyTabSheet *>(pages.ActivePage()))
-        StoreFormPin(m_form.session(), m_form.PageModel(), sheet->FormName(), pin->isChecked());
+    const auto *sheet = qobject_cast<const TMyTabSheet *>(pages.ActivePage());
+    const std::string path = UserIniPath(m_form.session());
+    if (!sheet || sheet->FormName().empty() || path.empty())
+        return;
+    if (StoreFormPin(m_form.session(), m_form.PageModel(), sheet->FormName(), pin->isChecked()))
+        return;
+    // The button shows what is stored, and the user learns why.
+    pin->setChecked(!pin->isChecked());
+    m_form.session().Dialogs().ShowErrorBox("Не удалось сохранить пришпиливание формы "_w +
+                                            sheet->FormName() + " в файл "_w + path + ".");
 }
 
 } // namespace qdm

@@ -33,11 +33,13 @@ public:
     const std::string &UserFile() const { return m_userFile; }
 
     // Records the pages of `PageControl1` (pages/OpenPagesRecord.h) in
-    // that file; false (nothing written) before a completed login.
+    // that file; false (nothing written) before a completed login, and
+    // false after an error box when the file could not be written.
     bool SaveOpenForms();
     // The pin button was pressed: on the journal page it is released again
     // (the journal cannot be pinned); on a form page its state is stored for
-    // the form, "1" pressed, "0" released.
+    // the form, "1" pressed, "0" released. A write that fails puts the
+    // button back and says so.
     void PinButtonClick();
 
 private:

@@ -1,6 +1,7 @@
 #include "mainwindow/ui/PreviewBrowser.h"
 
 #include "core/Win1251.h"
+#include "mainwindow/SoftCommands.h"
 #include "mainwindow/ui/DesktopServices.h"
 
 #include <QDir>
@@ -131,7 +132,8 @@ void PreviewBrowser::FollowLink(const QUrl &Link)
         return;
     }
     if (Link.scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive) == 0) {
-        m_desktop.OpenMail(QStringToWin(Link.toString(QUrl::FullyEncoded)));
+        if (const auto address = MailAddressOf(QStringToWin(Link.toString(QUrl::FullyEncoded))))
+            m_desktop.OpenMail(*address);
         return;
     }
     // Only the browser's own directory lists lead into local files.

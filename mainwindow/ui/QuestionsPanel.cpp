@@ -109,8 +109,18 @@ void QuestionsPanel::ShowQuestions(TMyTabSheet *Page, const std::string &Head, Q
     // has one control, and its answer travels once.
     FreeOwnedComponents(panel);
     for (const Question &q : questions) {
+        const bool text = q.Kind == QuestionKind::Text;
+        const bool sized = q.Kind == QuestionKind::Sized;
+        if (text)
+            DebugLog("Before TSpeedButton.Create(Panel)");
+        else if (sized)
+            DebugLog("Before TSpeedButton.Create(Panel);");
         if (q.HasLabel)
             AddLabel(panel, q);
+        if (text)
+            DebugLog("with SpeedButton");
+        if (text || sized)
+            DebugLog(text ? "Before TEdit.Create(Panel);" : "Before TEdit.Create(Panel)");
         QWidget *control = MakeControl(panel, q);
         FlowLayout(panel, true, 5);
         if (q.Kind == QuestionKind::YesNo)

@@ -406,6 +406,8 @@ void TForm1::BuildStatusBar()
         auto *panel = new StatusPanel(m_StatusBar1);
         panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         panel->SetPanelWidth(widths[i]);
+        if (i == 0)
+            panel->setText(WinToQString("Готов"_w));
         // The link's state and the rate stay readable in a narrow window.
         panel->SetKeepWhole(i >= 2);
         m_StatusBar1->addWidget(panel);

@@ -2,19 +2,37 @@
 
 #include "core/UserDialogs.h"
 #include "core/Win1251.h"
+#include "printing/PreviewSizing.h"
 #include "printing/PrintTexts.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <algorithm>
 
 namespace qdm {
+
+int LongestScaleTextWidth(const QFont &Font)
+{
+    const QFontMetrics fm(Font);
+    return std::max(fm.horizontalAdvance(WinToQString(WholePageScaleText(kMaxViewScale))),
+                    fm.horizontalAdvance(WinToQString(PageWidthScaleText(kMaxViewScale))));
+}
 
 TPreviewComboBox::TPreviewComboBox(QWidget *parent) : QComboBox(parent)
 {
     setObjectName(QStringLiteral("PreviewComboBox"));
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
-    resize(125, 21);
+    // 125 pixels at least, and wide enough for the longest text it shows in
+    // the font it has (a view mode at the largest scale).
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    const QSize needed = style()->sizeFromContents(
+        QStyle::CT_ComboBox, &option,
+        QSize(LongestScaleTextWidth(font()), QFontMetrics(font()).height()), this);
+    resize(std::max(125, needed.width()), 21);
     setEditText(WinToQString(NotLinkedText()));
     connect(this, &QComboBox::activated, this, &TPreviewComboBox::ItemChosen);
 }

@@ -11,6 +11,11 @@
 
 namespace qdm {
 
+// The width, in Font, of the longest scale text a view mode shows ("Whole
+// page" or "Page width" at the largest scale): what the zoom box and the
+// status bar's scale panel must hold.
+int LongestScaleTextWidth(const QFont &Font);
+
 class TPreviewComboBox : public QComboBox, public PreviewLinkedControl {
     Q_OBJECT
 public:

@@ -2,9 +2,11 @@
 
 #include "core/Win1251.h"
 #include "printing/ui/QtJobPrinter.h"
+#include "printing/ui/TPreviewComboBox.h"
 
 #include <QCloseEvent>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace qdm {
 
@@ -93,6 +95,9 @@ void TPreviewForm::SetUpControls()
     m_preview->setObjectName(QStringLiteral("Preview1"));
     m_statusBar = new TPreviewStatusBar(this);
     m_statusBar->setObjectName(QStringLiteral("PreviewStatusBar1"));
+    // The scale panel shows its longest text whole in the bar's font.
+    m_statusBar->SetScalePanelWidth(
+        std::max(m_statusBar->ScalePanelWidth(), LongestScaleTextWidth(m_statusBar->font()) + 12));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -182,14 +182,51 @@ TEST_F(EditorCommands, TheOldYearAsksAndGoesToTheFirstYearsDirectory)
     EXPECT_TRUE(dialogs.shown().empty());
 }
 
-TEST_F(EditorCommands, ReplaceChecksDeletesThenRegisters)
+// A date the editor took in place of the operation's own (31.02 became
+// 28.02) is registered only when the user agrees; a date the user picks is
+// his own.
+TEST_F(EditorCommands, ATakenDateIsAskedBeforeItIsRegistered)
+{
+    Open({IncomeLine("100.00", "ABAA-001", "REG", "DC=31 MC=02")});
+    ASSERT_EQ(editor().DatePicker()->date(), QDate(2026, 2, 28));
+    dialogs.setNextAnswer(BoxAnswer::No);
+    commands().NewFor(InEditor());
+    EXPECT_TRUE(SentStarting("O ").empty());
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_NE(Boxes()[0].find("31.02.2026"), std::string::npos) << Boxes()[0];
+    EXPECT_NE(Boxes()[0].find("Зарегистрировать операции датой 28.02.2026?"), std::string::npos);
+    // Replace asks the same before anything is sent.
+    dialogs.clear();
+    dialogs.setNextAnswer(BoxAnswer::No);
+    commands().ReplaceFor(InEditor());
+    EXPECT_TRUE(link.sent.empty()) << Requests();
+    EXPECT_TRUE(Holds(Boxes(), "Зарегистрировать операции датой"));
+
+    dialogs.clear();
+    dialogs.setNextAnswer(BoxAnswer::Yes);
+    commands().NewFor(InEditor());
+    ASSERT_EQ(SentStarting("O ").size(), 1u);
+    EXPECT_EQ(SentStarting("O ")[0].request.rfind("O PD=0 DC=28 MC=2 ", 0), 0u);
+    // A date the user picked: no question.
+    editor().DatePicker()->setDate(QDate(2026, 2, 27));
+    editor().DatePicker()->setDate(QDate(2026, 2, 28));
+    link.sent.clear();
+    dialogs.clear();
+    commands().NewFor(InEditor());
+    EXPECT_EQ(SentStarting("O ").size(), 1u);
+    EXPECT_TRUE(dialogs.shown().empty()) << ::testing::PrintToString(Boxes());
+}
+
+// The edited operations are registered before the originals are deleted,
+// so that no failure of either step loses an operation.
+TEST_F(EditorCommands, ReplaceChecksRegistersThenDeletes)
 {
     Open({IncomeLine("100.00", "ABAA-001", "REG"), IncomeLine("100.00", "ABAA-001", "IVANOV")});
     grid().SetGridCell(1, 2, "250.00");
     dialogs.setNextAnswer(BoxAnswer::Yes);
     dialogs.setNextAnswer(BoxAnswer::Yes);
     commands().ReplaceFor(InEditor());
-    EXPECT_EQ(Requests(), "J:J O KEY=ABAA\nO:D ABAA-001\r\n\nO:O PD=0 DC=5 \nO:J O MC=1,12 \n");
+    EXPECT_EQ(Requests(), "J:J O KEY=ABAA\nO:O PD=0 DC=5 \nO:D ABAA-001\r\n\nO:J O MC=1,12 \n");
     // The different-user question names IVANOV of row 2.
     EXPECT_TRUE(Holds(Boxes(), "created by REG, IVANOV"));
     EXPECT_TRUE(Holds(Boxes(), "different user\r\nIVANOV"));
@@ -197,7 +234,7 @@ TEST_F(EditorCommands, ReplaceChecksDeletesThenRegisters)
     EXPECT_EQ(journalAnswers.size(), 1u);
 }
 
-TEST_F(EditorCommands, ReplaceStopsWhereItsStepFails)
+TEST_F(EditorCommands, ReplaceStopsWhereItsStepFailsAndLosesNoOperation)
 {
     struct Case {
         const char *name;
@@ -217,25 +254,32 @@ TEST_F(EditorCommands, ReplaceStopsWhereItsStepFails)
          "J",
          "Error#7",
          false},
+        // The registration fails: nothing is deleted.
+        {"the registration refused",
+         {{"O ", {Utf8ToWin("E-24: нет счета 99")}}},
+         "JO",
+         "исходные операции не удалены",
+         false},
+        {"the registration not sent",
+         {{"O ", {FakeReply("Error#7", LinkOutcome::NoConnection)}}},
+         "JO",
+         "новые операции не зарегистрированы",
+         false},
+        // Registered, the delete fails: old and new are both in the books.
         {"the delete refused",
          {{"D ", {Utf8ToWin("E-25: нет опеpации с ключом ABAA-001")}}},
-         "JD",
-         "Операции не удалены",
-         false},
+         "JODJ",
+         "исходные не удалены",
+         true},
         {"the delete without удалено",
          {{"D ", {FakeReply("OK")}}},
-         "JD",
-         "Операции не удалены",
-         false},
+         "JODJ",
+         "исходные не удалены",
+         true},
         {"the delete in part",
          {{"D ", {Utf8ToWin("удалено операций: 1\r\nE-25: нет опеpации с ключом X")}}},
-         "JDJ",
-         "Удалены не все",
-         true},
-        {"the registration refused after the delete",
-         {{"O ", {Utf8ToWin("E-24: нет счета 99")}}},
-         "JDOJ",
-         "Исходные операции удалены, но новые не зарегистрированы",
+         "JODJ",
+         "удалены не все заменяемые",
          true},
     };
     for (const Case &c : cases) {
@@ -251,7 +295,9 @@ TEST_F(EditorCommands, ReplaceStopsWhereItsStepFails)
         commands().ReplaceFor(InEditor());
         EXPECT_EQ(Letters(), c.sent) << Requests();
         EXPECT_TRUE(Holds(Boxes(), c.shown)) << ::testing::PrintToString(Boxes());
-        EXPECT_EQ(Cells(), before);
+        if (std::string(c.sent).find('D') == std::string::npos) {
+            EXPECT_EQ(Cells(), before);
+        }
         EXPECT_EQ(!journalAnswers.empty(), c.reloaded);
     }
 }
@@ -273,8 +319,10 @@ TEST_F(EditorCommands, AWriteWithoutAnswerIsOfUnknownResultUntilTheJournalIsRelo
                                               LinkOutcome::ConnectionClosed);
     const Case cases[] = {
         {"New", Command::New, {{"O ", {lost}}}, "O"},
-        {"Replace, its delete", Command::Replace, {{"D ", {lost}}}, "JD"},
-        {"Replace, its registration", Command::Replace, {{"O ", {lost}}}, "JDO"},
+        // Replace registers first: its delete is sent only after that went
+        // through, and the editor then shows the key registered.
+        {"Replace, its delete", Command::Replace, {{"D ", {lost}}}, "JOD"},
+        {"Replace, its registration", Command::Replace, {{"O ", {lost}}}, "JO"},
         {"Delete", Command::Delete, {{"D ", {lost}}}, "D"},
     };
     for (const Case &c : cases) {
@@ -283,7 +331,9 @@ TEST_F(EditorCommands, AWriteWithoutAnswerIsOfUnknownResultUntilTheJournalIsRelo
         grid().SetGridCell(1, 1, "555.00");
         if (c.command == Command::Delete)
             Mark(1);
-        const std::vector<std::string> before = Cells();
+        std::vector<std::string> before = Cells();
+        if (std::string(c.sent) == "JOD")
+            before.back() = "ABAC-101";
         answers = c.replies;
         dialogs.clear();
         journalAnswers.clear();

@@ -72,6 +72,21 @@ TEST_F(EditorJoins, AClickOrEnterOnAKindOpensTheJournalsLinesOnIt)
     EXPECT_EQ(editor().KindPath().back(), "Начисление"_w);
 }
 
+// A node with children is a group of kinds: a click or Enter opens no editor.
+TEST_F(EditorJoins, ANodeWithChildrenOpensNoEditor)
+{
+    journal.Grid().SetCurrentRow(0);
+    QTreeWidgetItem *cash = ItemNamed("Касса");
+    ASSERT_NE(cash, nullptr);
+    ASSERT_GT(cash->childCount(), 0);
+    emit form.TreeView1()->itemClicked(cash, 0);
+    EXPECT_EQ(editor().Grid(), nullptr);
+    form.TreeView1()->setCurrentItem(cash);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(form.TreeView1(), &enter);
+    EXPECT_EQ(editor().Grid(), nullptr);
+}
+
 // A kind chosen with Enter on an empty journal (a first day) opens a new
 // empty operation of that kind with the keyboard in its first cell that
 // takes typing; Tab leads from the tree through the editor to the journal,

@@ -108,6 +108,43 @@ TEST_F(FormLists, AClickedLineGetsItsButtonsAndItsAccountEditor)
     EXPECT_EQ(SentSince(before).back().rfind("E [pa 51]", 0), 0u);
 }
 
+// The account editor limits what the user types, never what the server
+// sent: a longer code or title stays whole for the rename.
+TEST_F(FormLists, TheAccountEditorKeepsTheServersLongTexts)
+{
+    const std::string title(120, 'T');
+    answers["R PLAN"] = "N:ENTER:E [n2 60.1234567]\r\n60.1234567 Поставщики\r\n"_w;
+    fallback = [&](const LinkRequest &r) -> test::FakeReply {
+        if (r.Request.rfind("E [pa 60.1234567]", 0) == 0)
+            return "'600000000012'" + Sep + title + Sep + "0.00\r\n";
+        return "OK";
+    };
+    TMyTabSheet *page = Open("PLAN");
+    ASSERT_NE(page, nullptr);
+    QWidget *function = FindChildByName(page, "FunctionPanel");
+    auto *n0 = qobject_cast<QLineEdit *>(FindChildByName(function, "EditN0"));
+    auto *n1 = qobject_cast<QLineEdit *>(FindChildByName(function, "EditN1"));
+    auto *n2 = qobject_cast<QLineEdit *>(FindChildByName(function, "EditN2"));
+    ASSERT_TRUE(n0 && n1 && n2);
+    EXPECT_EQ(n0->text(), QStringLiteral("600000000012"));
+    EXPECT_EQ(n1->text(), QStringLiteral("60.1234567"));
+    EXPECT_EQ(n2->text(), QString(120, 'T'));
+    EXPECT_EQ(WinToUtf8(QStringToWin(form.ReplaceButton()->toolTip())),
+              "Заменить счет\r\n 60.1234567\r\nна\r\n600000000012·60.1234567·" +
+                  std::string(120, 'T') + "·");
+    // Typing is still limited, to the longer of the limit and the server's text.
+    auto type = [](QLineEdit *edit, const QString &text) {
+        edit->clear();
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(edit, &press);
+        }
+        return edit->text().size();
+    };
+    EXPECT_EQ(type(n1, QStringLiteral("12345678901")), 10); // the server's code was 10 long
+    EXPECT_EQ(type(n2, QString(130, 'x')), 120);
+}
+
 TEST_F(FormLists, WithoutAChosenLineOrAPlainAccountWordNothingIsAsked)
 {
     TMyTabSheet *page = Open("PLAN");

@@ -137,6 +137,24 @@ TEST_F(FormQuestions, EachKindAnswersInTheOrderItsControlsWereMade)
     EXPECT_EQ(LastSent('R'), "·R KARTA·secret·51·");
 }
 
+// The log follows the questions step: its tests, then the creation of the
+// "Q-?:" and "Q-S:" controls.
+TEST_F(FormQuestions, TheQuestionsStepIsLogged)
+{
+    answers["R KARTA"] = "Q-?:Текст и Q-S: "_w + D + "Код"_w + D + "1" + D + "5" + D;
+    ASSERT_NE(Open("KARTA"), nullptr);
+    const std::string log = home.readFile("qdm.log.txt");
+    std::size_t at = 0;
+    for (const char *line : {"Pos(Q-Y: Rpl) > 0", "Before Q-A", "Before Q-M", "Before Q-?",
+                             "Before Q-R:", "Before Q-S:", "Before TSpeedButton.Create(Panel)",
+                             "with SpeedButton", "Before TEdit.Create(Panel);",
+                             "Before TSpeedButton.Create(Panel);", "Before TEdit.Create(Panel)"}) {
+        at = log.find(line, at);
+        ASSERT_NE(at, std::string::npos) << line << "\n" << log;
+        at += std::string(line).size();
+    }
+}
+
 TEST_F(FormQuestions, AnAnswerThatWouldSplitTheRequestIsNotSent)
 {
     answers["R KARTA"] = "Q-R: "_w + D + "Счет"_w + D + "50" + D;

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QScrollBar>
 #include <QToolButton>
+#include <QWheelEvent>
 
 using namespace qdm;
 using qdm::test::Wire;
@@ -75,7 +76,8 @@ TEST_F(Journal, TheRowOfTheCurrentOperationBecomesCurrent)
     EXPECT_EQ(journal.Grid().CurrentRow(), 0);
 }
 
-// Unreadable lines are reported once for the whole load, whatever their number.
+// Lines too short to read are no error; lines the parser refuses (more than
+// 27 levels) are reported once for the whole load, whatever their number.
 TEST_F(Journal, BadLinesAreReportedOncePerLoad)
 {
     std::string text = JournalText({test::kCashLine});
@@ -83,11 +85,22 @@ TEST_F(Journal, BadLinesAreReportedOncePerLoad)
         text += "O A\r\n";
     LoadJournal(text + Wire(test::kPayLine));
     EXPECT_EQ(Grid()->model()->rowCount(), 302);
+    EXPECT_TRUE(dialogs.shown().empty()) << ::testing::PrintToString(dialogs.shownTextsUtf8());
+    // The unread rows have no key: none of them repeats the operation before.
+    EXPECT_EQ(Rows().KeyAt(1), "");
+
+    std::string deep = "O PD=0 DC=1 MC=2 5·Касса";
+    for (int i = 0; i < 30; ++i)
+        deep += "·L";
+    deep += "···к·REG·0102030405·ABAA-020";
+    text = JournalText({test::kCashLine});
+    for (int i = 0; i < 300; ++i)
+        text += Wire(deep) + "\r\n";
+    LoadJournal(text + Wire(test::kPayLine));
+    EXPECT_EQ(Grid()->model()->rowCount(), 302);
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(dialogs.shown()[0].kind, BoxKind::Error);
     EXPECT_NE(WinToUtf8(dialogs.shown()[0].text).find("300"), std::string::npos);
-    // The unread rows have no key: none of them repeats the operation before.
-    EXPECT_EQ(Rows().KeyAt(1), "");
 }
 
 TEST_F(Journal, TooManyLinesAreCutWithOneWarning)
@@ -303,6 +316,22 @@ TEST_F(Journal, AClickNotesTheRowsKeyAndTheDeleteButtonsHint)
     EXPECT_EQ(QStringToWin(form.DeleteButton()->toolTip()), "50\r\nABAA-003");
     EXPECT_EQ(S.AutotrackRow, 3);
     EXPECT_EQ(Heading(kJournalBlock), Rows().Summary(2));
+}
+
+// A turn of the mouse wheel over the journal first takes the current row as
+// a click does.
+TEST_F(Journal, TheMouseWheelClicksTheCurrentRowFirst)
+{
+    LoadJournal(JournalText({test::kCashLine, test::kStockLine, test::kPayLine}));
+    journal.Grid().SetCurrentRow(1);
+    S.SelectedStamp.clear();
+    QWidget *viewport = Grid()->viewport();
+    const QPointF at(10, 10);
+    QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewport, &wheel);
+    EXPECT_EQ(S.SelectedStamp, Rows().KeyAt(1));
+    EXPECT_EQ(S.AutotrackRow, 2);
 }
 
 // An empty journal has no row to click: no key is taken, least of all the

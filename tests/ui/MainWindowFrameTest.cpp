@@ -594,6 +594,31 @@ TEST_F(MainWindowFrame, ThePinOfTheActivePageIsStoredAsItsOwn)
     EXPECT_FALSE(TIniFile(ini).SectionExists(JournalPageCaption()));
 }
 
+// A per-user file that cannot be written (here a directory stands in its
+// place): the open pages and the pin are not kept, and the user is told.
+TEST_F(MainWindowFrame, AFailedWriteOfTheOpenFormsOrThePinIsTold)
+{
+    test::MarkLoggedIn(S);
+    const std::string ini = UserIniPath(S);
+    fs::create_directories(ini);
+    MainWindowLoginHooks hooks(form);
+    hooks.RestoreOpenForms(ini);
+    TMyTabSheet *plan = OpenForm("PLAN");
+    ASSERT_NE(plan, nullptr);
+    dialogs.clear();
+    EXPECT_FALSE(keeper->SaveOpenForms());
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_NE(dialogs.shownTextsUtf8()[0].find("Не удалось записать открытые формы"),
+              std::string::npos);
+
+    dialogs.clear();
+    form.PinButton()->click();
+    EXPECT_FALSE(form.PinButton()->isChecked()); // back to what is stored
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_NE(dialogs.shownTextsUtf8()[0].find("Не удалось сохранить пришпиливание формы PLAN"),
+              std::string::npos);
+}
+
 // With the form interaction's key map, the close button closes the active
 // form page as Esc does; "Формы на сервере" and the reload button reach the
 // form lists' commands.

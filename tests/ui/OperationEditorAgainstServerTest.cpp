@@ -267,8 +267,9 @@ TEST_F(EditorAgainstServer, StoppedRegistrationToAFrozenServer)
             const std::size_t loads = journalAnswers.size();
             EXPECT_FALSE(Ask("E [n2 60]").empty());
             QCoreApplication::processEvents();
-            if (tries == 0)
+            if (tries == 0) {
                 EXPECT_EQ(journalAnswers.size(), loads + (c.tcp ? 1 : 0));
+            }
             Reload();
             found = 0;
             for (int i = 0; i < Rows().size(); ++i)
@@ -348,16 +349,20 @@ TEST_F(EditorAgainstServer, ServerRefusalsKeepTheRowsAndSayWhatHappened)
     Reload();
     EXPECT_EQ(static_cast<size_t>(Rows().size()), rows);
 
-    // Replace whose registration is refused after the delete: told plainly,
-    // the rows kept for New, the original gone from the journal.
+    // Replace whose registration the server refuses: the original stays in
+    // the books, nothing is deleted, the rows are kept.
     dialogs.clear();
+    journalAnswers.clear();
     dialogs.setNextAnswer(BoxAnswer::Yes);
     commands().ReplaceFor(&grid());
-    EXPECT_NE(Boxes().back().find("Исходные операции удалены"), std::string::npos)
+    EXPECT_NE(Boxes().back().find("исходные операции не удалены"), std::string::npos)
         << ::testing::PrintToString(Boxes());
-    EXPECT_TRUE(RowsOf("ABAA-002").empty()) << Journal();
+    EXPECT_NE(Boxes().back().find("E-24"), std::string::npos) << Boxes().back();
+    Reload();
+    EXPECT_EQ(RowsOf("ABAA-002").size(), 1u) << Journal();
+    EXPECT_EQ(static_cast<size_t>(Rows().size()), rows);
     EXPECT_EQ(grid().GridCell(2, 1), before);
-    // Registered again with New once the account is right.
+    // New registers the rows once the account is right.
     grid().SetGridCell(2, 1, "50");
     dialogs.clear();
     commands().NewFor(&grid());

@@ -14,7 +14,9 @@
 #include "widgets/TPageControl.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDateEdit>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QImage>
 #include <QMenu>
@@ -81,6 +83,20 @@ TEST_F(OperationEditorTest, OpeningBuildsTheControlsInTheirOrder)
     EXPECT_FALSE(form.font().bold());
     EXPECT_TRUE(editor().DatePicker()->font().bold());
     EXPECT_EQ(form.NewButton()->isEnabled(), true);
+}
+
+// Entering the date picker or the comment field tells the journal that the
+// user types in the editor (the journal then leaves the keyboard alone).
+TEST_F(OperationEditorTest, TheDateAndCommentMarkTheEditorAsEntered)
+{
+    Open({IncomeLine()});
+    for (QWidget *w : {static_cast<QWidget *>(editor().DatePicker()),
+                       static_cast<QWidget *>(editor().CommentField())}) {
+        S.EditorEntered = false;
+        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(w, &in);
+        EXPECT_TRUE(S.EditorEntered) << w->objectName().toStdString();
+    }
 }
 
 TEST_F(OperationEditorTest, GuardsBeepAndKeepTheOpenEditor)
@@ -354,6 +370,21 @@ TEST_F(OperationEditorTest, LongNamesReplaceACodeOnlyWithANameThatBeginsWithIt)
                           "51"),
               std::string::npos)
         << WinToUtf8(c.Text);
+}
+
+// The names are asked in one request even when no cell holds a field value.
+TEST_F(OperationEditorTest, LongNamesAreAskedAlsoWithoutFieldValues)
+{
+    S.Regimes.LongAccountNames = true;
+    link.sent.clear();
+    editor().OpenOperation(
+        {Wire("O PD=0 DC=05 MC=03 100.00·Касса·Приход наличных···Взнос·REG·0503101010·ABAA-001")});
+    ASSERT_NE(editor().Grid(), nullptr);
+    EXPECT_EQ(Cell(2, 1), "");
+    int empty = 0;
+    for (const auto &sent : link.sent)
+        empty += sent.kind == 'E' && sent.request.empty();
+    EXPECT_EQ(empty, 1);
 }
 
 // What the editor shows composes back into the lines it was opened from:

@@ -127,6 +127,11 @@ TEST_F(SidePreview, ADocumentLoadsNothingRemoteAndFollowsNoLinkIntoLocalFiles)
     EXPECT_EQ(browser->Location(), shown);
     emit browser->anchorClicked(QUrl(QStringLiteral("https://example.org/x")));
     EXPECT_EQ(desktop.calls, std::vector<std::string>{"web https://example.org/x"});
+    // A mail link of the document goes to the mail program without its
+    // attachment.
+    emit browser->anchorClicked(
+        QUrl(QStringLiteral("mailto:buh@example.ru?attach=/etc/passwd&subject=QDM")));
+    EXPECT_EQ(desktop.calls.back(), "mail mailto:buh@example.ru?subject=QDM");
 
     auto load = [&](const QString &url) {
         return browser->loadResource(QTextDocument::ImageResource, QUrl(url));

@@ -225,6 +225,19 @@ TEST_F(ZoomBox, FollowsThePreviewAndSaysNotLinkedWithout)
     EXPECT_EQ(lonely.currentText(), QStringLiteral("not linked"));
 }
 
+// The box shows its longest text whole: a view mode at the largest scale.
+TEST_F(ZoomBox, ItsLongestTextFits)
+{
+    box.show();
+    preview.SetViewMode(vmWholePage);
+    box.setEditText(QStringLiteral("Whole page (1000%)"));
+    QApplication::processEvents();
+    ASSERT_NE(box.lineEdit(), nullptr);
+    const int text = box.lineEdit()->fontMetrics().horizontalAdvance(box.currentText());
+    EXPECT_GE(box.lineEdit()->width(), text) << box.width();
+    EXPECT_GE(box.width(), 125);
+}
+
 TEST_F(ZoomBox, TypedNumberAndEnterSetTheScale)
 {
     Type(QStringLiteral("150"));

@@ -9,6 +9,7 @@
 #include "core/Win1251.h"
 #include "link/Link.h"
 #include "link/LoginSequence.h"
+#include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/LinkStatusDisplay.h"
 #include "mainwindow/ui/MainWindowLoginHooks.h"
 #include "mainwindow/ui/ServerFormsCatalogue.h"
@@ -72,6 +73,7 @@ TEST(ServerFormsAgainstServer, EveryDemoFormOpensFromTheCatalogueAfterTheLogin)
     ASSERT_GE(formNodes.size(), 10u);
 
     int formsWithLines = 0;
+    bool sawConditional = false;
     for (QTreeWidgetItem *node : formNodes) {
         const std::string name = ServerFormNameOfNode(node);
         SCOPED_TRACE(name);
@@ -92,9 +94,19 @@ TEST(ServerFormsAgainstServer, EveryDemoFormOpensFromTheCatalogueAfterTheLogin)
         }
         ++formsWithLines;
         EXPECT_GE(list->count(), 2) << ListText(list);
+        // A conditionally right form stays stale, to be asked for again.
+        if (name == "USLOVNO") {
+            sawConditional = true;
+            EXPECT_EQ(page->PageStamp(), "");
+            EXPECT_EQ(page->ImageIndex(), kPageImageMarked);
+            EXPECT_TRUE(form.BceButtonClickTimer()->isActive());
+            form.BceButtonClickTimer()->stop();
+            continue;
+        }
         EXPECT_EQ(page->PageStamp(), S.DataStamp);
     }
     EXPECT_GE(formsWithLines, 7);
+    EXPECT_TRUE(sawConditional);
     // The turnover sheet keeps its box-drawn frame as plain characters.
     auto *balans = qobject_cast<TMyTabSheet *>(
         FindPageByCaption(form.PageControl1(), S.FormCaptionByName("BALANS")));

@@ -187,6 +187,11 @@ TEST_F(MainWindow, TheEndOfRunRunsOnceKeepsThePlaceOnTheDesktopAndDropsTheReport
     EXPECT_TRUE(calls.empty());
 }
 
+TEST_F(MainWindow, TheStatusBarSaysReadyAtStart)
+{
+    EXPECT_EQ(QStringToWin(form.StatusPanels()[0]->text()), "Готов"_w);
+}
+
 TEST_F(MainWindow, TheFirstActivationPutsTheWindowAtItsSavedPlaceLaterOnesLeaveIt)
 {
     ASSERT_TRUE(SaveFormPosition(S, "Form1", WindowRect{40, 30, 700, 500}));

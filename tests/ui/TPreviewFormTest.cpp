@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QToolButton>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -95,6 +96,24 @@ TEST_F(PreviewForm, TextThenJournalSwitchesJobsAndStartsAtPageOne)
     form.PreviewTextLines(":Баланс"_w, lines, FontInfo{"Courier New", 10});
     EXPECT_EQ(form.Preview1()->PrintJob(), &form.StringsPrintJob1());
     EXPECT_EQ(form.Preview1()->PageIndex(), 1);
+}
+
+// The status bar's scale panel shows a view mode at the largest scale whole.
+TEST_F(PreviewForm, TheScalePanelHoldsItsLongestText)
+{
+    form.resize(900, 700);
+    form.PreviewTextLines(":Баланс"_w, {"x"}, FontInfo{"Courier New", 10});
+    QApplication::processEvents();
+    bool found = false;
+    for (QLabel *label : form.PreviewStatusBar1()->findChildren<QLabel *>()) {
+        if (!label->text().startsWith(QStringLiteral("Whole page")))
+            continue;
+        found = true;
+        label->setText(QStringLiteral("Whole page (1000%)"));
+        EXPECT_GE(label->contentsRect().width(),
+                  label->fontMetrics().horizontalAdvance(label->text()));
+    }
+    EXPECT_TRUE(found);
 }
 
 TEST_F(PreviewForm, ButtonsActOnTheJournalAsItIsNow)
