@@ -100,6 +100,33 @@ geometry_settled() {
   return 1
 }
 
+# at_design_size: the main window resized to its design size (1120 x 740)
+# and settled there; X, Y, WIDTH and HEIGHT are its geometry afterwards.
+at_design_size() {
+  xdotool windowsize "$MAIN" 1120 740
+  wait_for "main window at its design size" geometry_settled
+  eval "$(xdotool getwindowgeometry --shell "$MAIN")"
+}
+
+# toolbar_button_x N GROUPS: the middle x of the tool bar's N-th button
+# (from 0) with GROUPS group gaps before it: buttons 34 pixels apart, a gap
+# 8 (see TForm1's tool bar); TOOLBAR_Y is the buttons' middle y. Both from
+# the main window's geometry when at_design_size placed it.
+toolbar_button_x() { echo $((TOOLBAR_LEFT + 2 + $1 * 34 + $2 * 8 + 17)); }
+toolbar_origin() {
+  TOOLBAR_LEFT=$X
+  TOOLBAR_Y=$((Y + 40))
+}
+
+# recording_opener: a stand-in xdg-open in $WORK/bin that appends what it
+# is asked to open to $WORK/opened.txt and opens nothing; start the client
+# with PATH="$WORK/bin:$PATH" so that the desktop's opener is this one.
+recording_opener() {
+  mkdir -p "$WORK/bin"
+  printf '#!/bin/sh\nprintf "%%s\\n" "$1" >>"%s/opened.txt"\n' "$WORK" >"$WORK/bin/xdg-open"
+  chmod +x "$WORK/bin/xdg-open"
+}
+
 # proc_ends: how many answers the client has processed so far.
 proc_ends() {
   local n

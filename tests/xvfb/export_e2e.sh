@@ -21,31 +21,25 @@ start_xvfb
 start_server
 printf '[Layout]\r\nTreeOrCMD=3\r\n' >"$WORK/home/REG.ini"
 # The desktop's opener: records what it is asked to open, opens nothing.
-mkdir -p "$WORK/bin"
-printf '#!/bin/sh\nprintf "%%s\\n" "$1" >>"%s/opened.txt"\n' "$WORK" >"$WORK/bin/xdg-open"
-chmod +x "$WORK/bin/xdg-open"
+recording_opener
 PATH="$WORK/bin:$PATH" start_client
 login_as_reg
-xdotool windowsize "$MAIN" 1120 740
-wait_for "main window at its design size" geometry_settled
-eval "$(xdotool getwindowgeometry --shell "$MAIN")"
+at_design_size
 
-# Tool bar buttons, 34 pixels apart, in four groups (see TForm1's tool bar).
-button_x() { echo $((X + 2 + $1 * 34 + $2 * 8 + 17)); }
-BUTTON_Y=$((Y + 40))
-EXPLORER_X=$(button_x 17 4)
-EXCEL_X=$(button_x 16 4)
+toolbar_origin
+EXPLORER_X=$(toolbar_button_x 17 4)
+EXCEL_X=$(toolbar_button_x 16 4)
 
 CACHE="$WORK/home/qdmcache"
 open_form_from_console RAMKI
 
-xdotool mousemove "$EXPLORER_X" "$BUTTON_Y" click 1
+xdotool mousemove "$EXPLORER_X" "$TOOLBAR_Y" click 1
 written() { alive && [ -s "$CACHE/report.htm" ]; }
 wait_for "report.htm in the cache directory" written
 save_still_screen "$ARTEFACTS/export-browser.png"
 python3 "$CHECK" html "$CACHE/report.htm" || fail "the browser document"
 
-xdotool mousemove "$EXCEL_X" "$BUTTON_Y" click 1
+xdotool mousemove "$EXCEL_X" "$TOOLBAR_Y" click 1
 handed() { alive && grep -q 'report\.xls$' "$WORK/opened.txt" 2>/dev/null; }
 wait_for "report.xls handed to the desktop" handed
 python3 "$CHECK" table "$CACHE/report.xls" || fail "the tables of the workbook document"

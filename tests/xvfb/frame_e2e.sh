@@ -26,9 +26,7 @@ printf '[Path]\r\nClientFormsDir=%s/forms/\r\n[Layout]\r\nTreeOrCMD=3\r\n' "$WOR
 start_client
 login_as_reg
 # The window at its design size (the first start places it at 800 x 600).
-xdotool windowsize "$MAIN" 1120 740
-wait_for "main window at its design size" geometry_settled
-eval "$(xdotool getwindowgeometry --shell "$MAIN")"
+at_design_size
 [ "$WIDTH" -eq 1120 ] || fail "main window $WIDTH wide, not 1120"
 
 # The mouse on the delete button: its picture for under the mouse.

@@ -47,14 +47,8 @@ start_server
 printf '[Layout]\r\nTreeOrCMD=3\r\n' >"$WORK/home/REG.ini"
 start_client env CUPS_SERVER="$CUPS_SOCKET"
 login_as_reg
-xdotool windowsize "$MAIN" 1120 740
-wait_for "main window at its design size" geometry_settled
-eval "$(xdotool getwindowgeometry --shell "$MAIN")"
-MAIN_X=$X
-MAIN_Y=$Y
-# Tool bar buttons, 34 pixels apart, in groups (see TForm1's tool bar).
-button_x() { echo $((MAIN_X + 2 + $1 * 34 + $2 * 8 + 17)); }
-BUTTON_Y=$((MAIN_Y + 40))
+at_design_size
+toolbar_origin
 
 # print_active_page WHAT TEXT...: "Печать", then the preview's print button;
 # the new PDF must hold every TEXT. The preview stays open: "Печать" shows
@@ -64,7 +58,7 @@ print_active_page() {
   local what=$1
   shift
   timeout "$WAIT_S" xdotool windowfocus --sync "$MAIN" || fail "main window takes no focus"
-  xdotool mousemove "$(button_x 3 1)" "$BUTTON_Y" click 1
+  xdotool mousemove "$(toolbar_button_x 3 1)" "$TOOLBAR_Y" click 1
   wait_for "print preview of $what" has_window '^Просмотр перед печатью$'
   local preview
   preview=$(window_named '^Просмотр перед печатью$')
@@ -90,7 +84,7 @@ open_form_from_console KURS
 print_active_page "the form" "Курсы валют" "USD" "78.1200"
 
 # The journal: its button, then the same.
-xdotool mousemove "$(button_x 0 0)" "$BUTTON_Y" click 1
+xdotool mousemove "$(toolbar_button_x 0 0)" "$TOOLBAR_Y" click 1
 sleep 1
 print_active_page "the journal" "Дата" "Сумма"
 echo "PASS"

@@ -19,9 +19,7 @@ start_server
 start_client
 login_as_reg
 # The window at its design size (the first start places it at 800 x 600).
-xdotool windowsize "$MAIN" 1120 740
-wait_for "main window at its design size" geometry_settled
-eval "$(xdotool getwindowgeometry --shell "$MAIN")"
+at_design_size
 
 # menu_titles: the middle x (from the window's left) of each title of the
 # menu bar, in order: the dark columns of the bar's strip, a gap of more

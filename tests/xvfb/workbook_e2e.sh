@@ -45,22 +45,16 @@ mv "$WORK/conv/Баланс.xls" "$BOOKS/Старый.xls"
 mv "$WORK/conv/Баланс.ods" "$BOOKS/Итоги.ods"
 
 # The desktop's opener: records what it is asked to open, opens nothing.
-mkdir -p "$WORK/bin"
-printf '#!/bin/sh\nprintf "%%s\\n" "$1" >>"%s/opened.txt"\n' "$WORK" >"$WORK/bin/xdg-open"
-chmod +x "$WORK/bin/xdg-open"
+recording_opener
 PATH="$WORK/bin:$PATH" start_client
 login_as_reg
-xdotool windowsize "$MAIN" 1120 740
-wait_for "main window at its design size" geometry_settled
-eval "$(xdotool getwindowgeometry --shell "$MAIN")"
+at_design_size
 
-# Tool bar buttons, 34 pixels apart, in four groups (see TForm1's tool bar).
-button_x() { echo $((X + 2 + $1 * 34 + $2 * 8 + 17)); }
-BUTTON_Y=$((Y + 40))
-EXCEL_X=$(button_x 16 4)
+toolbar_origin
+EXCEL_X=$(toolbar_button_x 16 4)
 
 open_form_from_console EXCELBAL
-xdotool mousemove "$EXCEL_X" "$BUTTON_Y" click 1
+xdotool mousemove "$EXCEL_X" "$TOOLBAR_Y" click 1
 # The box has the program's name for its caption; it is the visible window
 # of that name that is not the main window.
 error_box() {
