@@ -14,12 +14,7 @@ namespace {
 // A report as the server sends it: UTF-8 source text in code page 866.
 std::string Report(const std::string &Utf8)
 {
-    return WinToDos(QStringToWin(QString::fromUtf8(Utf8)), 255);
-}
-
-std::string Win(const char *Utf8)
-{
-    return QStringToWin(QString::fromUtf8(Utf8));
+    return WinToDos(Utf8ToWin(Utf8), 255);
 }
 
 struct Cell {
@@ -44,14 +39,14 @@ TEST_P(ExcelBlockReading, ReadsBlocksAndSkipsWhatCannotBeWritten)
     const ExcelBlocks got = ReadExcelBlocks(Report(c.Text));
     ASSERT_EQ(got.Blocks.size(), c.Paths.size());
     for (std::size_t b = 0; b < c.Paths.size(); ++b) {
-        EXPECT_EQ(got.Blocks[b].Path, Win(c.Paths[b].c_str())) << "block " << b;
+        EXPECT_EQ(got.Blocks[b].Path, Utf8ToWin(c.Paths[b].c_str())) << "block " << b;
         const auto &want = c.Cells[b];
         ASSERT_EQ(got.Blocks[b].Cells.size(), want.size()) << "block " << b;
         for (std::size_t i = 0; i < want.size(); ++i) {
             EXPECT_EQ(got.Blocks[b].Cells[i].Row, want[i].Row) << "block " << b << " cell " << i;
             EXPECT_EQ(got.Blocks[b].Cells[i].Column, want[i].Column)
                 << "block " << b << " cell " << i;
-            EXPECT_EQ(got.Blocks[b].Cells[i].Value, Win(want[i].ValueUtf8.c_str()))
+            EXPECT_EQ(got.Blocks[b].Cells[i].Value, Utf8ToWin(want[i].ValueUtf8.c_str()))
                 << "block " << b << " cell " << i;
         }
     }
@@ -132,7 +127,7 @@ TEST(ExcelBlocks, BoxDrawingInAValueBecomesPlainCharacters)
         ReadExcelBlocks("DDE EXCEL BEGIN a.xlsx\r\n1,1,\xB3\xA8\xE2\xAE\xA3\xB3\r\n");
     ASSERT_EQ(got.Blocks.size(), 1u);
     ASSERT_EQ(got.Blocks[0].Cells.size(), 1u);
-    EXPECT_EQ(got.Blocks[0].Cells[0].Value, Win("|итог|"));
+    EXPECT_EQ(got.Blocks[0].Cells[0].Value, Utf8ToWin("|итог|"));
 }
 
 TEST(ExcelBlocks, HoldsBlocksOnlyWithABeginLine)

@@ -13,11 +13,6 @@ namespace {
 
 using Kind = SheetValue::Kind;
 
-std::string Win(const char *Utf8)
-{
-    return QStringToWin(QString::fromUtf8(Utf8));
-}
-
 const std::string kNs =
     R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)";
 
@@ -31,7 +26,7 @@ std::string Sheet(const std::string &Data, const std::string &Before = "",
 
 SheetWrite Put(int Row, int Column, const char *ValueUtf8)
 {
-    return {Row, Column, ClassifyValue(Win(ValueUtf8))};
+    return {Row, Column, ClassifyValue(Utf8ToWin(ValueUtf8))};
 }
 
 struct ValueCase {
@@ -63,7 +58,7 @@ TEST(SheetValues, NumbersFormulasAndTexts)
          Kind::Text, "ab\tc"},
     };
     for (const auto &c : cases) {
-        const SheetValue v = ClassifyValue(Win(c.Utf8));
+        const SheetValue v = ClassifyValue(Utf8ToWin(c.Utf8));
         EXPECT_EQ(v.What, c.What) << c.Utf8;
         EXPECT_EQ(v.Utf8, c.Stored) << c.Utf8;
     }

@@ -27,11 +27,7 @@ namespace {
 
 std::string Report(const char *Utf8)
 {
-    return WinToDos(QStringToWin(QString::fromUtf8(Utf8)), 255);
-}
-std::string Win(const char *Utf8)
-{
-    return QStringToWin(QString::fromUtf8(Utf8));
+    return WinToDos(Utf8ToWin(Utf8), 255);
 }
 fs::path U8(const char *Utf8)
 {
@@ -121,12 +117,12 @@ TEST_F(WorkbookFill, FirstSheetGetsTheValuesAndEverythingElseStays)
     const std::vector<WorkbookOutcome> outcomes = FillBalance();
 
     ASSERT_EQ(outcomes.size(), 2u);
-    EXPECT_EQ(outcomes[0].Path, Win("C:\\ОТЧЕТЫ\\баланс.XLSX"));
+    EXPECT_EQ(outcomes[0].Path, Utf8ToWin("C:\\ОТЧЕТЫ\\баланс.XLSX"));
     ASSERT_TRUE(outcomes[0].Filled) << outcomes[0].Error;
     EXPECT_EQ(outcomes[0].Copy, places.Copies / U8("Баланс 2026-12-12 23-58-01.xlsx"));
     ASSERT_EQ(outcomes[0].Refused.size(), 1u);
     EXPECT_EQ(outcomes[0].Refused[0].substr(0, 3), "E4:");
-    EXPECT_EQ(outcomes[1].Path, Win("C:\\ОТЧЕТЫ\\НЕТ.xlsx"));
+    EXPECT_EQ(outcomes[1].Path, Utf8ToWin("C:\\ОТЧЕТЫ\\НЕТ.xlsx"));
     EXPECT_FALSE(outcomes[1].Filled);
     EXPECT_FALSE(outcomes[1].Error.empty());
     EXPECT_EQ(Bytes(book), original) << "the named workbook itself is never written";

@@ -19,10 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Win(const char *Utf8)
-{
-    return QStringToWin(QString::fromUtf8(Utf8));
-}
 fs::path U8(const char *Utf8)
 {
     return fs::path(std::string(Utf8));
@@ -77,7 +73,7 @@ TEST_F(WorkbookPathMapping, FindsWorkbooksInsideTheDirectoryOnly)
     for (const auto &c : cases) {
         fs::path found;
         std::string error;
-        const bool ok = MapWorkbookPath(Win(c.Path), root, found, error);
+        const bool ok = MapWorkbookPath(Utf8ToWin(c.Path), root, found, error);
         if (*c.Found) {
             ASSERT_TRUE(ok) << c.Path << ": " << WinToQString(error).toStdString();
             EXPECT_EQ(found, root / U8(c.Found)) << c.Path;
@@ -98,7 +94,7 @@ TEST(WorkbookPlacesFromSettings, DirectoryComesFromTheIniUnderTheProgramsHome)
                                 "/srv/books"));
     EXPECT_EQ(WorkbooksDirectory(), fs::path("/srv/books"));
     ASSERT_TRUE(ini.WriteString(keys::WorkbooksDirectory.Section, keys::WorkbooksDirectory.Key,
-                                Win("Книги")));
+                                Utf8ToWin("Книги")));
     EXPECT_EQ(WorkbooksDirectory(), fs::path(ExeDir) / U8("Книги"));
 }
 
@@ -127,7 +123,7 @@ TEST(WorkbookRunFailures, OneFailingWorkbookDoesNotEndTheRun)
     std::string noSheet;
     ASSERT_TRUE(ZipPackage::Create(MinimalWorkbookParts({}), noSheet, error));
     Touch(places.Workbooks / "nosheet.xlsx", noSheet);
-    const std::string report = WinToDos(Win("DDE EXCEL BEGIN C:\\broken.xlsx\r\n1,1,a\r\n"
+    const std::string report = WinToDos(Utf8ToWin("DDE EXCEL BEGIN C:\\broken.xlsx\r\n1,1,a\r\n"
                                             "DDE EXCEL BEGIN C:\\missing.xlsx\r\n1,1,b\r\n"
                                             "DDE EXCEL BEGIN C:\\notes.txt\r\n1,1,c\r\n"
                                             "DDE EXCEL BEGIN C:\\nosheet.xlsx\r\n1,1,d\r\n"

@@ -24,15 +24,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Win(const char *Utf8)
-{
-    return QStringToWin(QString::fromUtf8(Utf8));
-}
-std::string ReadAll(const fs::path &P)
-{
-    return ReadFileBytes(P);
-}
-
 void WriteAll(const fs::path &P, const std::string &Bytes)
 {
     fs::create_directories(P.parent_path());
@@ -52,7 +43,7 @@ protected:
 TEST_F(WorkbookExport, FillsCopiesOpensThemAndNamesEachFailingWorkbookOnce)
 {
     WriteAll(fs::path(ExeDir) / "workbooks" / "BAL.xlsx", OneSheetWorkbook(kTitleRow));
-    const std::string report = WinToDos(Win("DDE EXCEL BEGIN C:\\bal.xlsx\r\n"
+    const std::string report = WinToDos(Utf8ToWin("DDE EXCEL BEGIN C:\\bal.xlsx\r\n"
                                             "2,1,Итого, всего\r\n"
                                             "без запятой\r\n"
                                             "DDE EXCEL BEGIN C:\\MISSING.XLSX\r\n"
@@ -69,7 +60,7 @@ TEST_F(WorkbookExport, FillsCopiesOpensThemAndNamesEachFailingWorkbookOnce)
     ASSERT_EQ(dialogs.shown().size(), 1u) << ::testing::PrintToString(dialogs.shownTextsUtf8());
     EXPECT_EQ(dialogs.shown()[0].kind, BoxKind::Error);
     EXPECT_EQ(dialogs.shown()[0].text,
-              Win("Ошибка!\r\nНе могу установить OLE связь с C:\\MISSING.XLSX\r\n"));
+              Utf8ToWin("Ошибка!\r\nНе могу установить OLE связь с C:\\MISSING.XLSX\r\n"));
 
     ASSERT_EQ(desktop.opened.size(), 1u);
     const fs::path copy = desktop.opened[0];
@@ -80,7 +71,7 @@ TEST_F(WorkbookExport, FillsCopiesOpensThemAndNamesEachFailingWorkbookOnce)
     EXPECT_NE(xml.find("<t>Итого, всего</t>"), std::string::npos) << xml;
     EXPECT_NE(xml.find(R"(<c r="B2"><v>12.5</v></c>)"), std::string::npos) << xml;
 
-    const std::string log = WinToQString(ReadAll(QdmLogPath())).toStdString();
+    const std::string log = WinToQString(ReadFileBytes(QdmLogPath())).toStdString();
     EXPECT_NE(log.find("строка 3 пропущена"), std::string::npos) << log;
     EXPECT_NE(log.find("MISSING.XLSX"), std::string::npos) << log;
 }
@@ -92,7 +83,7 @@ TEST_F(WorkbookExport, CopyThatNothingOpensIsNamedToTheUser)
     ExportExcelBlocks(S, desktop, "DDE EXCEL BEGIN a.xlsx\r\n1,1,5\r\nDDE EXCEL END\r\n");
     ASSERT_EQ(desktop.opened.size(), 1u);
     ASSERT_EQ(dialogs.shown().size(), 1u);
-    EXPECT_NE(dialogs.shown()[0].text.find(Win("открыть ее нечем")), std::string::npos);
+    EXPECT_NE(dialogs.shown()[0].text.find(Utf8ToWin("открыть ее нечем")), std::string::npos);
     EXPECT_NE(dialogs.shown()[0].text.find(QStringToWin(QString::fromStdString(desktop.opened[0]))),
               std::string::npos);
 }
