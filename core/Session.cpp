@@ -167,4 +167,9 @@ void Session::SetReportRangeCaption(const std::string &Caption)
     emit ReportRangeChanged(Caption);
 }
 
+void Session::NoteExchangeAnswered()
+{
+    emit ExchangeAnswered();
+}
+
 } // namespace qdm

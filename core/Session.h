@@ -174,6 +174,9 @@ public:
     void PlaySoundFile(const std::string &FileName);
     // Stores the main menu's period marks and announces them.
     void SetReportRangeCaption(const std::string &Caption);
+    // The link's word that an exchange has just brought an answer; announced
+    // as `ExchangeAnswered`.
+    void NoteExchangeAnswered();
 
 signals:
     void StatusText(const std::string &Text, int Panel);

@@ -48,7 +48,7 @@ LinkReply Link::SendRequest(const LinkRequest &Request)
     if (m_observer && m_seriesDepth == 0)
         m_observer->WaitEnded();
     if (!reply.LinkFailed())
-        emit S.ExchangeAnswered();
+        S.NoteExchangeAnswered();
     return reply;
 }
 

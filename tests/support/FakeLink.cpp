@@ -22,7 +22,7 @@ LinkReply FakeLink::SendRequest(const LinkRequest &Request)
     if (!reply.LinkFailed())
         reply.Received = WinToDos(r.Answer, 255);
     if (!reply.LinkFailed())
-        emit m_session.ExchangeAnswered();
+        m_session.NoteExchangeAnswered();
     return reply;
 }
 
