@@ -18,8 +18,9 @@ namespace qdm {
 // Whether a page shows data of the present data stamp. The values are the
 // images of the page's tab.
 enum class PageFreshness {
-    Stale = 0,   // not current: asked for again when it is shown
-    Current = 3, // filled under the present `DataStamp`
+    Unmarked = -1, // never marked since it was opened: its tab shows no image
+    Stale = 0,     // not current: asked for again when it is shown
+    Current = 3,   // filled under the present `DataStamp`
     // A request is under way, or the form said it is only conditionally
     // right and is asked for again soon.
     Marked = 5,
@@ -57,7 +58,7 @@ struct FormPage {
     // session holds it (not cut); '' or "0" makes the next showing ask
     // again.
     std::string Stamp;
-    PageFreshness Freshness = PageFreshness::Stale;
+    PageFreshness Freshness = PageFreshness::Unmarked;
     // The caption of the page to go back to when this one is left; '' none.
     std::string ReturnCaption;
     PageContent Content = PageContent::List;

@@ -78,8 +78,11 @@ int OpenPages::Add(const std::string &Caption, const std::string &FormName)
 
 void OpenPages::SetCaption(int Index, const std::string &Caption)
 {
-    if (FormPage *p = Page(Index))
-        p->Caption = Caption;
+    FormPage *p = Page(Index);
+    if (!p || p->Caption == Caption)
+        return;
+    p->Caption = Caption;
+    emit PageRenamed(Index);
 }
 
 void OpenPages::SetFormName(int Index, const std::string &FormName)

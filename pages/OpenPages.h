@@ -46,6 +46,7 @@ public:
     int Add(const std::string &Caption, const std::string &FormName);
     // Shows a closed page again; announces `PageOpened`.
     void Reopen(int Index);
+    // Announces `PageRenamed` when the caption changed.
     void SetCaption(int Index, const std::string &Caption);
     void SetFormName(int Index, const std::string &FormName);
     void SetReturnCaption(int Index, const std::string &Caption);
@@ -68,6 +69,7 @@ public:
 
 signals:
     void PageOpened(int Index);
+    void PageRenamed(int Index);
     void PageFilled(int Index);
     void FreshnessChanged(int Index);
     void CurrentChanged(int Index);

@@ -11,10 +11,10 @@
 #include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/TForm1.h"
+#include "mainwindow/ui/TMyTabSheet.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/ControlSetters.h"
 #include "widgets/TMultiline.h"
-#include "widgets/TMyTabSheet.h"
 
 #include <QAction>
 #include <QApplication>

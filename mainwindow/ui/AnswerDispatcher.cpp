@@ -5,15 +5,13 @@
 #include "core/Session.h"
 #include "core/Win1251.h"
 #include "mainwindow/ui/FormPages.h"
-#include "mainwindow/ui/PageModelJoin.h"
 #include "mainwindow/ui/TForm1.h"
+#include "mainwindow/ui/TMyTabSheet.h"
 #include "pages/AnswerRouting.h"
 #include "pages/PageLifetime.h"
 #include "pages/PageRequests.h"
 #include "settings/OperatorFilter.h"
 #include "widgets/ControlSearch.h"
-#include "widgets/ControlTag.h"
-#include "widgets/TMyTabSheet.h"
 #include "widgets/TPageControl.h"
 
 #include <QDateTime>
@@ -25,7 +23,7 @@ namespace qdm {
 
 std::optional<std::string> QuestionsPanelPart::BuildQuestionAnswers(TMyTabSheet *Page)
 {
-    return HintOf(Page);
+    return Page ? Page->Request() : std::string();
 }
 
 AnswerDispatcher::AnswerDispatcher(Session &S, RequestLink &Link, TForm1 &Form, QObject *parent)
@@ -110,9 +108,7 @@ void AnswerDispatcher::ShowLinkFailure(const std::string &Reduced, const std::st
     if (Target.IsFormPage()) {
         const FormIdentity id = FormNameAndCaption(m_session, Reduced, Target.Letter);
         // The page need not be active: the pin button stays as it is.
-        const int page = m_answers.MarkFailed(id.Caption);
-        if (page >= 0)
-            m_form.Pages().ModelJoin().DrawFreshness(page);
+        m_answers.MarkFailed(id.Caption);
     }
     m_session.Dialogs().ShowError(Answer);
 }
@@ -289,7 +285,7 @@ void AnswerDispatcher::RefreshFormSheet(QObject *Sender, QWidget *Page)
     sheet->SetImageIndex(kPageImageMarked);
     sheet->update();
     m_questions->BuildModeKey(sheet);
-    const PageRequest r = PageRefreshRequest(HintOf(sheet), shown, answers.value_or(""));
+    const PageRequest r = PageRefreshRequest(sheet->Request(), shown, answers.value_or(""));
     const LinkReply reply = m_requests.RefreshPage(r);
     Process(reply.Prefix + r.Request, reply.Answer, reply.Received, r.Letter, "TabSheet", nullptr,
             reply.Outcome);

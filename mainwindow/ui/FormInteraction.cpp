@@ -9,8 +9,8 @@
 #include "mainwindow/ui/QuestionsPanel.h"
 #include "mainwindow/ui/SoftCommandRunner.h"
 #include "mainwindow/ui/TForm1.h"
+#include "mainwindow/ui/TMyTabSheet.h"
 #include "widgets/TMyListBox.h"
-#include "widgets/TMyTabSheet.h"
 
 namespace qdm {
 

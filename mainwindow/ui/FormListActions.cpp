@@ -11,6 +11,7 @@
 #include "mainwindow/ui/PreviewPanel.h"
 #include "mainwindow/ui/SoftCommandRunner.h"
 #include "mainwindow/ui/TForm1.h"
+#include "mainwindow/ui/TMyTabSheet.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/ControlTag.h"
 #include "widgets/OwnedControls.h"
@@ -18,7 +19,6 @@
 #include "widgets/TLabeledEdit.h"
 #include "widgets/TMultiline.h"
 #include "widgets/TMyListBox.h"
-#include "widgets/TMyTabSheet.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -296,7 +296,7 @@ void FormListActions::FillGrid(TMultiline *Grid, TMyTabSheet *ListPage, const st
         QApplication::beep(); // the marked column takes no list
         return;
     }
-    const std::string pageRequest = ListPage ? HintOf(ListPage) : std::string();
+    const std::string pageRequest = ListPage ? ListPage->Request() : std::string();
     if (pageRequest.find(request) == std::string::npos) {
         // The lookup was opened from another column: fill that one.
         if (Grid->MarkRow() > 0 && !m_form.ForceOneOperationCheckBox()->isChecked())
@@ -379,9 +379,7 @@ void FormListActions::BceButtonClick(QObject *Sender)
         page->SetPageStamp("");
         const auto *ask = qobject_cast<QToolButton *>(Sender);
         if (ask && ask->text() == QStringLiteral("?")) {
-            const std::string request = RequestWithoutAnswers(HintOf(page));
-            SetHint(page, request);
-            page->SetRequest(request);
+            page->SetRequest(RequestWithoutAnswers(page->Request()));
         }
     }
     m_form.Dispatcher().RefreshFormSheet(Sender, pages.ActivePage());

@@ -6,6 +6,7 @@
 #include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/TForm1.h"
+#include "mainwindow/ui/TMyTabSheet.h"
 #include "pages/AnswerRouting.h"
 #include "pages/OpenPages.h"
 #include "pages/PageAnswers.h"
@@ -13,12 +14,10 @@
 #include "settings/FormFonts.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/ControlSetters.h"
-#include "widgets/ControlTag.h"
 #include "widgets/OwnedControls.h"
 #include "widgets/ScreenFonts.h"
 #include "widgets/TLabeledEdit.h"
 #include "widgets/TMyListBox.h"
-#include "widgets/TMyTabSheet.h"
 
 #include <QDateTime>
 #include <QMouseEvent>
@@ -86,12 +85,8 @@ TMyTabSheet *FormPageFactory::FindOrCreateFormPage(const std::string &Caption,
         if (pages.ActivePage() != sheet)
             sheet->SetHelpKeyword(activeCaption);
     } else {
-        sheet = new TMyTabSheet;
-        sheet->SetCaption(Caption);
-        sheet->SetFormName(Name);
-        pages.RefreshPinButton(sheet);
+        sheet = pages.AddFormPage(Caption, Name);
         sheet->SetHelpKeyword(activeCaption);
-        pages.AddFormPage(sheet);
         sheet->SetCloseTime(closeTime);
     }
     m_form.SelectServerFormNode(Caption);
@@ -126,7 +121,6 @@ QWidget *FormPageFactory::PrepareFormPage(QObject *Sender, const std::string &Na
         m_dispatcher.QuestionsPanel().AddFormButtons(page, custom, Name);
         FlowLayout(custom, false, 10);
     }
-    SetHint(page, Request);
     page->SetRequest(Request);
     return content;
 }
@@ -220,12 +214,8 @@ void FormPageFactory::StyleFormList(QWidget *content, const std::string &Name)
 void FormPageFactory::KeepAnswer(QWidget *Content, PageContent Kind, const std::string &Answer,
                                  const ArrivedAnswer &Arrived)
 {
-    const auto *page = qobject_cast<const TMyTabSheet *>(Content->parentWidget());
-    PageAnswers &answers = m_dispatcher.Answers();
-    const int index = page ? answers.Pages().IndexOf(page->Caption()) : -1;
-    if (index < 0)
-        return;
-    answers.FillLinesPage(index, Kind, Answer, Arrived);
+    if (const auto *page = qobject_cast<const TMyTabSheet *>(Content->parentWidget()))
+        m_dispatcher.Answers().FillLinesPage(page->Index(), Kind, Answer, Arrived);
 }
 
 void FormPageFactory::ShowTextPage(QObject *Sender, const std::string &Caption,

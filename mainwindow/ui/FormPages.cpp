@@ -2,15 +2,14 @@
 
 #include "core/Session.h"
 #include "core/Win1251.h"
-#include "mainwindow/ui/PageModelJoin.h"
+#include "mainwindow/ui/TMyTabSheet.h"
 #include "pages/OpenPages.h"
 #include "widgets/ControlSearch.h"
-#include "widgets/ControlTag.h"
 #include "widgets/OwnedControls.h"
-#include "widgets/TMyTabSheet.h"
 #include "widgets/TPageControl.h"
 
 #include <QAbstractButton>
+#include <QListWidget>
 #include <QTabWidget>
 #include <vector>
 
@@ -26,11 +25,50 @@ FormPages::FormPages(Session &S, QTabWidget *PageControl1, QAbstractButton *PinB
     : QObject(parent), m_session(S), m_model(Model), m_pageControl(PageControl1),
       m_pinButton(PinButton)
 {
-    m_join = new PageModelJoin(S, PageControl1, Model);
-    // Whoever makes a page active, the pin button follows it.
-    if (PageControl1)
-        connect(PageControl1, &QTabWidget::currentChanged, this,
-                [this] { RefreshPinButton(qobject_cast<TMyTabSheet *>(ActivePage())); });
+    if (!PageControl1)
+        return;
+    connect(&Model, &OpenPages::PageOpened, this, &FormPages::PageOpened);
+    connect(&Model, &OpenPages::CurrentChanged, this, &FormPages::CurrentChanged);
+    connect(PageControl1, &QTabWidget::currentChanged, this, &FormPages::PageControlChanged);
+    for (int i = 0; i < Model.Count(); ++i)
+        PageOpened(i);
+}
+
+TMyTabSheet *FormPages::SheetOf(int Index) const
+{
+    return Index >= 0 && Index < static_cast<int>(m_sheets.size())
+               ? m_sheets[static_cast<std::size_t>(Index)].data()
+               : nullptr;
+}
+
+// A page new to the view gets its sheet and tab; a page opened again shows
+// its tab (its sheet draws that itself).
+void FormPages::PageOpened(int Index)
+{
+    if (SheetOf(Index) || !m_pageControl)
+        return;
+    if (m_sheets.size() <= static_cast<std::size_t>(Index))
+        m_sheets.resize(static_cast<std::size_t>(Index) + 1);
+    auto *sheet = new TMyTabSheet(m_model, Index);
+    m_sheets[static_cast<std::size_t>(Index)] = sheet;
+    m_model.SetPinned(Index, ReadFormPin(m_session, sheet->FormName()));
+    m_pageControl->addTab(sheet, WinToQString(sheet->Caption()));
+    sheet->DrawTab();
+}
+
+void FormPages::CurrentChanged(int Index)
+{
+    if (TMyTabSheet *sheet = SheetOf(Index); sheet && m_pageControl->currentWidget() != sheet)
+        m_pageControl->setCurrentWidget(sheet);
+}
+
+// Whoever chose the tab, the model's active page follows, and the pin
+// button with it.
+void FormPages::PageControlChanged(int TabIndex)
+{
+    const auto *sheet = qobject_cast<const TMyTabSheet *>(m_pageControl->widget(TabIndex));
+    m_model.SetCurrent(sheet ? sheet->Index() : -1);
+    RefreshPinButton(qobject_cast<TMyTabSheet *>(ActivePage()));
 }
 
 QWidget *FormPages::ActivePage() const
@@ -52,16 +90,27 @@ bool FormPages::JournalPageActive() const
 
 void FormPages::Activate(QWidget *Page)
 {
-    if (m_pageControl && Page && m_pageControl->indexOf(Page) >= 0)
+    if (!m_pageControl || !Page || m_pageControl->indexOf(Page) < 0)
+        return;
+    if (const auto *sheet = qobject_cast<const TMyTabSheet *>(Page))
+        m_model.SetCurrent(sheet->Index());
+    // The journal page, or a page the model holds as current already.
+    if (m_pageControl->currentWidget() != Page)
         m_pageControl->setCurrentWidget(Page);
 }
 
-void FormPages::AddFormPage(TMyTabSheet *Page)
+TMyTabSheet *FormPages::AddFormPage(const std::string &Caption, const std::string &FormName)
 {
-    if (!m_pageControl || !Page)
+    return SheetOf(m_model.Add(Caption, FormName));
+}
+
+void FormPages::FollowList(TMyTabSheet *Page, QWidget *Content)
+{
+    auto *list = qobject_cast<QListWidget *>(Content);
+    if (!Page || !list)
         return;
-    m_pageControl->addTab(Page, WinToQString(Page->Caption()));
-    Page->SyncTab();
+    connect(list, &QListWidget::currentRowChanged, this,
+            [this, index = Page->Index()](int row) { m_model.SetSelectedLine(index, row); });
 }
 
 void FormPages::SetPageImage(QWidget *Page, int Image)
@@ -74,6 +123,8 @@ void FormPages::SetPageImage(QWidget *Page, int Image)
 
 std::string FormPages::ActiveCaption() const
 {
+    if (const FormPage *page = m_model.Current())
+        return page->Caption;
     const QTabWidget *pc = m_pageControl;
     return pc && pc->currentIndex() >= 0 ? QStringToWin(pc->tabText(pc->currentIndex()))
                                          : std::string();
@@ -81,7 +132,9 @@ std::string FormPages::ActiveCaption() const
 
 QWidget *FormPages::FindPageByCaption(const std::string &Caption)
 {
-    QWidget *page = qdm::FindPageByCaption(m_pageControl, Caption);
+    QWidget *page = SheetOf(m_model.IndexOf(Caption));
+    if (!page) // the journal page, which is no page of the model
+        page = qdm::FindPageByCaption(m_pageControl, Caption);
     if (page && page == ActivePage())
         RefreshPinButton(qobject_cast<TMyTabSheet *>(page));
     return page;
@@ -120,13 +173,8 @@ void FormPages::CloseFormPage(QWidget *Page)
     }
     if (QWidget *questions = FindChildByName(Page, "QuestionsPanel"))
         FreeOwnedComponents(questions);
-    if (sheet) {
-        sheet->SetTabVisible(false);
-        sheet->hide();
-        const std::string request = "·R "_w + sheet->FormName() + "·"_w;
-        SetHint(sheet, request);
-        sheet->SetRequest(request);
-    }
+    if (sheet)
+        m_model.Close(sheet->Index());
 }
 
 void FormPages::RefreshPinButton(TMyTabSheet *Page)
@@ -136,7 +184,7 @@ void FormPages::RefreshPinButton(TMyTabSheet *Page)
     // form under the name of another.
     if (!m_pinButton || (Page && Page != ActivePage()))
         return;
-    const int index = Page ? m_model.IndexOf(Page->Caption()) : -1;
+    const int index = Page ? Page->Index() : -1;
     if (index >= 0)
         m_model.SetPinned(index, ReadFormPin(m_session, Page->FormName()));
     m_pinButton->setChecked(index >= 0 && m_model.At(index).Pinned);
@@ -156,19 +204,16 @@ void FormPages::RefreshForms()
     const int count = m_model.Count();
     for (int i = 0; i < count; ++i) {
         const FormPage &page = m_model.At(i);
-        if (page.Stamp != m_session.DataStamp) {
+        if (page.Stamp != m_session.DataStamp)
             m_model.SetFreshness(i, page.Stamp, PageFreshness::Stale);
-            m_join->DrawFreshness(i);
-        }
         if (!r.AutoRefreshAll)
             continue;
         if (page.Shown) {
-            if (QPointer<TMyTabSheet> sheet = m_join->SheetOf(i))
+            if (QPointer<TMyTabSheet> sheet = SheetOf(i))
                 emit RefreshFormSheetRequested(nullptr, sheet);
         } else {
             // A closed page stays closed; it is asked again when reopened.
             m_model.SetFreshness(i, "0", PageFreshness::Stale);
-            m_join->DrawFreshness(i);
         }
     }
 }

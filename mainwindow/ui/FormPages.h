@@ -1,8 +1,11 @@
 // The form pages of the main window's page control `PageControl1`: moving
 // between them, closing one, the pin button, and the refresh of stale pages.
 // Page 0 is the journal page; further pages are form pages (`TMyTabSheet`),
-// each drawing one page of the main window's `OpenPages` (kept in step by
-// `PageModelJoin`). The pin button shows the active page's `Pinned`.
+// each drawing one page of the main window's `OpenPages`. The pages are
+// that data only: a page opened there gets its sheet and tab here, the
+// active page follows `CurrentChanged` (and the user's choice of a tab goes
+// there first), and what the pages hold is read from them, never kept here.
+// The pin button shows the active page's `Pinned`.
 //
 // The main window makes one `FormPages` over its `PageControl1` and
 // `PinButton` and offers it to the other windows (`TForm1::Pages`). A page
@@ -15,6 +18,7 @@
 #include <QObject>
 #include <QPointer>
 #include <string>
+#include <vector>
 
 class QAbstractButton;
 class QTabWidget;
@@ -33,7 +37,6 @@ class Session;
 class TMyTabSheet;
 
 class OpenPages;
-class PageModelJoin;
 
 // The caption of the journal page, page 0 of `PageControl1`.
 std::string JournalPageCaption();
@@ -41,12 +44,14 @@ std::string JournalPageCaption();
 class FormPages : public QObject {
     Q_OBJECT
 public:
-    // Model: the pages as data, kept in step with PageControl1's pages.
+    // Model: the pages as data that PageControl1's form pages draw; pages
+    // it holds already get their sheets at once.
     FormPages(Session &S, QTabWidget *PageControl1, QAbstractButton *PinButton, OpenPages &Model,
               QObject *parent = nullptr);
 
     OpenPages &Model() const { return m_model; }
-    PageModelJoin &ModelJoin() const { return *m_join; }
+    // The sheet that draws page Index of the model; none for none.
+    TMyTabSheet *SheetOf(int Index) const;
 
     QTabWidget *PageControl() const { return m_pageControl; }
     QWidget *ActivePage() const;
@@ -57,26 +62,28 @@ public:
     bool JournalPageActive() const;
     // Makes Page, one of the pages, the active page.
     void Activate(QWidget *Page);
-    // Puts a new form page into the page control, its tab showing its
-    // caption, image and visibility.
-    void AddFormPage(TMyTabSheet *Page);
+    // A new page of the model, whatever the captions of the others; its
+    // sheet, put into the page control, is returned.
+    TMyTabSheet *AddFormPage(const std::string &Caption, const std::string &FormName);
+    // Content, a form list of Page, reports its current line to the page.
+    void FollowList(TMyTabSheet *Page, QWidget *Content);
     // The page's tab shows image Image of the page control (any page, the
     // journal's included).
     void SetPageImage(QWidget *Page, int Image);
     // The caption of the active page; '' when there is none.
     std::string ActiveCaption() const;
 
-    // The page of `PageControl1` whose caption equals Caption, trimmed and
-    // upper-cased; none when there is none. The active page found sets the
-    // pin button.
+    // The page whose caption equals Caption, trimmed and upper-cased: the
+    // journal page or the sheet of the model's page; none when there is
+    // none. The active page found sets the pin button.
     QWidget *FindPageByCaption(const std::string &Caption);
     // Activates, in Page's own page control, the page whose caption Page
     // keeps as its return caption, when there is one.
     void ReturnToCallerPage(TMyTabSheet *Page);
     void ActivatePageByCaption(QTabWidget *PageControl, const std::string &Caption);
     // Leaves the page (to its caller's page when that is shown, else the
-    // journal page), empties its questions panel, hides page and tab, and
-    // resets its request to "·R " + FormName + "·".
+    // journal page), empties its questions panel and closes the page
+    // (`OpenPages::Close`: hidden, its request "·R " + FormName + "·").
     void CloseFormPage(QWidget *Page);
     // The pin button shows whether the active page's form is pinned (the
     // page's pin, read again from the user's file): released for no page, a
@@ -100,9 +107,14 @@ signals:
     void RefreshFormSheetRequested(QObject *Sender, QWidget *Page);
 
 private:
+    void PageOpened(int Index);
+    void CurrentChanged(int Index);
+    void PageControlChanged(int TabIndex);
+
     Session &m_session;
     OpenPages &m_model;
-    PageModelJoin *m_join = nullptr;
+    // By the model's index.
+    std::vector<QPointer<TMyTabSheet>> m_sheets;
     QPointer<QTabWidget> m_pageControl;
     QPointer<QAbstractButton> m_pinButton;
 };

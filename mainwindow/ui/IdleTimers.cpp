@@ -5,7 +5,7 @@
 #include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/TForm1.h"
-#include "widgets/TMyTabSheet.h"
+#include "mainwindow/ui/TMyTabSheet.h"
 #include "widgets/TPageControl.h"
 
 #include <QPointer>

@@ -9,12 +9,12 @@
 #include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/MainMenu.h"
 #include "mainwindow/ui/TForm1.h"
+#include "mainwindow/ui/TMyTabSheet.h"
 #include "settings/FormFonts.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/ScreenCapture.h"
 #include "widgets/ScreenFonts.h"
 #include "widgets/TMyListBox.h"
-#include "widgets/TMyTabSheet.h"
 #include "widgets/TPageControl.h"
 
 #include <QAction>

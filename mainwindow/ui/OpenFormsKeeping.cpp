@@ -6,12 +6,12 @@
 #include "mainwindow/CacheCleanup.h"
 #include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/TForm1.h"
+#include "mainwindow/ui/TMyTabSheet.h"
 #include "pages/OpenPages.h"
 #include "pages/OpenPagesRecord.h"
 #include "pages/PagePins.h"
 #include "settings/UserSettingsFile.h"
 #include "widgets/ControlTag.h"
-#include "widgets/TMyTabSheet.h"
 #include "widgets/TPageControl.h"
 
 #include <QToolButton>

@@ -6,12 +6,12 @@
 #include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/MainMenu.h"
 #include "mainwindow/ui/TForm1.h"
+#include "mainwindow/ui/TMyTabSheet.h"
 #include "settings/FormFonts.h"
 #include "settings/ui/TOptionsForm.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/ControlTag.h"
 #include "widgets/ScreenFonts.h"
-#include "widgets/TMyTabSheet.h"
 #include "widgets/TPageControl.h"
 
 #include <QDateEdit>

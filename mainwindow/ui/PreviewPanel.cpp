@@ -6,11 +6,11 @@
 #include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/PreviewBrowser.h"
 #include "mainwindow/ui/TForm1.h"
+#include "mainwindow/ui/TMyTabSheet.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/ControlSetters.h"
 #include "widgets/ControlTag.h"
 #include "widgets/TMyListBox.h"
-#include "widgets/TMyTabSheet.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>

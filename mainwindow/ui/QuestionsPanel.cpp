@@ -8,13 +8,13 @@
 #include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/TForm1.h"
+#include "mainwindow/ui/TMyTabSheet.h"
 #include "settings/UserSettingsFile.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/ControlTag.h"
 #include "widgets/OwnedControls.h"
 #include "widgets/ScreenFonts.h"
 #include "widgets/TMyListBox.h"
-#include "widgets/TMyTabSheet.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -310,9 +310,7 @@ void QuestionsPanel::QuestionsSwitchButtonClick(QWidget *Button)
     if (questions->isHidden())
         return;
     // The form is asked again without its answers, so it asks its questions.
-    const std::string request = RequestWithoutAnswers(HintOf(page));
-    SetHint(page, request);
-    page->SetRequest(request);
+    page->SetRequest(RequestWithoutAnswers(page->Request()));
     FreeOwnedComponents(questions);
     emit ReloadRequested(Button, false);
 }
@@ -350,7 +348,7 @@ std::optional<std::string> QuestionsPanel::BuildQuestionAnswers(TMyTabSheet *Pag
         }
     }
     std::optional<std::string> request =
-        ComposeQuestionAnswers(HintOf(Page), Page->FormName(), answers);
+        ComposeQuestionAnswers(Page->Request(), Page->FormName(), answers);
     if (!request)
         m_session.Dialogs().ShowErrorBox(UnsendableAnswerMessage());
     return request;

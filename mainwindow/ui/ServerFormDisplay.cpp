@@ -6,6 +6,7 @@
 #include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/TForm1.h"
+#include "mainwindow/ui/TMyTabSheet.h"
 #include "pages/OpenPages.h"
 #include "pages/PageAnswers.h"
 #include "pages/ServerFormText.h"
@@ -13,7 +14,6 @@
 #include "widgets/ControlSearch.h"
 #include "widgets/ControlTag.h"
 #include "widgets/TMyListBox.h"
-#include "widgets/TMyTabSheet.h"
 
 namespace qdm {
 namespace {

@@ -5,10 +5,9 @@
 #include "core/Win1251.h"
 #include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/TForm1.h"
+#include "mainwindow/ui/TMyTabSheet.h"
 #include "widgets/ControlSearch.h"
-#include "widgets/ControlTag.h"
 #include "widgets/OwnedControls.h"
-#include "widgets/TMyTabSheet.h"
 #include "widgets/TPageControl.h"
 
 #include <QTabBar>
@@ -90,7 +89,7 @@ void TForm1::ServerFormsTreeViewDblClick(QObject *Sender)
         auto *page = qobject_cast<TMyTabSheet *>(m_PageControl1->widget(i));
         if (!page || !page->TabVisible() || page->Caption() != caption)
             continue;
-        name = ServerFormNameFromPageHint(HintOf(page), name);
+        name = ServerFormNameFromPageHint(page->Request(), name);
         if (auto *questions = FindControlByClassAndName<QWidget>(page, "QuestionsPanel"))
             FreeAllControls(questions);
         break;

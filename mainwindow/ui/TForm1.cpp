@@ -7,8 +7,8 @@
 #include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/MainMenu.h"
-#include "mainwindow/ui/PageModelJoin.h"
 #include "mainwindow/ui/SkinnedButtons.h"
+#include "mainwindow/ui/TMyTabSheet.h"
 #include "mainwindow/ui/ToolBarLook.h"
 #include "pages/OpenPages.h"
 #include "platform/Qddll.h"
@@ -21,7 +21,6 @@
 #include "widgets/ScreenFonts.h"
 #include "widgets/StatusIcons.h"
 #include "widgets/StatusPanel.h"
-#include "widgets/TMyTabSheet.h"
 #include "widgets/TPageControl.h"
 #include "widgets/TreeIcons.h"
 #include "widgets/TreeNodePath.h"
@@ -187,8 +186,7 @@ TForm1::TForm1(Session &S, RequestLink &Link, QWidget *loginDialog)
     m_pageModel = new OpenPages(this);
     m_pages = new FormPages(S, m_PageControl1, m_PinButton, *m_pageModel, this);
     m_dispatcher = new AnswerDispatcher(S, Link, *this, this);
-    connect(m_dispatcher, &AnswerDispatcher::FormContentCreated, &m_pages->ModelJoin(),
-            &PageModelJoin::FollowList);
+    connect(m_dispatcher, &AnswerDispatcher::FormContentCreated, m_pages, &FormPages::FollowList);
     connect(m_pages, &FormPages::RefreshFormSheetRequested, m_dispatcher,
             &AnswerDispatcher::RefreshFormSheet);
     ConnectSession();

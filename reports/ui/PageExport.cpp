@@ -9,13 +9,13 @@
 #include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/PreviewPanel.h"
 #include "mainwindow/ui/TForm1.h"
+#include "mainwindow/ui/TMyTabSheet.h"
 #include "pages/OpenPages.h"
 #include "printing/ui/TableViewGridSource.h"
 #include "reports/ExcelBlocks.h"
 #include "reports/ExportFiles.h"
 #include "reports/ReportMarkup.h"
 #include "reports/ui/WorkbookExport.h"
-#include "widgets/TMyTabSheet.h"
 
 #include <QToolButton>
 

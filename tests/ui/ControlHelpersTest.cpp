@@ -1,4 +1,6 @@
 #include "core/Win1251.h"
+#include "mainwindow/ui/TMyTabSheet.h"
+#include "pages/OpenPages.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/ControlSetters.h"
 #include "widgets/ControlTag.h"
@@ -6,7 +8,6 @@
 #include "widgets/ScreenFonts.h"
 #include "widgets/TMultiline.h"
 #include "widgets/TMyListBox.h"
-#include "widgets/TMyTabSheet.h"
 #include "widgets/TPageControl.h"
 #include "widgets/TreeNodePath.h"
 
@@ -187,11 +188,12 @@ TEST(MyComponents, PageStateMirrorsOntoTheTabAndCommandsAreOwnCopies)
     TPageControl pc;
     pc.Images = {QIcon(), QIcon()};
     pc.addTab(new QWidget, "journal");
-    auto *sheet = new TMyTabSheet;
+    OpenPages model;
+    auto *sheet = new TMyTabSheet(model, model.Add("", ""));
     sheet->SetCaption("Баланс"_w);
     EXPECT_EQ(sheet->Caption(), "Баланс"_w);
     pc.addTab(sheet, QString());
-    sheet->SyncTab();
+    sheet->DrawTab();
     EXPECT_EQ(pc.tabText(1), QString::fromUtf8("Баланс"));
     EXPECT_EQ(sheet->PageIndex(), 1);
     sheet->SetTabVisible(false);

@@ -12,13 +12,13 @@
 #include "mainwindow/ui/FormInteraction.h"
 #include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/TForm1.h"
+#include "mainwindow/ui/TMyTabSheet.h"
 #include "support/FakeLink.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/ControlTag.h"
 #include "widgets/TMyListBox.h"
-#include "widgets/TMyTabSheet.h"
 #include "widgets/TPageControl.h"
 
 #include <QApplication>

@@ -3,13 +3,13 @@
 #include "core/ExeDir.h"
 #include "core/Session.h"
 #include "core/Win1251.h"
+#include "mainwindow/ui/TMyTabSheet.h"
 #include "pages/OpenPages.h"
 #include "platform/ProfileFile.h"
 #include "settings/UserSettingsFile.h"
 #include "support/TempHome.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/ControlTag.h"
-#include "widgets/TMyTabSheet.h"
 #include "widgets/TPageControl.h"
 
 #include <QCoreApplication>
@@ -26,14 +26,8 @@ protected:
     void SetUp() override
     {
         pc.addTab(new QWidget, WinToQString(JournalPageCaption()));
-        for (const char *name : {"A", "B", "C"}) {
-            auto *s = new TMyTabSheet;
-            s->SetFormName(name);
-            s->SetCaption(std::string("Form ") + name);
-            pc.addTab(s, QString());
-            s->SyncTab();
-            sheets.push_back(s);
-        }
+        for (const char *name : {"A", "B", "C"})
+            sheets.push_back(pages.AddFormPage(std::string("Form ") + name, name));
         pin.setCheckable(true);
         QObject::connect(&pages, &FormPages::RefreshFormSheetRequested,
                          [this](QObject *, QWidget *p) { refreshed.push_back(p); });

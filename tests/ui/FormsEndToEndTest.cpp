@@ -9,13 +9,13 @@
 #include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/LinkStatusDisplay.h"
 #include "mainwindow/ui/TForm1.h"
+#include "mainwindow/ui/TMyTabSheet.h"
 #include "support/FileBytes.h"
 #include "support/LinkTestPeers.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/TMyListBox.h"
-#include "widgets/TMyTabSheet.h"
 #include "widgets/TPageControl.h"
 
 #include <QPushButton>

@@ -24,6 +24,7 @@
 #include "mainwindow/ui/OptionsWindowLink.h"
 #include "mainwindow/ui/SkinnedButtons.h"
 #include "mainwindow/ui/TForm1.h"
+#include "mainwindow/ui/TMyTabSheet.h"
 #include "mainwindow/ui/ToolBarLook.h"
 #include "platform/ProfileFile.h"
 #include "settings/FormFonts.h"
@@ -39,7 +40,6 @@
 #include "widgets/StatusIcons.h"
 #include "widgets/StatusPanel.h"
 #include "widgets/TMyListBox.h"
-#include "widgets/TMyTabSheet.h"
 #include "widgets/TPageControl.h"
 
 #include <QAction>

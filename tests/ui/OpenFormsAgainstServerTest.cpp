@@ -16,6 +16,7 @@
 #include "mainwindow/ui/MainWindowLoginHooks.h"
 #include "mainwindow/ui/OpenFormsKeeping.h"
 #include "mainwindow/ui/TForm1.h"
+#include "mainwindow/ui/TMyTabSheet.h"
 #include "platform/ProfileFile.h"
 #include "server/ServerProcess.h"
 #include "settings/OpenFormsRecord.h"
@@ -24,7 +25,6 @@
 #include "widgets/ControlSearch.h"
 #include "widgets/ControlTag.h"
 #include "widgets/TMyListBox.h"
-#include "widgets/TMyTabSheet.h"
 #include "widgets/TPageControl.h"
 
 #include <QToolButton>

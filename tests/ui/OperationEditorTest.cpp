@@ -5,12 +5,12 @@
 #include "journal/EntryCellLook.h"
 #include "journal/ui/EntryGridEvents.h"
 #include "mainwindow/ui/FormPages.h"
+#include "mainwindow/ui/TMyTabSheet.h"
 #include "platform/ProfileFile.h"
 #include "settings/UserSettingsFile.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/ControlTag.h"
 #include "widgets/TMyListBox.h"
-#include "widgets/TMyTabSheet.h"
 #include "widgets/TPageControl.h"
 
 #include <QAction>

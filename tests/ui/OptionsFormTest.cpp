@@ -10,6 +10,7 @@
 #include "mainwindow/ui/MainMenu.h"
 #include "mainwindow/ui/OptionsWindowLink.h"
 #include "mainwindow/ui/TForm1.h"
+#include "mainwindow/ui/TMyTabSheet.h"
 #include "platform/ProfileFile.h"
 #include "settings/FunctionKeyArguments.h"
 #include "settings/RegimesFile.h"
@@ -25,7 +26,6 @@
 #include "support/TempHome.h"
 #include "support/TestLogins.h"
 #include "widgets/ControlTag.h"
-#include "widgets/TMyTabSheet.h"
 #include "widgets/TPageControl.h"
 
 #include <QAction>
@@ -93,14 +93,11 @@ protected:
     // A form page of the main window, current under the data stamp.
     TMyTabSheet *AddPage(const char *name, bool active)
     {
-        auto *sheet = new TMyTabSheet;
-        sheet->SetFormName(name);
-        sheet->SetCaption(std::string("Form ") + name);
+        auto *sheet = form.Pages().AddFormPage(std::string("Form ") + name, name);
         const std::string request = "\xB7R " + std::string(name) + "\xB7";
         sheet->SetRequest(request);
         SetHint(sheet, request);
         sheet->SetPageStamp(S.DataStamp);
-        form.Pages().AddFormPage(sheet);
         if (active)
             form.Pages().Activate(sheet);
         return sheet;

@@ -6,6 +6,7 @@
 #include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/TForm1.h"
+#include "mainwindow/ui/TMyTabSheet.h"
 #include "pages/OpenPages.h"
 #include "platform/ProfileFile.h"
 #include "support/FakeLink.h"
@@ -15,7 +16,6 @@
 #include "widgets/ControlSearch.h"
 #include "widgets/ControlTag.h"
 #include "widgets/TMyListBox.h"
-#include "widgets/TMyTabSheet.h"
 #include "widgets/TPageControl.h"
 
 #include <QApplication>

@@ -14,12 +14,12 @@
 #include "mainwindow/ui/MainWindowLoginHooks.h"
 #include "mainwindow/ui/ServerFormsCatalogue.h"
 #include "mainwindow/ui/TForm1.h"
+#include "mainwindow/ui/TMyTabSheet.h"
 #include "server/ServerProcess.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/TMyListBox.h"
-#include "widgets/TMyTabSheet.h"
 #include "widgets/TPageControl.h"
 
 #include <QTreeWidget>

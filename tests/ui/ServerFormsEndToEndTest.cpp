@@ -10,12 +10,12 @@
 #include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/LinkStatusDisplay.h"
 #include "mainwindow/ui/TForm1.h"
+#include "mainwindow/ui/TMyTabSheet.h"
 #include "server/ServerProcess.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/TMyListBox.h"
-#include "widgets/TMyTabSheet.h"
 #include "widgets/TPageControl.h"
 
 #include <QPushButton>

@@ -21,6 +21,7 @@
 #include "mainwindow/ui/MainWindowLoginHooks.h"
 #include "mainwindow/ui/OptionsWindowLink.h"
 #include "mainwindow/ui/TForm1.h"
+#include "mainwindow/ui/TMyTabSheet.h"
 #include "platform/ProfileFile.h"
 #include "server/ServerProcess.h"
 #include "settings/OpenFormsRecord.h"
@@ -31,7 +32,6 @@
 #include "widgets/ControlSearch.h"
 #include "widgets/ControlTag.h"
 #include "widgets/TMyListBox.h"
-#include "widgets/TMyTabSheet.h"
 #include "widgets/TPageControl.h"
 
 #include <QAction>

@@ -6,6 +6,7 @@
 #include "link/ReportCache.h"
 #include "link/ui/TRegDlg.h"
 #include "mainwindow/ui/FormPages.h"
+#include "mainwindow/ui/TMyTabSheet.h"
 #include "platform/ProfileFile.h"
 #include "settings/UserSettingsFile.h"
 #include "settings/WindowPositions.h"
@@ -15,7 +16,6 @@
 #include "support/TempHome.h"
 #include "ui/TabClicks.h"
 #include "widgets/ControlTag.h"
-#include "widgets/TMyTabSheet.h"
 #include "widgets/TPageControl.h"
 #include "widgets/TabRows.h"
 
@@ -212,9 +212,7 @@ TEST_F(MainWindow, TheUsersPageChangesSetTheButtonsAndRefreshTheProgramsDoNot)
 {
     S.UserName = "IVAN";
     TIniFile(UserIniPath(S)).WriteBool("BAL", "Pin", true);
-    auto *sheet = new TMyTabSheet;
-    sheet->SetFormName("BAL");
-    form.PageControl1()->addTab(sheet, "Balance");
+    auto *sheet = form.Pages().AddFormPage("Balance", "BAL");
     form.PageControl1()->setCurrentWidget(sheet);
     form.PageControl1()->setCurrentIndex(0); // as when a page is closed
     form.PageControl1()->setCurrentWidget(sheet);
@@ -279,10 +277,9 @@ TEST_F(MainWindow, ManyPagesNeverWidenTheWindowAndEveryTabShows)
     QApplication::processEvents();
     const int minimumBefore = form.minimumSizeHint().width();
     for (int i = 0; i < 20; ++i) {
-        auto *sheet = new TMyTabSheet;
-        sheet->SetCaption("Оборотно-сальдовая ведомость "_w + std::to_string(i));
+        auto *sheet =
+            form.Pages().AddFormPage("Оборотно-сальдовая ведомость "_w + std::to_string(i), "");
         sheet->SetImageIndex(3);
-        form.Pages().AddFormPage(sheet);
     }
     form.Pages().Activate(form.PageControl1()->widget(7));
     QApplication::processEvents();
@@ -383,8 +380,7 @@ TEST_F(MainWindow, DeferredKeysAndRefreshesRunOnceOnTheirTimers)
     EXPECT_EQ(keys, std::vector<int>{119});
     EXPECT_FALSE(form.FunctionButtonClickTimer()->isActive());
 
-    auto *sheet = new TMyTabSheet;
-    form.PageControl1()->addTab(sheet, "F");
+    auto *sheet = form.Pages().AddFormPage("F", "");
     sheet->SetPageStamp("old");
     sheet->SetImageIndex(3);
     S.DataStamp = "new";

@@ -11,6 +11,7 @@
 #include "mainwindow/ui/OpenFormsRestore.h"
 #include "mainwindow/ui/OptionsWindowLink.h"
 #include "mainwindow/ui/TForm1.h"
+#include "mainwindow/ui/TMyTabSheet.h"
 #include "platform/ProfileFile.h"
 #include "settings/OpenFormsRecord.h"
 #include "settings/ui/TOptionsForm.h"
@@ -20,7 +21,6 @@
 #include "support/TestLogins.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/ControlTag.h"
-#include "widgets/TMyTabSheet.h"
 #include "widgets/TPageControl.h"
 
 #include <QCheckBox>
@@ -192,12 +192,9 @@ TEST_F(UserSettingsRestoreTest, IdleTimeOutDropsThePasswordAndAsksTheShownPagesA
     IdleTimers idle(form);
     FormPages &pages = form.Pages();
     for (const char *name : {"PLAN", "BALANS"}) {
-        auto *sheet = new TMyTabSheet;
-        sheet->SetFormName(name);
-        sheet->SetCaption(std::string("Caption ") + name);
+        auto *sheet = pages.AddFormPage(std::string("Caption ") + name, name);
         SetHint(sheet, "\xB7R " + std::string(name) + "\xB7");
         sheet->SetPageStamp("ST1");
-        pages.AddFormPage(sheet);
     }
     pages.CloseFormPage(Page("Caption BALANS"));
     S.IdleFlag = false;
@@ -226,10 +223,7 @@ TEST_F(UserSettingsRestoreTest, ThePageAutoCloseCountsWholeMinutes)
     FormPages &pages = form.Pages();
     std::vector<TMyTabSheet *> sheets;
     for (const char *name : {"PLAN", "BALANS"}) {
-        auto *sheet = new TMyTabSheet;
-        sheet->SetFormName(name);
-        sheet->SetCaption(std::string("Caption ") + name);
-        pages.AddFormPage(sheet);
+        auto *sheet = pages.AddFormPage(std::string("Caption ") + name, name);
         sheets.push_back(sheet);
     }
     S.Regimes.AutoCloseMinutesText = "90";

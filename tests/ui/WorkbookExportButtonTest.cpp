@@ -15,6 +15,7 @@
 #include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/MainWindowLoginHooks.h"
 #include "mainwindow/ui/TForm1.h"
+#include "mainwindow/ui/TMyTabSheet.h"
 #include "reports/WorkbookConversion.h"
 #include "reports/ui/PageExport.h"
 #include "server/ServerProcess.h"
@@ -24,7 +25,6 @@
 #include "support/WorkbookFiles.h"
 #include "support/WorkbookTools.h"
 #include "widgets/ControlSearch.h"
-#include "widgets/TMyTabSheet.h"
 #include "widgets/TPageControl.h"
 
 #include <QTimer>
