@@ -258,3 +258,19 @@ TEST(PageLifetime, AnAutoCloseFieldThatIsNoNumberCountsAsFiveMinutes)
 }
 
 } // namespace
+
+// A page nobody marked yet is neither stale nor current (its tab shows no
+// image); a caption is announced when it changes, and only then.
+TEST(OpenPages, ANewPageIsUnmarkedAndARenameIsAnnouncedOnce)
+{
+    OpenPages pages;
+    const int i = pages.Add("Баланс"_w, "BAL");
+    EXPECT_EQ(pages.At(i).Freshness, PageFreshness::Unmarked);
+    std::vector<int> renamed;
+    QObject::connect(&pages, &OpenPages::PageRenamed, [&](int page) { renamed.push_back(page); });
+    pages.SetCaption(i, "Баланс"_w);
+    pages.SetCaption(i, "Баланс за год"_w);
+    pages.SetCaption(7, "нет такой"_w);
+    EXPECT_EQ(renamed, std::vector<int>{i});
+    EXPECT_EQ(pages.At(i).Caption, "Баланс за год"_w);
+}

@@ -13,6 +13,7 @@
 #include "widgets/TPageControl.h"
 
 #include <QCoreApplication>
+#include <QPixmap>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -25,6 +26,12 @@ class FormPagesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        for (const QColor colour :
+             {Qt::red, Qt::green, Qt::blue, Qt::cyan, Qt::magenta, Qt::yellow}) {
+            QPixmap image(8, 8);
+            image.fill(colour);
+            pc.Images.push_back(QIcon(image));
+        }
         pc.addTab(new QWidget, WinToQString(JournalPageCaption()));
         for (const char *name : {"A", "B", "C"})
             sheets.push_back(pages.AddFormPage(std::string("Form ") + name, name));
@@ -158,4 +165,75 @@ TEST_F(FormPagesTest, FindingTheActivePageByCaptionSetsThePinButton)
     EXPECT_EQ(pages.FindPageByCaption("Form A"), sheets[0]); // in the background
     EXPECT_TRUE(pin.isChecked());
     EXPECT_EQ(pages.FindPageByCaption("nothing"), nullptr);
+}
+
+// The tabs draw the pages: what happens to a page in the model (opened,
+// renamed, marked, closed, made current) shows on its tab, and a tab the
+// user picks makes its page the current one.
+TEST_F(FormPagesTest, TheTabsFollowWhatHappensToThePages)
+{
+    const auto image = [this](int tab) { return pc.tabIcon(tab).cacheKey(); };
+    EXPECT_TRUE(pc.tabIcon(1).isNull()); // never marked: no image
+
+    model.SetFreshness(0, "S1", PageFreshness::Current);
+    EXPECT_EQ(image(1), pc.Images[3].cacheKey());
+    model.SetFreshness(0, "S1", PageFreshness::Marked);
+    EXPECT_EQ(image(1), pc.Images[5].cacheKey());
+    model.SetFreshness(0, "0", PageFreshness::Stale);
+    EXPECT_EQ(image(1), pc.Images[0].cacheKey());
+
+    model.SetCaption(1, "Form Bee");
+    EXPECT_EQ(pc.tabText(2), QStringLiteral("Form Bee"));
+    EXPECT_EQ(pages.FindPageByCaption("form bee"), sheets[1]);
+
+    model.Close(2);
+    EXPECT_FALSE(pc.isTabVisible(3));
+    EXPECT_EQ(model.Open("Form C", "C"), 2); // the same page and sheet again
+    EXPECT_TRUE(pc.isTabVisible(3));
+    EXPECT_EQ(pc.count(), 4);
+
+    const int d = model.Add("Form D", "D");
+    ASSERT_EQ(pc.count(), 5);
+    EXPECT_EQ(pc.widget(4), pages.SheetOf(d));
+    EXPECT_EQ(pc.tabText(4), QStringLiteral("Form D"));
+    EXPECT_EQ(pages.SheetOf(d)->FormName(), "D");
+
+    model.SetCurrent(1);
+    EXPECT_EQ(pc.currentWidget(), sheets[1]);
+    pc.setCurrentIndex(0); // the user picks the journal
+    EXPECT_EQ(model.Current(), nullptr);
+    pc.setCurrentWidget(sheets[2]);
+    EXPECT_EQ(model.CurrentIndex(), 2);
+    pages.Activate(sheets[0]);
+    EXPECT_EQ(model.CurrentIndex(), 0);
+    EXPECT_EQ(pc.currentWidget(), sheets[0]);
+}
+
+// A sheet keeps nothing of its page: what is set on it lands in the model,
+// and what the model holds is what the sheet says (its hint included).
+TEST_F(FormPagesTest, ASheetReadsAndWritesItsPageInTheModel)
+{
+    TMyTabSheet *a = sheets[0];
+    SetHint(a, "·R A·1·"_w);
+    EXPECT_EQ(model.At(0).Request, "·R A·1·"_w);
+    model.SetRequest(0, "·R A·2·"_w);
+    EXPECT_EQ(HintOf(a), "·R A·2·"_w);
+    EXPECT_EQ(a->Request(), "·R A·2·"_w);
+
+    a->SetHelpKeyword("Form B");
+    EXPECT_EQ(model.At(0).ReturnCaption, "Form B");
+    a->SetImageIndex(5);
+    a->SetPageStamp("S1"); // the mark stays
+    EXPECT_EQ(model.At(0).Stamp, "S1");
+    EXPECT_EQ(model.At(0).Freshness, PageFreshness::Marked);
+    model.SetFreshness(0, "S2", PageFreshness::Current);
+    EXPECT_EQ(a->PageStamp(), "S2");
+    EXPECT_EQ(a->ImageIndex(), 3);
+
+    a->SetTabVisible(false);
+    EXPECT_FALSE(model.At(0).Shown);
+    EXPECT_FALSE(pc.isTabVisible(1));
+    a->SetTabVisible(true);
+    EXPECT_TRUE(model.At(0).Shown);
+    EXPECT_TRUE(pc.isTabVisible(1));
 }
