@@ -210,12 +210,16 @@ void FormPageFactory::StyleFormList(QWidget *content, const std::string &Name)
     list->setFont(ToQFont(m_session.FormFont, list->font()));
 }
 
-// The page's answer and lines go to the page model as well.
-void FormPageFactory::KeepAnswer(QWidget *Content, PageContent Kind, const std::string &Answer,
-                                 const ArrivedAnswer &Arrived)
+// The page's answer and lines go to its page in the model; that page, or
+// none when Content is on no form page.
+const FormPage *FormPageFactory::KeepAnswer(QWidget *Content, PageContent Kind,
+                                            const std::string &Answer, const ArrivedAnswer &Arrived)
 {
-    if (const auto *page = qobject_cast<const TMyTabSheet *>(Content->parentWidget()))
-        m_dispatcher.Answers().FillLinesPage(page->Index(), Kind, Answer, Arrived);
+    const auto *sheet = qobject_cast<const TMyTabSheet *>(Content->parentWidget());
+    if (!sheet)
+        return nullptr;
+    m_dispatcher.Answers().FillLinesPage(sheet->Index(), Kind, Answer, Arrived);
+    return &sheet->Page();
 }
 
 void FormPageFactory::ShowTextPage(QObject *Sender, const std::string &Caption,
@@ -242,14 +246,17 @@ void FormPageFactory::ShowCommandLinePage(QObject *Sender, const std::string &Re
         PrepareFormPage(Sender, kFreeCommandsForm, CommandLinePageCaption(), "ListBox", Reduced));
     if (!list)
         return;
+    // The list draws the lines the page keeps.
+    const FormPage *page = KeepAnswer(list, PageContent::List, Answer, Arrived);
+    if (!page)
+        return;
     list->setUpdatesEnabled(false);
     list->clear();
     QStringList lines;
-    for (const std::string &l : SplitCrLfLines(Answer))
-        lines << WinToQString(l);
+    for (const FormPageLine &l : page->Lines)
+        lines << WinToQString(l.Text);
     list->addItems(lines);
     list->setUpdatesEnabled(true);
-    KeepAnswer(list, PageContent::List, Answer, Arrived);
     m_form.Pages().Activate(list->parentWidget());
 }
 

@@ -43,8 +43,8 @@ private:
     void CreatePagePanels(TMyTabSheet *Page);
     QWidget *CreateContent(TMyTabSheet *Page, QObject *Sender, const std::string &ElementKind);
     void StyleFormList(QWidget *Content, const std::string &Name);
-    void KeepAnswer(QWidget *Content, PageContent Kind, const std::string &Answer,
-                    const ArrivedAnswer &Arrived);
+    const FormPage *KeepAnswer(QWidget *Content, PageContent Kind, const std::string &Answer,
+                               const ArrivedAnswer &Arrived);
 
     AnswerDispatcher &m_dispatcher;
     Session &m_session;

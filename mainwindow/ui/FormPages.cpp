@@ -115,6 +115,10 @@ void FormPages::FollowList(TMyTabSheet *Page, QWidget *Content)
 
 void FormPages::SetPageImage(QWidget *Page, int Image)
 {
+    if (auto *sheet = qobject_cast<TMyTabSheet *>(Page)) {
+        sheet->SetImageIndex(Image); // a form page's image is its freshness
+        return;
+    }
     auto *pc = qobject_cast<TPageControl *>(m_pageControl.data());
     const int index = pc ? pc->indexOf(Page) : -1;
     if (index >= 0)

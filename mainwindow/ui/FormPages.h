@@ -68,7 +68,7 @@ public:
     // Content, a form list of Page, reports its current line to the page.
     void FollowList(TMyTabSheet *Page, QWidget *Content);
     // The page's tab shows image Image of the page control (any page, the
-    // journal's included).
+    // journal's included; a form page through its freshness in the model).
     void SetPageImage(QWidget *Page, int Image);
     // The caption of the active page; '' when there is none.
     std::string ActiveCaption() const;
