@@ -1,11 +1,11 @@
 // The form pages of the main window's page control `PageControl1`: moving
 // between them, closing one, the pin button, and the refresh of stale pages.
 // Page 0 is the journal page; further pages are form pages (`TMyTabSheet`),
-// each drawing one page of the main window's `OpenPages`. The pages are
-// that data only: a page opened there gets its sheet and tab here, the
-// active page follows `CurrentChanged` (and the user's choice of a tab goes
-// there first), and what the pages hold is read from them, never kept here.
-// The pin button shows the active page's `Pinned`.
+// each drawing one page of the main window's `OpenPages`. This is a view of
+// those pages: every page opened there gets its sheet and tab here, the
+// active tab follows `CurrentChanged` (a tab the user picks becomes the
+// current page there first), and nothing a page holds is kept here. The pin
+// button shows the active page's `Pinned`.
 //
 // The main window makes one `FormPages` over its `PageControl1` and
 // `PinButton` and offers it to the other windows (`TForm1::Pages`). A page
