@@ -150,15 +150,15 @@ void FormPages::ReturnToCallerPage(TMyTabSheet *Page)
         return;
     QTabWidget *own = Page->PageControl();
     QWidget *caller = FindPageByCaption(Page->HelpKeyword());
-    if (own && caller && own->indexOf(caller) >= 0)
-        own->setCurrentWidget(caller);
+    if (own && own == m_pageControl)
+        Activate(caller);
 }
 
 void FormPages::ActivatePageByCaption(QTabWidget *PageControl, const std::string &Caption)
 {
     QWidget *page = FindPageByCaption(Caption);
-    if (PageControl && page && PageControl->indexOf(page) >= 0)
-        PageControl->setCurrentWidget(page);
+    if (PageControl && PageControl == m_pageControl)
+        Activate(page);
 }
 
 void FormPages::CloseFormPage(QWidget *Page)
@@ -171,9 +171,9 @@ void FormPages::CloseFormPage(QWidget *Page)
         QWidget *caller = sheet ? FindPageByCaption(sheet->HelpKeyword()) : nullptr;
         const int callerIndex = caller ? pc->indexOf(caller) : -1;
         if (caller && caller != Page && pc->isTabVisible(callerIndex))
-            pc->setCurrentIndex(callerIndex);
-        else if (pc->count() > 0)
-            pc->setCurrentIndex(0);
+            Activate(caller);
+        else
+            Activate(pc->widget(0));
     }
     if (QWidget *questions = FindChildByName(Page, "QuestionsPanel"))
         FreeOwnedComponents(questions);
