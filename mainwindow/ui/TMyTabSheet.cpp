@@ -26,9 +26,10 @@ PageFreshness FreshnessOfImage(int Image)
 TMyTabSheet::TMyTabSheet(OpenPages &Pages, int Index, QWidget *parent)
     : QWidget(parent), m_pages(&Pages), m_index(Index)
 {
+    // The sheet draws what happens to its own page.
     const auto mine = [this](void (TMyTabSheet::*Draw)()) {
-        return [this, Draw](int Index) {
-            if (Index == m_index)
+        return [this, Draw](int Changed) {
+            if (Changed == m_index)
                 (this->*Draw)();
         };
     };
