@@ -33,8 +33,10 @@
 #include "tools/ui/TSpeedometerForm.h"
 #include "tools/ui/TSysInfoForm.h"
 #include "tools/ui/ToolWindows.h"
+#include "widgets/WindowOnDemand.h"
 
 #include <QApplication>
+#include <memory>
 #include <string>
 
 namespace qdm {
@@ -81,17 +83,23 @@ struct Program::Parts {
     MainWindowLoginHooks loginHooks{form1};
     TRegDlg loginDialog{session, link, &loginHooks};
     bool loginJoined = JoinLogin();
-    TSysInfoForm sysInfoForm{session};
-    TSpeedometerForm speedometerForm{session};
-    TPreviewForm previewForm;
-    bool previewJoined = (previewForm.Printer().SetDialogs(&dialogs), true);
+    // Windows that a run may never open are made on first use.
+    WindowOnDemand<TSysInfoForm> sysInfoForm{
+        [this] { return std::make_unique<TSysInfoForm>(session); }};
+    WindowOnDemand<TSpeedometerForm> speedometerForm{
+        [this] { return std::make_unique<TSpeedometerForm>(session); }};
+    WindowOnDemand<TPreviewForm> previewForm{[this] {
+        auto preview = std::make_unique<TPreviewForm>();
+        preview->Printer().SetDialogs(&dialogs);
+        return preview;
+    }};
     // The report markup of the shown lines; export, saving and printing of
     // the active page.
     ReportMarkup reportMarkup{session};
     bool markupJoined = (form1.Dispatcher().SetReportMarkup(&reportMarkup), true);
     PageExport pageExport{form1, nullptr, &formInteraction.Preview()};
     PagePrinting pagePrinting{form1, previewForm};
-    TAboutBox aboutBox{session};
+    WindowOnDemand<TAboutBox> aboutBox{[this] { return std::make_unique<TAboutBox>(session); }};
     bool toolsJoined = (ConnectToolWindows(form1, sysInfoForm, speedometerForm, aboutBox), true);
     bool endJoined = JoinEndOfRun();
     TerminationSignals endSignals;
