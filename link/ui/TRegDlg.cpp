@@ -426,6 +426,14 @@ void TRegDlg::Button1Click()
         break;
     case LoginOutcome::LoggedIn:
     case LoginOutcome::EndedHidden:
+        // Hidden, mostly for the rest of the run: its native window and the
+        // pixels behind it go back to the system (the next show makes them
+        // anew). Not at once: this may run within an event of that window
+        // (Enter in the password field).
+        QTimer::singleShot(0, this, [this] {
+            if (isHidden())
+                destroy();
+        });
         break;
     }
 }

@@ -183,6 +183,16 @@ TEST_F(TRegDlgTest, EnterWalksToTheLoginAndLogsIn)
     EXPECT_TRUE(dlg->PassWordEdit->text().isEmpty());
     EXPECT_TRUE(dlg->DirComboBox->currentText().endsWith(QLatin1Char('\\')));
     EXPECT_EQ(TIniFile(QdmIniPath()).ReadString("Common Definitions", "User", ""), "IVANOV");
+
+    // Hidden after the login, the dialog lets go of its native window; shown
+    // again, it has one anew, with what it held.
+    QApplication::processEvents();
+    EXPECT_EQ(dlg->windowHandle(), nullptr);
+    dlg->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_NE(dlg->windowHandle(), nullptr);
+    EXPECT_EQ(dlg->UserComboBox->currentText(), QStringLiteral("IVANOV"));
 }
 
 TEST_F(TRegDlgTest, RefusedLoginShowsTheDialogAgain)
