@@ -1,6 +1,7 @@
 #include "widgets/TMyListBox.h"
 
 #include "core/Win1251.h"
+#include "widgets/BandedPaintStyle.h"
 #include "widgets/FormLineDelegate.h"
 
 #include <QFontMetrics>
@@ -23,6 +24,7 @@ constexpr long long kMaxExtent = 1 << 22;
 TMyListBox::TMyListBox(QWidget *parent) : QListWidget(parent)
 {
     setItemDelegate(new FormLineDelegate(this));
+    UseBandedPainting(this); // its frame runs the height of the page
 }
 
 void TMyListBox::SetSourceControl(QWidget *control)
