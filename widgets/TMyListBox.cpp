@@ -3,6 +3,7 @@
 #include "core/Win1251.h"
 #include "widgets/BandedPaintStyle.h"
 #include "widgets/FormLineDelegate.h"
+#include "widgets/ScrollBarStrips.h"
 
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -25,6 +26,7 @@ TMyListBox::TMyListBox(QWidget *parent) : QListWidget(parent)
 {
     setItemDelegate(new FormLineDelegate(this));
     UseBandedPainting(this); // its frame runs the height of the page
+    PaintInStrips(verticalScrollBar());
 }
 
 void TMyListBox::SetSourceControl(QWidget *control)
