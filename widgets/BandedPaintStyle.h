@@ -1,5 +1,5 @@
-// The application's style, drawing large primitive elements (a tab page's
-// frame, a list's frame) in tiles.
+// The application's style, drawing large primitive elements (the frame of
+// the tab pages) in tiles.
 //
 // Why: the raster engine hands every blend of a semi-transparent colour of
 // more than about a hundred spans (a span per scan line of a vertical line,

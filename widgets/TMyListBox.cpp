@@ -1,7 +1,6 @@
 #include "widgets/TMyListBox.h"
 
 #include "core/Win1251.h"
-#include "widgets/BandedPaintStyle.h"
 #include "widgets/FormLineDelegate.h"
 #include "widgets/ScrollBarStrips.h"
 
@@ -25,7 +24,8 @@ constexpr long long kMaxExtent = 1 << 22;
 TMyListBox::TMyListBox(QWidget *parent) : QListWidget(parent)
 {
     setItemDelegate(new FormLineDelegate(this));
-    UseBandedPainting(this); // its frame runs the height of the page
+    // The vertical scroll bar runs the height of the page (its frame is
+    // drawn in an opaque colour and needs no such care).
     PaintInStrips(verticalScrollBar());
 }
 
