@@ -2,6 +2,7 @@
 
 #include "core/Win1251.h"
 #include "widgets/FormLineDelegate.h"
+#include "widgets/ScrollBarStrips.h"
 
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -23,6 +24,9 @@ constexpr long long kMaxExtent = 1 << 22;
 TMyListBox::TMyListBox(QWidget *parent) : QListWidget(parent)
 {
     setItemDelegate(new FormLineDelegate(this));
+    // The vertical scroll bar runs the height of the page (its frame is
+    // drawn in an opaque colour and needs no such care).
+    PaintInStrips(verticalScrollBar());
 }
 
 void TMyListBox::SetSourceControl(QWidget *control)
