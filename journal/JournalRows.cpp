@@ -136,6 +136,8 @@ const JournalRowSpans &JournalRows::Keep(int Index, const JournalRow::Cells &Tex
                         static_cast<std::uint32_t>(t.size())};
         row.Others += t;
     }
+    if (row.Cells[7].At & kOtherText)
+        m_keysElsewhere.push_back(Index);
     at.Cells = static_cast<std::uint32_t>(m_cells.size());
     return row;
 }
@@ -164,9 +166,8 @@ int JournalRows::FindKey(std::string_view Key, bool Last) const
             take(i);
         return found;
     }
-    // Refused rows have the empty key, which their lines need not hold.
-    for (int row : m_refused)
-        take(row);
+    for (size_t i = 0; i < m_keysElsewhere.size(); ++i) // rows read already: it stays
+        take(m_keysElsewhere[i]);
     const std::boyer_moore_horspool_searcher searcher(Key.begin(), Key.end());
     const std::string_view text(m_lines);
     int looked = -1;
@@ -182,8 +183,8 @@ int JournalRows::FindKey(std::string_view Key, bool Last) const
         if (row >= 0 && row != looked) {
             looked = row;
             take(row);
-            if (!Last && found == row)
-                break;
+            if (!Last && found >= 0 && found <= row)
+                break; // the hits come in the rows' order
         }
         at = hit + 1;
     }
@@ -341,13 +342,10 @@ JournalLoadResult ParseJournalAnswer(const std::string &Answer, const OperationD
             rows.Read(index, &error);
             span.AmountSize = static_cast<std::uint8_t>(
                 std::min(rows[index].AmountText().size(), kShortTextLength));
-            if (!error.empty()) {
-                rows.m_refused.push_back(index);
-                if (r.BadLineCount++ == 0) {
-                    r.FirstBadRow = index;
-                    firstBad = line;
-                    firstError = error;
-                }
+            if (!error.empty() && r.BadLineCount++ == 0) {
+                r.FirstBadRow = index;
+                firstBad = line;
+                firstError = error;
             }
         }
         pos = end + 2;

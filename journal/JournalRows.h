@@ -141,7 +141,9 @@ private:
     std::vector<LineSpan> m_lineSpans;
     mutable std::deque<JournalRowSpans> m_cells; // a deque: texts handed out stay put
     OperationDefaults m_defaults;                // what unread lines are read with
-    std::vector<int> m_refused;                  // rows whose lines the parser refused
+    // Rows whose key their line does not hold: the empty key of a refused
+    // line, keys added with a row. (A line read holds its key otherwise.)
+    mutable std::vector<int> m_keysElsewhere;
 };
 
 struct JournalLoadResult {
