@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <string.h> // memmem
 
 namespace qdm {
 
@@ -168,14 +169,14 @@ int JournalRows::FindKey(std::string_view Key, bool Last) const
     }
     for (size_t i = 0; i < m_keysElsewhere.size(); ++i) // rows read already: it stays
         take(m_keysElsewhere[i]);
-    const std::boyer_moore_horspool_searcher searcher(Key.begin(), Key.end());
     const std::string_view text(m_lines);
     int looked = -1;
-    for (auto at = text.begin();;) {
-        const auto hit = std::search(at, text.end(), searcher);
-        if (hit == text.end())
+    for (size_t at = 0; at < text.size();) {
+        const void *hit = memmem(text.data() + at, text.size() - at, Key.data(), Key.size());
+        if (!hit)
             break;
-        const auto offset = static_cast<std::uint32_t>(hit - text.begin());
+        const auto offset =
+            static_cast<std::uint32_t>(static_cast<const char *>(hit) - text.data());
         const auto next =
             std::upper_bound(m_lineSpans.begin(), m_lineSpans.end(), offset,
                              [](std::uint32_t o, const LineSpan &s) { return o < s.At; });
@@ -186,7 +187,7 @@ int JournalRows::FindKey(std::string_view Key, bool Last) const
             if (!Last && found >= 0 && found <= row)
                 break; // the hits come in the rows' order
         }
-        at = hit + 1;
+        at = offset + 1;
     }
     return found;
 }
