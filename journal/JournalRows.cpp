@@ -296,6 +296,91 @@ std::string JoinJournalContinuations(std::string_view Text)
     return out;
 }
 
+// Finding the lines of a journal's text into its rows: only the lines are
+// found; a row is read when it is first asked for. What every row must tell
+// at once is read now: the amount's length (the amount column's width) and
+// whether the parser refuses the line (reported with the load).
+struct JournalRows::Loading {
+    JournalLoadResult &Result;
+    const std::function<void(int)> &Progress;
+    int Reported = 0; // the last progress reported: a second pass reports no row again
+    std::string FirstBad, FirstError;
+
+    // False when StopAtContinuation and a line is followed by a
+    // continuation (CR LF and a blank): the text then must be joined first.
+    bool FindLines(bool StopAtContinuation);
+    void Clear();
+    void AddLine(size_t At, size_t Size);
+};
+
+void JournalRows::Loading::Clear()
+{
+    JournalRows &rows = Result.Rows;
+    rows.m_lineSpans.clear();
+    rows.m_cells.clear();
+    rows.m_keysElsewhere.clear();
+    Result.BadLineCount = 0;
+    Result.FirstBadRow = -1;
+}
+
+bool JournalRows::Loading::FindLines(bool StopAtContinuation)
+{
+    JournalRows &rows = Result.Rows;
+    const std::string_view text(rows.m_lines);
+    size_t pos = 0;
+    while (pos <= text.size()) {
+        if (rows.size() == kMaxJournalRows) {
+            Result.Truncated = true;
+            Result.TruncatedMessage = "Превышено максимальное количество строк журнала.("_w +
+                                      std::to_string(kMaxJournalRows) + ")";
+            break;
+        }
+        size_t end = text.find("\r\n", pos);
+        if (end == std::string_view::npos)
+            end = text.size();
+        else if (StopAtContinuation && end + 2 < text.size() && text[end + 2] == ' ')
+            return false;
+        AddLine(pos, end - pos);
+        pos = end + 2;
+        const int shown = rows.size() + 1;
+        if (Progress && shown % 100 == 0 && shown > Reported)
+            Progress(Reported = shown);
+    }
+    // The buffer gives back its room when much of it is unused (the lines
+    // cut off, long continuations).
+    if (pos < rows.m_lines.size())
+        rows.m_lines.resize(pos);
+    if (rows.m_lines.capacity() - rows.m_lines.size() > rows.m_lines.size() / 8 + 4096)
+        rows.m_lines.shrink_to_fit();
+    rows.m_lineSpans.shrink_to_fit();
+    return true;
+}
+
+void JournalRows::Loading::AddLine(size_t At, size_t Size)
+{
+    JournalRows &rows = Result.Rows;
+    const std::string_view line = std::string_view(rows.m_lines).substr(At, Size);
+    const int index = rows.size();
+    LineSpan &span = rows.m_lineSpans.emplace_back();
+    span.At = static_cast<std::uint32_t>(At);
+    span.Size = static_cast<std::uint32_t>(Size);
+    if (line.size() >= 5 && line[0] == 'O' && !MayBeRefused(line)) {
+        span.AmountSize = static_cast<std::uint8_t>(AmountTextSize(line));
+        return;
+    }
+    // Plain texts, lines too short to read and lines that may be refused:
+    // read now. A line too short to read is no error: its row stays empty.
+    std::string error;
+    rows.Read(index, &error);
+    span.AmountSize =
+        static_cast<std::uint8_t>(std::min(rows[index].AmountText().size(), kShortTextLength));
+    if (!error.empty() && Result.BadLineCount++ == 0) {
+        Result.FirstBadRow = index;
+        FirstBad = line;
+        FirstError = error;
+    }
+}
+
 JournalLoadResult ParseJournalAnswer(const std::string &Answer, const OperationDefaults &Defaults,
                                      const std::string &CurrentOperationKey,
                                      const std::function<void(int)> &Progress)
@@ -305,65 +390,29 @@ JournalLoadResult ParseJournalAnswer(const std::string &Answer, const OperationD
     r.StatusText = Answer.substr(0, eol);
     if (eol == std::string::npos)
         return r;
+    const std::string_view body = std::string_view(Answer).substr(eol + 2);
     JournalRows &rows = r.Rows;
-    rows.m_lines = JoinJournalContinuations(std::string_view(Answer).substr(eol + 2));
+    rows.m_defaults = Defaults;
+    // Most answers have no continuations: joined, they are the text
+    // trimmed, so they are taken trimmed and their lines found in one pass
+    // that stops at a continuation. One that starts with a blank or a NUL
+    // (where a continuation or the end of the text could hide) is joined
+    // first, and so is one whose pass stopped.
+    const bool plain = !body.empty() && static_cast<unsigned char>(body.front()) > ' ';
+    rows.m_lines = plain ? std::string(TrimView(body)) : JoinJournalContinuations(body);
     if (rows.m_lines.empty())
         return r;
-    rows.m_defaults = Defaults;
-    // Only the lines are found here; a row is read when it is first asked
-    // for. What every row must tell at once is read now: the amount's
-    // length (the amount column's width) and whether the parser refuses the
-    // line (reported with the load).
-    const std::string_view text(rows.m_lines);
-    std::string firstBad;
-    std::string error;
-    std::string firstError;
-    size_t pos = 0;
-    while (pos <= text.size()) {
-        if (rows.size() == kMaxJournalRows) {
-            r.Truncated = true;
-            r.TruncatedMessage = "Превышено максимальное количество строк журнала.("_w +
-                                 std::to_string(kMaxJournalRows) + ")";
-            break;
-        }
-        size_t end = text.find("\r\n", pos);
-        if (end == std::string_view::npos)
-            end = text.size();
-        const std::string_view line = text.substr(pos, end - pos);
-        const int index = rows.size();
-        JournalRows::LineSpan &span = rows.m_lineSpans.emplace_back();
-        span.At = static_cast<std::uint32_t>(pos);
-        span.Size = static_cast<std::uint32_t>(line.size());
-        if (line.size() >= 5 && line[0] == 'O' && !MayBeRefused(line)) {
-            span.AmountSize = static_cast<std::uint8_t>(AmountTextSize(line));
-        } else {
-            // Plain texts, lines too short to read and lines that may be
-            // refused: read now. A line too short to read is no error: its
-            // row stays empty.
-            rows.Read(index, &error);
-            span.AmountSize = static_cast<std::uint8_t>(
-                std::min(rows[index].AmountText().size(), kShortTextLength));
-            if (!error.empty() && r.BadLineCount++ == 0) {
-                r.FirstBadRow = index;
-                firstBad = line;
-                firstError = error;
-            }
-        }
-        pos = end + 2;
-        if (Progress && (index + 2) % 100 == 0)
-            Progress(index + 2);
+    JournalRows::Loading loading{r, Progress};
+    if (!loading.FindLines(plain)) {
+        loading.Clear();
+        rows.m_lines = JoinJournalContinuations(body);
+        loading.FindLines(false);
     }
-    // The buffer gives back its room when much of it is unused (the lines
-    // cut off, long continuations).
-    if (pos < rows.m_lines.size())
-        rows.m_lines.resize(pos);
-    if (rows.m_lines.capacity() - rows.m_lines.size() > rows.m_lines.size() / 8 + 4096)
-        rows.m_lines.shrink_to_fit();
-    rows.m_lineSpans.shrink_to_fit();
     if (!CurrentOperationKey.empty())
         r.CurrentRow = rows.FindKey(CurrentOperationKey, true);
     if (r.BadLineCount > 0)
-        r.BadLinesMessage = BadLinesMessage(r.BadLineCount, r.FirstBadRow, firstBad, firstError);
+        r.BadLinesMessage =
+            BadLinesMessage(r.BadLineCount, r.FirstBadRow, loading.FirstBad, loading.FirstError);
     return r;
 }
 

@@ -123,6 +123,7 @@ private:
     friend JournalLoadResult ParseJournalAnswer(const std::string &, const OperationDefaults &,
                                                 const std::string &,
                                                 const std::function<void(int)> &);
+    struct Loading;
     struct LineSpan {
         std::uint32_t At = 0, Size = 0;
         // 1 + the index of the row's cells in m_cells; 0 while unread.

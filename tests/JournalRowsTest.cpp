@@ -67,6 +67,38 @@ TEST(JournalAnswer, GluesContinuationsToThePreviousLine)
     EXPECT_EQ(JoinJournalContinuations(std::string("A\r\n \0X\r\n Y", 11)), "A");
 }
 
+// The rows are the lines of the joined text, whether or not the answer has
+// continuations, and wherever they and blanks, empty lines or a NUL are.
+TEST(JournalAnswer, TheRowsAreTheLinesOfTheJoinedText)
+{
+    using namespace std::string_literals;
+    for (const std::string body : {"A\r\nB"s, "A  \r\n  B\r\nC"s, "A\r\n\r\n B"s, "A\r\n\r\nB"s,
+                                   "\r\n \0X\r\nY"s, "\0abc"s, " A\r\nB"s, "A\r\nB\r\n \r\n "s,
+                                   "A\r\nB   \r\n"s, "A\r\nB\r\n \0C\r\nD"s, "A\r\n \r\nB"s}) {
+        const std::string joined = JoinJournalContinuations(body);
+        std::vector<std::string> want;
+        for (size_t at = 0; !joined.empty() && at <= joined.size();) {
+            const size_t end = std::min(joined.find("\r\n", at), joined.size());
+            want.push_back(joined.substr(at, end - at));
+            at = end + 2;
+        }
+        const JournalLoadResult r = ParseJournalAnswer("J\r\n" + body, test::TestDefaults(), "");
+        std::vector<std::string> rows;
+        for (int i = 0; i < r.Rows.size(); ++i)
+            rows.push_back(r.Rows.Cell(i, kJournalLine));
+        EXPECT_EQ(rows, want) << testing::PrintToString(body);
+    }
+    // A continuation after many rows: each row's progress still comes once.
+    std::string body;
+    for (int i = 0; i < 250; ++i)
+        body += Wire(kCash) + (i == 150 ? "\r\n " : "\r\n");
+    std::vector<int> seen;
+    const JournalLoadResult r = ParseJournalAnswer("J\r\n" + body, test::TestDefaults(), "",
+                                                   [&](int n) { seen.push_back(n); });
+    EXPECT_EQ(r.Rows.size(), 249);
+    EXPECT_EQ(seen, (std::vector<int>{100, 200}));
+}
+
 // An empty journal has no rows: no row, not even the heading, gives a key.
 TEST(JournalAnswerMended, AnEmptyJournalHasNoKeyToSelect)
 {
