@@ -89,6 +89,7 @@ private:
     int Width(int Column) const;
     void FitVisibleRowHeights();
     bool FitPass();
+    bool FitCommentColumn();
     bool CurrentRowInView() const;
     void ScheduleFit();
     int WantedRowHeight(int Row) const;

@@ -86,7 +86,11 @@ void AnswerDispatcher::Process(const std::string &Cmd, std::string Answer, std::
     } else if (Answer.size() < 2) {
         m_session.Dialogs().ShowErrorBox("Ошибка!\r\nОтвет сервера пуст!"_w);
     } else {
-        const ArrivedAnswer arrived{Answer, std::move(Received), CommandHeader(Cmd)};
+        // Pages keep the answer as it arrived; the journal grid does not,
+        // and a year's journal is megabytes.
+        const bool kept = target.Route != AnswerRoute::JournalGrid;
+        const ArrivedAnswer arrived{kept ? Answer : std::string(),
+                                    kept ? std::move(Received) : std::string(), CommandHeader(Cmd)};
         if (NeedsErrorFrame(Answer, Context))
             Answer = FrameServerError(reduced, Answer, m_session.LoggedIn);
         if (!target.IsFormPage())
