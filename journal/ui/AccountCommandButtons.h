@@ -6,7 +6,7 @@
 // edits are typed in.
 //
 // Joins (the form list's account editor, which makes the edits):
-// * it emits the main window's `EditChange(edit)` when the text of
+// * it emits the main window's `AccountEditChanged(edit)` when the text of
 //   "EditN1" or "EditN2" changes (joined to `EditChange` here);
 // * it sets the property "ClickedAccount" (the account of the clicked line,
 //   Windows-1251 bytes) on "EditN1"; without it the account is read from

@@ -33,7 +33,7 @@ JournalActions::JournalActions(TForm1 &Form, OperationTreeView &Tree, JournalGri
 
 void JournalActions::Connect()
 {
-    connect(&m_form, &TForm1::AutotrackDelayTimerTimer, this, &JournalActions::AutotrackJournal);
+    connect(&m_form, &TForm1::AutotrackDelayTimerTicked, this, &JournalActions::AutotrackJournal);
     connect(&m_grid, &JournalGrid::RowClicked, this, [this] {
         if (m_form.TraceButton()->isChecked())
             RestartAutotrack();

@@ -16,7 +16,8 @@
 //   journal's filter (`JournalToolButtonClick`) connects to it and reads the
 //   buttons with `BranchButtons()` (each holds its node's text in the
 //   property "NodeText"; the caption doubles "&").
-// * `LoadMultilineColumnWidths()`: the main window's relayout signal.
+// * `LoadMultilineColumnWidths()`: at the start of the main window's
+//   relayout (`TForm1::RelayoutStarted`).
 // * `OperSplitterMoved()`: the splitter above the journal.
 // * The grid's lookup lists go through the answer dispatcher when one is
 //   set (`SetDispatcher`); the form list fills the grid through

@@ -229,7 +229,7 @@ void FormListActions::MakeAccountEditor(QWidget *FunctionPanel, const std::strin
         edit->installEventFilter(this);
         if (s.changes)
             connect(edit, &QLineEdit::textChanged, this,
-                    [this, edit] { m_form.AccountEditChanged(edit); });
+                    [this, edit] { m_form.AnnounceAccountEditChange(edit); });
         edit->hide();
     }
     m_form.OfferAccountEditing(NewAccountHint(), ReplaceAccountHint(X, A));

@@ -92,7 +92,7 @@ void ConnectOptionsWindow(TOptionsForm &Options, TForm1 &Form)
                      [&Form] { MarkActivePageStale(Form); });
     QObject::connect(&Options, &TOptionsForm::JournalViewChanged, &Form,
                      [&Form](bool Table) { Form.ChooseJournalView(!Table, Table); });
-    QObject::connect(&Form.Dispatcher(), &AnswerDispatcher::UsersList, &Options,
+    QObject::connect(&Form.Dispatcher(), &AnswerDispatcher::UsersListArrived, &Options,
                      &TOptionsForm::SetUsers);
 }
 

@@ -163,7 +163,7 @@ TEST_F(AccountCommands, TypingUpdatesTheHintsButNotTheAccountToDelete)
 {
     // The form list announces every change through the main window.
     QObject::connect(edits[1], &QLineEdit::textChanged, &form,
-                     [this] { emit form.EditChange(edits[1]); });
+                     [this] { emit form.AccountEditChanged(edits[1]); });
     edits[1]->setText(QStringLiteral("60.9"));
     EXPECT_EQ(WinToUtf8(QStringToWin(form.NewButton()->toolTip())),
               "Создать счет 60·60.9·Поставщик ООО Снабжение·");

@@ -111,7 +111,7 @@ protected:
                 return &*it;
         return nullptr;
     }
-    void Key(int Key) { emit form->FormKeyDown(Key, Qt::NoModifier); }
+    void Key(int Key) { emit form->KeyPressed(Key, Qt::NoModifier); }
 
     test::TempHome home;
     test::TempDir work;
@@ -264,7 +264,7 @@ TEST_F(AgainstServer, SoftCommandsOfEveryShape)
     QObject::connect(&interaction->Commands(), &SoftCommandRunner::JournalJumpAnswered,
                      &journalWindows.Actions(), &JournalActions::JumpToOperation);
     std::vector<std::string> journal;
-    QObject::connect(&form->Dispatcher(), &AnswerDispatcher::JournalAnswer,
+    QObject::connect(&form->Dispatcher(), &AnswerDispatcher::JournalArrived,
                      [&](const std::string &a) { journal.push_back(a); });
     TMyTabSheet *commands = Open("KOMANDY");
     ASSERT_NE(commands, nullptr);
@@ -338,7 +338,7 @@ TEST_F(AgainstServer, TheConsoleSendsWhatIsTyped)
     EXPECT_EQ(Line(page, 0), "Справка о базе DEMO");
 
     std::vector<std::string> journal;
-    QObject::connect(&form->Dispatcher(), &AnswerDispatcher::JournalAnswer,
+    QObject::connect(&form->Dispatcher(), &AnswerDispatcher::JournalArrived,
                      [&](const std::string &a) { journal.push_back(a); });
     console->setPlainText(QStringLiteral("j  KEY=ABAA-002"));
     test::Press(*form, console, Qt::Key_Return);

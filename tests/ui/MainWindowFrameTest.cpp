@@ -110,7 +110,7 @@ protected:
         S.ClearLoginTables();
         for (const char *name : {"BALANS", "PLAN", "OBOROT"})
             S.AppendFormsRegistryRow(name, std::string("Caption ") + name);
-        QObject::connect(&form, &TForm1::FormKeyDown,
+        QObject::connect(&form, &TForm1::KeyPressed,
                          [this](int key, Qt::KeyboardModifiers) { keys.push_back(key); });
     }
     MainMenu &Menu() const { return *form.MainMenu1(); }

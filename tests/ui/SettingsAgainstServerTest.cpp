@@ -167,7 +167,7 @@ TEST_F(SettingsAgainstServer, APeriodChangeReachesTheHeaderAndTheJournalQuery)
     auto c = LoggedInClient();
     ASSERT_TRUE(c->S.LoggedIn);
     std::string journal;
-    QObject::connect(&c->form.Dispatcher(), &AnswerDispatcher::JournalAnswer,
+    QObject::connect(&c->form.Dispatcher(), &AnswerDispatcher::JournalArrived,
                      [&](const std::string &a) { journal = a; });
 
     c->options.ShowOptions(TOptionsForm::Period);
