@@ -189,7 +189,7 @@ TForm1::TForm1(Session &S, RequestLink &Link, QWidget *loginDialog)
     m_dispatcher = new AnswerDispatcher(S, Link, *this, this);
     connect(m_dispatcher, &AnswerDispatcher::FormContentCreated, &m_pages->ModelJoin(),
             &PageModelJoin::FollowList);
-    connect(m_pages, &FormPages::RefreshFormSheetRequested, m_dispatcher,
+    connect(m_pages, &FormPages::RefreshOfPageAsked, m_dispatcher,
             &AnswerDispatcher::RefreshFormSheet);
     ConnectSession();
     qApp->installEventFilter(this);

@@ -128,7 +128,7 @@ TEST_F(Dispatcher, AFormOpensOnItsPageWithCommandsColoursAndFollowUps)
 
     // A sender brings the page to the front without starting a page refresh.
     int refreshes = 0;
-    QObject::connect(&form.Pages(), &FormPages::RefreshFormSheetRequested,
+    QObject::connect(&form.Pages(), &FormPages::RefreshOfPageAsked,
                      [&](QObject *, QWidget *) { ++refreshes; });
     QPushButton sender;
     ProcessServerAnswer(Cmd("R BAL"), "again", 'r', "TabSheet", &sender);

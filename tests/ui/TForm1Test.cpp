@@ -50,8 +50,8 @@ protected:
         QObject::connect(&form, &TForm1::RunEnded,
                          [this] { calls.push_back("ClearCacheDirectory"); });
         // The page refresh is observed in place of the dispatcher's.
-        QObject::disconnect(&form.Pages(), &FormPages::RefreshFormSheetRequested, nullptr, nullptr);
-        QObject::connect(&form.Pages(), &FormPages::RefreshFormSheetRequested,
+        QObject::disconnect(&form.Pages(), &FormPages::RefreshOfPageAsked, nullptr, nullptr);
+        QObject::connect(&form.Pages(), &FormPages::RefreshOfPageAsked,
                          [this](QObject *, QWidget *p) { refreshed.push_back(p); });
         QObject::connect(&form, &TForm1::KeyPressed,
                          [this](int key, Qt::KeyboardModifiers) { keys.push_back(key); });
