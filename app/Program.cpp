@@ -129,7 +129,7 @@ private:
     bool JoinEndOfRun()
     {
         QObject::connect(&form1, &TForm1::Closed, &app, &QApplication::quit);
-        QObject::connect(&loginDialog, &TRegDlg::EndProgram, &app, [this] {
+        QObject::connect(&loginDialog, &TRegDlg::ProgramEndDecided, &app, [this] {
             form1.ForgoEndOfRun();
             QCoreApplication::exit(1);
         });

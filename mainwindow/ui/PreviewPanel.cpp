@@ -123,7 +123,7 @@ void PreviewPanel::CreatePreviewPanel(TMyTabSheet *Page)
     connect(home, &QToolButton::clicked, this, [this] { PreviewPanelToolBarButtonHomeClick(); });
     auto *browser = new PreviewBrowser(m_desktop, panel);
     browser->setObjectName(QStringLiteral("PreviewBrowser"));
-    connect(browser, &PreviewBrowser::NavigateComplete, this,
+    connect(browser, &PreviewBrowser::LocationShown, this,
             [this, browser](const QString &url) { PreviewBrowserNavigateComplete(browser, url); });
     auto *status = new QStatusBar(panel);
     status->setObjectName(QStringLiteral("PreviewPanelStatusBar"));

@@ -203,9 +203,9 @@ TForm1::~TForm1()
 
 void TForm1::ConnectSession()
 {
-    connect(&m_session, &Session::StatusText, this, &TForm1::StatusText);
-    connect(&m_session, &Session::Beep, this, [] { QApplication::beep(); });
-    connect(&m_session, &Session::MainCaption, this, &TForm1::SetMainCaption);
+    connect(&m_session, &Session::StatusPosted, this, &TForm1::StatusText);
+    connect(&m_session, &Session::BeepRequested, this, [] { QApplication::beep(); });
+    connect(&m_session, &Session::MainCaptionChanged, this, &TForm1::SetMainCaption);
 }
 
 void TForm1::BuildLayout()

@@ -48,7 +48,7 @@ TEST_F(AccountCommands, NewCreatesTheAccountAndReportsIt)
     Type("60", "60.3", "Поставщик ЗАО Новый");
     answers["A "] = {Utf8ToWin("субсчет 60.3 создан\r\n")};
     std::vector<std::string> status;
-    QObject::connect(&S, &Session::StatusText,
+    QObject::connect(&S, &Session::StatusPosted,
                      [&](const std::string &t, int p) { status.push_back(WinToUtf8(t)); });
     commands().NewFor(edits[2]);
     const auto a = SentStarting("A ");

@@ -411,7 +411,7 @@ TEST_F(MainWindowFrame, TheFillsProgressLeavesTheStatusBar)
 {
     test::MarkLoggedIn(S);
     std::vector<std::string> progress;
-    QObject::connect(&S, &Session::StatusText, [&](const std::string &t, int panel) {
+    QObject::connect(&S, &Session::StatusPosted, [&](const std::string &t, int panel) {
         if (panel == 1 && t.find('%') != std::string::npos)
             progress.push_back(t);
     });

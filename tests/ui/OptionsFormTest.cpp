@@ -432,7 +432,8 @@ TEST_F(ArgumentsTabTest, ASeparatorStandsForTheFormBesideIt)
 TEST_F(OptionsFormTest, SoundsAreChosenPlayedAndStored)
 {
     std::vector<std::string> played;
-    QObject::connect(&S, &Session::PlaySound, [&](const std::string &f) { played.push_back(f); });
+    QObject::connect(&S, &Session::SoundRequested,
+                     [&](const std::string &f) { played.push_back(f); });
     const std::string wav = home.writeFile("ding.WAV", "RIFF");
     options.ShowOptions(TOptionsForm::Sounds);
     Find<QPushButton>("Button11")->click(); // cancelled: nothing changes

@@ -82,7 +82,7 @@ struct Client {
         new IdleTimers(form);
         ConnectOptionsWindow(options, form);
         hooks.SetOptionsForm(&options);
-        QObject::connect(&S, &Session::StatusText, [this](const std::string &t, int panel) {
+        QObject::connect(&S, &Session::StatusPosted, [this](const std::string &t, int panel) {
             statusTexts.push_back({panel, t});
         });
     }

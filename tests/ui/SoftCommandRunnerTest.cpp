@@ -132,9 +132,9 @@ TEST_F(SoftCommandWindow, AJournalJumpShowsTheOperationsDayFromTheYearThatHasIt)
     fallback = [](const LinkRequest &) -> test::FakeReply { return "E-25: нет опеpации"_w; };
     std::vector<std::string> status;
     int beeps = 0;
-    QObject::connect(&S, &Session::StatusText,
+    QObject::connect(&S, &Session::StatusPosted,
                      [&](const std::string &t, int) { status.push_back(t); });
-    QObject::connect(&S, &Session::Beep, [&] { ++beeps; });
+    QObject::connect(&S, &Session::BeepRequested, [&] { ++beeps; });
     PageWith("N:F2:J O KEY=ABAA-099\r\n");
     handed.clear();
     Key(113);
