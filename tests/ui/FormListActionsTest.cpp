@@ -184,7 +184,7 @@ TEST_F(FormLists, EnterOnAPlainListRunsItsCommandOnce)
     // A double click presses Enter on the page a moment later, once.
     form.Pages().Activate(page);
     before = link.sent.size();
-    emit list->DblClick();
+    emit list->DoubleClicked();
     EXPECT_EQ(Count("E [n2 50.1]", before), 0);
     EXPECT_TRUE(test::RunUntil([&] { return Count("E [n2 50.1]", before) == 1; }));
     test::RunUntil([] { return false; }, 50);
@@ -236,7 +236,7 @@ TEST_F(FormLists, ALookupFillsTheEntryGridColumnItWasOpenedFor)
         TMyListBox *list = List(Page("LOOK"));
         EXPECT_EQ(list->SourceControl(), &grid);
         list->setCurrentRow(row);
-        emit list->DblClick();
+        emit list->DoubleClicked();
         EXPECT_FALSE(Page("LOOK")->TabVisible());
     };
     auto cell = [&](int r, int c) { return WinToUtf8(grid.GridCell(c, r)); };
