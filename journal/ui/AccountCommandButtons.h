@@ -16,6 +16,8 @@
 // set it.
 #pragma once
 
+#include "journal/JournalRequester.h"
+
 #include <QObject>
 #include <string>
 
@@ -56,7 +58,7 @@ private:
     bool ToldUnknownResult(const LinkReply &Reply, const std::string &What);
 
     Session &m_session;
-    RequestLink &m_link;
+    JournalRequester m_requests;
     TForm1 &m_form;
     bool m_refreshPending = false;
 };

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "journal/JournalGroups.h"
+#include "journal/JournalRequester.h"
 #include "journal/OperationTree.h"
 
 #include <QObject>
@@ -94,6 +95,7 @@ private:
     Session &m_session;
     OperationTreeView &m_tree;
     JournalGrid &m_grid;
+    JournalRequester m_requests;
 };
 
 } // namespace qdm

@@ -25,6 +25,7 @@
 #pragma once
 
 #include "journal/EntryGrid.h"
+#include "journal/JournalRequester.h"
 #include "journal/OperationText.h"
 #include "journal/OperationTree.h"
 
@@ -72,7 +73,8 @@ public:
     void OpenOperationEditor(const OperationTreeNode *Node, const std::vector<std::string> &Lines);
 
     Session &session() const { return m_session; }
-    RequestLink &link() const { return m_link; }
+    // The editor's and its tool bar commands' requests.
+    JournalRequester &Requests() { return m_requests; }
     QWidget &Panel() const { return m_panel; }
     OperationKinds &Kinds() const { return m_kinds; }
 
@@ -147,6 +149,7 @@ private:
 
     Session &m_session;
     RequestLink &m_link;
+    JournalRequester m_requests{m_link};
     QWidget &m_panel;
     OperationKinds &m_kinds;
     AnswerDispatcher *m_dispatcher = nullptr;
