@@ -150,7 +150,7 @@ void JournalActions::TraceButtonMouseUp()
         m_grid.StringGrid1Click();
     } else if (QWidget *page = m_form.Pages().ActivePage()) {
         if (auto *list = qobject_cast<TMyListBox *>(FindListBox(page)))
-            m_form.Dispatcher().AnnounceListFilled(list);
+            emit AutotrackStartedOnFormList(list);
     }
 }
 

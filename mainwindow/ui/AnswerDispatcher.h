@@ -81,9 +81,6 @@ public:
     PageAnswers &Answers() { return m_answers; }
     // The requests of the main window's windows go out here.
     PageRequester &Requests() { return m_requests; }
-    // A form list was filled, or its line is to be acted on again: its
-    // current line's function buttons (announced as `FormListFilled`).
-    void AnnounceListFilled(TMyListBox *List) { emit FormListFilled(List); }
     Session &session() const { return m_session; }
     RequestLink &link() const { return m_link; }
     TForm1 &form() const { return m_form; }
@@ -106,8 +103,7 @@ signals:
     // A form page's answer arrived: Head, its first 200 characters, holds
     // the questions of the page's questions panel.
     void QuestionsArrived(TMyTabSheet *Page, const std::string &Head, QObject *Sender);
-    // A form list was filled (or its line is to be acted on again): the
-    // form interaction builds its current line's function buttons
+    // A form list was filled: the form interaction builds its current line's function buttons
     // (`FormListActions::ListBoxClick`).
     void FormListFilled(TMyListBox *List);
     // A form page got its content: a form list (`TMyListBox`) or a text
@@ -127,6 +123,7 @@ private:
     {
         emit FormContentCreated(Page, Content);
     }
+    void AnnounceListFilled(TMyListBox *List) { emit FormListFilled(List); }
     void Process(const std::string &Cmd, std::string Answer, std::string Received, char Letter,
                  const std::string &Context, QObject *Sender, LinkOutcome Outcome);
     void ShowLinkFailure(const std::string &Reduced, const std::string &Answer,
