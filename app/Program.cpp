@@ -3,6 +3,7 @@
 #include "core/ExeDir.h"
 #include "core/Session.h"
 #include "core/TerminationSignals.h"
+#include "journal/ui/JournalActions.h"
 #include "journal/ui/JournalWindows.h"
 #include "journal/ui/OperationEditor.h"
 #include "journal/ui/OperationEditorWindow.h"
@@ -13,6 +14,7 @@
 #include "link/ui/TWaitForm.h"
 #include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/FormInteraction.h"
+#include "mainwindow/ui/FormListActions.h"
 #include "mainwindow/ui/IdleTimers.h"
 #include "mainwindow/ui/LinkStatusDisplay.h"
 #include "mainwindow/ui/MainWindowCommands.h"
@@ -119,6 +121,8 @@ private:
     bool JoinFormInteraction()
     {
         commands->ConnectFormLists(formInteraction.Lists());
+        QObject::connect(&journal.Actions(), &JournalActions::AutotrackStartedOnFormList,
+                         &formInteraction.Lists(), &FormListActions::ListBoxClick);
         QObject::connect(&formInteraction.Commands(), &SoftCommandRunner::JournalJumpAnswered,
                          &journal.Actions(), &JournalActions::JumpToOperation);
         QObject::connect(&formInteraction.Commands(), &SoftCommandRunner::OperationLineChosen,
@@ -137,7 +141,7 @@ private:
     bool JoinEndOfRun()
     {
         QObject::connect(&form1, &TForm1::Closed, &app, &QApplication::quit);
-        QObject::connect(&loginDialog, &TRegDlg::EndProgram, &app, [this] {
+        QObject::connect(&loginDialog, &TRegDlg::ProgramEndDecided, &app, [this] {
             form1.ForgoEndOfRun();
             QCoreApplication::exit(1);
         });

@@ -84,10 +84,10 @@ const JournalRows &JournalGrid::Rows() const
 
 void JournalGrid::Connect()
 {
-    connect(&m_form.Dispatcher(), &AnswerDispatcher::JournalAnswer, this,
+    connect(&m_form.Dispatcher(), &AnswerDispatcher::JournalArrived, this,
             &JournalGrid::LoadJournal);
-    connect(&m_form, &TForm1::FitJournalColumns, this, &JournalGrid::FitJournalColumns);
-    connect(&m_form, &TForm1::ApplyJournalView, this, &JournalGrid::ApplyJournalView);
+    connect(&m_form, &TForm1::RelayoutFinished, this, &JournalGrid::FitJournalColumns);
+    connect(&m_form, &TForm1::JournalLookChosen, this, &JournalGrid::ApplyJournalView);
     QTableView *v = m_view;
     connect(v->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { CurrentRowChanged(); });

@@ -314,7 +314,7 @@ void TRegDlg::Timer1Timer()
     PassWordEdit->setFocus();
     LoginHooks &hooks = m_hooks ? *m_hooks : m_noHooks;
     if (!CheckLibraryVersion(m_session.Dialogs(), hooks.LibraryVersion()))
-        emit EndProgram();
+        emit ProgramEndDecided();
 }
 
 void TRegDlg::TCPRadioButtonClick()
@@ -422,7 +422,7 @@ void TRegDlg::Button1Click()
         FocusField(m_last.Focus);
         break;
     case LoginOutcome::ProgramEnds:
-        emit EndProgram();
+        emit ProgramEndDecided();
         break;
     case LoginOutcome::LoggedIn:
     case LoginOutcome::EndedHidden:

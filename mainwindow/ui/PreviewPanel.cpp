@@ -150,7 +150,7 @@ PreviewBrowser *PreviewPanel::Inside(QWidget *Panel)
     connect(home, &QToolButton::clicked, this, [this] { PreviewPanelToolBarButtonHomeClick(); });
     auto *browser = new PreviewBrowser(m_desktop, Panel);
     browser->setObjectName(QStringLiteral("PreviewBrowser"));
-    connect(browser, &PreviewBrowser::NavigateComplete, this,
+    connect(browser, &PreviewBrowser::LocationShown, this,
             [this, browser](const QString &url) { PreviewBrowserNavigateComplete(browser, url); });
     auto *status = new QStatusBar(Panel);
     status->setObjectName(QStringLiteral("PreviewPanelStatusBar"));

@@ -268,7 +268,7 @@ TEST_F(Journal, TheTwoLooksSetTheirColumns)
 {
     LoadJournal(JournalText({test::kCashLine, test::kStockLine}));
     QTableView *v = Grid();
-    emit form.ApplyJournalView(false, true);
+    emit form.JournalLookChosen(false, true);
     EXPECT_TRUE(v->showGrid());
     EXPECT_EQ(Width(kJournalBlock), 0);
     EXPECT_EQ(Width(kJournalPosition), 18);
@@ -285,7 +285,7 @@ TEST_F(Journal, TheTwoLooksSetTheirColumns)
               journal.Grid().Delegate().HeightFor(v->model()->index(0, kJournalText), v->font()) +
                   1);
 
-    emit form.ApplyJournalView(true, false);
+    emit form.JournalLookChosen(true, false);
     EXPECT_FALSE(v->showGrid());
     for (int c : {kJournalNumber, kJournalText, kJournalComment, kJournalOperator,
                   kJournalTimeStamp, kJournalKey})
@@ -295,7 +295,7 @@ TEST_F(Journal, TheTwoLooksSetTheirColumns)
     // The widths a user stored win over the samples.
     TIniFile ini(QdmIniPath());
     ASSERT_TRUE(ini.WriteInteger("TableView", "jcStamp1", 111));
-    emit form.ApplyJournalView(false, true);
+    emit form.JournalLookChosen(false, true);
     EXPECT_EQ(Width(kJournalOperator), 111);
     // The text column follows the grid's width.
     form.resize(900, 700);

@@ -120,7 +120,7 @@ TEST_F(SidePreview, TheClickedLinesDirectoryIsListedInThePanel)
     // A line whose directory does not exist hides the panel.
     TMyListBox *list = List(page);
     list->setCurrentRow(1);
-    emit list->Click();
+    emit list->Clicked();
     EXPECT_TRUE(panel->isHidden());
     EXPECT_EQ(panel->width(), 1);
 }

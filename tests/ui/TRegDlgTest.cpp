@@ -60,7 +60,7 @@ protected:
     std::unique_ptr<TRegDlg> MakeDialog()
     {
         auto dlg = std::make_unique<TRegDlg>(S, link, nullptr, [this] { return offline; });
-        QObject::connect(dlg.get(), &TRegDlg::EndProgram, [this] { ++ended; });
+        QObject::connect(dlg.get(), &TRegDlg::ProgramEndDecided, [this] { ++ended; });
         return dlg;
     }
 
