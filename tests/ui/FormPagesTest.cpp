@@ -36,7 +36,7 @@ protected:
         for (const char *name : {"A", "B", "C"})
             sheets.push_back(pages.AddFormPage(std::string("Form ") + name, name));
         pin.setCheckable(true);
-        QObject::connect(&pages, &FormPages::RefreshFormSheetRequested,
+        QObject::connect(&pages, &FormPages::RefreshOfPageAsked,
                          [this](QObject *, QWidget *p) { refreshed.push_back(p); });
         S.DataStamp = "S1";
     }
