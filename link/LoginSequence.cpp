@@ -374,7 +374,8 @@ Stop LoginSteps::ChooseYearMode(const std::string &markLine)
 // Steps 19-21: the session's values and batch 2.
 Stop LoginSteps::SendBatch2()
 {
-    InitSessionValues(S, m_today);
+    if (const MaybeMessage refusal = InitSessionValues(S, m_today))
+        S.Dialogs().Show(*refusal);
     const LinkReply reply = Send(LoginBatch2(S), '_', "_");
     if (reply.LinkFailed()) {
         S.Dialogs().ShowError(reply.Answer);
