@@ -84,7 +84,7 @@ struct Program::Parts {
     TSysInfoForm sysInfoForm{session};
     TSpeedometerForm speedometerForm{session};
     TPreviewForm previewForm;
-    bool previewJoined = (previewForm.Printer().SetDialogs(&dialogs), true);
+    bool previewJoined = (previewForm.SetDialogs(&dialogs), true);
     // The report markup of the shown lines; export, saving and printing of
     // the active page.
     ReportMarkup reportMarkup{session};
