@@ -30,8 +30,8 @@ std::string ServerErrorMessage(const std::string &Directive, const std::string &
 // off) and the answer contains no "E-". Otherwise the server-error box (with
 // the session's `Credentials` removed from Directive) for the window to show
 // (link/ui/AnswerCheckBox.h shows it).
-MaybeMessage AnswerFailure(const Session &S, const std::string &Directive,
-                           const std::string &Answer, bool LinkFailed = false);
+[[nodiscard]] MaybeMessage AnswerFailure(const Session &S, const std::string &Directive,
+                                         const std::string &Answer, bool LinkFailed = false);
 
 // The colour (a ColorRef, 0x00BBGGRR: core/ColorRef.h converts it) of a server form line from its
 // FONT tags: the last FONT tag of the line decides, a closing one included (it gives black). Empty

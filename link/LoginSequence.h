@@ -112,7 +112,7 @@ inline const std::string BridgeBanner = "ZRK-IP Bridge v.1.9U, DLL: ";
 
 // The dialog's start check: the error box when the library's version is not
 // the required one (the program then ends); nothing when it is.
-MaybeMessage LibraryVersionRefusal(const std::string &Version);
+[[nodiscard]] MaybeMessage LibraryVersionRefusal(const std::string &Version);
 
 // The login. Today is the computer's date (its year decides the year change).
 LoginResult RunLoginSequence(Session &S, RequestLink &Link, LoginDialogFields &Fields,

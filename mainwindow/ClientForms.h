@@ -69,6 +69,6 @@ struct ClientFormOpening {
     std::string Request;
     MaybeMessage Failure;
 };
-ClientFormOpening ClientFormOpenRequest(const std::string &FilePath);
+[[nodiscard]] ClientFormOpening ClientFormOpenRequest(const std::string &FilePath);
 
 } // namespace qdm

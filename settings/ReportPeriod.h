@@ -76,7 +76,8 @@ int MonthEnd(int Month, int Year);
 // picker's range is a failure: its error box "Error setting date " + the
 // last date formed (dd.MM.yyyy; "30.12.1899" when the From date itself could
 // not be formed) is returned, and the pickers keep what was set before it.
-MaybeMessage SetOptionsPeriod(Session &S, int D1, int M1, int Y1, int D2, int M2, int Y2);
+[[nodiscard]] MaybeMessage SetOptionsPeriod(Session &S, int D1, int M1, int Y1, int D2, int M2,
+                                            int Y2);
 
 // Sets `PeriodColor` and the menu caption (`Session::SetReportRangeCaption`):
 // twelve marks of `SecondYear` - 1, " - ", eleven marks of `SecondYear`, "_";

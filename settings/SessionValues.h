@@ -16,7 +16,7 @@ class Session;
 // period; `ModeKey` := 24 blanks; the options window's pickers get the day
 // in `ReportYear` (the box of a day they refuse is returned,
 // `SetOptionsPeriod`), and the period marks are redrawn.
-MaybeMessage InitSessionValues(Session &S, const QDate &Today = QDate::currentDate());
+[[nodiscard]] MaybeMessage InitSessionValues(Session &S, const QDate &Today = QDate::currentDate());
 
 // `ClientFormsDir` := [Path] "ClientFormsDir" of the per-user file at Path,
 // default `ExeDir`.
