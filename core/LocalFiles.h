@@ -6,7 +6,8 @@
 namespace qdm {
 
 // The whole file, every line followed by CR LF (LF and CR LF end a line).
-// '' when the file cannot be opened or a read fails on the way.
+// '' when the file cannot be opened, is no regular file, is larger than
+// 64 MiB, or a read fails on the way.
 std::string ReadTextFile(const std::string &FileName);
 
 // Creates every missing directory of Path ("/"-separated; a relative path

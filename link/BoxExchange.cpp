@@ -11,6 +11,7 @@
 #include "link/LinkTexts.h"
 #include "link/LocalPath.h"
 #include "link/ReportCache.h"
+#include "link/TcpFrame.h"
 #include "platform/FileRead.h"
 #include "platform/Qddll.h"
 
@@ -100,6 +101,22 @@ bool LockedByWriter(const std::string &path)
     }
     ::close(fd);
     return locked;
+}
+
+// Reads an answer file that is a regular file of no more than an answer
+// over the bridge may hold; anything else in the directory is refused
+// rather than read into memory or waited on.
+bool ReadBoundedAnswer(int fd, std::string &data)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        static_cast<unsigned long long>(st.st_size) > MaxAnswerText)
+        return false;
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    data.reserve(static_cast<std::size_t>(st.st_size));
+    return ReadAllFromFd(fd, data, MaxAnswerText);
 }
 
 // The answer file's lines (ending with LF or CR LF) joined with CR LF; the
@@ -377,7 +394,9 @@ bool BoxExchange::ReadAnswerFile(const std::string &Name, const ExchangeDirector
     int fd = -1;
     const auto start = m_link.WaitStart();
     for (int attempt = 0; attempt < kOpenTries && fd < 0; ++attempt) {
-        fd = ::open(out.c_str(), O_RDONLY | O_CLOEXEC);
+        // Non-blocking, so that a pipe planted under the answer's name
+        // cannot hold the window; it is refused below.
+        fd = ::open(out.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         // The server may still hold the file (a share that refuses opens
         // while it writes); the user may stop waiting for it.
         if (fd < 0 && !m_link.Pause(kOpenRetryMs, start))
@@ -387,7 +406,7 @@ bool BoxExchange::ReadAnswerFile(const std::string &Name, const ExchangeDirector
         Answer = "Couldn't wait for the server to close " + Dir.Shown + Name + ".OUT" + " file.";
     } else {
         std::string data;
-        const bool failed = !ReadAllFromFd(fd, data);
+        const bool failed = !ReadBoundedAnswer(fd, data);
         ::close(fd);
         if (failed) {
             Answer = "Failure to read " + Dir.Shown + Name + ".OUT" + " file.";

@@ -7,7 +7,13 @@ namespace qdm {
 
 bool ReadAllFromFd(int fd, std::string &data)
 {
+    return ReadAllFromFd(fd, data, data.max_size());
+}
+
+bool ReadAllFromFd(int fd, std::string &data, std::size_t limit)
+{
     char buf[65536];
+    std::size_t taken = 0;
     for (;;) {
         const ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0 && errno == EINTR)
@@ -16,6 +22,9 @@ bool ReadAllFromFd(int fd, std::string &data)
             return false;
         if (n == 0)
             return true;
+        taken += static_cast<std::size_t>(n);
+        if (taken > limit)
+            return false;
         data.append(buf, static_cast<std::size_t>(n));
     }
 }

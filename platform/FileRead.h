@@ -12,6 +12,11 @@ namespace qdm {
 // `fd`.
 bool ReadAllFromFd(int fd, std::string &data);
 
+// As above, but false as soon as more than `limit` bytes would be read, so
+// a file that is larger than its reader can hold, or keeps growing, never
+// fills the memory.
+bool ReadAllFromFd(int fd, std::string &data, std::size_t limit);
+
 // Writes all of `bytes` to the open descriptor `fd`, retrying on
 // interruption and after a partial write. False when a write fails or
 // writes nothing. Does not close `fd`.

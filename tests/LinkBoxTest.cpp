@@ -8,6 +8,7 @@
 #include "link/LinkTexts.h"
 #include "link/LocalPath.h"
 #include "link/ReportCache.h"
+#include "link/TcpFrame.h"
 #include "platform/Qddll.h"
 #include "support/FileBytes.h"
 #include "support/LinkTestPeers.h"
@@ -22,6 +23,7 @@
 #include <set>
 #include <sstream>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -360,6 +362,40 @@ TEST_F(LinkBox, AnswerFileIsReadAndEverythingOfTheExchangeRemoved)
     EXPECT_EQ(answer, "a\r\n\r\nc");
     EXPECT_TRUE(BoxFiles().empty());
     EXPECT_FALSE(fs::exists(home.path() / "42.QRC"));
+}
+
+// Whatever lies in the directory under the answer's name is read only when
+// it is a regular file that an answer could be: a pipe would hold the
+// window for ever and a huge file would fill the memory.
+TEST_F(LinkBox, AnAnswerFileThatIsNoFileOrTooLargeIsRefused)
+{
+    struct Case {
+        const char *what;
+        void (*make)(const fs::path &);
+    };
+    const Case cases[] = {
+        {"a pipe", [](const fs::path &p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+        {"a directory", [](const fs::path &p) { fs::create_directory(p); }},
+        {"larger than an answer may be",
+         [](const fs::path &p) {
+             test::WriteFileBytes(p, "x");
+             fs::resize_file(p, MaxAnswerText + 1); // sparse: nothing is written
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make(box / "42.OUT");
+        std::string answer;
+        EXPECT_FALSE(Box.ReadAnswerFile("42", ExchangeDirectory(S.ExchangeDir), answer));
+        EXPECT_EQ(answer, "Failure to read " + S.ExchangeDir + "42.OUT file.");
+        fs::remove(box / "42.OUT");
+    }
+    // An answer of exactly the largest size is still read.
+    test::WriteFileBytes(box / "42.OUT", "x");
+    fs::resize_file(box / "42.OUT", MaxAnswerText);
+    std::string answer;
+    EXPECT_TRUE(Box.ReadAnswerFile("42", ExchangeDirectory(S.ExchangeDir), answer));
+    EXPECT_EQ(answer.size(), MaxAnswerText);
 }
 
 TEST_F(LinkBox, CyrillicTravelsInCodePage866)

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <regex>
 #include <set>
+#include <sys/stat.h>
 
 using namespace qdm;
 namespace fs = std::filesystem;
@@ -288,8 +289,15 @@ TEST_F(SettingsFilesTest, ReadTextFile)
     for (const auto &c : cases)
         EXPECT_EQ(ReadTextFile(home.writeFile("t.txt", c.bytes)), c.want);
     EXPECT_EQ(ReadTextFile(home.dir() + "missing.txt"), "");
-    // Opens but every read fails: '' rather than a partial text.
+    // A directory, a pipe (that would block the reader for ever) and a file
+    // too large to hold are no texts.
     EXPECT_EQ(ReadTextFile(home.dir()), "");
+    const std::string pipe = home.dir() + "pipe.txt";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    EXPECT_EQ(ReadTextFile(pipe), "");
+    const std::string huge = home.writeFile("huge.txt", "x");
+    fs::resize_file(huge, (std::size_t{64} << 20) + 1);
+    EXPECT_EQ(ReadTextFile(huge), "");
 }
 
 TEST_F(SettingsFilesTest, ForceDirectoryPath)
