@@ -557,6 +557,35 @@ TEST_F(MainWindowFrame, AClientFormOpensOnItsPage)
     EXPECT_TRUE(dialogs.shown().empty());
 }
 
+// A form file that cannot be read is told by the catalogue, at the scan
+// and when it is opened, and nothing is sent for it.
+TEST_F(MainWindowFrame, AnUnreadableClientFormIsTold)
+{
+    test::MarkLoggedIn(S);
+    S.ClearLoginTables();
+    const fs::path dir = home.path() / "Forms";
+    fs::create_directories(dir);
+    std::ofstream(dir / "kassa.rpt", std::ios::binary) << "*Kassa\r\n";
+    fs::create_symlink(dir / "missing", dir / "broken.rpt");
+    MainWindowLoginHooks hooks(form);
+    hooks.ScanClientForms(Utf8ToWin(dir.string()));
+    EXPECT_EQ(
+        dialogs.shownTextsUtf8(),
+        std::vector<std::string>{"Ошибка!\r\nНе могу загрузить форму на клиенте broken.rpt\r\n"});
+    QTreeWidget *tree = form.ClientFormsTreeView();
+    QTreeWidgetItem *kassa = tree->topLevelItem(0)->child(0);
+    ASSERT_NE(kassa, nullptr);
+
+    dialogs.clear();
+    fs::remove(dir / "kassa.rpt");
+    tree->setCurrentItem(kassa);
+    emit tree->itemDoubleClicked(kassa, 0);
+    EXPECT_TRUE(link.sent.empty());
+    EXPECT_EQ(
+        dialogs.shownTextsUtf8(),
+        std::vector<std::string>{"Ошибка!\r\nНе могу загрузить форму на клиенте kassa.rpt\r\n"});
+}
+
 // Before a login there is no user whose pages these are: nothing is
 // recorded, and the record of the last run stays.
 TEST_F(MainWindowFrame, OpenPagesAreRecordedOnlyAfterALogin)
