@@ -16,8 +16,8 @@
 // connects them (mainwindow/ui/LinkStatusDisplay.h), and shows the boxes of
 // `ProblemFound`. Unconnected, they do nothing. Whether to wait longer for a
 // late answer is asked through the question the window sets
-// (`SetLateAnswerQuestion`). Its sleeps go through a `LinkSleeper` (tests record them and skip
-// them); a `WaitObserver` may watch and end long waits.
+// (`SetLateAnswerQuestion`). Its sleeps go through a `LinkSleeper` (tests
+// record them and skip them); a `WaitObserver` may watch and end long waits.
 #pragma once
 
 #include "core/UserMessage.h"
@@ -109,14 +109,14 @@ public:
     void ShowLinkPanels();
     // Announce, as the link's own signals, what an exchange part did: the
     // hourglass went on or off, an exchange ended (a fresh idle interval
-    // starts), the status bar changed.
+    // starts), the status bar changed, the user must be told a problem.
     void SetBusy(bool On) { emit Busy(On); }
+    void ExchangeEnded() { emit TimeOutTimerStart(); }
+    void AnnounceStatusBarChange() { emit StatusBarChanged(); }
     void ReportProblem(const UserMessage &Problem) { emit ProblemFound(Problem); }
     // The late-answer question ("Нет ответа от сервера. Подождать еще?");
     // true to wait longer.
     bool AskToWaitLonger();
-    void ExchangeEnded() { emit TimeOutTimerStart(); }
-    void AnnounceStatusBarChange() { emit StatusBarChanged(); }
     // The exchanges say whether the request may have reached the server:
     // true once the bridge took the whole frame or the request file stood
     // under its final name, false again when the file was taken back

@@ -3,10 +3,11 @@
 // A job asks its printer for the device facts of the layout (resolution,
 // paper, printable area), measures its fonts through it, and runs its print
 // runs and dialogs on it: the print dialogs, the question about margins and
-// the box of a failed run are the printer's to show. The windows library supplies one over Qt's
-// printers (printing/ui/QtJobPrinter.h): the system's printer, or a PDF
-// printer standing in when none is installed. `NoPrinter` is the machine
-// without any printer at all; tests supply their own.
+// the box of a failed run are the printer's to show. The windows library
+// supplies one over Qt's printers (printing/ui/QtJobPrinter.h): the
+// system's printer, or a PDF printer standing in when none is installed.
+// `NoPrinter` is the machine without any printer at all; tests supply their
+// own.
 #pragma once
 
 #include "core/UserMessage.h"
