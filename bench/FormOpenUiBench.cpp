@@ -1,16 +1,18 @@
 // Opening a server form over the TCP bridge, beside baselines of the same
-// run:
-// * BM_LoopbackRoundTrip: connect to a local peer, one small frame out, the
-//   peer's answer frame back, close: what the wire costs at the least.
-// * BM_RoundTripAndPlainList: that round trip, then a plain QListWidget of
-//   the form list's size and font filled with the same 40 lines and painted
-//   once: what showing such a form costs at the least.
-// * BM_FormOpenOverTcp: the main window asks the same peer for a form of 40
+// run, the three taking turns over several rounds (the load of the rest of
+// the machine changes from second to second; each figure is the median of
+// the rounds, each ratio the median of the rounds' ratios):
+// * the loopback round trip: connect to a local peer, one small frame out,
+//   the peer's answer frame back, close: what the wire costs at the least;
+// * the round trip and a plain list: that round trip, then a plain
+//   QListWidget of the form list's size and font filled with the same 40
+//   lines and painted once: what showing such a form costs at the least;
+// * the form open: the main window asks the same peer for a form of 40
 //   lines with their command lines, as a double click in the forms
 //   catalogue does (the link, the answer's unpacking and caching, the
 //   dispatcher, a new page and its list), until the page is painted: request
 //   to shown. Each open makes a page not opened before (the page of the last
-//   one is closed between the runs, not timed).
+//   one is closed between the opens, not timed).
 // The program ends with request-to-shown over the plain round trip and list
 // (target: within 1.5x) and the call alone over the round trip (target:
 // within 10x), the call split into the link's part and the page's.
@@ -35,6 +37,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
 #include <benchmark/benchmark.h>
@@ -48,6 +51,7 @@
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 using namespace qdm;
 
@@ -65,11 +69,6 @@ std::string FormAnswerFrame()
                          255);
     return bench::AnswerFrame(text);
 }
-
-// The call's share of the last BM_FormOpenOverTcp run, and the link's
-// share of the call, seconds per iteration.
-double g_callSeconds = 0;
-double g_linkSeconds = 0;
 
 // The program's link, timed: what the call spends in the link (composing,
 // packing, the exchange, unpacking) apart from the dispatch and the page.
@@ -113,17 +112,6 @@ bool RawRoundTrip(const std::string &request, std::string &answer)
     return ok;
 }
 
-void BM_LoopbackRoundTrip(benchmark::State &state)
-{
-    const std::string request = EncodeFrame(std::string(120, 'r'));
-    std::string answer;
-    for (auto _ : state)
-        if (!RawRoundTrip(request, answer))
-            state.SkipWithError("the round trip failed");
-    benchmark::DoNotOptimize(answer);
-}
-BENCHMARK(BM_LoopbackRoundTrip)->Unit(benchmark::kMicrosecond);
-
 // The main window logged in against the peer, with the form's page open.
 struct FormWindow {
     Session S;
@@ -155,67 +143,114 @@ struct FormWindow {
     }
 };
 
-// Request to shown, on a page not opened before: manual time, so that
-// closing the last page stays out of it.
-void BM_FormOpenOverTcp(benchmark::State &state)
-{
-    FormWindow w;
-    double callSeconds = 0;
-    const double linkBefore = w.timed.Seconds();
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        w.Open();
-        const auto t1 = std::chrono::steady_clock::now();
-        QApplication::processEvents(); // the one paint of what changed
-        const auto t2 = std::chrono::steady_clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count());
-        callSeconds += std::chrono::duration<double>(t1 - t0).count();
-        w.ClosePage();
-    }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["call_us"] = callSeconds * 1e6 / n;
-    state.counters["link_us"] = (w.timed.Seconds() - linkBefore) * 1e6 / n;
-    g_callSeconds = callSeconds / n;
-    g_linkSeconds = (w.timed.Seconds() - linkBefore) / n;
-}
-BENCHMARK(BM_FormOpenOverTcp)->UseManualTime()->Unit(benchmark::kMicrosecond);
+using Clock = std::chrono::steady_clock;
 
-// The least that showing the form costs: the round trip, then a plain list
-// of the same size and font filled with the form's shown lines and painted.
-void BM_RoundTripAndPlainList(benchmark::State &state)
+double Seconds(Clock::time_point from, Clock::time_point to)
 {
-    QSize size;
-    QFont font;
-    {
-        FormWindow w;
-        w.Open();
-        QApplication::processEvents();
-        if (auto *list = w.form->Pages().ActivePage()->findChild<QListWidget *>()) {
-            size = list->size();
-            font = list->font();
-        }
-    }
+    return std::chrono::duration<double>(to - from).count();
+}
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// The shown lines of the form, as the plain list shows them.
+QStringList FormLines()
+{
     QStringList lines;
     for (int i = 0; i < 40; ++i)
         lines << WinToQString("  41." + std::to_string(i) + "  Счет покупателя "_w +
                               std::to_string(i) + "      12 345.67      8 910.11");
+    return lines;
+}
+
+// One round's figures, seconds per run.
+struct Round {
+    double roundTrip = 0;
+    double plain = 0;
+    double shown = 0;
+    double call = 0;
+    double link = 0;
+};
+
+// Runs of each measure in a round: a round trip is about a hundredth of
+// what the others are.
+constexpr int kRoundTrips = 400;
+constexpr int kOpens = 40;
+constexpr int kRounds = 15;
+
+void BM_FormOpenBesideBaselines(benchmark::State &state)
+{
+    FormWindow w;
+    // The plain list: the size and font of the form's list.
     QListWidget list;
-    list.setFont(font);
-    list.resize(size);
+    w.Open();
+    QApplication::processEvents();
+    if (auto *shown = w.form->Pages().ActivePage()->findChild<QListWidget *>()) {
+        list.setFont(shown->font());
+        list.resize(shown->size());
+    }
+    w.ClosePage();
     list.show();
     QApplication::processEvents();
+    const QStringList lines = FormLines();
     const std::string request = EncodeFrame(std::string(120, 'r'));
     std::string answer;
+    std::vector<Round> rounds;
     for (auto _ : state) {
-        if (!RawRoundTrip(request, answer))
-            state.SkipWithError("the round trip failed");
-        list.clear();
-        list.addItems(lines);
-        QApplication::processEvents(); // the one paint
+        for (int r = 0; r < kRounds; ++r) {
+            Round round;
+            auto t0 = Clock::now();
+            for (int i = 0; i < kRoundTrips; ++i)
+                if (!RawRoundTrip(request, answer))
+                    state.SkipWithError("the round trip failed");
+            round.roundTrip = Seconds(t0, Clock::now()) / kRoundTrips;
+
+            t0 = Clock::now();
+            for (int i = 0; i < kOpens; ++i) {
+                if (!RawRoundTrip(request, answer))
+                    state.SkipWithError("the round trip failed");
+                list.clear();
+                list.addItems(lines);
+                QApplication::processEvents(); // the one paint
+            }
+            round.plain = Seconds(t0, Clock::now()) / kOpens;
+
+            const double linkBefore = w.timed.Seconds();
+            for (int i = 0; i < kOpens; ++i) {
+                const auto start = Clock::now();
+                w.Open();
+                const auto called = Clock::now();
+                QApplication::processEvents(); // the one paint of what changed
+                const auto shown = Clock::now();
+                round.shown += Seconds(start, shown) / kOpens;
+                round.call += Seconds(start, called) / kOpens;
+                w.ClosePage();
+            }
+            round.link = (w.timed.Seconds() - linkBefore) / kOpens;
+            rounds.push_back(round);
+        }
     }
     benchmark::DoNotOptimize(answer);
+    auto median = [&](auto field) {
+        std::vector<double> v;
+        for (const Round &r : rounds)
+            v.push_back(field(r));
+        return Median(v);
+    };
+    state.counters["round_trip_ms"] = median([](const Round &r) { return r.roundTrip; }) * 1e3;
+    state.counters["plain_list_ms"] = median([](const Round &r) { return r.plain; }) * 1e3;
+    state.counters["shown_ms"] = median([](const Round &r) { return r.shown; }) * 1e3;
+    state.counters["call_ms"] = median([](const Round &r) { return r.call; }) * 1e3;
+    state.counters["link_ms"] = median([](const Round &r) { return r.link; }) * 1e3;
+    state.counters["ratio_shown"] = median([](const Round &r) { return r.shown / r.plain; });
+    state.counters["ratio_call"] = median([](const Round &r) { return r.call / r.roundTrip; });
+    state.counters["ratio_link"] = median([](const Round &r) { return r.link / r.roundTrip; });
 }
-BENCHMARK(BM_RoundTripAndPlainList)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FormOpenBesideBaselines)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -225,25 +260,13 @@ int main(int argc, char **argv)
     qdm::bench::RunTimesReporter reporter;
     if (!qdm::bench::RunBenchmarks(argc, argv, reporter))
         return 1;
-    const auto raw = reporter.SecondsPerIteration("BM_LoopbackRoundTrip");
-    const auto plain = reporter.SecondsPerIteration("BM_RoundTripAndPlainList");
-    const auto open = reporter.SecondsPerIteration("BM_FormOpenOverTcp/manual_time");
-    std::optional<double> shown, call;
-    if (raw && *raw > 0) {
-        std::printf("loopback round trip: %.3f ms\n", *raw * 1e3);
-        std::printf("form open, the call: %.3f ms: the link %.3f ms (%.1f times the round "
-                    "trip), the dispatch and the page %.3f ms\n",
-                    g_callSeconds * 1e3, g_linkSeconds * 1e3, g_linkSeconds / *raw,
-                    (g_callSeconds - g_linkSeconds) * 1e3);
-        call = g_callSeconds / *raw;
-    }
-    if (plain && open && *plain > 0) {
-        std::printf("request to shown: %.3f ms; round trip and plain list: %.3f ms\n", *open * 1e3,
-                    *plain * 1e3);
-        shown = *open / *plain;
-    }
-    qdm::bench::PrintRatio("form open over TCP, the call over a round trip", call, "<= 10");
-    qdm::bench::PrintRatio("form open, request to shown, over round trip and plain list", shown,
-                           "<= 1.5");
+    const char *run = "BM_FormOpenBesideBaselines/iterations:1/real_time";
+    const auto link = reporter.Ratio(run, "ratio_link");
+    if (link)
+        std::printf("the link alone over a round trip: %.2f\n", *link);
+    qdm::bench::PrintRatio("form open over TCP, the call over a round trip",
+                           reporter.Ratio(run, "ratio_call"), "<= 10");
+    qdm::bench::PrintRatio("form open, request to shown, over round trip and plain list",
+                           reporter.Ratio(run, "ratio_shown"), "<= 1.5");
     return 0;
 }

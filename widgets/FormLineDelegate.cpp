@@ -58,10 +58,21 @@ void FormLineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     const bool plainItem = opt.features == QStyleOptionViewItem::HasDisplay &&
                            !opt.text.isEmpty() && !index.data(Qt::FontRole).isValid() &&
                            !(opt.state & QStyle::State_Editing);
-    const QRect room = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget);
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
-    const QRect textRect = room.adjusted(margin, 0, -margin, 0);
-    const QTextLayout *layout = plainItem ? Layout(opt, textRect.width()) : nullptr;
+    const QTextLayout *layout = nullptr;
+    QRect textRect;
+    if (plainItem && opt.direction == Qt::LeftToRight &&
+        (opt.displayAlignment & Qt::AlignHorizontal_Mask) == Qt::AlignLeft) {
+        // Left-aligned text begins at the item's left edge and the margin,
+        // wherever the style would put the room for it: the room need not
+        // be measured (which would lay the text out once more).
+        textRect = opt.rect.adjusted(margin, 0, -margin, 0);
+        layout = Layout(opt, textRect.width());
+    } else if (plainItem) {
+        const QRect room = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget);
+        textRect = room.adjusted(margin, 0, -margin, 0);
+        layout = Layout(opt, textRect.width());
+    }
     if (!layout) {
         style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
         return;
@@ -71,7 +82,8 @@ void FormLineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     // frame.
     painter->save();
     painter->setClipRect(opt.rect, Qt::IntersectClip);
-    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, widget);
+    if (HasBackground(opt))
+        style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, widget);
     QPalette::ColorGroup group =
         opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
     if (group == QPalette::Normal && !(opt.state & QStyle::State_Active))
@@ -94,6 +106,16 @@ void FormLineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
         style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
     }
     painter->restore();
+}
+
+bool FormLineDelegate::HasBackground(const QStyleOptionViewItem &opt)
+{
+    // The item panel draws a background brush, the selection, an alternate
+    // row or the hovered item; a plain line has none of them, and the style
+    // (which works out its frame colours on every call) is spared.
+    return opt.backgroundBrush.style() != Qt::NoBrush ||
+           (opt.state & (QStyle::State_Selected | QStyle::State_MouseOver)) ||
+           (opt.features & QStyleOptionViewItem::Alternate);
 }
 
 } // namespace qdm

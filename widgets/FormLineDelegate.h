@@ -28,6 +28,8 @@ public:
     int CachedLines() const { return static_cast<int>(m_lines.size()); }
 
 private:
+    // Whether the style's item panel would draw anything for the item.
+    static bool HasBackground(const QStyleOptionViewItem &opt);
     // The laid-out text, or null when the style must draw the item.
     const QTextLayout *Layout(const QStyleOptionViewItem &option, int width) const;
 

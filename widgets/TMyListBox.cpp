@@ -2,6 +2,7 @@
 
 #include "core/Win1251.h"
 #include "widgets/FormLineDelegate.h"
+#include "widgets/ScrollBarStrips.h"
 
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -23,6 +24,9 @@ constexpr long long kMaxExtent = 1 << 22;
 TMyListBox::TMyListBox(QWidget *parent) : QListWidget(parent)
 {
     setItemDelegate(new FormLineDelegate(this));
+    // The vertical scroll bar runs the height of the page (its frame is
+    // drawn in an opaque colour and needs no such care).
+    PaintInStrips(verticalScrollBar());
 }
 
 void TMyListBox::SetSourceControl(QWidget *control)
@@ -105,20 +109,20 @@ void TMyListBox::mouseReleaseEvent(QMouseEvent *e)
 {
     QListWidget::mouseReleaseEvent(e);
     if (e->button() == Qt::LeftButton && itemAt(e->position().toPoint()))
-        emit Click();
+        emit Clicked();
 }
 
 void TMyListBox::mouseDoubleClickEvent(QMouseEvent *e)
 {
     QListWidget::mouseDoubleClickEvent(e);
     if (e->button() == Qt::LeftButton)
-        emit DblClick();
+        emit DoubleClicked();
 }
 
 void TMyListBox::keyPressEvent(QKeyEvent *e)
 {
     const QPointer<TMyListBox> self(this);
-    emit KeyDown(e->key(), e->modifiers());
+    emit KeyPressed(e->key(), e->modifiers());
     if (!self)
         return; // a handler closed the page and freed the list
     if (e->matches(QKeySequence::Copy)) {
@@ -128,14 +132,14 @@ void TMyListBox::keyPressEvent(QKeyEvent *e)
     const QString text = e->text();
     if (!text.isEmpty() && text.at(0).isPrint() && text != QStringLiteral(" ") &&
         !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-        emit KeyPress(text);
+        emit CharacterTyped(text);
         e->accept();
         return;
     }
     const int row = currentRow();
     QListWidget::keyPressEvent(e);
     if (currentRow() != row)
-        emit Click();
+        emit Clicked();
 }
 
 } // namespace qdm

@@ -1,5 +1,6 @@
 #include "widgets/TPageControl.h"
 
+#include "widgets/BandedPaintStyle.h"
 #include "widgets/TabRows.h"
 
 #include <QKeyEvent>
@@ -12,6 +13,7 @@ TPageControl::TPageControl(QWidget *parent) : QTabWidget(parent)
     auto *tabs = new TabRows(this);
     setTabBar(tabs);
     setUsesScrollButtons(false);
+    UseBandedPainting(this); // the pages' frame
     connect(tabs, &TabRows::TabChosen, this, &TPageControl::PageChosen);
 }
 

@@ -315,7 +315,7 @@ void TRegDlg::Timer1Timer()
     LoginHooks &hooks = m_hooks ? *m_hooks : m_noHooks;
     if (const MaybeMessage refusal = LibraryVersionRefusal(hooks.LibraryVersion())) {
         m_session.Dialogs().Show(*refusal);
-        emit EndProgram();
+        emit ProgramEndDecided();
     }
 }
 
@@ -425,10 +425,18 @@ void TRegDlg::Button1Click()
         FocusField(m_last.Focus);
         break;
     case LoginOutcome::ProgramEnds:
-        emit EndProgram();
+        emit ProgramEndDecided();
         break;
     case LoginOutcome::LoggedIn:
     case LoginOutcome::EndedHidden:
+        // Hidden, mostly for the rest of the run: its native window and the
+        // pixels behind it go back to the system (the next show makes them
+        // anew). Not at once: this may run within an event of that window
+        // (Enter in the password field).
+        QTimer::singleShot(0, this, [this] {
+            if (isHidden())
+                destroy();
+        });
         break;
     }
 }

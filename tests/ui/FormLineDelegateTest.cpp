@@ -1,7 +1,8 @@
 // A form list draws its lines from laid-out text it keeps: what it shows
 // must be exactly what the style's own delegate shows, for plain, coloured,
-// selected and current lines, a line too long for its room and a line of
-// its own font, and again after the font changed.
+// selected, current and right-aligned lines, a line too long for its room
+// and a line of its own font, again after the font changed, and in rows of
+// alternate colours.
 #include "widgets/FormLineDelegate.h"
 
 #include "widgets/TMyListBox.h"
@@ -33,11 +34,12 @@ TEST(FormLineDelegate, DrawsEveryLineAsTheStyleDoes)
                    QStringLiteral("Текущая строка с рамкой"),
                    QStringLiteral("Очень длинная строка, которая не помещается в отведенное ей "
                                   "место и обрезается многоточием в конце"),
-                   QStringLiteral("Строка своим шрифтом"), QString(),
-                   QStringLiteral("Две\nстроки")});
+                   QStringLiteral("Строка своим шрифтом"), QString(), QStringLiteral("Две\nстроки"),
+                   QStringLiteral("Строка справа")});
     list.item(1)->setForeground(QColor(200, 30, 30));
     list.item(2)->setSelected(true);
     list.item(5)->setFont(QFont(QStringLiteral("DejaVu Serif"), 14));
+    list.item(8)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     list.show();
     list.setFocus();
     list.setCurrentRow(3, QItemSelectionModel::NoUpdate);
@@ -51,6 +53,11 @@ TEST(FormLineDelegate, DrawsEveryLineAsTheStyleDoes)
     EXPECT_EQ(Shot(list, cached), Shot(list, stock));
     list.setFont(QFont(QStringLiteral("DejaVu Sans Mono"), 11));
     EXPECT_EQ(Shot(list, cached), Shot(list, stock));
+    // Rows of alternate colours have a background of their own.
+    const QImage single = Shot(list, stock);
+    list.setAlternatingRowColors(true);
+    EXPECT_EQ(Shot(list, cached), Shot(list, stock));
+    EXPECT_NE(Shot(list, stock), single);
 }
 
 } // namespace

@@ -1,0 +1,182 @@
+// Elements drawn in pieces must look exactly as they are drawn at once:
+// frames through the banded style (whole widgets, widgets painted through a
+// region of several rectangles, as the window paints a page less its opaque
+// children, and elements that draw outside their own rectangle), and
+// vertical scroll bars painted in strips (bars of several heights and slider
+// positions, whole and through such a region).
+#include "widgets/BandedPaintStyle.h"
+#include "widgets/ScrollBarStrips.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyleOptionFocusRect>
+#include <QTabWidget>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace qdm {
+namespace {
+
+// The widget drawn through Region (all of it when empty) on a grey ground.
+QImage Render(QWidget &w, const QRegion &region = {})
+{
+    QImage image(w.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(90, 90, 90));
+    w.render(&image, QPoint(), region, QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    return image;
+}
+
+struct Case {
+    const char *what;
+    std::function<std::unique_ptr<QWidget>()> make;
+};
+
+std::unique_ptr<QWidget> TabPages()
+{
+    auto tabs = std::make_unique<QTabWidget>();
+    tabs->addTab(new QLabel(QStringLiteral("Страница")), QStringLiteral("Баланс"));
+    tabs->addTab(new QWidget, QStringLiteral("Журнал"));
+    tabs->resize(665, 502);
+    return tabs;
+}
+
+std::unique_ptr<QWidget> ScrollBar(Qt::Orientation o)
+{
+    auto bar = std::make_unique<QScrollBar>(o);
+    bar->setRange(0, 100);
+    bar->setPageStep(30);
+    bar->setValue(40);
+    bar->resize(o == Qt::Vertical ? QSize(14, 408) : QSize(645, 14));
+    return bar;
+}
+
+std::unique_ptr<QWidget> List()
+{
+    auto list = std::make_unique<QListWidget>();
+    for (int i = 0; i < 60; ++i)
+        list->addItem(QStringLiteral("  41.%1  Счет покупателя %1      12 345.67").arg(i));
+    list->resize(300, 424);
+    return list;
+}
+
+const Case kCases[] = {
+    {"tab pages", [] { return TabPages(); }},
+    {"vertical scroll bar", [] { return ScrollBar(Qt::Vertical); }},
+    {"horizontal scroll bar", [] { return ScrollBar(Qt::Horizontal); }},
+    {"list with its frame", [] { return List(); }},
+};
+
+void Band(QWidget &w)
+{
+    UseBandedPainting(&w);
+    if (auto *area = qobject_cast<QAbstractScrollArea *>(&w)) {
+        UseBandedPainting(area->verticalScrollBar());
+        UseBandedPainting(area->horizontalScrollBar());
+    }
+}
+
+TEST(BandedPaintStyle, DrawsWidgetsAsTheStyleDoes)
+{
+    for (const Case &c : kCases) {
+        SCOPED_TRACE(c.what);
+        auto plain = c.make();
+        auto banded = c.make();
+        Band(*banded);
+        plain->show();
+        banded->show();
+        QApplication::processEvents();
+        EXPECT_EQ(Render(*banded), Render(*plain));
+        // Several rectangles, as a page's region less its opaque children.
+        const QRect all = plain->rect();
+        QRegion ring = QRegion(all) - QRegion(all.adjusted(9, 31, -7, -5));
+        ring += QRect(all.center(), QSize(120, 100));
+        EXPECT_EQ(Render(*banded, ring), Render(*plain, ring));
+    }
+}
+
+// A style that draws a tall element's frame a few pixels outside its
+// rectangle, as focus frames do.
+class SpillingStyle : public QProxyStyle {
+public:
+    void drawPrimitive(PrimitiveElement e, const QStyleOption *o, QPainter *p,
+                       const QWidget *w) const override
+    {
+        if (e != PE_FrameFocusRect)
+            return QProxyStyle::drawPrimitive(e, o, p, w);
+        p->setPen(QColor(255, 255, 255, 60));
+        p->drawRect(o->rect.adjusted(-3, -3, 3, 3));
+    }
+};
+
+TEST(BandedPaintStyle, KeepsWhatAnElementDrawsOutsideItsRectangle)
+{
+    // Painting a plain image has no system clip: the tiles follow the
+    // element's rectangle, the outer ones reaching beyond it.
+    QStyleOptionFocusRect option;
+    option.rect = QRect(40, 30, 300, 200);
+    auto draw = [&](QStyle &style) {
+        QImage image(400, 300, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::black);
+        QPainter p(&image);
+        style.drawPrimitive(QStyle::PE_FrameFocusRect, &option, &p, nullptr);
+        p.end();
+        return image;
+    };
+    SpillingStyle spilling;
+    std::unique_ptr<QStyle> banded(NewBandedStyle(new SpillingStyle));
+    const QImage expected = draw(spilling);
+    EXPECT_EQ(draw(*banded), expected);
+    EXPECT_NE(expected.pixel(37, 100), qRgb(0, 0, 0)); // it does spill
+}
+
+// A scroll area of that size whose contents need both scroll bars, its
+// vertical one at Position (a fraction of its range).
+std::unique_ptr<QScrollArea> Area(QSize size, double position, bool strips)
+{
+    auto area = std::make_unique<QScrollArea>();
+    auto *inside = new QWidget;
+    inside->setMinimumSize(size.width() * 3, size.height() * 4);
+    area->setWidget(inside);
+    area->resize(size);
+    if (strips)
+        PaintInStrips(area->verticalScrollBar());
+    area->show();
+    QApplication::processEvents();
+    QScrollBar *bar = area->verticalScrollBar();
+    bar->setValue(static_cast<int>(bar->maximum() * position));
+    area->horizontalScrollBar()->setValue(size.width());
+    QApplication::processEvents();
+    return area;
+}
+
+TEST(ScrollBarStrips, PaintsAsTheBarItself)
+{
+    const struct {
+        QSize size;
+        double position;
+    } cases[] = {
+        {{120, 420}, 0.0}, {{120, 420}, 0.37}, {{120, 420}, 1.0},
+        {{300, 97}, 0.5},  {{200, 1000}, 0.8}, {{80, 60}, 0.5}, // shorter than a strip
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.size.width() << "x" << c.size.height() << " at " << c.position);
+        auto plain = Area(c.size, c.position, false);
+        auto strips = Area(c.size, c.position, true);
+        EXPECT_EQ(Render(*strips), Render(*plain));
+        const QRect all = plain->rect();
+        QRegion ring = QRegion(all) - QRegion(all.adjusted(9, 31, -30, -45));
+        ring += QRect(all.center(), QSize(120, 100));
+        EXPECT_EQ(Render(*strips, ring), Render(*plain, ring));
+    }
+}
+
+} // namespace
+} // namespace qdm
