@@ -92,7 +92,7 @@ struct Program::Parts {
         [this] { return std::make_unique<TSpeedometerForm>(session); }};
     WindowOnDemand<TPreviewForm> previewForm{[this] {
         auto preview = std::make_unique<TPreviewForm>();
-        preview->Printer().SetDialogs(&dialogs);
+        preview->SetDialogs(&dialogs);
         return preview;
     }};
     // The report markup of the shown lines; export, saving and printing of

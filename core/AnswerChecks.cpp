@@ -3,7 +3,6 @@
 #include "core/ColorRef.h"
 #include "core/Session.h"
 #include "core/TextPieces.h"
-#include "core/UserDialogs.h"
 #include "core/Win1251.h"
 
 namespace qdm {
@@ -67,15 +66,14 @@ std::string ServerErrorMessage(const std::string &Directive, const std::string &
            crlf + crlf + "Ответ сервера"_w + ": " + crlf + answer + reference;
 }
 
-bool CheckAnswer(const Session &S, const std::string &Directive, const std::string &Answer,
-                 bool LinkFailed)
+MaybeMessage AnswerFailure(const Session &S, const std::string &Directive,
+                           const std::string &Answer, bool LinkFailed)
 {
     // A failed exchange is no server answer at all; it must not pass as
     // success.
     if (!LinkFailed && !AnswerHasServerError(Answer))
-        return true;
-    S.Dialogs().ShowErrorBox(ServerErrorMessage(Directive, Answer, S.Credentials));
-    return false;
+        return std::nullopt;
+    return ErrorBoxMessage(ServerErrorMessage(Directive, Answer, S.Credentials));
 }
 
 std::optional<std::uint32_t> HtmlFontColor(const std::string &Line)

@@ -1,9 +1,12 @@
 // Answer checks: the server-error box and the colour of a server form line.
 // (The status line, the caption, the beep and sounds are messages of the
-// session, core/Session.h; the general error box is `UserDialogs::ShowError`.)
+// session, core/Session.h; the general error box is `ErrorMessage`,
+// core/UserMessage.h.)
 //
 // All texts are Windows-1251.
 #pragma once
+
+#include "core/UserMessage.h"
 
 #include <cstdint>
 #include <optional>
@@ -23,12 +26,12 @@ bool AnswerHasServerError(const std::string &Answer);
 std::string ServerErrorMessage(const std::string &Directive, const std::string &Answer,
                                const std::string &credentials);
 
-// True when Answer is a success: the exchange did not fail (LinkFailed
-// off) and the answer contains no "E-". Otherwise shows the server-error box
-// (with the session's `Credentials` removed from Directive) and returns
-// false.
-bool CheckAnswer(const Session &S, const std::string &Directive, const std::string &Answer,
-                 bool LinkFailed = false);
+// Nothing when Answer is a success: the exchange did not fail (LinkFailed
+// off) and the answer contains no "E-". Otherwise the server-error box (with
+// the session's `Credentials` removed from Directive) for the window to show
+// (link/ui/AnswerCheckBox.h shows it).
+[[nodiscard]] MaybeMessage AnswerFailure(const Session &S, const std::string &Directive,
+                                         const std::string &Answer, bool LinkFailed = false);
 
 // The colour (a ColorRef, 0x00BBGGRR: core/ColorRef.h converts it) of a server form line from its
 // FONT tags: the last FONT tag of the line decides, a closing one included (it gives black). Empty

@@ -158,6 +158,7 @@ public:
 
     // --- Dialogs ------------------------------------------------------------
     // The installed dialogs; never null (`StderrDialogs` until one is set).
+    // For window code only: logic hands its messages back instead.
     UserDialogs &Dialogs() const;
     // Installs `d` (not owned); nullptr restores the fallback. Returns the
     // previous one.

@@ -1,5 +1,6 @@
 #include "core/UserDialogs.h"
 
+#include "core/UserMessage.h"
 #include "core/Win1251.h"
 
 #include <cstdio>
@@ -37,8 +38,19 @@ bool UserDialogs::AskYesNo(const std::string &text, const std::string &caption, 
 
 bool UserDialogs::ShowError(const std::string &Text)
 {
-    ShowErrorBox("Ошибка!"_w + "\r\n" + Text + "\r\n");
+    Show(ErrorMessage(Text));
     return true;
+}
+
+void UserDialogs::Show(const UserMessage &Message)
+{
+    Show(Message.Kind, Message.Caption, Message.Text, BoxButtons::Ok, BoxAnswer::Ok);
+}
+
+void UserDialogs::Show(const std::vector<UserMessage> &Messages)
+{
+    for (const UserMessage &m : Messages)
+        Show(m);
 }
 
 } // namespace qdm

@@ -1,7 +1,9 @@
 // The one door for modal questions and message boxes.
 //
-// The logic never opens a window itself: it asks the session's dialogs
-// (`Session::Dialogs()`). The program installs one built on QMessageBox
+// Only window code opens boxes, through the session's dialogs
+// (`Session::Dialogs()`): the logic hands back what it has to tell as a
+// `UserMessage` (core/UserMessage.h), or asks a question through an
+// interface the window sets. The program installs one built on QMessageBox
 // (mainwindow/ui/QtDialogs.h); tests install a scripted one
 // (tests/support/ScriptedDialogs.h) that records every box and answers from
 // a queue. A session without one uses `StderrDialogs`: boxes are written to
@@ -11,6 +13,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace qdm {
 
@@ -20,6 +23,8 @@ enum class BoxButtons { Ok, YesNo, YesNoCancel, OkCancel };
 
 enum class BoxAnswer { Ok, Yes, No, Cancel };
 
+struct UserMessage;
+
 class UserDialogs {
 public:
     virtual ~UserDialogs() = default;
@@ -28,7 +33,12 @@ public:
     virtual BoxAnswer Show(BoxKind kind, const std::string &caption, const std::string &text,
                            BoxButtons buttons, BoxAnswer defaultAnswer) = 0;
 
-    // Shortcuts used throughout the logic.
+    // A box the logic handed back, with an Ok button.
+    void Show(const UserMessage &Message);
+    // Each of them in turn.
+    void Show(const std::vector<UserMessage> &Messages);
+
+    // Shortcuts.
     void ShowInfo(const std::string &text, const std::string &caption = {});
     void ShowWarning(const std::string &text, const std::string &caption = {});
     void ShowErrorBox(const std::string &text, const std::string &caption = {});

@@ -188,14 +188,13 @@ LinkOutcome BoxExchange::Exchange(const std::string &Text, char Kind, const std:
 
 std::string BoxExchange::ReserveExchangeName(const ExchangeDirectory &Dir)
 {
-    UserDialogs &dialogs = m_link.session().Dialogs();
     const std::string &local = Dir.Local;
     if (!IsDirectory(local)) {
-        dialogs.ShowWarning(
-            "Директория "_w + Dir.Shown +
-            " не существует или не доступна. Проверьте правильность указанного пути "
-            "или обратитесь к системному администратору для восстановления сетевого "
-            "подключения."_w);
+        m_link.ReportProblem(
+            WarningMessage("Директория "_w + Dir.Shown +
+                           " не существует или не доступна. Проверьте правильность указанного пути "
+                           "или обратитесь к системному администратору для восстановления сетевого "
+                           "подключения."_w));
         m_link.AnnounceExchangeEnd();
         return {};
     }
@@ -204,7 +203,7 @@ std::string BoxExchange::ReserveExchangeName(const ExchangeDirectory &Dir)
         if (CreateExclusive(local + name))
             return name;
         if (errno != EEXIST) {
-            dialogs.ShowWarning("Can not create " + Dir.Shown + name);
+            m_link.ReportProblem(WarningMessage("Can not create " + Dir.Shown + name));
             return {};
         }
     }
@@ -213,7 +212,6 @@ std::string BoxExchange::ReserveExchangeName(const ExchangeDirectory &Dir)
 
 bool BoxExchange::WriteRequestFile(const RequestRecord &Record, const ExchangeDirectory &Dir)
 {
-    UserDialogs &dialogs = m_link.session().Dialogs();
     const std::string &local = Dir.Local;
     const std::string &name = Record.Channel;
     if (Record.Request.empty()) {
@@ -223,7 +221,7 @@ bool BoxExchange::WriteRequestFile(const RequestRecord &Record, const ExchangeDi
     }
     const std::string base = local + name;
     if (name.empty() || (!Exists(base) && !CreateExclusive(base))) {
-        dialogs.ShowErrorBox("Нет доступа к каталогу обмена"_w);
+        m_link.ReportProblem(ErrorBoxMessage("Нет доступа к каталогу обмена"_w));
         m_link.SetOnline();
         RedrawAndRestartTimer();
         return false;
@@ -236,7 +234,7 @@ bool BoxExchange::WriteRequestFile(const RequestRecord &Record, const ExchangeDi
     const std::string req = base + ".REQ";
     const int fd = ::open(req.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
-        dialogs.ShowWarning("Can not create " + Dir.Shown + name + ".REQ");
+        m_link.ReportProblem(WarningMessage("Can not create " + Dir.Shown + name + ".REQ"));
         RemoveReservation(local, name);
         m_link.SetOnline();
         RedrawAndRestartTimer();
@@ -251,7 +249,7 @@ bool BoxExchange::WriteRequestFile(const RequestRecord &Record, const ExchangeDi
     // rename of the complete file.
     ok = ok && std::rename(req.c_str(), (base + ".IN").c_str()) == 0;
     if (!ok) {
-        dialogs.ShowWarning("Can't rename .REQ to .IN");
+        m_link.ReportProblem(WarningMessage("Can't rename .REQ to .IN"));
         ::unlink(req.c_str());
         RemoveReservation(local, name);
         m_link.SetOnline();
@@ -339,9 +337,7 @@ bool BoxExchange::WaitForAnswerFile(const RequestRecord &Record, const ExchangeD
     int delay = 1; // grows by 100 ms per look and is never reset
     for (;;) {
         if (polls >= kLooksBeforeQuestion) {
-            const BoxAnswer a = m_link.session().Dialogs().Show(
-                BoxKind::Information, {}, WaitMoreQuestion(), BoxButtons::YesNo, BoxAnswer::No);
-            if (a != BoxAnswer::Yes)
+            if (!m_link.AskToWaitLonger())
                 return false;
             polls = 0;
         }

@@ -13,8 +13,8 @@
 // 1251); files are found through `LocalDirPath`, so the directory may have
 // any case on disk. Texts in messages and answers show Dir as given.
 //
-// A part of `Link`: it shows its messages through the session's dialogs,
-// sleeps and reports through the link.
+// A part of `Link`: it tells its problems (`Link::ProblemFound`), asks
+// whether to wait longer, sleeps and reports through the link.
 #pragma once
 
 #include "link/LocalPath.h"

@@ -30,7 +30,7 @@ LinkReply Link::SendRequest(const LinkRequest &Request)
     const std::string text = ComposeRequestText(S, Request.Request, Request.Kind, S.Credentials,
                                                 RequestHeaderText(S, Request.Header));
     if (RequestTooLong(text))
-        S.Dialogs().ShowError(RequestTooLongMessage(text)); // sent all the same
+        ReportProblem(ErrorMessage(RequestTooLongMessage(text))); // sent all the same
 
     const std::string dir = RequestDir(S, Request);
     const bool tcp = S.TcpMode;
@@ -50,6 +50,11 @@ LinkReply Link::SendRequest(const LinkRequest &Request)
     if (!reply.LinkFailed())
         S.NoteExchangeAnswered();
     return reply;
+}
+
+bool Link::AskToWaitLonger()
+{
+    return m_lateAnswer && m_lateAnswer(WaitMoreQuestion());
 }
 
 void Link::BeginWaitSeries()

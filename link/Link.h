@@ -7,17 +7,20 @@
 //   1. captures the reply's prefix and command from the session;
 //   2. clears `IdleFlag` and asks for `TimeOutTimer` to stop;
 //   3. composes the request text (link/RequestText.h) and warns when it is
-//      too long for the server (it is sent all the same);
+//      too long for the server (`ProblemFound`; it is sent all the same);
 //   4. exchanges it and classifies the outcome; a failed report-like request
 //      removes the report cache, so an export never shows another request's
 //      report.
 //
 // What the link needs from the windows goes out as signals; the main window
-// connects them (mainwindow/ui/LinkStatusDisplay.h). Unconnected, they do
-// nothing. Its sleeps go through a `LinkSleeper` (tests record them and skip
-// them); a `WaitObserver` may watch and end long waits.
+// connects them (mainwindow/ui/LinkStatusDisplay.h), and shows the boxes of
+// `ProblemFound`. Unconnected, they do nothing. Whether to wait longer for a
+// late answer is asked through the question the window sets
+// (`SetLateAnswerQuestion`). Its sleeps go through a `LinkSleeper` (tests
+// record them and skip them); a `WaitObserver` may watch and end long waits.
 #pragma once
 
+#include "core/UserMessage.h"
 #include "link/BoxExchange.h"
 #include "link/RequestLink.h"
 #include "link/TcpBridge.h"
@@ -25,6 +28,7 @@
 #include <QObject>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 
 namespace qdm {
 
@@ -71,6 +75,11 @@ public:
     // Not owned; nullptr: real sleeps / no observer.
     void SetSleeper(LinkSleeper *Sleeper) { m_sleeper = Sleeper; }
     void SetWaitObserver(WaitObserver *Observer) { m_observer = Observer; }
+    // Asked, with the question's text, when an answer is late beyond
+    // `AnswerWaitMs` (the bridge) or many looks for the answer file; true to
+    // wait longer. Without one the link does not wait longer.
+    using LateAnswerQuestion = std::function<bool(const std::string &Question)>;
+    void SetLateAnswerQuestion(LateAnswerQuestion Question) { m_lateAnswer = std::move(Question); }
     // The exchange-directory part (tests reach its steps).
     BoxExchange &Box() { return m_box; }
 
@@ -100,10 +109,14 @@ public:
     void ShowLinkPanels();
     // Announce, as the link's own signals, what an exchange part did: the
     // hourglass went on or off, an exchange ended (a fresh idle interval
-    // starts), the status bar changed.
+    // starts), the status bar changed, the user must be told a problem.
     void SetBusy(bool On) { emit BusyChanged(On); }
     void AnnounceExchangeEnd() { emit ExchangeEnded(); }
     void AnnounceLinkStatusChange() { emit LinkStatusChanged(); }
+    void ReportProblem(const UserMessage &Problem) { emit ProblemFound(Problem); }
+    // The late-answer question ("Нет ответа от сервера. Подождать еще?");
+    // true to wait longer.
+    bool AskToWaitLonger();
     // The exchanges say whether the request may have reached the server:
     // true once the bridge took the whole frame or the request file stood
     // under its final name, false again when the file was taken back
@@ -121,11 +134,17 @@ signals:
     // What the link shows changed (icons, rate, "On-line"): the status bar
     // is repainted now.
     void LinkStatusChanged();
+    // The exchange met something the user must be told at once (the
+    // exchange directory missing or not writable, a request too long for
+    // the server); the window shows Problem. A failure of the exchange
+    // itself is told by the reply's outcome and text, not here.
+    void ProblemFound(const UserMessage &Problem);
 
 private:
     Session &m_session;
     LinkSleeper *m_sleeper = nullptr;
     WaitObserver *m_observer = nullptr;
+    LateAnswerQuestion m_lateAnswer;
     BoxExchange m_box;
     TcpBridge m_tcp;
     bool m_requestOut = false;

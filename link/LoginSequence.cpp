@@ -4,7 +4,7 @@
 #include "core/MachineQueries.h"
 #include "core/Session.h"
 #include "core/TextPieces.h"
-#include "core/UserDialogs.h"
+#include "core/UserMessage.h"
 #include "core/Win1251.h"
 #include "link/LocalPath.h"
 #include "link/LoginAnswers.h"
@@ -73,6 +73,9 @@ public:
     LoginResult Run();
 
 private:
+    LoginResult RunSteps();
+    // A box for the dialog to show once the login returns.
+    void Tell(UserMessage Message) { m_told.push_back(std::move(Message)); }
     Stop PrepareHome();
     void SetExchangeDirectory();
     Stop CheckLink();
@@ -99,6 +102,7 @@ private:
     const QDate m_today;
     DialogField m_linkField = DialogField::Directory;
     LoginResult m_result;
+    UserMessages m_told;
     std::string m_answer1;
     std::string m_answer2;
 };
@@ -125,6 +129,13 @@ LoginResult LoginSteps::Abandon(LoginOutcome o, DialogField focus)
 
 LoginResult LoginSteps::Run()
 {
+    LoginResult result = RunSteps();
+    result.Messages = std::move(m_told);
+    return result;
+}
+
+LoginResult LoginSteps::RunSteps()
+{
     for (auto step : {&LoginSteps::PrepareHome, &LoginSteps::CheckLink, &LoginSteps::SendBatch1,
                       &LoginSteps::ReadBatch1, &LoginSteps::SendBatch2})
         if (Stop stop = (this->*step)())
@@ -145,7 +156,7 @@ Stop LoginSteps::PrepareHome()
     // The user name becomes a file name and a protocol field: refuse it in
     // the dialog before anything else happens.
     if (std::string why; !AcceptableUserName(F.User, why)) {
-        S.Dialogs().ShowErrorBox(why);
+        Tell(ErrorBoxMessage(why));
         return Outcome(LoginOutcome::DialogAgain, DialogField::User);
     }
     QFile::remove(QString::fromStdString(QdmLogPath()));
@@ -155,11 +166,11 @@ Stop LoginSteps::PrepareHome()
         cache.pop_back();
     const QString cachePath = QString::fromStdString(cache);
     if (!QFileInfo(cachePath).isDir() && !QDir().mkpath(cachePath)) {
-        S.Dialogs().ShowErrorBox(
+        Tell(ErrorBoxMessage(
             "Не возможно создать кэш директорию. Вероятно у вас серьезные проблемы с жестким "
             "диском или в рабочей директории Клиента-QD присутствует файл qdmcache, что не "
             "допустимо. Продолжение работы не возможно. Обратитесь за помощью к системному "
-            "администратору."_w);
+            "администратору."_w));
         return Outcome(LoginOutcome::ProgramEnds);
     }
     return {};
@@ -190,11 +201,11 @@ Stop LoginSteps::CheckLink()
         if (Stop stop = ProbeBridge())
             return stop;
     } else if (!H.DirectoryExists(S.ExchangeDir)) {
-        S.Dialogs().ShowWarning(
+        Tell(WarningMessage(
             "Директория "_w + S.ExchangeDir +
             " не существует или не доступна. Проверьте правильность указанного пути или "
             "обратитесь к системному администратору для восстановления сетевого "
-            "подключения."_w);
+            "подключения."_w));
         return Outcome(LoginOutcome::DialogAgain, DialogField::Directory);
     }
     BuildCredentials();
@@ -211,19 +222,19 @@ Stop LoginSteps::ProbeBridge()
     // A failed link says nothing about the bridge's version: back to the
     // dialog so the user can correct the address or retry.
     if (probe.LinkFailed()) {
-        S.Dialogs().ShowError(probe.Answer);
+        Tell(ErrorMessage(probe.Answer));
         return Outcome(LoginOutcome::DialogAgain, DialogField::HostPort);
     }
     if (probe.Answer.empty())
         return Outcome(LoginOutcome::DialogAgain, DialogField::HostPort);
     const std::string expected = BridgeBanner + H.LibraryVersion();
     if (probe.Answer != expected) {
-        S.Dialogs().ShowErrorBox(
+        Tell(ErrorBoxMessage(
             "Конфликт версий. Продолжение работы не возможно.\r\nОтклик ЖМТ-IP моста: "_w +
             Quoted(probe.Answer) + "\r\n не соответствует ожиданиям Клиента-QD: "_w +
             Quoted(expected) + CRLF +
             "Для продолжения работы приведите в соответствие версии ЖМТ-IP моста, "
-            "Клиента-QD и библиотеки QDDLL.DLL."_w);
+            "Клиента-QD и библиотеки QDDLL.DLL."_w));
         return Outcome(LoginOutcome::ProgramEnds);
     }
     return {};
@@ -252,12 +263,12 @@ Stop LoginSteps::SendBatch1()
     // login takes nothing away from what the window shows.
     if (reply.LinkFailed()) {
         H.ShowActivePage();
-        S.Dialogs().ShowError(reply.Answer);
+        Tell(ErrorMessage(reply.Answer));
         return Outcome(LoginOutcome::DialogAgain, m_linkField);
     }
     if (reply.Outcome == LinkOutcome::ServerError) {
         H.ShowActivePage();
-        S.Dialogs().ShowErrorBox("Ошибка\r"_w + reply.Answer);
+        Tell(ErrorBoxMessage("Ошибка\r"_w + reply.Answer));
         return Outcome(LoginOutcome::DialogAgain, DialogField::User);
     }
     m_answer1 = reply.Answer;
@@ -305,7 +316,7 @@ Stop LoginSteps::ReadBatch1()
 Stop LoginSteps::ReadYears(SectionLines &section2)
 {
     if (UpperCaseLatin(TrimCopy(section2.Next())) == "NO") {
-        S.Dialogs().ShowErrorBox("Доступ запрещен"_w);
+        Tell(ErrorBoxMessage("Доступ запрещен"_w));
         return Abandon(LoginOutcome::DialogAgain, DialogField::User);
     }
     const std::string markLine = section2.Next();
@@ -319,8 +330,8 @@ Stop LoginSteps::ReadYears(SectionLines &section2)
         S.ReportYearText = TrimCopy(line3);
         int y = 0;
         if (!ParseYear(S.ReportYearText, y) || y == 0) {
-            S.Dialogs().ShowErrorBox(
-                "Ошибка определения года на сервере\r\nПродолжение работы не возможно."_w);
+            Tell(ErrorBoxMessage(
+                "Ошибка определения года на сервере\r\nПродолжение работы не возможно."_w));
             return Abandon(LoginOutcome::ProgramEnds, DialogField::None);
         }
         S.ReportYear = static_cast<std::uint16_t>(y);
@@ -362,10 +373,10 @@ Stop LoginSteps::ChooseYearMode(const std::string &markLine)
         period.SecondYearEnabled = false;
         S.ExchangeDir = S.BaseExchangeDir;
     } else {
-        S.Dialogs().ShowErrorBox("Год на клиентской машине меньше чем "_w + Quoted("старый год"_w) +
-                                 " на сервере.\r\nПродолжение работы не возможно.\r\nClient "
-                                 "year="_w +
-                                 clientYear + CRLF + "Old Server Year=" + oldYear);
+        Tell(ErrorBoxMessage("Год на клиентской машине меньше чем "_w + Quoted("старый год"_w) +
+                             " на сервере.\r\nПродолжение работы не возможно.\r\nClient "
+                             "year="_w +
+                             clientYear + CRLF + "Old Server Year=" + oldYear));
         return Abandon(LoginOutcome::ProgramEnds, DialogField::None);
     }
     return {};
@@ -374,14 +385,15 @@ Stop LoginSteps::ChooseYearMode(const std::string &markLine)
 // Steps 19-21: the session's values and batch 2.
 Stop LoginSteps::SendBatch2()
 {
-    InitSessionValues(S, m_today);
+    if (MaybeMessage refusal = InitSessionValues(S, m_today))
+        Tell(std::move(*refusal));
     const LinkReply reply = Send(LoginBatch2(S), '_', "_");
     if (reply.LinkFailed()) {
-        S.Dialogs().ShowError(reply.Answer);
+        Tell(ErrorMessage(reply.Answer));
         return Abandon(LoginOutcome::DialogAgain, m_linkField);
     }
     if (reply.Outcome == LinkOutcome::ServerError) {
-        S.Dialogs().ShowErrorBox("Ошибка\r"_w + reply.Answer);
+        Tell(ErrorBoxMessage("Ошибка\r"_w + reply.Answer));
         return Abandon(LoginOutcome::EndedHidden, DialogField::None);
     }
     m_answer2 = reply.Answer;
@@ -490,12 +502,11 @@ bool AcceptableUserName(const std::string &Name, std::string &Why)
     return false;
 }
 
-bool CheckLibraryVersion(UserDialogs &Dialogs, const std::string &Version)
+MaybeMessage LibraryVersionRefusal(const std::string &Version)
 {
     if (Version == RequiredLibraryVersion)
-        return true;
-    Dialogs.ShowError("QDDLL.DLL не подходящей версии.\r\nтребуется v. 1.8 Crypt"_w);
-    return false;
+        return std::nullopt;
+    return ErrorMessage("QDDLL.DLL не подходящей версии.\r\nтребуется v. 1.8 Crypt"_w);
 }
 
 std::string LoginBatch1()

@@ -6,11 +6,13 @@
 // commands.
 //
 // It talks to the server only through the `RequestLink` it is given and to
-// windows only through `LoginHooks`; what the dialog must do afterwards
-// comes back as a `LoginResult`. Texts are Windows-1251.
+// windows only through `LoginHooks`; what the dialog must do afterwards,
+// the boxes it must show first included, comes back as a `LoginResult`.
+// Texts are Windows-1251.
 #pragma once
 
 #include "core/FontInfo.h"
+#include "core/UserMessage.h"
 #include "link/ConnectionSettings.h"
 #include "link/RequestLink.h"
 #include "link/ServerFormsTree.h"
@@ -22,7 +24,6 @@
 namespace qdm {
 
 class Session;
-class UserDialogs;
 
 // Where the dialog puts the focus when it is shown again.
 enum class DialogField { None, HostPort, Directory, User };
@@ -41,6 +42,11 @@ struct LoginResult {
     std::string MainCaption;                // the main window's caption
     std::vector<std::string> StartCommands; // the "N:" commands, in order
     ServerFormsNode ServerForms;            // the server-forms tree
+    // What the login has to tell the user, in order: why it stopped (the
+    // link's failure, the server's refusal ...), or a date of the period the
+    // options window's pickers refused. The dialog shows them before it
+    // acts on `Outcome`.
+    UserMessages Messages;
 };
 
 // The window side of the login. Every call does nothing by default; the main
@@ -104,9 +110,9 @@ bool AcceptableUserName(const std::string &Name, std::string &Why);
 inline const std::string RequiredLibraryVersion = "v. 1.8 Crypt";
 inline const std::string BridgeBanner = "ZRK-IP Bridge v.1.9U, DLL: ";
 
-// The dialog's start check: false (after the error box) when the library's
-// version is not the required one; the program then ends.
-bool CheckLibraryVersion(UserDialogs &Dialogs, const std::string &Version);
+// The dialog's start check: the error box when the library's version is not
+// the required one (the program then ends); nothing when it is.
+[[nodiscard]] MaybeMessage LibraryVersionRefusal(const std::string &Version);
 
 // The login. Today is the computer's date (its year decides the year change).
 LoginResult RunLoginSequence(Session &S, RequestLink &Link, LoginDialogFields &Fields,

@@ -296,10 +296,9 @@ private:
 
 bool FrameReader::AskToWaitLonger()
 {
-    const BoxAnswer a = m_link.session().Dialogs().Show(
-        BoxKind::Information, {}, WaitMoreQuestion(), BoxButtons::YesNo, BoxAnswer::No);
+    const bool yes = m_link.AskToWaitLonger();
     m_lastByte = m_interval = LinkClock::now(); // Yes: a fresh interval
-    return a == BoxAnswer::Yes;
+    return yes;
 }
 
 bool FrameReader::ObserverLetsWait()

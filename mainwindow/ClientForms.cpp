@@ -30,9 +30,9 @@ std::string WithoutExtension(const std::string &Name)
     return Name.substr(0, Name.size() - kExtensionLength);
 }
 
-void CannotLoad(Session &S, const std::string &FileName)
+UserMessage CannotLoad(const std::string &FileName)
 {
-    S.Dialogs().ShowError("Не могу загрузить форму на клиенте "_w + Utf8ToWin(FileName));
+    return ErrorMessage("Не могу загрузить форму на клиенте "_w + Utf8ToWin(FileName));
 }
 
 // The first line of a regular file, at most `MaxClientFormFirstLine` bytes;
@@ -58,6 +58,7 @@ class ClientFormsScan {
 public:
     explicit ClientFormsScan(Session &S) : m_session(S) {}
     void Scan(ClientFormsNode &Parent, const QString &Dir, int Depth);
+    UserMessages TakeReports() { return std::move(m_reports); }
 
 private:
     bool FirstVisit(const QString &Dir);
@@ -65,6 +66,7 @@ private:
 
     Session &m_session;
     std::set<DirIdentity> m_seen;
+    UserMessages m_reports;
 };
 
 bool ClientFormsScan::FirstVisit(const QString &Dir)
@@ -104,7 +106,7 @@ void ClientFormsScan::AddForm(ClientFormsNode &Parent, const QFileInfo &Entry)
     const std::string name = Utf8Of(Entry.fileName());
     std::string firstLine;
     if (!ReadFirstLine(Entry, firstLine)) {
-        CannotLoad(m_session, name);
+        m_reports.push_back(CannotLoad(name));
         return;
     }
     const std::string caption = ClientFormCaption(firstLine);
@@ -140,12 +142,14 @@ std::string ClientFormServerName(const std::string &FilePath)
     return UpperCaseWin(Utf8ToWin(WithoutExtension(FilePath)));
 }
 
-void ScanClientForms(Session &S, ClientFormsNode &Parent, const std::string &Dir)
+UserMessages ScanClientForms(Session &S, ClientFormsNode &Parent, const std::string &Dir)
 {
     const std::string local = LocalDirPath(Dir);
     if (local.empty())
-        return;
-    ClientFormsScan(S).Scan(Parent, QString::fromUtf8(local.data(), qsizetype(local.size())), 0);
+        return {};
+    ClientFormsScan scan(S);
+    scan.Scan(Parent, QString::fromUtf8(local.data(), qsizetype(local.size())), 0);
+    return scan.TakeReports();
 }
 
 std::string ClientFormText(const std::string &FilePath)
@@ -153,16 +157,14 @@ std::string ClientFormText(const std::string &FilePath)
     return DosTextToWin(ReadTextFile(FilePath));
 }
 
-std::string ClientFormOpenRequest(Session &S, const std::string &FilePath)
+ClientFormOpening ClientFormOpenRequest(const std::string &FilePath)
 {
     const QFileInfo info(QString::fromUtf8(FilePath.data(), qsizetype(FilePath.size())));
     const std::string text = info.isFile() ? ClientFormText(FilePath) : std::string();
     // An empty form is sent as it is; a form that cannot be read is not.
-    if (!info.isFile() || (text.empty() && info.size() > 0)) {
-        CannotLoad(S, Utf8Of(info.fileName()));
-        return {};
-    }
-    return "G " + ClientFormServerName(FilePath) + "\r\n" + text;
+    if (!info.isFile() || (text.empty() && info.size() > 0))
+        return {{}, CannotLoad(Utf8Of(info.fileName()))};
+    return {"G " + ClientFormServerName(FilePath) + "\r\n" + text, std::nullopt};
 }
 
 } // namespace qdm

@@ -11,6 +11,8 @@
 // Windows-1251; file paths UTF-8, as the file system takes them.
 #pragma once
 
+#include "core/UserMessage.h"
+
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -50,18 +52,23 @@ std::string ClientFormServerName(const std::string &FilePath);
 // whatever the case of its components) under Parent: one node per
 // subdirectory, one per form file, and for every form a registry row
 // (`Session::AppendFormsRegistryRow`, none once the table is full). A form
-// whose file cannot be read is reported ("Не могу загрузить форму на
-// клиенте " + its name) and left out; a directory that does not exist adds
-// nothing.
-void ScanClientForms(Session &S, ClientFormsNode &Parent, const std::string &Dir);
+// whose file cannot be read is left out; the error boxes returned, one per
+// such form in the order of the scan, name it ("Ошибка!" CR LF "Не могу
+// загрузить форму на клиенте " + its name + CR LF). A directory that does
+// not exist adds nothing.
+UserMessages ScanClientForms(Session &S, ClientFormsNode &Parent, const std::string &Dir);
 
 // The text of the form in FilePath as program text: the file's lines, each
 // ending in CR LF, from code page 866 into Windows-1251 (the link turns
 // them back on the wire); '' when the file cannot be read or is empty.
 std::string ClientFormText(const std::string &FilePath);
 // The request that opens the form in FilePath: "G " + `ClientFormServerName`
-// + CR LF + `ClientFormText`. '' when the file cannot be read; the user has
-// been told then.
-std::string ClientFormOpenRequest(Session &S, const std::string &FilePath);
+// + CR LF + `ClientFormText`. When the file cannot be read, no request and
+// the error box that says so (as `ScanClientForms` reports a form).
+struct ClientFormOpening {
+    std::string Request;
+    MaybeMessage Failure;
+};
+[[nodiscard]] ClientFormOpening ClientFormOpenRequest(const std::string &FilePath);
 
 } // namespace qdm

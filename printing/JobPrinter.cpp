@@ -1,6 +1,9 @@
 #include "printing/JobPrinter.h"
 
+#include "core/Win1251.h"
 #include "printing/PrintTexts.h"
+
+#include <cstdio>
 
 namespace qdm {
 
@@ -14,6 +17,16 @@ void JobPrinter::EndRun()
 {
     RunEnded();
     m_running = false;
+}
+
+void JobPrinter::ShowJobMessage(const UserMessage &Message)
+{
+    std::fprintf(stderr, "%s\n", WinToUtf8(Message.Text).c_str());
+}
+
+bool JobPrinter::AskToFixMargins(const std::string &)
+{
+    return true;
 }
 
 bool NoPrinter::BeginDocument(int, std::string &why)

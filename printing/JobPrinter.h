@@ -2,13 +2,15 @@
 //
 // A job asks its printer for the device facts of the layout (resolution,
 // paper, printable area), measures its fonts through it, and runs its print
-// runs and dialogs on it. The windows library supplies one over Qt's
-// printers (printing/ui/QtJobPrinter.h): the system's printer, or a PDF
-// printer standing in when none is installed. `NoPrinter` is the machine
-// without any printer at all; tests supply their own.
+// runs and dialogs on it: the print dialogs, the question about margins and
+// the box of a failed run are the printer's to show. The windows library
+// supplies one over Qt's printers (printing/ui/QtJobPrinter.h): the
+// system's printer, or a PDF printer standing in when none is installed.
+// `NoPrinter` is the machine without any printer at all; tests supply their
+// own.
 #pragma once
 
-#include "core/UserDialogs.h"
+#include "core/UserMessage.h"
 #include "printing/PageCanvas.h"
 #include "printing/PrintTypes.h"
 
@@ -38,12 +40,6 @@ inline constexpr PrinterFacts kNoPrinterFacts{};
 class JobPrinter {
 public:
     virtual ~JobPrinter() = default;
-
-    // Where the questions and error boxes of the jobs on this printer go
-    // (not owned; the program sets its own). Without one they are written
-    // to stderr and take their default answer.
-    UserDialogs &Dialogs() const { return m_dialogs ? *m_dialogs : m_stderrDialogs; }
-    void SetDialogs(UserDialogs *d) { m_dialogs = d; }
 
     // True when the printer can be asked about its device facts.
     virtual bool Available() = 0;
@@ -82,6 +78,13 @@ public:
     virtual bool PrintDialog(int minPage, int maxPage, int &from, int &to) = 0;
     // Modal printer-setup dialog; false when cancelled.
     virtual bool PrinterSetupDialog() = 0;
+    // A box about a job on this printer (a print run failed and why, a
+    // scale the preview cannot take). Without a window to show it, its text
+    // is written to stderr.
+    virtual void ShowJobMessage(const UserMessage &Message);
+    // The Yes/No question Question (the margins lie outside the printable
+    // area); true for Yes, to fix them. Without a window: Yes.
+    virtual bool AskToFixMargins(const std::string &Question);
 
 protected:
     virtual void RunStarted(int pages, std::function<void()> abort) {}
@@ -89,8 +92,6 @@ protected:
 
 private:
     bool m_running = false;
-    UserDialogs *m_dialogs = nullptr;
-    mutable StderrDialogs m_stderrDialogs;
 };
 
 // No printer installed: not available, and every print run fails.

@@ -1,5 +1,5 @@
 // Page drawing, print runs and the dialogs of the base job.
-#include "core/UserDialogs.h"
+#include "core/UserMessage.h"
 #include "printing/PrintPages.h"
 #include "printing/PrintTexts.h"
 #include "printing/TCustomPrintJob.h"
@@ -182,7 +182,7 @@ bool TCustomPrintJob::PrintOnePage(int page, int pos, bool multiDoc)
 {
     std::string why;
     if (!multiDoc && pos > 1 && !m_printer.NewPage(why)) {
-        Dialogs().ShowErrorBox(NewPageFailedText(page, why));
+        m_printer.ShowJobMessage(ErrorBoxMessage(NewPageFailedText(page, why)));
         return false;
     }
     DoStartPrintPage(page);
@@ -197,7 +197,7 @@ bool TCustomPrintJob::RunPages(const std::vector<int> &pages, bool multiDoc)
     RunScope run(m_printer, count, [this] { Abort(); });
     std::string why;
     if (!multiDoc && !run.Begin(0, why)) {
-        Dialogs().ShowErrorBox(BeginDocumentFailedText(m_title, why));
+        m_printer.ShowJobMessage(ErrorBoxMessage(BeginDocumentFailedText(m_title, why)));
         return false;
     }
     int pos = 0;
@@ -208,13 +208,13 @@ bool TCustomPrintJob::RunPages(const std::vector<int> &pages, bool multiDoc)
         }
         ++pos;
         if (multiDoc && !run.Begin(page, why)) {
-            Dialogs().ShowErrorBox(BeginDocumentFailedText(m_title, why));
+            m_printer.ShowJobMessage(ErrorBoxMessage(BeginDocumentFailedText(m_title, why)));
             return false;
         }
         if (!PrintOnePage(page, pos, multiDoc))
             return false;
         if (multiDoc && !run.End(why)) {
-            Dialogs().ShowErrorBox(EndDocumentFailedText(m_title, why));
+            m_printer.ShowJobMessage(ErrorBoxMessage(EndDocumentFailedText(m_title, why)));
             return false;
         }
         DoPrintProgress(pos, 1, count);
@@ -222,7 +222,7 @@ bool TCustomPrintJob::RunPages(const std::vector<int> &pages, bool multiDoc)
         m_printer.LetAbortThrough();
     }
     if (!multiDoc && !run.End(why)) {
-        Dialogs().ShowErrorBox(EndDocumentFailedText(m_title, why));
+        m_printer.ShowJobMessage(ErrorBoxMessage(EndDocumentFailedText(m_title, why)));
         return false;
     }
     return true;

@@ -2,7 +2,6 @@
 // drawing and print runs are in PrintJobRun.cpp.
 #include "printing/TCustomPrintJob.h"
 
-#include "core/UserDialogs.h"
 #include "printing/PrintTexts.h"
 #include "printing/PrintUnits.h"
 
@@ -402,7 +401,7 @@ void TCustomPrintJob::CheckMargins(TMargins &m)
         throw EPrintJobException(MarginsErrorText());
     if (m_marginsError == meMessageBox) {
         m_checkingMargins = true;
-        const bool fix = Dialogs().AskYesNo(MarginsQuestionText(), {}, BoxKind::Warning, true);
+        const bool fix = m_printer.AskToFixMargins(MarginsQuestionText());
         m_checkingMargins = false;
         if (!fix)
             return;

@@ -54,8 +54,6 @@ public:
     TCustomPrintJob &operator=(const TCustomPrintJob &) = delete;
 
     JobPrinter &Printer() const { return m_printer; }
-    // Where the job's questions and error boxes go: its printer's dialogs.
-    UserDialogs &Dialogs() const { return m_printer.Dialogs(); }
 
     // ---- Settings -----------------------------------------------------------
     // Each setter stores a changed value and then reacts as noted.

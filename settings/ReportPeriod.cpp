@@ -91,23 +91,19 @@ int MonthEnd(int Month, int Year)
     }
 }
 
-bool SetOptionsPeriod(Session &S, int D1, int M1, int Y1, int D2, int M2, int Y2)
+MaybeMessage SetOptionsPeriod(Session &S, int D1, int M1, int Y1, int D2, int M2, int Y2)
 {
     TOptionsPeriod &w = S.OptionsPeriod;
     const QDate from = FormDate(D1, M1, Y1);
-    if (!from.isValid() || !InRange(w.DateTimePickerFrom, from)) {
-        S.Dialogs().ShowErrorBox("Error setting date " +
-                                 (from.isValid() ? ShortDate(from) : "30.12.1899"));
-        return false;
-    }
+    if (!from.isValid() || !InRange(w.DateTimePickerFrom, from))
+        return ErrorBoxMessage("Error setting date " +
+                               (from.isValid() ? ShortDate(from) : "30.12.1899"));
     w.DateTimePickerFrom.Date = from;
     const QDate to = FormDate(D2, M2, Y2);
-    if (!to.isValid() || !InRange(w.DateTimePickerTo, to)) {
-        S.Dialogs().ShowErrorBox("Error setting date " + ShortDate(to.isValid() ? to : from));
-        return false;
-    }
+    if (!to.isValid() || !InRange(w.DateTimePickerTo, to))
+        return ErrorBoxMessage("Error setting date " + ShortDate(to.isValid() ? to : from));
     w.DateTimePickerTo.Date = to;
-    return true;
+    return std::nullopt;
 }
 
 void ShowPeriodBars(Session &S, int FromMonth, int ToMonth, int Year)
@@ -127,7 +123,7 @@ void ShowPeriodBars(Session &S, int FromMonth, int ToMonth, int Year)
     S.SetReportRangeCaption(caption);
 }
 
-void PresetClick(Session &S, PeriodPreset Preset)
+MaybeMessage PresetClick(Session &S, PeriodPreset Preset)
 {
     TOptionsPeriod &w = S.OptionsPeriod;
     const PresetRow row = PresetMonths(Preset);
@@ -140,11 +136,13 @@ void PresetClick(Session &S, PeriodPreset Preset)
     S.PeriodToDay = static_cast<std::uint16_t>(row.LastDay);
     S.ReportYear = S.FirstYear;
     S.ReportYearText = std::to_string(S.FirstYear);
-    SetOptionsPeriod(S, 1, row.FromMonth, S.FirstYear, row.LastDay, row.ToMonth, S.FirstYear);
+    MaybeMessage failure =
+        SetOptionsPeriod(S, 1, row.FromMonth, S.FirstYear, row.LastDay, row.ToMonth, S.FirstYear);
     S.ExchangeDir = S.BaseExchangeDir;
+    return failure;
 }
 
-void NYButtonClick(Session &S)
+MaybeMessage NYButtonClick(Session &S)
 {
     S.OptionsPeriod.CheckListBox1.fill(false);
     S.OptionsPeriod.CheckListBox2.fill(true);
@@ -153,13 +151,13 @@ void NYButtonClick(Session &S)
     S.PeriodToMonth = 11;
     S.PeriodFromDay = 1;
     S.PeriodToDay = 30;
-    SetOptionsPeriod(S, 1, 1, S.ReportYear, 30, 11, S.ReportYear);
+    return SetOptionsPeriod(S, 1, 1, S.ReportYear, 30, 11, S.ReportYear);
 }
 
-void CheckListBox1ClickCheck(Session &S, int Index)
+MaybeMessage CheckListBox1ClickCheck(Session &S, int Index)
 {
     if (Index < 0 || Index >= 12)
-        return;
+        return std::nullopt;
     TOptionsPeriod &w = S.OptionsPeriod;
     for (int i = 0; i < 12; ++i)
         w.CheckListBox1[i] = i == Index;
@@ -169,15 +167,17 @@ void CheckListBox1ClickCheck(Session &S, int Index)
     S.ReportYear = S.FirstYear;
     S.ReportYearText = std::to_string(S.FirstYear);
     S.PeriodToDay = static_cast<std::uint16_t>(MonthEnd(month, S.ReportYear));
-    SetOptionsPeriod(S, 1, month, S.ReportYear, S.PeriodToDay, month, S.ReportYear);
+    MaybeMessage failure =
+        SetOptionsPeriod(S, 1, month, S.ReportYear, S.PeriodToDay, month, S.ReportYear);
     w.CheckListBox2.fill(false);
     S.ExchangeDir = S.BaseExchangeDir;
+    return failure;
 }
 
-void CheckListBox2ClickCheck(Session &S, int Index)
+MaybeMessage CheckListBox2ClickCheck(Session &S, int Index)
 {
     if (Index < 0 || Index >= 11)
-        return;
+        return std::nullopt;
     TOptionsPeriod &w = S.OptionsPeriod;
     w.CheckListBox1.fill(false);
     S.ReportYear = S.SecondYear;
@@ -188,8 +188,10 @@ void CheckListBox2ClickCheck(Session &S, int Index)
     S.PeriodFromMonth = S.PeriodToMonth = static_cast<std::uint16_t>(month);
     S.PeriodFromDay = 1;
     S.PeriodToDay = static_cast<std::uint16_t>(MonthEnd(month, S.ReportYear));
-    SetOptionsPeriod(S, 1, month, S.ReportYear, S.PeriodToDay, month, S.ReportYear);
+    MaybeMessage failure =
+        SetOptionsPeriod(S, 1, month, S.ReportYear, S.PeriodToDay, month, S.ReportYear);
     S.ExchangeDir = S.NewYearExchangeDir;
+    return failure;
 }
 
 void TodayOptionsButtonClick(Session &S, const QDate &Now)

@@ -16,6 +16,7 @@
 #pragma once
 
 #include "core/PeriodControls.h"
+#include "core/UserMessage.h"
 
 #include <QDate>
 #include <string>
@@ -42,14 +43,15 @@ enum class PeriodPreset {
 
 // The handlers of the tab. Each changes the session's period (and, with the
 // year, `ReportYear`, `ReportYearText` and `ExchangeDir`) together with the
-// controls' values in `S.OptionsPeriod`.
+// controls' values in `S.OptionsPeriod`; those that set the pickers hand
+// back the box of a date the pickers refused (`SetOptionsPeriod`).
 
 // `Button2Click` .. `Button9Click`: the presets of `FirstYear`.
-void PresetClick(Session &S, PeriodPreset Preset);
-void NYButtonClick(Session &S);
+MaybeMessage PresetClick(Session &S, PeriodPreset Preset);
+MaybeMessage NYButtonClick(Session &S);
 // A click on the check box of item Index (0-based) of a month list.
-void CheckListBox1ClickCheck(Session &S, int Index);
-void CheckListBox2ClickCheck(Session &S, int Index);
+MaybeMessage CheckListBox1ClickCheck(Session &S, int Index);
+MaybeMessage CheckListBox2ClickCheck(Session &S, int Index);
 // "Сегодня": the period becomes Now's day.
 void TodayOptionsButtonClick(Session &S, const QDate &Now);
 // The pickers' change and close-up events: the period from the two
@@ -71,10 +73,11 @@ int MonthEnd(int Month, int Year);
 // Puts D1.M1.Y1 into the From picker and D2.M2.Y2 into the To picker. A day
 // that the month lacks (31 April, 29 February of a common year) becomes the
 // month's last day. A date that cannot be formed or lies outside its
-// picker's range shows "Error setting date " + the last date formed
-// (dd.MM.yyyy; "30.12.1899" when the From date itself could not be formed);
-// the pickers keep what was set before the failure. False on a failure.
-bool SetOptionsPeriod(Session &S, int D1, int M1, int Y1, int D2, int M2, int Y2);
+// picker's range is a failure: its error box "Error setting date " + the
+// last date formed (dd.MM.yyyy; "30.12.1899" when the From date itself could
+// not be formed) is returned, and the pickers keep what was set before it.
+[[nodiscard]] MaybeMessage SetOptionsPeriod(Session &S, int D1, int M1, int Y1, int D2, int M2,
+                                            int Y2);
 
 // Sets `PeriodColor` and the menu caption (`Session::SetReportRangeCaption`):
 // twelve marks of `SecondYear` - 1, " - ", eleven marks of `SecondYear`, "_";

@@ -11,7 +11,7 @@
 
 namespace qdm {
 
-void InitSessionValues(Session &S, const QDate &Today)
+MaybeMessage InitSessionValues(Session &S, const QDate &Today)
 {
     S.TodayDay = static_cast<std::uint16_t>(Today.day());
     S.TodayMonth = static_cast<std::uint16_t>(Today.month());
@@ -21,9 +21,10 @@ void InitSessionValues(Session &S, const QDate &Today)
     S.PeriodFromMonth = S.PeriodToMonth = S.TodayMonth;
     RebuildOptionsHeader(S);
     S.ModeKey = PadPair12(" ", " ");
-    SetOptionsPeriod(S, S.PeriodFromDay, S.PeriodFromMonth, S.ReportYear, S.PeriodToDay,
-                     S.PeriodToMonth, S.ReportYear);
+    MaybeMessage refusal = SetOptionsPeriod(S, S.PeriodFromDay, S.PeriodFromMonth, S.ReportYear,
+                                            S.PeriodToDay, S.PeriodToMonth, S.ReportYear);
     ShowPeriodBars(S, S.PeriodFromMonth, S.PeriodToMonth, S.ReportYear);
+    return refusal;
 }
 
 void LoadClientFormsDir(Session &S, const std::string &Path)

@@ -2,6 +2,8 @@
 // batch, and the client-forms directory read from the per-user file.
 #pragma once
 
+#include "core/UserMessage.h"
+
 #include <QDate>
 #include <string>
 
@@ -12,8 +14,9 @@ class Session;
 // From Today: `TodayDay`, `TodayMonth`, `DayText`, `MonthText`; the period
 // becomes that one day; `OptionsHeader` is built from the regimes and the
 // period; `ModeKey` := 24 blanks; the options window's pickers get the day
-// in `ReportYear`, and the period marks are redrawn.
-void InitSessionValues(Session &S, const QDate &Today = QDate::currentDate());
+// in `ReportYear` (the box of a day they refuse is returned,
+// `SetOptionsPeriod`), and the period marks are redrawn.
+[[nodiscard]] MaybeMessage InitSessionValues(Session &S, const QDate &Today = QDate::currentDate());
 
 // `ClientFormsDir` := [Path] "ClientFormsDir" of the per-user file at Path,
 // default `ExeDir`.

@@ -92,10 +92,9 @@ TEST(AnswerChecks, MessagesReachTheConnectedWindows)
     alone.ShowStatus("nobody listens", 0); // nothing connected: nothing happens
 }
 
-TEST(CheckAnswer, ErrorsAndLinkFailuresShowTheBoxWithoutThePassword)
+TEST(CheckAnswer, ErrorsAndLinkFailuresGiveTheBoxWithoutThePassword)
 {
     Session session;
-    test::ScriptedDialogs dialogs(session);
     session.Credentials = "IVAN"_w + "·"_w + "secret" + "·"_w;
     const std::string directive = session.Credentials + "X 1\r\n" + session.Credentials + "X 2";
     struct Case {
@@ -111,14 +110,12 @@ TEST(CheckAnswer, ErrorsAndLinkFailuresShowTheBoxWithoutThePassword)
         {"E-00", true, false},
     };
     for (const auto &c : cases) {
-        dialogs.clear();
-        EXPECT_EQ(CheckAnswer(session, directive, c.answer, c.linkFailed), c.ok)
-            << WinToUtf8(c.answer);
-        ASSERT_EQ(dialogs.shown().size(), c.ok ? 0u : 1u);
+        const MaybeMessage failure = AnswerFailure(session, directive, c.answer, c.linkFailed);
+        ASSERT_EQ(!failure, c.ok) << WinToUtf8(c.answer);
         if (!c.ok) {
-            EXPECT_EQ(dialogs.shown()[0].kind, BoxKind::Error);
-            EXPECT_EQ(dialogs.shown()[0].text.find("secret"), std::string::npos);
-            EXPECT_NE(dialogs.shown()[0].text.find(c.answer), std::string::npos);
+            EXPECT_EQ(failure->Kind, BoxKind::Error);
+            EXPECT_EQ(failure->Text.find("secret"), std::string::npos);
+            EXPECT_NE(failure->Text.find(c.answer), std::string::npos);
         }
     }
 }

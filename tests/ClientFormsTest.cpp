@@ -67,7 +67,6 @@ protected:
 
     test::TempDir dir;
     Session S;
-    test::ScriptedDialogs dialogs{S};
 };
 
 } // namespace
@@ -75,7 +74,7 @@ protected:
 TEST_F(ClientFormsScanTest, NodesAndRegistryRowsFollowTheTreeInNameOrder)
 {
     ClientFormsNode top;
-    ScanClientForms(S, top, RootText());
+    const UserMessages reports = ScanClientForms(S, top, RootText());
 
     // Directories in name order, each scanned before the next entry; links
     // to directories not followed, so the loops end; the text file left out.
@@ -110,8 +109,9 @@ TEST_F(ClientFormsScanTest, NodesAndRegistryRowsFollowTheTreeInNameOrder)
     // The dangling link named like a form is reported and left out; the
     // scan goes on.
     ASSERT_EQ(
-        dialogs.shownTextsUtf8(),
+        test::TextsUtf8(reports),
         std::vector<std::string>{"Ошибка!\r\nНе могу загрузить форму на клиенте broken.rpt\r\n"});
+    EXPECT_EQ(reports[0].Kind, BoxKind::Error);
 }
 
 TEST_F(ClientFormsScanTest, TheDirectoryIsFoundWhateverItsCaseAndSeparators)
@@ -120,14 +120,13 @@ TEST_F(ClientFormsScanTest, TheDirectoryIsFoundWhateverItsCaseAndSeparators)
     std::string dirText = RootText();
     dirText.replace(dirText.size() - 6, 5, "FORMS");
     std::replace(dirText.begin(), dirText.end(), '/', '\\');
-    ScanClientForms(S, top, dirText);
+    EXPECT_EQ(ScanClientForms(S, top, dirText).size(), 1u); // the dangling link
     EXPECT_EQ(top.Children.size(), 7u);
 
     ClientFormsNode none;
-    ScanClientForms(S, none, RootText() + "nowhere/");
-    ScanClientForms(S, none, "");
+    EXPECT_TRUE(ScanClientForms(S, none, RootText() + "nowhere/").empty());
+    EXPECT_TRUE(ScanClientForms(S, none, "").empty());
     EXPECT_TRUE(none.Children.empty());
-    EXPECT_EQ(dialogs.shown().size(), 1u); // the dangling link of the first scan only
 }
 
 // Once the registry is full a form still gets its node, but no row: its
@@ -155,22 +154,24 @@ TEST_F(ClientFormsScanTest, TheRequestCarriesTheUpperCasedNameAndTheFilesText)
     const std::string kept = (root() / "old.rpt" / "Kept.rpt").string();
     const std::string name = UpperCaseWin(Utf8ToWin((root() / "old.rpt" / "Kept").string()));
     EXPECT_EQ(ClientFormServerName(kept), name);
-    EXPECT_EQ(ClientFormOpenRequest(S, kept), "G " + name + "\r\n*Kept\r\nтело формы\r\n"_w);
+    EXPECT_EQ(ClientFormOpenRequest(kept).Request, "G " + name + "\r\n*Kept\r\nтело формы\r\n"_w);
+    EXPECT_FALSE(ClientFormOpenRequest(kept).Failure);
     EXPECT_EQ(S.FormCaptionByName(name), "Kept");
 
     // A last line without its break gains one.
     const std::string zeta = (root() / "zeta.RPT").string();
-    EXPECT_EQ(ClientFormOpenRequest(S, zeta).substr(ClientFormServerName(zeta).size() + 2),
+    EXPECT_EQ(ClientFormOpenRequest(zeta).Request.substr(ClientFormServerName(zeta).size() + 2),
               "\r\n*Zeta\r\n");
     EXPECT_EQ(ClientFormServerName((root() / "Касса.rpt").string()).substr(RootText().size()),
               "КАССА"_w);
 
     // A form gone since the scan is reported, and nothing is sent.
-    dialogs.clear();
     fs::remove(root() / "zeta.RPT");
-    EXPECT_EQ(ClientFormOpenRequest(S, zeta), "");
+    const ClientFormOpening gone = ClientFormOpenRequest(zeta);
+    EXPECT_EQ(gone.Request, "");
+    ASSERT_TRUE(gone.Failure);
     EXPECT_EQ(
-        dialogs.shownTextsUtf8(),
+        test::TextsUtf8({*gone.Failure}),
         std::vector<std::string>{"Ошибка!\r\nНе могу загрузить форму на клиенте zeta.RPT\r\n"});
 }
 

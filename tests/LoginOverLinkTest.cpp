@@ -67,7 +67,8 @@ protected:
     void ExpectLoggedIn(const LoginResult &r)
     {
         ASSERT_EQ(r.Outcome, LoginOutcome::LoggedIn)
-            << ::testing::PrintToString(dialogs.shownTextsUtf8());
+            << ::testing::PrintToString(dialogs.shownTextsUtf8())
+            << ::testing::PrintToString(test::TextsUtf8(r.Messages));
         EXPECT_EQ(S.ReportYear, 2006);
         EXPECT_EQ(r.StartCommands, std::vector<std::string>{"R PLAN"});
         EXPECT_EQ(S.FormCaptionByName("PLAN"), "План счетов"_w);
@@ -75,6 +76,7 @@ protected:
         ASSERT_EQ(r.ServerForms.Children.size(), 1u);
         EXPECT_EQ(r.ServerForms.Children[0].Children.size(), 2u);
         EXPECT_TRUE(dialogs.shown().empty());
+        EXPECT_TRUE(r.Messages.empty());
     }
 };
 
@@ -136,11 +138,12 @@ TEST_F(LoginOverLink, AnUnreachableBridgeIsNoVersionConflict)
         const LoginResult r = RunLoginSequence(S, link, fields, hooks);
         EXPECT_EQ(r.Outcome, LoginOutcome::DialogAgain);
         EXPECT_EQ(r.Focus, DialogField::HostPort);
-        ASSERT_EQ(dialogs.shown().size(), 1u);
-        EXPECT_EQ(dialogs.shown()[0].kind, BoxKind::Error);
-        EXPECT_EQ(dialogs.shown()[0].text.rfind(Utf8ToWin(c.begins), 0), 0u)
-            << WinToUtf8(dialogs.shown()[0].text);
-        EXPECT_EQ(dialogs.shown()[0].text.find("Конфликт версий"_w), std::string::npos);
+        EXPECT_TRUE(dialogs.shown().empty()); // the link itself tells nothing more
+        ASSERT_EQ(r.Messages.size(), 1u);
+        EXPECT_EQ(r.Messages[0].Kind, BoxKind::Error);
+        EXPECT_EQ(r.Messages[0].Text.rfind(Utf8ToWin(c.begins), 0), 0u)
+            << WinToUtf8(r.Messages[0].Text);
+        EXPECT_EQ(r.Messages[0].Text.find("Конфликт версий"_w), std::string::npos);
         EXPECT_FALSE(S.LoggedIn);
     }
     link.SetWaitObserver(nullptr);

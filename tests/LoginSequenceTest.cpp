@@ -211,8 +211,8 @@ TEST_F(LoginSequenceTest, ExchangeDirectoryLoginFillsTheSession)
     hooks.calls.clear();
     const LoginResult r = Login();
     ASSERT_EQ(r.Outcome, LoginOutcome::LoggedIn)
-        << ::testing::PrintToString(dialogs.shownTextsUtf8());
-    EXPECT_TRUE(dialogs.shown().empty());
+        << ::testing::PrintToString(test::TextsUtf8(r.Messages));
+    EXPECT_TRUE(r.Messages.empty());
 
     // S.Credentials: both parts upper-cased; the password field emptied.
     EXPECT_EQ(S.UserName, "IVANOV");
@@ -464,7 +464,6 @@ TEST_F(LoginSequenceTest, FailureRowsShowTheirMessageAndSendTheUserOn)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        dialogs.clear();
         server = FakeServer{};
         hooks = RecordingHooks{S};
         fields = LoginDialogFields{};
@@ -484,13 +483,13 @@ TEST_F(LoginSequenceTest, FailureRowsShowTheirMessageAndSendTheUserOn)
             EXPECT_NE(std::find(hooks.calls.rbegin(), hidden, "ShowActivePage"), hidden);
         }
         if (c.message.empty() && c.kind != BoxKind::Warning) {
-            EXPECT_TRUE(dialogs.shown().empty());
+            EXPECT_TRUE(r.Messages.empty());
             continue;
         }
-        ASSERT_EQ(dialogs.shown().size(), 1u);
-        EXPECT_EQ(dialogs.shown()[0].kind, c.kind);
+        ASSERT_EQ(r.Messages.size(), 1u);
+        EXPECT_EQ(r.Messages[0].Kind, c.kind);
         if (!c.message.empty()) {
-            EXPECT_EQ(dialogs.shownTextsUtf8()[0], c.message);
+            EXPECT_EQ(test::TextsUtf8(r.Messages)[0], c.message);
         }
     }
 }
@@ -500,8 +499,8 @@ TEST_F(LoginSequenceTest, MissingDirectoryWarningNamesTheDirectory)
     fields.Dir = "/no/such/dir";
     const LoginResult r = Login();
     EXPECT_EQ(r.Outcome, LoginOutcome::DialogAgain);
-    ASSERT_EQ(dialogs.shown().size(), 1u);
-    EXPECT_EQ(dialogs.shownTextsUtf8()[0],
+    ASSERT_EQ(r.Messages.size(), 1u);
+    EXPECT_EQ(test::TextsUtf8(r.Messages)[0],
               "Директория /NO/SUCH/DIR\\ не существует или не доступна. Проверьте правильность "
               "указанного пути или обратитесь к системному администратору для восстановления "
               "сетевого подключения.");
@@ -514,13 +513,12 @@ TEST_F(LoginSequenceTest, UserNamesThatCannotNameAFileAreRefused)
                                             "IV" + Dot + "AN", "IV\rAN", "IV\nAN"};
     for (const std::string &name : names) {
         SCOPED_TRACE(name);
-        dialogs.clear();
         fields.User = name;
         const LoginResult r = Login();
         EXPECT_EQ(r.Outcome, LoginOutcome::DialogAgain);
         EXPECT_EQ(r.Focus, DialogField::User);
-        ASSERT_EQ(dialogs.shown().size(), 1u);
-        EXPECT_NE(dialogs.shownTextsUtf8()[0].find("Имя пользователя"), std::string::npos);
+        ASSERT_EQ(r.Messages.size(), 1u);
+        EXPECT_NE(test::TextsUtf8(r.Messages)[0].find("Имя пользователя"), std::string::npos);
         EXPECT_TRUE(server.sent.empty());
         EXPECT_TRUE(hooks.calls.empty()); // the dialog stays where it is
     }
@@ -721,12 +719,11 @@ TEST(LoginBatches, TextsAsSent)
 
 TEST(LoginBatches, LibraryVersionCheck)
 {
-    test::ScriptedDialogs dialogs;
-    EXPECT_TRUE(CheckLibraryVersion(dialogs, "v. 1.8 Crypt"));
-    EXPECT_TRUE(dialogs.shown().empty());
-    EXPECT_FALSE(CheckLibraryVersion(dialogs, "v. 1.7"));
-    ASSERT_EQ(dialogs.shown().size(), 1u);
-    EXPECT_EQ(dialogs.shownTextsUtf8()[0],
+    EXPECT_FALSE(LibraryVersionRefusal("v. 1.8 Crypt"));
+    const MaybeMessage refusal = LibraryVersionRefusal("v. 1.7");
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(refusal->Kind, BoxKind::Error);
+    EXPECT_EQ(test::TextsUtf8({*refusal})[0],
               "Ошибка!\r\nQDDLL.DLL не подходящей версии.\r\nтребуется v. 1.8 Crypt\r\n");
 }
 

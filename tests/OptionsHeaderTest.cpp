@@ -3,7 +3,6 @@
 #include "core/Session.h"
 #include "core/Win1251.h"
 #include "settings/ReportPeriod.h"
-#include "support/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +13,6 @@ namespace {
 class PeriodTest : public ::testing::Test {
 protected:
     Session S;
-    test::ScriptedDialogs dialogs{S};
 
     // The state the login leaves: normal operation in Year, or the year change
     // from Year to Year + 1.
@@ -307,18 +305,18 @@ TEST_F(PeriodTest, TodayFollowsTheYearOfTheDate)
 TEST_F(PeriodTest, SetOptionsPeriodRefusesDatesOutsideTheRange)
 {
     NormalYear(2006);
-    EXPECT_TRUE(SetOptionsPeriod(S, 1, 3, 2006, 31, 4, 2006));
+    EXPECT_FALSE(SetOptionsPeriod(S, 1, 3, 2006, 31, 4, 2006));
     EXPECT_EQ(S.OptionsPeriod.DateTimePickerTo.Date, QDate(2006, 4, 30)); // clamped, no box
-    EXPECT_TRUE(dialogs.shown().empty());
 
-    EXPECT_FALSE(SetOptionsPeriod(S, 1, 5, 2006, 1, 1, 2007));
-    ASSERT_EQ(dialogs.shown().size(), 1u);
-    EXPECT_EQ(dialogs.shown()[0].kind, BoxKind::Error);
-    EXPECT_EQ(dialogs.shown()[0].text, "Error setting date 01.01.2007");
+    const MaybeMessage outside = SetOptionsPeriod(S, 1, 5, 2006, 1, 1, 2007);
+    ASSERT_TRUE(outside);
+    EXPECT_EQ(outside->Kind, BoxKind::Error);
+    EXPECT_EQ(outside->Text, "Error setting date 01.01.2007");
     EXPECT_EQ(S.OptionsPeriod.DateTimePickerFrom.Date, QDate(2006, 5, 1));
     EXPECT_EQ(S.OptionsPeriod.DateTimePickerTo.Date, QDate(2006, 4, 30));
 
-    EXPECT_FALSE(SetOptionsPeriod(S, 1, 13, 2006, 1, 1, 2006));
-    EXPECT_EQ(dialogs.shown().back().text, "Error setting date 30.12.1899");
+    const MaybeMessage unformed = SetOptionsPeriod(S, 1, 13, 2006, 1, 1, 2006);
+    ASSERT_TRUE(unformed);
+    EXPECT_EQ(unformed->Text, "Error setting date 30.12.1899");
     EXPECT_EQ(S.OptionsPeriod.DateTimePickerFrom.Date, QDate(2006, 5, 1));
 }

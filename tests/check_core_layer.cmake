@@ -10,6 +10,8 @@
 #   (link/ including mainwindow/, for example);
 # * the folders include each other in a cycle (found from the sources
 #   themselves, whatever the order says);
+# * a logic file calls the session's dialogs (`Dialogs()`): boxes are shown
+#   by window code only;
 # * a folder holds sources but has no place in the order.
 #
 # The layer order, lowest first; a folder may include only folders of a lower
@@ -100,6 +102,17 @@ foreach(rel IN LISTS sources)
   endif()
   list(APPEND nodes "${folder}")
   is_window_folder("${folder}" window)
+  # Only window code opens boxes: logic hands its messages back, or asks
+  # through a question the window sets. The session that holds the dialogs
+  # is exempt.
+  if(NOT window AND NOT rel MATCHES "^core/(Session|UserDialogs)\\.")
+    file(STRINGS "${SOURCE_DIR}/${rel}" calls REGEX "Dialogs\\(\\)")
+    foreach(line IN LISTS calls)
+      if(NOT line MATCHES "^[ \t]*//")
+        list(APPEND errors "${rel}: logic uses the dialogs: ${line}")
+      endif()
+    endforeach()
+  endif()
   file(STRINGS "${SOURCE_DIR}/${rel}" includes REGEX "^[ \t]*#[ \t]*include")
   foreach(line IN LISTS includes)
     if(line MATCHES "#[ \t]*include[ \t]*\"([^\"]+)\"")

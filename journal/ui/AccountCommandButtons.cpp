@@ -1,11 +1,11 @@
 #include "journal/ui/AccountCommandButtons.h"
 
-#include "core/AnswerChecks.h"
 #include "core/Session.h"
 #include "core/TextPieces.h"
 #include "core/Win1251.h"
 #include "journal/AccountCommands.h"
 #include "journal/OperationCommands.h"
+#include "link/ui/AnswerCheckBox.h"
 #include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/TForm1.h"

@@ -313,8 +313,10 @@ void TRegDlg::Timer1Timer()
     activateWindow();
     PassWordEdit->setFocus();
     LoginHooks &hooks = m_hooks ? *m_hooks : m_noHooks;
-    if (!CheckLibraryVersion(m_session.Dialogs(), hooks.LibraryVersion()))
+    if (const MaybeMessage refusal = LibraryVersionRefusal(hooks.LibraryVersion())) {
+        m_session.Dialogs().Show(*refusal);
         emit ProgramEndDecided();
+    }
 }
 
 void TRegDlg::TCPRadioButtonClick()
@@ -413,6 +415,7 @@ void TRegDlg::Button1Click()
     LoginDialogFields fields = CollectFields();
     Forwarder hooks(this, m_hooks ? *m_hooks : m_noHooks);
     m_last = RunLoginSequence(m_session, m_link, fields, hooks);
+    m_session.Dialogs().Show(m_last.Messages);
     ShowFields(fields);
     switch (m_last.Outcome) {
     case LoginOutcome::DialogAgain:

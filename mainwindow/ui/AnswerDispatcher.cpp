@@ -1,9 +1,9 @@
 #include "mainwindow/ui/AnswerDispatcher.h"
 
-#include "core/AnswerChecks.h"
 #include "core/DebugLog.h"
 #include "core/Session.h"
 #include "core/Win1251.h"
+#include "link/ui/AnswerCheckBox.h"
 #include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/TForm1.h"
 #include "mainwindow/ui/TMyTabSheet.h"

@@ -52,9 +52,11 @@ void TForm1::ClientFormsTreeViewDblClick(QObject *Sender)
     const std::string file = ClientFormFileOfNode(m_ClientFormsTreeView->currentItem());
     if (file.empty())
         return;
-    const std::string request = ClientFormOpenRequest(m_session, file);
-    if (!request.empty())
-        m_dispatcher->SendAndProcess(request, 'G', "TabSheet", Sender);
+    const ClientFormOpening form = ClientFormOpenRequest(file);
+    if (form.Failure)
+        m_session.Dialogs().Show(*form.Failure);
+    else
+        m_dispatcher->SendAndProcess(form.Request, 'G', "TabSheet", Sender);
 }
 
 } // namespace qdm

@@ -1,5 +1,6 @@
 #include "mainwindow/ui/LinkStatusDisplay.h"
 
+#include "core/Session.h"
 #include "link/Link.h"
 #include "mainwindow/ui/TForm1.h"
 
@@ -11,6 +12,13 @@ void ConnectLinkToMainWindow(Link &link, TForm1 &form)
     QObject::connect(&link, &Link::ExchangeStarted, &form, &TForm1::StopTimeOutTimer);
     QObject::connect(&link, &Link::ExchangeEnded, &form, &TForm1::StartTimeOutTimer);
     QObject::connect(&link, &Link::LinkStatusChanged, &form, &TForm1::RepaintStatusBar);
+    Session &S = form.session();
+    QObject::connect(&link, &Link::ProblemFound, &form,
+                     [&S](const UserMessage &Problem) { S.Dialogs().Show(Problem); });
+    link.SetLateAnswerQuestion([&S](const std::string &Question) {
+        return S.Dialogs().Show(BoxKind::Information, {}, Question, BoxButtons::YesNo,
+                                BoxAnswer::No) == BoxAnswer::Yes;
+    });
 }
 
 } // namespace qdm

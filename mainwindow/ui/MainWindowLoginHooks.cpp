@@ -88,7 +88,8 @@ void MainWindowLoginHooks::ScanClientForms(const std::string &Dir)
     if (!m_form)
         return;
     ClientFormsNode forms;
-    qdm::ScanClientForms(m_form->session(), forms, Dir);
+    const UserMessages unreadable = qdm::ScanClientForms(m_form->session(), forms, Dir);
+    m_form->session().Dialogs().Show(unreadable);
     m_form->ShowClientForms(forms);
     // "Формы на клиенте в этой директории" shows the directory.
     m_form->session().Regimes.ClientFormsEdit = Dir;

@@ -1,7 +1,7 @@
 #include "printing/ui/QtJobPrinter.h"
 
 #include "core/ExeDir.h"
-#include "core/UserDialogs.h"
+#include "core/UserMessage.h"
 #include "core/Win1251.h"
 #include "printing/PrintTexts.h"
 #include "printing/ui/PrintProgressWindow.h"
@@ -250,6 +250,16 @@ bool QtJobPrinter::PrintDialog(int minPage, int maxPage, int &from, int &to)
     m_printer->setFromTo(0, 0);
     m_measurer.SetDevice(m_printer.get());
     return true;
+}
+
+void QtJobPrinter::ShowJobMessage(const UserMessage &Message)
+{
+    Dialogs().Show(Message);
+}
+
+bool QtJobPrinter::AskToFixMargins(const std::string &Question)
+{
+    return Dialogs().AskYesNo(Question, {}, BoxKind::Warning, true);
 }
 
 bool QtJobPrinter::PrinterSetupDialog()

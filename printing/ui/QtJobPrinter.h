@@ -12,6 +12,7 @@
 // timers, no sockets), so nothing else starts in the middle of a run.
 #pragma once
 
+#include "core/UserDialogs.h"
 #include "printing/JobPrinter.h"
 #include "printing/ui/QtPageCanvas.h"
 
@@ -47,6 +48,11 @@ public:
     QPrinter &Device() { return *m_printer; }
     bool IsStandIn() const { return m_standIn; }
     void SetDialogParent(QWidget *parent) { m_parent = parent; }
+    // Where the boxes and questions of the jobs on this printer are shown
+    // (not owned; the program sets the session's). Without one they are
+    // written to stderr and take their default answer.
+    UserDialogs &Dialogs() const { return m_dialogs ? *m_dialogs : m_stderrDialogs; }
+    void SetDialogs(UserDialogs *d) { m_dialogs = d; }
     // The progress window of the running print run, if any.
     PrintProgressWindow *ProgressWindow() const { return m_progress.get(); }
 
@@ -63,6 +69,8 @@ public:
     void LetAbortThrough() override;
     bool PrintDialog(int minPage, int maxPage, int &from, int &to) override;
     bool PrinterSetupDialog() override;
+    void ShowJobMessage(const UserMessage &Message) override;
+    bool AskToFixMargins(const std::string &Question) override;
 
 protected:
     void RunStarted(int pages, std::function<void()> abort) override;
@@ -73,6 +81,8 @@ private:
     QString NumberedFile(int pageNumber) const;
 
     std::unique_ptr<QPrinter> m_printer;
+    UserDialogs *m_dialogs = nullptr;
+    mutable StderrDialogs m_stderrDialogs;
     bool m_standIn;
     QPointer<QWidget> m_parent;
     QtTextMeasurer m_measurer;

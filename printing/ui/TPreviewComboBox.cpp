@@ -1,6 +1,7 @@
 #include "printing/ui/TPreviewComboBox.h"
 
 #include "core/UserDialogs.h"
+#include "core/UserMessage.h"
 #include "core/Win1251.h"
 #include "printing/PreviewSizing.h"
 #include "printing/PrintTexts.h"
@@ -90,7 +91,7 @@ void TPreviewComboBox::ApplyText()
     if (scale)
         Preview()->SetViewScale(*scale);
     else if (TCustomPrintJob *job = Preview()->PrintJob())
-        job->Dialogs().ShowErrorBox(InvalidScaleText());
+        job->Printer().ShowJobMessage(ErrorBoxMessage(InvalidScaleText()));
     else
         StderrDialogs().ShowErrorBox(InvalidScaleText());
     Preview()->setFocus(Qt::OtherFocusReason);

@@ -47,6 +47,12 @@ TPreviewForm::TPreviewForm(QWidget *parent, std::unique_ptr<JobPrinter> printer)
     SetUpControls();
 }
 
+void TPreviewForm::SetDialogs(UserDialogs *Dialogs)
+{
+    if (auto *qt = dynamic_cast<QtJobPrinter *>(m_printer.get()))
+        qt->SetDialogs(Dialogs);
+}
+
 TPreviewForm::~TPreviewForm()
 {
     // The preview lets go of its job before the jobs go.

@@ -59,6 +59,9 @@ public:
     TStringsPrintJob &StringsPrintJob1() { return *m_textJob; }
     TStringGridPrintJob &StringGridPrintJob1() { return *m_gridJob; }
     JobPrinter &Printer() { return *m_printer; }
+    // Where the printer's boxes and questions are shown (a printer of
+    // Qt's; see `QtJobPrinter::SetDialogs`).
+    void SetDialogs(UserDialogs *Dialogs);
 
     // The tool bar's hook before every button: both jobs take their current
     // content, then the button acts.

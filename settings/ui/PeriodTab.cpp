@@ -120,12 +120,12 @@ QWidget *PeriodTab::BuildMonthLists()
     // A click on a check box makes that one month the period.
     connect(m_months1, &QListWidget::itemChanged, this, [this](QListWidgetItem *item) {
         m_months1->setCurrentItem(item);
-        CheckListBox1ClickCheck(m_session, m_months1->row(item));
+        ShowRefusal(CheckListBox1ClickCheck(m_session, m_months1->row(item)));
         ShowPeriod();
     });
     connect(m_months2, &QListWidget::itemChanged, this, [this](QListWidgetItem *item) {
         m_months2->setCurrentItem(item);
-        CheckListBox2ClickCheck(m_session, m_months2->row(item));
+        ShowRefusal(CheckListBox2ClickCheck(m_session, m_months2->row(item)));
         ShowPeriod();
     });
     return box;
@@ -136,7 +136,7 @@ QPushButton *PeriodTab::PresetButton(const char *Name, const std::string &Captio
 {
     auto *b = Named(new QPushButton(WinToQString(Caption), this), Name);
     connect(b, &QPushButton::clicked, this, [this, Preset] {
-        PresetClick(m_session, Preset);
+        ShowRefusal(PresetClick(m_session, Preset));
         ShowPeriod();
     });
     return b;
@@ -159,7 +159,7 @@ QWidget *PeriodTab::BuildPresets()
     grid->addWidget(PresetButton("Button8", "IV", PeriodPreset::Quarter4), 1, 3);
     m_ny = Named(new QPushButton(QStringLiteral("NY"), box), "NYButton");
     connect(m_ny, &QPushButton::clicked, this, [this] {
-        NYButtonClick(m_session);
+        ShowRefusal(NYButtonClick(m_session));
         ShowPeriod();
     });
     auto *today = Named(new QPushButton(WinToQString("Сегодня"_w), box), "TodayOptionsButton");
@@ -223,6 +223,12 @@ void PeriodTab::PickerChanged(int Mode)
     p.DateTimePickerTo.Date = m_to->date();
     SyncPeriodFromPickers(m_session, Mode);
     ShowPeriod();
+}
+
+void PeriodTab::ShowRefusal(const MaybeMessage &Refusal)
+{
+    if (Refusal)
+        m_session.Dialogs().Show(*Refusal);
 }
 
 void PeriodTab::TodayOptionsButtonClick(const QDate &Today)

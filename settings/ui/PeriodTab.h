@@ -59,6 +59,8 @@ private:
     QPushButton *PresetButton(const char *Name, const std::string &Caption, PeriodPreset Preset);
     void PickerChanged(int Mode);
     void ShowOperatorFilter();
+    // The box of a date the pickers refused, if any.
+    void ShowRefusal(const MaybeMessage &Refusal);
 
     Session &m_session;
     QDateEdit *m_from = nullptr;

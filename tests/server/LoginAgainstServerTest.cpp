@@ -63,8 +63,10 @@ TEST_F(LoginAgainstServer, DemoUserLogsInOverBothLinks)
         LoginDialogFields f = Fields(tcp, "reg", "1");
         const LoginResult r = RunLoginSequence(S, link, f, hooks);
         ASSERT_EQ(r.Outcome, LoginOutcome::LoggedIn)
-            << ::testing::PrintToString(dialogs.shownTextsUtf8()) << server->Output();
+            << ::testing::PrintToString(qdm::test::TextsUtf8(r.Messages)) << server->Output();
         EXPECT_TRUE(dialogs.shown().empty()) << ::testing::PrintToString(dialogs.shownTextsUtf8());
+        EXPECT_TRUE(r.Messages.empty())
+            << ::testing::PrintToString(qdm::test::TextsUtf8(r.Messages));
         EXPECT_EQ(S.UserName, "REG");
         EXPECT_NE(S.ReportYear, 0);
         EXPECT_EQ(S.FirstYear, S.SecondYear);
@@ -86,16 +88,17 @@ TEST_F(LoginAgainstServer, RefusedUsers)
 {
     Start();
     LoginDialogFields guest = Fields(false, "GUEST", "3");
-    EXPECT_EQ(RunLoginSequence(S, link, guest, hooks).Outcome, LoginOutcome::DialogAgain);
-    EXPECT_EQ(dialogs.shownTextsUtf8(), std::vector<std::string>{"Доступ запрещен"});
+    const LoginResult refused = RunLoginSequence(S, link, guest, hooks);
+    EXPECT_EQ(refused.Outcome, LoginOutcome::DialogAgain);
+    EXPECT_EQ(qdm::test::TextsUtf8(refused.Messages), std::vector<std::string>{"Доступ запрещен"});
 
-    dialogs.clear();
     LoginDialogFields wrong = Fields(true, "REG", "wrong");
     const LoginResult r = RunLoginSequence(S, link, wrong, hooks);
     EXPECT_EQ(r.Outcome, LoginOutcome::DialogAgain);
     EXPECT_EQ(r.Focus, DialogField::User);
-    ASSERT_EQ(dialogs.shown().size(), 1u);
-    EXPECT_EQ(dialogs.shownTextsUtf8()[0].rfind("Ошибка\rE-", 0), 0u);
+    ASSERT_EQ(r.Messages.size(), 1u);
+    EXPECT_EQ(qdm::test::TextsUtf8(r.Messages)[0].rfind("Ошибка\rE-", 0), 0u);
+    EXPECT_TRUE(dialogs.shown().empty());
     EXPECT_FALSE(S.LoggedIn);
 }
 
@@ -107,12 +110,12 @@ TEST_F(LoginAgainstServer, YearChangeWhenTheComputerIsInTheNewYear)
     S.ResetLoginState();
     const LoginResult probe = RunLoginSequence(S, link, f, hooks);
     ASSERT_EQ(probe.Outcome, LoginOutcome::LoggedIn)
-        << ::testing::PrintToString(dialogs.shownTextsUtf8());
+        << ::testing::PrintToString(qdm::test::TextsUtf8(probe.Messages));
     const int year = S.FirstYear;
     f = Fields(false, "REG", "1");
     const LoginResult r = RunLoginSequence(S, link, f, hooks, QDate(year + 1, 1, 10));
     ASSERT_EQ(r.Outcome, LoginOutcome::LoggedIn)
-        << ::testing::PrintToString(dialogs.shownTextsUtf8());
+        << ::testing::PrintToString(qdm::test::TextsUtf8(r.Messages));
     EXPECT_EQ(S.FirstYear, year);
     EXPECT_EQ(S.SecondYear, year + 1);
     EXPECT_EQ(S.ReportYear, year + 1);

@@ -11,6 +11,20 @@ std::vector<std::string> LogCanvas::Texts(std::size_t sheet) const
     return out;
 }
 
+void FakePrinter::ShowJobMessage(const UserMessage &Message)
+{
+    if (m_dialogs)
+        m_dialogs->Show(Message);
+    else
+        JobPrinter::ShowJobMessage(Message);
+}
+
+bool FakePrinter::AskToFixMargins(const std::string &Question)
+{
+    return m_dialogs ? m_dialogs->AskYesNo(Question, {}, BoxKind::Warning, true)
+                     : JobPrinter::AskToFixMargins(Question);
+}
+
 PrinterFacts FakePrinter::Letter(int dpi, int offsetAt300)
 {
     PrinterFacts f;

@@ -3,6 +3,7 @@
 // sends it. Failures and dialog answers are scripted.
 #pragma once
 
+#include "core/UserDialogs.h"
 #include "printing/JobPrinter.h"
 
 #include <functional>
@@ -99,6 +100,11 @@ public:
     }
     bool PrintDialog(int minPage, int maxPage, int &from, int &to) override;
     bool PrinterSetupDialog() override { return setupDialogAccepts; }
+    // Boxes and questions go to the dialogs set here, as the window's
+    // printer shows them; without, to the base class.
+    void SetDialogs(UserDialogs *d) { m_dialogs = d; }
+    void ShowJobMessage(const UserMessage &Message) override;
+    bool AskToFixMargins(const std::string &Question) override;
 
     // Texts of every sheet of every document, sheet by sheet.
     std::vector<std::vector<std::string>> SheetTexts() const;
@@ -106,6 +112,7 @@ public:
 private:
     FixedMeasurer m_measurer;
     NullCanvas m_idle;
+    UserDialogs *m_dialogs = nullptr;
     bool m_open = false;
 };
 

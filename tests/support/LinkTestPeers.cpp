@@ -1,5 +1,6 @@
 #include "LinkTestPeers.h"
 
+#include "core/Session.h"
 #include "platform/Qddll.h"
 
 #include <arpa/inet.h>
@@ -23,7 +24,13 @@ LinkRecorder::LinkRecorder(Link &L) : m_link(L)
                          [this](bool on) { cursors.push_back(on ? HourglassCursor : 0); }),
         QObject::connect(&L, &Link::ExchangeStarted, [this] { timerEvents.push_back("stop"); }),
         QObject::connect(&L, &Link::ExchangeEnded, [this] { timerEvents.push_back("start"); }),
+        QObject::connect(&L, &Link::ProblemFound,
+                         [this](const UserMessage &m) { m_link.session().Dialogs().Show(m); }),
     };
+    m_link.SetLateAnswerQuestion([this](const std::string &question) {
+        return m_link.session().Dialogs().Show(BoxKind::Information, {}, question,
+                                               BoxButtons::YesNo, BoxAnswer::No) == BoxAnswer::Yes;
+    });
 }
 
 LinkRecorder::~LinkRecorder()
@@ -31,6 +38,7 @@ LinkRecorder::~LinkRecorder()
     for (const auto &c : m_connections)
         QObject::disconnect(c);
     m_link.SetSleeper(nullptr);
+    m_link.SetLateAnswerQuestion({});
 }
 
 void LinkRecorder::Sleep(int ms)

@@ -21,7 +21,10 @@ inline constexpr int HourglassCursor = 3;
 
 // Records the link's signals and is its sleeper while it lives. Sleeps are
 // recorded and, by default, not slept (`realSleepCapMs` lets a test sleep up
-// to that much of each, for a peer in another thread to act).
+// to that much of each, for a peer in another thread to act). As the main
+// window does, it shows the link's problems (`ProblemFound`) and asks its
+// late-answer question through the session's dialogs (an Information box,
+// Yes/No, No by default), so tests answer and read them there.
 class LinkRecorder : public LinkSleeper {
 public:
     explicit LinkRecorder(Link &L);

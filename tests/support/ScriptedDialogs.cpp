@@ -15,6 +15,14 @@ ScriptedDialogs::~ScriptedDialogs()
         m_session->SetDialogs(m_previous);
 }
 
+std::vector<std::string> TextsUtf8(const UserMessages &Messages)
+{
+    std::vector<std::string> out;
+    for (const UserMessage &m : Messages)
+        out.push_back(WinToUtf8(m.Text));
+    return out;
+}
+
 std::vector<std::string> ScriptedDialogs::shownTextsUtf8() const
 {
     std::vector<std::string> out;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/UserDialogs.h"
+#include "core/UserMessage.h"
 
 #include <deque>
 #include <string>
@@ -23,6 +24,10 @@ struct ShownBox {
     BoxButtons buttons;
     BoxAnswer answer;
 };
+
+// The texts of boxes the logic handed back, converted to UTF-8 like
+// `ScriptedDialogs::shownTextsUtf8`.
+std::vector<std::string> TextsUtf8(const UserMessages &Messages);
 
 class ScriptedDialogs final : public UserDialogs {
 public:

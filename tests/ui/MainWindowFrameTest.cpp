@@ -406,6 +406,33 @@ TEST_F(MainWindowFrame, StatusPanelsShowTheLinkStateAndTheRate)
                                                             QStringLiteral("On-line")));
 }
 
+// The link's problems and its late-answer question reach the user through
+// the main window's dialogs: a missing exchange directory is told once,
+// and that no request could be written, beside the failed reply.
+TEST_F(MainWindowFrame, TheLinksProblemsAndQuestionGoThroughTheMainWindow)
+{
+    Link real(S);
+    ConnectLinkToMainWindow(real, form);
+    S.TcpMode = false;
+    S.ExchangeDir = home.dir() + "no/such/box/";
+    const LinkReply reply = real.SendRequest({"X", 'X', "X", HeaderKind::Options, {}});
+    EXPECT_EQ(reply.Outcome, LinkOutcome::RequestNotWritten);
+    ASSERT_EQ(dialogs.shown().size(), 2u) << ::testing::PrintToString(dialogs.shownTextsUtf8());
+    EXPECT_EQ(dialogs.shown()[0].kind, BoxKind::Warning);
+    EXPECT_NE(dialogs.shownTextsUtf8()[0].find("no/such/box/ не существует или не доступна"),
+              std::string::npos);
+    EXPECT_EQ(dialogs.shown()[1].kind, BoxKind::Error);
+    EXPECT_EQ(dialogs.shownTextsUtf8()[1], "Нет доступа к каталогу обмена");
+
+    dialogs.clear();
+    dialogs.setNextAnswer(BoxAnswer::Yes);
+    EXPECT_TRUE(real.AskToWaitLonger());
+    EXPECT_FALSE(real.AskToWaitLonger()); // unanswered: No
+    ASSERT_EQ(dialogs.shown().size(), 2u);
+    EXPECT_EQ(dialogs.shownTextsUtf8()[0], "Нет ответа от сервера. Подождать еще?");
+    EXPECT_EQ(dialogs.shown()[0].buttons, BoxButtons::YesNo);
+}
+
 // The progress of a long form's fill does not outlive the fill.
 TEST_F(MainWindowFrame, TheFillsProgressLeavesTheStatusBar)
 {
@@ -528,6 +555,35 @@ TEST_F(MainWindowFrame, AClientFormOpensOnItsPage)
     EXPECT_EQ(WinToUtf8(page->Caption()), "Касса");
     EXPECT_EQ(HintOf(page).rfind("\xB7G " + name + "\r\n", 0), 0u);
     EXPECT_TRUE(dialogs.shown().empty());
+}
+
+// A form file that cannot be read is told by the catalogue, at the scan
+// and when it is opened, and nothing is sent for it.
+TEST_F(MainWindowFrame, AnUnreadableClientFormIsTold)
+{
+    test::MarkLoggedIn(S);
+    S.ClearLoginTables();
+    const fs::path dir = home.path() / "Forms";
+    fs::create_directories(dir);
+    std::ofstream(dir / "kassa.rpt", std::ios::binary) << "*Kassa\r\n";
+    fs::create_symlink(dir / "missing", dir / "broken.rpt");
+    MainWindowLoginHooks hooks(form);
+    hooks.ScanClientForms(Utf8ToWin(dir.string()));
+    EXPECT_EQ(
+        dialogs.shownTextsUtf8(),
+        std::vector<std::string>{"Ошибка!\r\nНе могу загрузить форму на клиенте broken.rpt\r\n"});
+    QTreeWidget *tree = form.ClientFormsTreeView();
+    QTreeWidgetItem *kassa = tree->topLevelItem(0)->child(0);
+    ASSERT_NE(kassa, nullptr);
+
+    dialogs.clear();
+    fs::remove(dir / "kassa.rpt");
+    tree->setCurrentItem(kassa);
+    emit tree->itemDoubleClicked(kassa, 0);
+    EXPECT_TRUE(link.sent.empty());
+    EXPECT_EQ(
+        dialogs.shownTextsUtf8(),
+        std::vector<std::string>{"Ошибка!\r\nНе могу загрузить форму на клиенте kassa.rpt\r\n"});
 }
 
 // Before a login there is no user whose pages these are: nothing is

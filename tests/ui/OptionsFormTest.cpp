@@ -251,6 +251,22 @@ TEST_F(OptionsFormTest, PeriodControlsMoveThePeriodAtOnce)
     EXPECT_EQ(S.PeriodToMonth, 7);
 }
 
+// A preset the pickers cannot take is refused with the logic's box, shown by
+// the tab; the pickers keep their dates.
+TEST_F(OptionsFormTest, APresetOutsideThePickersRangeShowsTheRefusal)
+{
+    S.OptionsPeriod.SetPickerRange(QDate(2024, 1, 1), QDate(2024, 6, 30));
+    options.ShowOptions(TOptionsForm::Period);
+    Find<QPushButton>("Button3")->click(); // the first half: taken
+    EXPECT_TRUE(dialogs.shown().empty());
+    Find<QPushButton>("Button4")->click(); // the second half
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].kind, BoxKind::Error);
+    EXPECT_EQ(dialogs.shown()[0].text, "Error setting date 01.07.2024");
+    EXPECT_EQ(Find<QDateEdit>("DateTimePickerFrom")->date(), QDate(2024, 1, 1));
+    EXPECT_EQ(Find<QDateEdit>("DateTimePickerTo")->date(), QDate(2024, 6, 30));
+}
+
 TEST_F(OptionsFormTest, TheYearChangeOffersTheSecondYear)
 {
     S.SecondYear = 2025;

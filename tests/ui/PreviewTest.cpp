@@ -157,6 +157,19 @@ TEST_F(PreviewFixture, CustomPageSizeIsNotDistorted)
     EXPECT_NEAR(double(paper.width()) / paper.height(), 1.0 / 3, 0.01);
 }
 
+// The window's printer asks the margins question through its dialogs: a
+// warning with Yes and No, Yes when unanswered.
+TEST_F(PreviewFixture, TheMarginsQuestionIsAWarningWithYesAndNo)
+{
+    dialogs.setNextAnswer(BoxAnswer::No);
+    EXPECT_FALSE(printer->AskToFixMargins(MarginsQuestionText()));
+    EXPECT_TRUE(printer->AskToFixMargins(MarginsQuestionText()));
+    ASSERT_EQ(dialogs.shown().size(), 2u);
+    EXPECT_EQ(dialogs.shown()[0].kind, BoxKind::Warning);
+    EXPECT_EQ(dialogs.shown()[0].buttons, BoxButtons::YesNo);
+    EXPECT_EQ(dialogs.shown()[0].text, MarginsQuestionText());
+}
+
 TEST_F(PreviewFixture, WithoutPrinterNoSheet)
 {
     NoPrinter none;

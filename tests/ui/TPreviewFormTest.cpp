@@ -41,7 +41,7 @@ protected:
 
     void SetUp() override
     {
-        form.Printer().SetDialogs(&dialogs);
+        form.SetDialogs(&dialogs);
         form.SetJournalGrid(&journal);
     }
     void TearDown() override { form.SetJournalGrid(nullptr); }

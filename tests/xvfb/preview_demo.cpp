@@ -76,7 +76,7 @@ int main(int argc, char **argv)
 
     TPreviewForm form(nullptr, QtJobPrinter::ForPdfFile(QString::fromLocal8Bit(
                                    pdf ? pdf : "/tmp/qdm_preview_demo.pdf")));
-    form.Printer().SetDialogs(&dialogs);
+    form.SetDialogs(&dialogs);
     StringTable table = DemoTable();
     form.SetJournalGrid(&table);
     form.setGeometry(40, 40, 900, 760);
