@@ -13,9 +13,12 @@ namespace qdm {
 
 namespace {
 
-// The side of a tile, in device pixels: under the engine's threshold of 96
-// spans.
-constexpr int kTile = 88;
+// The side of a tile, in device pixels. The engine blends a rectangle's
+// outline at once, and semi-transparent lines a span per pixel: the two
+// sides of an outline along a tile and its ends across the bar stay under
+// the threshold of 96 spans together (measured: tiles of 48 still woke the
+// pool, 40 no longer).
+constexpr int kTile = 32;
 
 // What the bar's own painting draws when nothing is pressed or hovered.
 QStyleOptionSlider PlainOption(const QScrollBar &bar)

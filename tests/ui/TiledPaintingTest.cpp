@@ -164,7 +164,7 @@ TEST(ScrollBarTiles, PaintAsTheBarItself)
         double position;
     } cases[] = {
         {{120, 420}, 0.0}, {{650, 80}, 0.37},  {{420, 420}, 1.0},
-        {{300, 97}, 0.5},  {{200, 1000}, 0.8}, {{80, 60}, 0.5}, // shorter than a tile
+        {{300, 97}, 0.5},  {{200, 1000}, 0.8}, {{46, 46}, 0.5}, // bars shorter than a tile
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message()
