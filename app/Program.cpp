@@ -3,6 +3,7 @@
 #include "core/ExeDir.h"
 #include "core/Session.h"
 #include "core/TerminationSignals.h"
+#include "journal/ui/JournalActions.h"
 #include "journal/ui/JournalWindows.h"
 #include "journal/ui/OperationEditor.h"
 #include "journal/ui/OperationEditorWindow.h"
@@ -13,6 +14,7 @@
 #include "link/ui/TWaitForm.h"
 #include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/FormInteraction.h"
+#include "mainwindow/ui/FormListActions.h"
 #include "mainwindow/ui/IdleTimers.h"
 #include "mainwindow/ui/LinkStatusDisplay.h"
 #include "mainwindow/ui/MainWindowCommands.h"
@@ -33,8 +35,10 @@
 #include "tools/ui/TSpeedometerForm.h"
 #include "tools/ui/TSysInfoForm.h"
 #include "tools/ui/ToolWindows.h"
+#include "widgets/WindowOnDemand.h"
 
 #include <QApplication>
+#include <memory>
 #include <string>
 
 namespace qdm {
@@ -81,17 +85,23 @@ struct Program::Parts {
     MainWindowLoginHooks loginHooks{form1};
     TRegDlg loginDialog{session, link, &loginHooks};
     bool loginJoined = JoinLogin();
-    TSysInfoForm sysInfoForm{session};
-    TSpeedometerForm speedometerForm{session};
-    TPreviewForm previewForm;
-    bool previewJoined = (previewForm.Printer().SetDialogs(&dialogs), true);
+    // Windows that a run may never open are made on first use.
+    WindowOnDemand<TSysInfoForm> sysInfoForm{
+        [this] { return std::make_unique<TSysInfoForm>(session); }};
+    WindowOnDemand<TSpeedometerForm> speedometerForm{
+        [this] { return std::make_unique<TSpeedometerForm>(session); }};
+    WindowOnDemand<TPreviewForm> previewForm{[this] {
+        auto preview = std::make_unique<TPreviewForm>();
+        preview->Printer().SetDialogs(&dialogs);
+        return preview;
+    }};
     // The report markup of the shown lines; export, saving and printing of
     // the active page.
     ReportMarkup reportMarkup{session};
     bool markupJoined = (form1.Dispatcher().SetReportMarkup(&reportMarkup), true);
     PageExport pageExport{form1, nullptr, &formInteraction.Preview()};
     PagePrinting pagePrinting{form1, previewForm};
-    TAboutBox aboutBox{session};
+    WindowOnDemand<TAboutBox> aboutBox{[this] { return std::make_unique<TAboutBox>(session); }};
     bool toolsJoined = (ConnectToolWindows(form1, sysInfoForm, speedometerForm, aboutBox), true);
     bool endJoined = JoinEndOfRun();
     TerminationSignals endSignals;
@@ -111,6 +121,8 @@ private:
     bool JoinFormInteraction()
     {
         commands->ConnectFormLists(formInteraction.Lists());
+        QObject::connect(&journal.Actions(), &JournalActions::AutotrackStartedOnFormList,
+                         &formInteraction.Lists(), &FormListActions::ListBoxClick);
         QObject::connect(&formInteraction.Commands(), &SoftCommandRunner::JournalJumpAnswered,
                          &journal.Actions(), &JournalActions::JumpToOperation);
         QObject::connect(&formInteraction.Commands(), &SoftCommandRunner::OperationLineChosen,
@@ -129,7 +141,7 @@ private:
     bool JoinEndOfRun()
     {
         QObject::connect(&form1, &TForm1::Closed, &app, &QApplication::quit);
-        QObject::connect(&loginDialog, &TRegDlg::EndProgram, &app, [this] {
+        QObject::connect(&loginDialog, &TRegDlg::ProgramEndDecided, &app, [this] {
             form1.ForgoEndOfRun();
             QCoreApplication::exit(1);
         });

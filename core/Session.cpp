@@ -139,18 +139,18 @@ UserDialogs *Session::SetDialogs(UserDialogs *d)
 
 void Session::ShowStatus(const std::string &Text, int Panel)
 {
-    emit StatusText(Text, Panel);
+    emit StatusPosted(Text, Panel);
 }
 
 void Session::StatusMessageBeep(const std::string &Text)
 {
     ShowStatus(Text, 0);
-    emit Beep();
+    emit BeepRequested();
 }
 
 void Session::SetMainCaption()
 {
-    emit MainCaption(UserName + ", " + "база"_w + ": ");
+    emit MainCaptionChanged(UserName + ", " + "база"_w + ": ");
 }
 
 void Session::PlaySoundFile(const std::string &FileName)
@@ -158,7 +158,7 @@ void Session::PlaySoundFile(const std::string &FileName)
     std::error_code ec;
     if (FileName.empty() || !std::filesystem::is_regular_file(WinToUtf8(FileName), ec))
         return;
-    emit PlaySound(FileName);
+    emit SoundRequested(FileName);
 }
 
 void Session::SetReportRangeCaption(const std::string &Caption)

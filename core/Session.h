@@ -179,11 +179,14 @@ public:
     void NoteExchangeAnswered();
 
 signals:
-    void StatusText(const std::string &Text, int Panel);
-    void Beep();
-    void MainCaption(const std::string &Caption);
-    // Plays an existing sound file without waiting.
-    void PlaySound(const std::string &FileName);
+    // Text was posted for status panel Panel.
+    void StatusPosted(const std::string &Text, int Panel);
+    // A status message asked for the system's beep.
+    void BeepRequested();
+    // The main window's caption changed to Caption.
+    void MainCaptionChanged(const std::string &Caption);
+    // An existing sound file is to be played without waiting.
+    void SoundRequested(const std::string &FileName);
     // The main menu item `ReportRange` shows Caption.
     void ReportRangeChanged(const std::string &Caption);
     // An exchange with the server has just brought an answer (the link is

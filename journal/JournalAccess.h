@@ -12,7 +12,7 @@
 // * Opening a lookup list from the entry grid releases the trace button
 //   (`ReleaseTraceButton`).
 // * After New, Replace and Delete the journal is reloaded by the answer
-//   dispatcher (letters O and D) and announced by its `JournalAnswer`.
+//   dispatcher (letters O and D) and announced by its `JournalArrived`.
 //
 // `JournalForEditor` (journal/ui/JournalForEditor.h) implements it
 // over the journal's windows; tests use fakes.

@@ -73,10 +73,7 @@ std::vector<std::string> CollectJournalLines(const JournalRows &Rows, int Curren
 
 int FindRowByStamp(const JournalRows &Rows, const std::string &Stamp)
 {
-    for (int i = 0; i < Rows.size(); ++i)
-        if (Rows[i].Key() == Stamp)
-            return i;
-    return -1;
+    return Rows.FindKey(Stamp);
 }
 
 int AutotrackIndex(const JournalRows &Rows, int AutotrackRow)

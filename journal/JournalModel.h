@@ -9,8 +9,9 @@
 // delegate's size hint for the rows the view asks about, never from a pass
 // over all rows.
 //
-// data() does no more than pick a text and convert it: no parsing at show
-// time.
+// data() picks a text and converts it; a row's line is read into its cells
+// when the first of them is asked for (journal/JournalRows.h), so a load
+// reads only the rows that are drawn.
 #pragma once
 
 #include "core/ColorRef.h"

@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -45,18 +46,23 @@ inline constexpr int kMaxJournalRows = 25000;
 // The heading of a column (row 0 of the grid); '' for column 10.
 std::string JournalHeading(int Column);
 
-// Where a row's texts lie in its journal's buffers.
+struct JournalLoadResult;
+
+// Where a row's texts lie: in its line, or in the row's own texts.
 struct JournalRowSpans {
     struct Span {
-        std::uint32_t At = 0, Size = 0; // At's top bit: in the texts the lines do not hold
+        std::uint32_t At = 0, Size = 0; // At's top bit: in Others
     };
-    Span Line;
     std::array<Span, 8> Cells{}; // position, date, amount, operation, comment, operator, stamp, key
+    std::string Others;          // the texts its line does not hold (the date)
 };
+
+class JournalRows;
 
 // One row of a journal, as its `JournalRows` hands it out: the operation
 // line as received and the texts of its cells, read where they lie in the
-// journal's text. Valid while the rows it came from live unchanged.
+// journal's text. The line is read into cells when one of them is first
+// asked for. Valid while the rows it came from live unchanged.
 class JournalRow {
 public:
     // The texts of the cells of a line being added; they need live only
@@ -73,44 +79,29 @@ public:
     std::string_view Operator() const { return Cell(5); }
     std::string_view TimeStamp() const { return Cell(6); }
     std::string_view Key() const { return Cell(7); }
-    std::string_view Line() const { return Text(m_spans->Line); }
+    std::string_view Line() const;
 
 private:
     friend class JournalRows;
-    JournalRow(const std::string &lines, const std::string &others, const JournalRowSpans &spans)
-        : m_lines(&lines), m_others(&others), m_spans(&spans)
-    {
-    }
-    std::string_view Cell(int i) const { return Text(m_spans->Cells[static_cast<size_t>(i)]); }
-    std::string_view Text(JournalRowSpans::Span s) const;
+    JournalRow(const JournalRows &rows, int index) : m_rows(&rows), m_index(index) {}
+    std::string_view Cell(int i) const;
 
-    const std::string *m_lines;
-    const std::string *m_others;
-    const JournalRowSpans *m_spans;
+    const JournalRows *m_rows;
+    int m_index;
 };
 
-// The rows of a journal: its lines kept in one buffer, the texts of the
-// cells found in them (a text the line holds is not copied), the few others
-// (the date) in a second buffer.
+// The rows of a journal: its lines kept in one buffer and found at load;
+// a line is read into the texts of its cells the first time one of them is
+// asked for (a text the line holds is not copied). The rows are read on the
+// thread that owns them: reading a row's cells fills a cache.
 class JournalRows {
 public:
-    int size() const { return static_cast<int>(m_rows.size()); }
-    bool empty() const { return m_rows.empty(); }
-    JournalRow operator[](int index) const
-    {
-        return JournalRow(m_lines, m_others, m_rows[static_cast<size_t>(index)]);
-    }
-    void Reserve(size_t n) { m_rows.reserve(n); }
-    // Adds a row: its line and the texts of its cells are copied.
+    int size() const { return static_cast<int>(m_lineSpans.size()); }
+    bool empty() const { return m_lineSpans.empty(); }
+    JournalRow operator[](int index) const { return JournalRow(*this, index); }
+    // Adds a row whose cells are already known: its line and the texts of
+    // its cells are copied.
     void Add(std::string_view Line, const JournalRow::Cells &Texts);
-    // Takes `Text` as the buffer of the lines: rows added by AddLine then
-    // name their line by where it lies in it. Only for rows without lines
-    // of their own yet.
-    void AdoptLines(std::string Text);
-    void AddLine(size_t At, size_t Size, const JournalRow::Cells &Texts);
-    std::string_view Lines() const { return m_lines; }
-    // Gives back the room of the buffers beyond what the rows use.
-    void Trim(size_t LinesUsed);
 
     // The text of a cell; '' outside the rows (a negative index included)
     // and for column 4, which has no text of its own.
@@ -120,11 +111,40 @@ public:
     // "Операция KEY внесена dd/mm в hh:mm.ss оператор OP" for a row; ''
     // when there is no such row.
     std::string Summary(int Index) const;
+    // The first (or, with Last, the last) row whose key is Key; -1 when
+    // there is none. Reads only the rows whose line holds Key.
+    int FindKey(std::string_view Key, bool Last = false) const;
+    // The last rows (at most Count, the last first) whose amount is the
+    // longest by characters or one shorter: where the widest amount is.
+    std::vector<int> LongestAmounts(size_t Count) const;
 
 private:
-    std::string m_lines;  // the lines, one after another (or the adopted text)
-    std::string m_others; // the texts of cells that their lines do not hold
-    std::vector<JournalRowSpans> m_rows;
+    friend class JournalRow;
+    friend JournalLoadResult ParseJournalAnswer(const std::string &, const OperationDefaults &,
+                                                const std::string &,
+                                                const std::function<void(int)> &);
+    struct Loading;
+    struct LineSpan {
+        std::uint32_t At = 0, Size = 0;
+        // 1 + the index of the row's cells in m_cells; 0 while unread.
+        mutable std::uint32_t Cells = 0;
+        std::uint8_t AmountSize = 0; // characters of the amount's text
+    };
+    std::string_view LineOf(int Index) const;
+    std::string_view CellOf(int Index, int Cell) const;
+    const JournalRowSpans &CellsOf(int Index) const;
+    // Reads the row's line into its cells; the parser's complaint, if any,
+    // into Error.
+    const JournalRowSpans &Read(int Index, std::string *Error) const;
+    const JournalRowSpans &Keep(int Index, const JournalRow::Cells &Texts) const;
+
+    std::string m_lines; // the lines, one after another (or the joined answer)
+    std::vector<LineSpan> m_lineSpans;
+    mutable std::deque<JournalRowSpans> m_cells; // a deque: texts handed out stay put
+    OperationDefaults m_defaults;                // what unread lines are read with
+    // Rows whose key their line does not hold: the empty key of a refused
+    // line, keys added with a row. (A line read holds its key otherwise.)
+    mutable std::vector<int> m_keysElsewhere;
 };
 
 struct JournalLoadResult {

@@ -88,23 +88,37 @@ void PadLeft(std::string &S, char C, size_t Width)
         S.insert(0, Width - S.size(), C);
 }
 
+// The last word of the head (the text before the first "·", trimmed), cut
+// to kShortTextLength characters: the amount, when it is one.
+std::string_view AmountCandidate(std::string_view line)
+{
+    const std::string_view head = TrimView(line.substr(0, line.find(kDot)));
+    const size_t blank = head.rfind(' ');
+    return Short(blank == std::string_view::npos ? head : head.substr(blank + 1));
+}
+
+// For digits with at most one "." among them ("100.50", "7300", "5."):
+// whether they are a number other than zero; nullopt for any other word.
+// (Such words are finite numbers at kShortTextLength characters.)
+std::optional<bool> PlainDecimalIsNonZero(std::string_view word)
+{
+    bool digits = false, nonZero = false, point = false;
+    for (const char c : word) {
+        if (c == '.' && !point) {
+            point = true;
+        } else if (c >= '0' && c <= '9') {
+            digits = true;
+            nonZero |= c != '0';
+        } else {
+            return std::nullopt;
+        }
+    }
+    return digits ? std::optional<bool>(nonZero) : std::nullopt;
+}
+
 void ReadAmount(const std::string &line, O &r)
 {
-    // The last word of the head (the text before the first "·", trimmed).
-    const std::string_view head = TrimView(std::string_view(line).substr(0, line.find(kDot)));
-    const size_t blank = head.rfind(' ');
-    std::string_view word = Short(blank == std::string_view::npos ? head : head.substr(blank + 1));
-    r.Amount = 0;
-    if (word.find('=') != std::string_view::npos) {
-        word = {};
-    } else if (const auto d = DecimalOfText(word)) {
-        r.Amount = *d;
-    } else {
-        word = {};
-    }
-    if (r.Amount == 0)
-        word = {};
-    r.AmountStr.assign(word);
+    r.AmountStr.assign(AmountWordOf(line, r.Amount));
 }
 
 void ReadHead(const std::string &line, const OperationDefaults &d, O &r)
@@ -239,6 +253,26 @@ LineStatus StatusOf(const O &r)
 }
 
 } // namespace
+
+std::string_view AmountWordOf(std::string_view Line, double &Amount)
+{
+    const std::string_view word = AmountCandidate(Line);
+    Amount = 0;
+    if (word.find('=') != std::string_view::npos)
+        return {};
+    if (const auto d = DecimalOfText(word))
+        Amount = *d;
+    return Amount == 0 ? std::string_view() : word;
+}
+
+size_t AmountTextSize(std::string_view Line)
+{
+    const std::string_view word = AmountCandidate(Line);
+    if (const auto nonZero = PlainDecimalIsNonZero(word))
+        return *nonZero ? word.size() : 0;
+    double amount = 0;
+    return AmountWordOf(Line, amount).size();
+}
 
 std::string JoinLineContinuations(const std::string &Line)
 {

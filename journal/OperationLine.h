@@ -24,6 +24,7 @@
 #include "journal/OperationTree.h"
 
 #include <string>
+#include <string_view>
 
 namespace qdm {
 
@@ -65,6 +66,13 @@ ParsedOperation ParseOperationLine(const std::string &Line, const OperationTree 
 // line fills are, the rest keep what they held.
 void ParseOperationLineInto(const std::string &Line, const OperationTree *Tree,
                             const OperationDefaults &Defaults, ParsedOperation &Into);
+
+// The amount of an operation line (its head's last word, "." as decimal
+// separator) and its text, cut to kShortTextLength characters; 0 and '' for
+// none: a word holding "=", not a number, or zero.
+std::string_view AmountWordOf(std::string_view Line, double &Amount);
+// The length of that text, for a reader that needs no more of the line.
+size_t AmountTextSize(std::string_view Line);
 
 // ---- Composing -------------------------------------------------------------
 

@@ -157,8 +157,8 @@ unsigned BoxExchange::DrawNumber(unsigned below)
 
 void BoxExchange::RedrawAndRestartTimer()
 {
-    m_link.AnnounceStatusBarChange();
-    m_link.ExchangeEnded();
+    m_link.AnnounceLinkStatusChange();
+    m_link.AnnounceExchangeEnd();
 }
 
 LinkOutcome BoxExchange::Exchange(const std::string &Text, char Kind, const std::string &Dir,
@@ -196,7 +196,7 @@ std::string BoxExchange::ReserveExchangeName(const ExchangeDirectory &Dir)
             " не существует или не доступна. Проверьте правильность указанного пути "
             "или обратитесь к системному администратору для восстановления сетевого "
             "подключения."_w);
-        m_link.ExchangeEnded();
+        m_link.AnnounceExchangeEnd();
         return {};
     }
     for (int draw = 0; draw < kNameDraws; ++draw) {
@@ -218,7 +218,7 @@ bool BoxExchange::WriteRequestFile(const RequestRecord &Record, const ExchangeDi
     const std::string &name = Record.Channel;
     if (Record.Request.empty()) {
         RemoveReservation(local, name);
-        m_link.ExchangeEnded();
+        m_link.AnnounceExchangeEnd();
         return false;
     }
     const std::string base = local + name;
@@ -261,7 +261,7 @@ bool BoxExchange::WriteRequestFile(const RequestRecord &Record, const ExchangeDi
     m_link.NoteRequestOut(true);
     m_link.ShowTransferRate(TransferRate(writeMs, static_cast<std::int64_t>(Record.Request.size())),
                             0);
-    m_link.ExchangeEnded();
+    m_link.AnnounceExchangeEnd();
     return true;
 }
 

@@ -25,7 +25,7 @@ LinkReply Link::SendRequest(const LinkRequest &Request)
     Session &S = m_session;
     LinkReply reply = MakeReply(S, Request, UnknownErrorAnswer(), LinkOutcome::RequestNotWritten);
     S.IdleFlag = false;
-    emit TimeOutTimerStop();
+    emit ExchangeStarted();
 
     const std::string text = ComposeRequestText(S, Request.Request, Request.Kind, S.Credentials,
                                                 RequestHeaderText(S, Request.Header));
@@ -106,7 +106,7 @@ void Link::SetConnectionIcon(int Index)
 {
     m_session.ConnectionIcon = Index;
     ShowLinkPanels();
-    emit StatusBarChanged();
+    emit LinkStatusChanged();
 }
 
 void Link::ShowTransferRate(std::int32_t Rate, int Direction)
@@ -115,7 +115,7 @@ void Link::ShowTransferRate(std::int32_t Rate, int Direction)
         return;
     m_session.RateIcon = Direction;
     ShowLinkPanels();
-    emit StatusBarChanged();
+    emit LinkStatusChanged();
 }
 
 void Link::SetOnline()

@@ -101,9 +101,9 @@ public:
     // Announce, as the link's own signals, what an exchange part did: the
     // hourglass went on or off, an exchange ended (a fresh idle interval
     // starts), the status bar changed.
-    void SetBusy(bool On) { emit Busy(On); }
-    void ExchangeEnded() { emit TimeOutTimerStart(); }
-    void AnnounceStatusBarChange() { emit StatusBarChanged(); }
+    void SetBusy(bool On) { emit BusyChanged(On); }
+    void AnnounceExchangeEnd() { emit ExchangeEnded(); }
+    void AnnounceLinkStatusChange() { emit LinkStatusChanged(); }
     // The exchanges say whether the request may have reached the server:
     // true once the bridge took the whole frame or the request file stood
     // under its final name, false again when the file was taken back
@@ -111,14 +111,16 @@ public:
     void NoteRequestOut(bool Out) { m_requestOut = Out; }
 
 signals:
-    // The hourglass: on while the link connects and waits, off afterwards.
-    void Busy(bool On);
-    // `TimeOutTimer` stops at the start of every exchange and starts again
-    // (a fresh interval) on every way out.
-    void TimeOutTimerStop();
-    void TimeOutTimerStart();
-    // The status bar must be repainted now (icons, rate, "On-line").
-    void StatusBarChanged();
+    // The link became busy (it connects and waits) or idle again: the
+    // hourglass.
+    void BusyChanged(bool On);
+    // An exchange started, and ended (on every way out): `TimeOutTimer`
+    // stops at the start and starts again with a fresh interval at the end.
+    void ExchangeStarted();
+    void ExchangeEnded();
+    // What the link shows changed (icons, rate, "On-line"): the status bar
+    // is repainted now.
+    void LinkStatusChanged();
 
 private:
     Session &m_session;
@@ -132,8 +134,8 @@ private:
     bool m_seriesStopped = false;
 };
 
-// The hourglass for one stretch of an exchange: `Busy(true)` when made,
-// `Busy(false)` at `Restore` or when it goes (once).
+// The hourglass for one stretch of an exchange: `BusyChanged(true)` when made,
+// `BusyChanged(false)` at `Restore` or when it goes (once).
 class Hourglass {
 public:
     explicit Hourglass(Link &L);

@@ -531,7 +531,7 @@ LinkOutcome TcpBridge::Exchange(const std::string &RequestText, char Kind, const
     m_link.ShowLinkPanels();
     if (!packedOk) {
         Answer = CompressionErrorAnswer();
-        m_link.ExchangeEnded();
+        m_link.AnnounceExchangeEnd();
         return LinkOutcome::CompressionError;
     }
 
@@ -539,7 +539,7 @@ LinkOutcome TcpBridge::Exchange(const std::string &RequestText, char Kind, const
     // hourglass has gone.
     struct TimerRestart {
         Link &link;
-        ~TimerRestart() { link.ExchangeEnded(); }
+        ~TimerRestart() { link.AnnounceExchangeEnd(); }
     } restart{m_link};
     Hourglass hourglass(m_link);
     Socket sock;

@@ -140,35 +140,62 @@ bool Cipher(bool encrypting, const std::array<unsigned char, kKeySize> &key,
                       : !gcry_cipher_decrypt(h.cipher, p, size, nullptr, 0);
 }
 
-// The zlib streams of this thread, made once and reset for every call: a
-// deflate stream holds some 260 KB, and making one per call would hand that
-// memory to the system and take it back every time.
+// The zlib streams of this thread, each made on its first use and then
+// reset for every call: a deflate stream holds some 260 KB, and making one
+// per call would hand that memory to the system and take it back every
+// time; a client that only ever sends small texts never makes the full one.
 // Small texts (requests, most answers) go through a deflater with a small
 // hash table, which a reset clears quickly; large ones through a full one.
 // The small one's memory level (3) is the least that still takes a form
 // page of a few kilobytes in one or two blocks: every block builds its own
 // code trees, which for such texts costs more than finding the matches.
+class ZStream {
+public:
+    enum Kind { SmallDeflater, Deflater, Inflater };
+    explicit ZStream(Kind k) : m_kind(k) {}
+    ZStream(const ZStream &) = delete;
+    ZStream &operator=(const ZStream &) = delete;
+    ~ZStream()
+    {
+        if (m_ready)
+            m_kind == Inflater ? ::inflateEnd(&m_z) : ::deflateEnd(&m_z);
+    }
+    // The stream, reset; nullptr when zlib could not make it.
+    z_stream *Reset()
+    {
+        if (!m_tried) {
+            m_tried = true;
+            m_ready = Init() == Z_OK;
+        }
+        if (!m_ready)
+            return nullptr;
+        const int r = m_kind == Inflater ? ::inflateReset(&m_z) : ::deflateReset(&m_z);
+        return r == Z_OK ? &m_z : nullptr;
+    }
+
+private:
+    int Init()
+    {
+        switch (m_kind) {
+        case SmallDeflater:
+            return ::deflateInit2(&m_z, Z_BEST_SPEED, Z_DEFLATED, 15, 3, Z_DEFAULT_STRATEGY);
+        case Deflater:
+            return ::deflateInit(&m_z, Z_BEST_SPEED);
+        case Inflater:
+            return ::inflateInit(&m_z);
+        }
+        return Z_STREAM_ERROR;
+    }
+
+    Kind m_kind;
+    z_stream m_z{};
+    bool m_tried = false;
+    bool m_ready = false;
+};
+
 struct ZStreams {
-    z_stream deflater{}, smallDeflater{};
-    z_stream inflater{};
-    bool deflaterReady = false, smallDeflaterReady = false;
-    bool inflaterReady = false;
-    ZStreams()
-    {
-        deflaterReady = ::deflateInit(&deflater, Z_BEST_SPEED) == Z_OK;
-        smallDeflaterReady = ::deflateInit2(&smallDeflater, Z_BEST_SPEED, Z_DEFLATED, 15, 3,
-                                            Z_DEFAULT_STRATEGY) == Z_OK;
-        inflaterReady = ::inflateInit(&inflater) == Z_OK;
-    }
-    ~ZStreams()
-    {
-        if (deflaterReady)
-            ::deflateEnd(&deflater);
-        if (smallDeflaterReady)
-            ::deflateEnd(&smallDeflater);
-        if (inflaterReady)
-            ::inflateEnd(&inflater);
-    }
+    ZStream deflater{ZStream::Deflater}, smallDeflater{ZStream::SmallDeflater};
+    ZStream inflater{ZStream::Inflater};
 };
 
 constexpr std::size_t kSmallText = 64 * 1024;
@@ -195,10 +222,10 @@ bool compress(std::string &bytes)
             out[kMagicSize + i] = static_cast<char>((n >> (8 * (kSizeField - 1 - i))) & 0xFF);
         auto *dst = reinterpret_cast<Bytef *>(out.data() + kMagicSize + kSizeField);
         const bool small = bytes.size() <= kSmallText;
-        z_stream &z = small ? Streams().smallDeflater : Streams().deflater;
-        if (!(small ? Streams().smallDeflaterReady : Streams().deflaterReady) ||
-            ::deflateReset(&z) != Z_OK)
+        z_stream *stream = (small ? Streams().smallDeflater : Streams().deflater).Reset();
+        if (!stream)
             return false;
+        z_stream &z = *stream;
         z.next_in = reinterpret_cast<Bytef *>(bytes.data());
         z.avail_in = static_cast<uInt>(srcLen);
         z.next_out = dst;
@@ -240,9 +267,10 @@ bool decompress(std::string &bytes, std::size_t maxSize)
         const std::size_t srcLen = bytes.size() - kMagicSize - kSizeField;
         if (n > kMaxPlainSize || n > maxSize || n > std::uint64_t{srcLen} * kMaxRatio + 64)
             return false;
-        z_stream &z = Streams().inflater;
-        if (!Streams().inflaterReady || ::inflateReset(&z) != Z_OK)
+        z_stream *stream = Streams().inflater.Reset();
+        if (!stream)
             return false;
+        z_stream &z = *stream;
         // One byte beyond the declared size shows a stream that says more.
         std::string out;
         out.resize(static_cast<std::size_t>(std::min<std::uint64_t>(n, srcLen * 4 + 4096) + 1));

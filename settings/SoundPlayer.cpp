@@ -12,7 +12,7 @@ namespace qdm {
 SoundPlayer::SoundPlayer(Session &S, QStringList Programs, QObject *parent)
     : QObject(parent), m_session(S), m_programs(std::move(Programs))
 {
-    connect(&S, &Session::PlaySound, this, &SoundPlayer::Play);
+    connect(&S, &Session::SoundRequested, this, &SoundPlayer::Play);
 }
 
 SoundPlayer::~SoundPlayer()

@@ -1,4 +1,4 @@
-// Plays the sound files of the options (`Session::PlaySound`) with a player
+// Plays the sound files of the options (`Session::SoundRequested`) with a player
 // program of the system: the first of `Programs` that exists ("aplay",
 // then "paplay"), started with the file as its only argument, without a
 // shell and without waiting for it. A new sound stops the one still

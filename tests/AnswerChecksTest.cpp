@@ -70,10 +70,10 @@ TEST(AnswerChecks, MessagesReachTheConnectedWindows)
     int beeps = 0;
     std::vector<std::string> sounds;
     Session session;
-    QObject::connect(&session, &Session::StatusText,
+    QObject::connect(&session, &Session::StatusPosted,
                      [&](const std::string &t, int p) { statuses.emplace_back(t, p); });
-    QObject::connect(&session, &Session::Beep, [&] { ++beeps; });
-    QObject::connect(&session, &Session::PlaySound,
+    QObject::connect(&session, &Session::BeepRequested, [&] { ++beeps; });
+    QObject::connect(&session, &Session::SoundRequested,
                      [&](const std::string &f) { sounds.push_back(f); });
 
     session.ShowStatus("a", 2);
@@ -127,7 +127,8 @@ TEST(AnswerChecks, MainCaptionNamesTheUser)
 {
     std::string caption;
     Session session;
-    QObject::connect(&session, &Session::MainCaption, [&](const std::string &c) { caption = c; });
+    QObject::connect(&session, &Session::MainCaptionChanged,
+                     [&](const std::string &c) { caption = c; });
     session.UserName = "IVAN";
     session.SetMainCaption();
     EXPECT_EQ(caption, "IVAN, база: "_w);

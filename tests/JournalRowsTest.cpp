@@ -67,6 +67,38 @@ TEST(JournalAnswer, GluesContinuationsToThePreviousLine)
     EXPECT_EQ(JoinJournalContinuations(std::string("A\r\n \0X\r\n Y", 11)), "A");
 }
 
+// The rows are the lines of the joined text, whether or not the answer has
+// continuations, and wherever they and blanks, empty lines or a NUL are.
+TEST(JournalAnswer, TheRowsAreTheLinesOfTheJoinedText)
+{
+    using namespace std::string_literals;
+    for (const std::string &body : {"A\r\nB"s, "A  \r\n  B\r\nC"s, "A\r\n\r\n B"s, "A\r\n\r\nB"s,
+                                    "\r\n \0X\r\nY"s, "\0abc"s, " A\r\nB"s, "A\r\nB\r\n \r\n "s,
+                                    "A\r\nB   \r\n"s, "A\r\nB\r\n \0C\r\nD"s, "A\r\n \r\nB"s}) {
+        const std::string joined = JoinJournalContinuations(body);
+        std::vector<std::string> want;
+        for (size_t at = 0; !joined.empty() && at <= joined.size();) {
+            const size_t end = std::min(joined.find("\r\n", at), joined.size());
+            want.push_back(joined.substr(at, end - at));
+            at = end + 2;
+        }
+        const JournalLoadResult r = ParseJournalAnswer("J\r\n" + body, test::TestDefaults(), "");
+        std::vector<std::string> rows;
+        for (int i = 0; i < r.Rows.size(); ++i)
+            rows.push_back(r.Rows.Cell(i, kJournalLine));
+        EXPECT_EQ(rows, want) << testing::PrintToString(body);
+    }
+    // A continuation after many rows: each row's progress still comes once.
+    std::string body;
+    for (int i = 0; i < 250; ++i)
+        body += Wire(kCash) + (i == 150 ? "\r\n " : "\r\n");
+    std::vector<int> seen;
+    const JournalLoadResult r = ParseJournalAnswer("J\r\n" + body, test::TestDefaults(), "",
+                                                   [&](int n) { seen.push_back(n); });
+    EXPECT_EQ(r.Rows.size(), 249);
+    EXPECT_EQ(seen, (std::vector<int>{100, 200}));
+}
+
 // An empty journal has no rows: no row, not even the heading, gives a key.
 TEST(JournalAnswerMended, AnEmptyJournalHasNoKeyToSelect)
 {
@@ -213,6 +245,108 @@ TEST(JournalAnswer, HoldsAtMostTwentyFiveThousandRows)
     EXPECT_TRUE(over.Truncated);
     EXPECT_EQ(WinToUtf8(over.TruncatedMessage),
               "Превышено максимальное количество строк журнала.(25000)");
+}
+
+// The load tells the lines the parser refuses without reading every line:
+// a line is refused from its 28th level on, whatever the lengths of its
+// levels (the "·" of the path fall at every position of a word).
+TEST(JournalAnswer, ALineIsRefusedFromItsTwentyEighthLevelOn)
+{
+    for (const size_t nameLength : {1, 2, 3, 7, 8, 9}) {
+        for (const int levels : {27, 28}) {
+            for (const bool tail : {false, true}) {
+                std::string line = "O PD=0 DC=1 MC=2 5";
+                for (int i = 0; i < levels; ++i)
+                    line += "·" + std::string(nameLength, 'L');
+                if (tail)
+                    line += "···к·REG·0102030405·ABAA-020";
+                const JournalLoadResult r = Load("J|" + std::string(kCash) + "|" + line);
+                SCOPED_TRACE(line);
+                ASSERT_EQ(r.Rows.size(), 2);
+                EXPECT_EQ(r.BadLineCount, levels > 27 ? 1 : 0);
+                EXPECT_EQ(r.Rows.KeyAt(1), levels > 27 ? "AAAA-000" : tail ? "ABAA-020" : "");
+            }
+        }
+    }
+}
+
+// A key is looked for in the lines' text, but only a row's own key counts:
+// not the same text in another row's comment, not a part of a key. Refused
+// rows have the empty key although their lines do not hold it.
+TEST(JournalRowsMended, KeysAreFoundOnlyWhereTheyAreKeys)
+{
+    const std::string commentNamesAKey =
+        "O PD=0 DC=5 MC=3 1·Касса·Приход···см. ABAA-009·REG·0503101010·ABAA-011";
+    std::string refused = "O PD=0 DC=1 MC=2 5·Касса";
+    for (int i = 0; i < 30; ++i)
+        refused += "·L";
+    refused += "···к·REG·0102030405·ABAA-020";
+    const JournalLoadResult r =
+        Load("J|" + std::string(kCash) + "|" + kStock + "|" + commentNamesAKey + "|" + refused +
+                 "|" + kCash + "|O A|" + commentNamesAKey,
+             "AAAA-000");
+    EXPECT_EQ(r.CurrentRow, 3);
+    struct Case {
+        const char *key;
+        int first, last;
+    };
+    for (const Case &c : std::initializer_list<Case>{
+             {"ABAA-002", 0, 4},
+             {"ABAA-009", 1, 1},
+             {"ABAA-011", 2, 6},
+             {"AAAA-000", 3, 3},
+             {"ABAA-020", -1, -1},
+             {"ABAA", -1, -1},
+             {"", 5, 5},
+         }) {
+        EXPECT_EQ(r.Rows.FindKey(c.key), c.first) << c.key;
+        EXPECT_EQ(r.Rows.FindKey(c.key, true), c.last) << c.key;
+    }
+    // Keys of the lines cut off beyond the last row are not found.
+    std::string body;
+    for (int i = 0; i < kMaxJournalRows; ++i)
+        body += std::string(kCash) + "|";
+    EXPECT_EQ(Load("J|" + body + kStock, "ABAA-009").CurrentRow, -1);
+}
+
+// Rows are read when first asked for: what a row handed out stays valid
+// while other rows are read, and a copy of the rows reads alone.
+TEST(JournalRows, TextsHandedOutStayWhileOtherRowsAreRead)
+{
+    std::string answer = "J";
+    for (int i = 0; i < 300; ++i)
+        answer += std::string("|") + (i % 2 ? kStock : kCash);
+    JournalRows copy;
+    {
+        const JournalLoadResult r = Load(answer);
+        const std::string_view date = r.Rows[0].DateText(); // not a text of the line
+        const std::string_view key = r.Rows[1].Key();       // a text of the line
+        for (int i = 0; i < r.Rows.size(); ++i)
+            r.Rows[i].DateText();
+        EXPECT_EQ(date, "05.11");
+        EXPECT_EQ(key, "ABAA-009");
+        copy = r.Rows;
+    }
+    ASSERT_EQ(copy.size(), 300);
+    EXPECT_EQ(copy.Cell(299, kJournalDate), "12.12");
+    EXPECT_EQ(copy.Cell(0, kJournalDate), "05.11");
+    EXPECT_EQ(copy.KeyAt(298), "ABAA-002");
+}
+
+// Where the widest amount is: among the longest by characters of the
+// amounts the rows show (a zero or a word that is no number shows none).
+TEST(JournalRows, TheLongestAmountsAreThoseShown)
+{
+    auto line = [](const char *amount) {
+        return "O PD=0 DC=5 MC=3 " + std::string(amount) +
+               "·Касса·Приход···к·REG·0503101010·ABAA-001";
+    };
+    const JournalLoadResult r =
+        Load("J|" + line("5") + "|" + line("12.5") + "|" + line("0000000000.00") + "|" +
+             line("99.50") + "|" + line("123456=789") + "|" + line("7"));
+    EXPECT_EQ(r.Rows.LongestAmounts(16), (std::vector<int>{3, 1}));
+    EXPECT_EQ(r.Rows.LongestAmounts(1), (std::vector<int>{3}));
+    EXPECT_TRUE(JournalRows().LongestAmounts(16).empty());
 }
 
 TEST(JournalAnswer, BraceLinesShowTheirMarks)

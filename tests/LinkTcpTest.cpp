@@ -196,7 +196,7 @@ TEST_F(LinkTcp, ExchangesARequestWithTheBridge)
         &requests));
     S.DataStamp = "before";
     std::vector<std::string> panel1;
-    QObject::connect(&S, &Session::StatusText, [&](const std::string &text, int panel) {
+    QObject::connect(&S, &Session::StatusPosted, [&](const std::string &text, int panel) {
         if (panel == 1)
             panel1.push_back(WinToUtf8(text));
     });

@@ -1,5 +1,6 @@
 #include "journal/OperationLine.h"
 
+#include "core/TextPieces.h"
 #include "core/Win1251.h"
 #include "journal/OperationTreeLoader.h"
 #include "support/OperationTexts.h"
@@ -161,6 +162,24 @@ TEST_F(OperationLineTest, MoreThanTwentySevenLevelsIsAnError)
     EXPECT_EQ(p.Rec.AmountStr, "0.00");
     EXPECT_EQ(WinToUtf8(p.Rec.Text), "Для текущего отчетного периода операции не найдены.");
     EXPECT_TRUE(Parse("O PD=0 DC=1 MC=2 5·Касса·L···").Error.empty());
+}
+
+// The amount's length, read without converting plain decimals, is the
+// length of the amount text the parser gives for every kind of word.
+TEST(AmountTextSize, IsTheLengthOfTheParsersAmountText)
+{
+    for (const char *word :
+         {"100.50", "7300",  "5.",  ".5",  "0.00", "000", "0.0001",
+          ".",      "1.2.3", "1e5", "0e5", "+5",   "-0",  "-2.5",
+          "12=3",   "12,5",  "abc", "",    "inf",  "nan", "9999999999999999999999999.9"}) {
+        const std::string line = "O PD=0 DC=1 MC=2 " + std::string(word) + "\xB7X\xB7\xB7\xB7";
+        double amount = 0;
+        EXPECT_EQ(AmountTextSize(line), AmountWordOf(line, amount).size()) << word;
+        EXPECT_EQ(
+            AmountTextSize(line),
+            TrimCopy(ParseOperationLine(line, nullptr, test::TestDefaults()).Rec.AmountStr).size())
+            << word;
+    }
 }
 
 // The brace lines of a group are recognised by their first path token, with

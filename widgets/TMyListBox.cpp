@@ -110,20 +110,20 @@ void TMyListBox::mouseReleaseEvent(QMouseEvent *e)
 {
     QListWidget::mouseReleaseEvent(e);
     if (e->button() == Qt::LeftButton && itemAt(e->position().toPoint()))
-        emit Click();
+        emit Clicked();
 }
 
 void TMyListBox::mouseDoubleClickEvent(QMouseEvent *e)
 {
     QListWidget::mouseDoubleClickEvent(e);
     if (e->button() == Qt::LeftButton)
-        emit DblClick();
+        emit DoubleClicked();
 }
 
 void TMyListBox::keyPressEvent(QKeyEvent *e)
 {
     const QPointer<TMyListBox> self(this);
-    emit KeyDown(e->key(), e->modifiers());
+    emit KeyPressed(e->key(), e->modifiers());
     if (!self)
         return; // a handler closed the page and freed the list
     if (e->matches(QKeySequence::Copy)) {
@@ -133,14 +133,14 @@ void TMyListBox::keyPressEvent(QKeyEvent *e)
     const QString text = e->text();
     if (!text.isEmpty() && text.at(0).isPrint() && text != QStringLiteral(" ") &&
         !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-        emit KeyPress(text);
+        emit CharacterTyped(text);
         e->accept();
         return;
     }
     const int row = currentRow();
     QListWidget::keyPressEvent(e);
     if (currentRow() != row)
-        emit Click();
+        emit Clicked();
 }
 
 } // namespace qdm

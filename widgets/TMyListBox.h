@@ -2,10 +2,10 @@
 // editor a chosen line fills (`SourceControl`).
 //
 // The list announces what the user does with it, for the form page's
-// handlers to attach to: a click on a line (`Click`, also after the current
-// line moved by a key), a double click (`DblClick`), a key pressed
-// (`KeyDown`, before the list's own handling) and a character typed
-// (`KeyPress`). A typed character and Ctrl+C are left to the handlers: the
+// handlers to attach to: a click on a line (`Clicked`, also after the current
+// line moved by a key), a double click (`DoubleClicked`), a key pressed
+// (`KeyPressed`, before the list's own handling) and a character typed
+// (`CharacterTyped`). A typed character and Ctrl+C are left to the handlers: the
 // list neither searches its lines as one types nor copies on its own.
 #pragma once
 
@@ -45,13 +45,13 @@ public:
     void SetHorizontalExtent(std::size_t Chars);
 
 signals:
-    void Click();
-    void DblClick();
+    void Clicked();
+    void DoubleClicked();
     // Key: a Qt key code.
-    void KeyDown(int Key, Qt::KeyboardModifiers Shift);
+    void KeyPressed(int Key, Qt::KeyboardModifiers Shift);
     // A printable character typed without Ctrl or Alt (Space excluded: it
     // chooses the line).
-    void KeyPress(const QString &Text);
+    void CharacterTyped(const QString &Text);
 
 protected:
     void changeEvent(QEvent *e) override;

@@ -6,7 +6,6 @@
 #include "core/Win1251.h"
 #include "journal/AccountCommands.h"
 #include "journal/OperationCommands.h"
-#include "link/RequestLink.h"
 #include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/TForm1.h"
@@ -40,7 +39,7 @@ std::string Lead()
 
 AccountCommandButtons::AccountCommandButtons(Session &S, RequestLink &Link, TForm1 &Form,
                                              QObject *parent)
-    : QObject(parent), m_session(S), m_link(Link), m_form(Form)
+    : QObject(parent), m_session(S), m_requests(Link), m_form(Form)
 {
     connect(&m_session, &Session::ExchangeAnswered, this, [this] {
         if (std::exchange(m_refreshPending, false))
@@ -92,7 +91,7 @@ void AccountCommandButtons::New(QWidget *Active)
     }
     m_session.AccountToSelect = AccountText(f);
     const std::string request = NewAccountRequest(f);
-    const LinkReply reply = m_link.SendRequest({request, 'A', "TabSheet", HeaderKind::Options, {}});
+    const LinkReply reply = m_requests.NewAccount(request);
     if (ToldUnknownResult(reply, "создан ли счет"_w)) {
         m_session.AccountToSelect.clear();
         return;
@@ -108,8 +107,7 @@ void AccountCommandButtons::New(QWidget *Active)
 
 bool AccountCommandButtons::BalanceIsZero(const std::string &Account)
 {
-    const LinkReply reply =
-        m_link.SendRequest({AccountBalanceRequest(Account), 'E', "E", HeaderKind::Options, {}});
+    const LinkReply reply = m_requests.Evaluate(AccountBalanceRequest(Account));
     return reply.Answered() && AccountBalanceIsZero(reply.Answer);
 }
 
@@ -138,8 +136,7 @@ void AccountCommandButtons::Replace(QWidget *Active)
     }
     const QString hint = m_form.ReplaceButton()->toolTip();
     m_form.ReplaceButton()->setToolTip(QString());
-    const LinkReply reply = m_link.SendRequest(
-        {RenameAccountRequest(clicked, f), 'A', "TabSheet", HeaderKind::AccountCommands, {}});
+    const LinkReply reply = m_requests.RenameAccount(RenameAccountRequest(clicked, f));
     if (!ToldUnknownResult(reply, "изменен ли счет"_w) &&
         CheckAnswer(m_session, reply.Command, reply.Answer, reply.LinkFailed()))
         m_form.Pages().RefreshForms();
@@ -160,8 +157,7 @@ void AccountCommandButtons::Delete()
     if (!m_session.Dialogs().AskYesNo("Вы уверены, что хотитеdelete (sub)account "_w +
                                       LowerCaseWin(account) + " ?" + "\r\n" + Lead()))
         return;
-    const LinkReply reply = m_link.SendRequest(
-        {DeleteAccountRequest(account), 'K', "TabSheet", HeaderKind::AccountCommands, {}});
+    const LinkReply reply = m_requests.DeleteAccount(DeleteAccountRequest(account));
     if (ToldUnknownResult(reply, "удален ли счет"_w))
         return;
     if (CheckAnswer(m_session, reply.Command, reply.Answer, reply.LinkFailed()))

@@ -6,7 +6,7 @@
 // edits are typed in.
 //
 // Joins (the form list's account editor, which makes the edits):
-// * it emits the main window's `EditChange(edit)` when the text of
+// * it emits the main window's `AccountEditChanged(edit)` when the text of
 //   "EditN1" or "EditN2" changes (joined to `EditChange` here);
 // * it sets the property "ClickedAccount" (the account of the clicked line,
 //   Windows-1251 bytes) on "EditN1"; without it the account is read from
@@ -15,6 +15,8 @@
 // the number typed into "EditN1"; `SelectedAccount` stays as the form list
 // set it.
 #pragma once
+
+#include "journal/JournalRequester.h"
 
 #include <QObject>
 #include <string>
@@ -56,7 +58,7 @@ private:
     bool ToldUnknownResult(const LinkReply &Reply, const std::string &What);
 
     Session &m_session;
-    RequestLink &m_link;
+    JournalRequester m_requests;
     TForm1 &m_form;
     bool m_refreshPending = false;
 };

@@ -7,7 +7,6 @@
 #include "journal/JournalAccess.h"
 #include "journal/MultilineRecord.h"
 #include "journal/ui/OperationEditor.h"
-#include "link/RequestLink.h"
 #include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/TForm1.h"
@@ -276,9 +275,7 @@ void EntryGridEvents::OpenLookup(int Column)
     QWidget *page = pages.FindPageByCaption(S.FormCaptionByName(rec.ListTitle));
     if (!page) {
         multilineRecord();
-        const std::string request = "R " + rec.ListTitle;
-        const LinkReply reply =
-            m_editor.link().SendRequest({request, 'R', "F", HeaderKind::Form, {}});
+        const LinkReply reply = m_editor.Requests().LookupList(rec.ListTitle);
         dispatcher->ProcessServerAnswer(reply, 'R', "TabSheet", &m_grid);
         return;
     }

@@ -26,14 +26,15 @@ namespace qdm {
 
 JournalActions::JournalActions(TForm1 &Form, OperationTreeView &Tree, JournalGrid &Grid,
                                QObject *parent)
-    : QObject(parent), m_form(Form), m_session(Form.session()), m_tree(Tree), m_grid(Grid)
+    : QObject(parent), m_form(Form), m_session(Form.session()), m_tree(Tree), m_grid(Grid),
+      m_requests(Form.link())
 {
     Connect();
 }
 
 void JournalActions::Connect()
 {
-    connect(&m_form, &TForm1::AutotrackDelayTimerTimer, this, &JournalActions::AutotrackJournal);
+    connect(&m_form, &TForm1::AutotrackDelayTimerTicked, this, &JournalActions::AutotrackJournal);
     connect(&m_grid, &JournalGrid::RowClicked, this, [this] {
         if (m_form.TraceButton()->isChecked())
             RestartAutotrack();
@@ -98,7 +99,7 @@ void JournalActions::JournalToolButtonClick(QAbstractButton *Sender)
     }
     const std::string previous = m_session.JournalFilter;
     m_session.JournalFilter = filter.Filter;
-    const LinkReply reply = m_form.link().SendRequest({JournalQuery(m_session), 'J', "J", {}, {}});
+    const LinkReply reply = m_requests.Journal(JournalQuery(m_session));
     m_form.Dispatcher().ProcessServerAnswer(reply, 'J', "J", nullptr);
     if (!reply.Answered()) {
         // The journal kept its rows (the dispatcher said why): so does the filter.
@@ -149,7 +150,7 @@ void JournalActions::TraceButtonMouseUp()
         m_grid.StringGrid1Click();
     } else if (QWidget *page = m_form.Pages().ActivePage()) {
         if (auto *list = qobject_cast<TMyListBox *>(FindListBox(page)))
-            m_form.Dispatcher().AnnounceListFilled(list);
+            emit AutotrackStartedOnFormList(list);
     }
 }
 
@@ -214,8 +215,8 @@ bool JournalActions::JumpToOperation(const std::string &OperationAnswer)
     const std::string dir = m_session.ReportYear == m_session.FirstYear
                                 ? m_session.BaseExchangeDir
                                 : m_session.NewYearExchangeDir;
-    const LinkReply reply = m_form.link().SendRequest(
-        {JournalDayQuery(p.Rec, m_session.JournalFilter), 'J', "J", HeaderKind::Options, dir});
+    const LinkReply reply =
+        m_requests.Journal(JournalDayQuery(p.Rec, m_session.JournalFilter), dir);
     m_form.Dispatcher().ProcessServerAnswer(reply, 'J', "J", nullptr);
     m_grid.SelectJournalRowByStamp(key);
     const OperationNodeRef node = m_tree.FindNodeByPath(OperationAnswer);

@@ -13,7 +13,9 @@
 #pragma once
 
 #include "journal/JournalGroups.h"
+#include "journal/JournalRequester.h"
 #include "journal/OperationTree.h"
+#include "widgets/TMyListBox.h"
 
 #include <QObject>
 #include <string>
@@ -53,7 +55,8 @@ public slots:
     void JournalToolButtonClick(QAbstractButton *Sender);
     // The trace button is released with the mouse, before it changes state:
     // switching autotrack on empties `CurrentOperationKey` and clicks the
-    // journal (or the active page's first list).
+    // journal (or announces the active page's first list:
+    // `AutotrackStartedOnFormList`).
     void TraceButtonMouseUp();
     // (Re)starts `AutotrackDelayTimer`: 500 ms from now.
     void RestartAutotrack();
@@ -75,6 +78,10 @@ signals:
     // An operation is to be opened in the editor: its kind's node (it keeps
     // its tree alive) and the operation lines to show.
     void OperationChosen(const OperationNodeRef &Node, const std::vector<std::string> &Lines);
+    // Autotrack was switched on over a form page: its list acts on its
+    // current line again as on a click (the form interaction's
+    // `ListBoxClick`).
+    void AutotrackStartedOnFormList(TMyListBox *List);
 
 protected:
     bool eventFilter(QObject *Watched, QEvent *Event) override;
@@ -94,6 +101,7 @@ private:
     Session &m_session;
     OperationTreeView &m_tree;
     JournalGrid &m_grid;
+    JournalRequester m_requests;
 };
 
 } // namespace qdm

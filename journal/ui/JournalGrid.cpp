@@ -33,23 +33,13 @@ constexpr int kPositionColumnWidth = 18;
 // Texts measured for a column's width: the longest ones by characters.
 constexpr size_t kMeasuredCandidates = 16;
 
-// The pixel width of the widest of the texts that Field picks from the rows,
-// measured on the longest few (by characters) only.
-int WidestText(const JournalRows &rows, std::string_view (JournalRow::*field)() const,
-               const QFont &font)
+// The pixel width of the widest amount of the rows, measured on the longest
+// few (by characters) only.
+int WidestAmount(const JournalRows &rows, const QFont &font)
 {
-    size_t longest = 0;
-    for (int i = 0; i < rows.size(); ++i)
-        longest = std::max(longest, (rows[i].*field)().size());
     int widest = 0;
-    size_t measured = 0;
-    for (int i = rows.size() - 1; i >= 0 && measured < kMeasuredCandidates; --i) {
-        const std::string text((rows[i].*field)());
-        if (text.size() + 1 < longest)
-            continue;
-        widest = std::max(widest, TextWidthForFont(font, text));
-        ++measured;
-    }
+    for (const int i : rows.LongestAmounts(kMeasuredCandidates))
+        widest = std::max(widest, TextWidthForFont(font, std::string(rows[i].AmountText())));
     return widest;
 }
 
@@ -94,10 +84,10 @@ const JournalRows &JournalGrid::Rows() const
 
 void JournalGrid::Connect()
 {
-    connect(&m_form.Dispatcher(), &AnswerDispatcher::JournalAnswer, this,
+    connect(&m_form.Dispatcher(), &AnswerDispatcher::JournalArrived, this,
             &JournalGrid::LoadJournal);
-    connect(&m_form, &TForm1::FitJournalColumns, this, &JournalGrid::FitJournalColumns);
-    connect(&m_form, &TForm1::ApplyJournalView, this, &JournalGrid::ApplyJournalView);
+    connect(&m_form, &TForm1::RelayoutFinished, this, &JournalGrid::FitJournalColumns);
+    connect(&m_form, &TForm1::JournalLookChosen, this, &JournalGrid::ApplyJournalView);
     QTableView *v = m_view;
     connect(v->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { CurrentRowChanged(); });
@@ -237,8 +227,9 @@ void JournalGrid::ShowLoadProblems(const JournalLoadResult &Result)
 }
 
 // The widths the rows ask for: the number and the amount grow to their
-// widest text, the date takes the last row's, the comment (table look) grows
-// to the widest comment.
+// widest text, the date takes the last row's. The comment (table look) grows
+// to the widest comment of the rows in view as they come into view
+// (FitPass): finding the widest of a year's journal would read every row.
 void JournalGrid::PlaceColumns()
 {
     const JournalRows &rows = Rows();
@@ -253,11 +244,9 @@ void JournalGrid::PlaceColumns()
     grow(kJournalNumber, TextWidthForFont(font, std::to_string(rows.size())) + 5);
     SetWidth(kJournalDate,
              TextWidthForFont(font, std::string(rows[rows.size() - 1].DateText())) + 2);
-    grow(kJournalAmount, WidestText(rows, &JournalRow::AmountText, font) + 20);
+    grow(kJournalAmount, WidestAmount(rows, font) + 20);
     if (m_model->Look() == JournalLook::Traditional)
         SetWidth(kJournalComment, 0);
-    else
-        grow(kJournalComment, WidestText(rows, &JournalRow::Comment, font));
 }
 
 void JournalGrid::FitJournalColumns()
@@ -366,11 +355,12 @@ bool JournalGrid::CurrentRowInView() const
 // Each row in view gets the height its text needs at the present widths;
 // rows out of view keep theirs until they come into view. A row's height is
 // looked at every time it is in view, so no width change, reload or reset
-// of the view's sections can leave it short.
+// of the view's sections can leave it short. In the table look the comment
+// column grows to the comments in view first.
 bool JournalGrid::FitPass()
 {
     const int bottom = m_view->viewport()->height();
-    bool changed = false;
+    bool changed = m_model->Look() == JournalLook::Table && FitCommentColumn();
     for (int row = std::max(0, m_view->rowAt(0)); row < Rows().size(); ++row) {
         const int wanted = WantedRowHeight(row);
         if (wanted > 0 && m_view->rowHeight(row) != wanted) {
@@ -381,6 +371,25 @@ bool JournalGrid::FitPass()
             break;
     }
     return changed;
+}
+
+// The comment column as wide as the widest comment in view, the text
+// column taking what is left; true when it grew.
+bool JournalGrid::FitCommentColumn()
+{
+    const QFont font = m_view->font();
+    const int bottom = m_view->viewport()->height();
+    int widest = 0;
+    for (int row = std::max(0, m_view->rowAt(0)); row < Rows().size(); ++row) {
+        widest = std::max(widest, TextWidthForFont(font, std::string(Rows()[row].Comment())));
+        if (m_view->rowViewportPosition(row) + m_view->rowHeight(row) >= bottom)
+            break;
+    }
+    if (widest <= Width(kJournalComment))
+        return false;
+    SetWidth(kJournalComment, widest);
+    FitJournalColumns();
+    return true;
 }
 
 // Rows that changed move the others: the rows in view then are looked at

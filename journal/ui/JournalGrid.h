@@ -59,7 +59,7 @@ public:
     void StringGrid1Click();
 
 public slots:
-    // The journal answer (`AnswerDispatcher::JournalAnswer`): the status
+    // The journal answer (`AnswerDispatcher::JournalArrived`): the status
     // line in status panel 1, the rows, the row of `CurrentOperationKey`
     // current; too many lines and unreadable lines reported once each. A
     // link failure or a server error keeps the rows and shows the text.
@@ -89,6 +89,7 @@ private:
     int Width(int Column) const;
     void FitVisibleRowHeights();
     bool FitPass();
+    bool FitCommentColumn();
     bool CurrentRowInView() const;
     void ScheduleFit();
     int WantedRowHeight(int Row) const;

@@ -11,7 +11,6 @@
 #include "journal/OperationRequests.h"
 #include "journal/OperationText.h"
 #include "journal/ui/OperationEditor.h"
-#include "link/RequestLink.h"
 #include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/TForm1.h"
@@ -76,7 +75,7 @@ void OperationCommandButtons::ReloadAfterUnknownResult()
     const std::string query =
         JournalQueryAround(m_session, static_cast<unsigned>(m_unknownDate.month()),
                            static_cast<unsigned>(m_unknownDate.day()));
-    const LinkReply reply = m_editor.link().SendRequest({query, 'J', "J", {}, {}});
+    const LinkReply reply = m_editor.Requests().Journal(query);
     if (reply.LinkFailed()) {
         m_reloadPending = true; // the next answer tries again
         m_session.ShowStatus(reply.Answer.substr(0, reply.Answer.find("\r\n")), 1);
@@ -196,8 +195,7 @@ void OperationCommandButtons::New()
         return;
     if (!AskOldYear(OldYearQuestion("зарегистрировать операции"_w, text.Text)))
         return;
-    const LinkReply reply =
-        m_editor.link().SendRequest({text.Text, 'O', "J", HeaderKind::Options, DateDir()});
+    const LinkReply reply = m_editor.Requests().Operations(text.Text, DateDir());
     if (reply.Answered() && IsRegisteredAnswer(reply.Answer)) {
         m_session.CurrentOperationKey = TrimCopy(reply.Answer);
         m_session.PlaySoundFile(m_session.Sounds.OperRegSuccessEdit);
@@ -244,8 +242,7 @@ void OperationCommandButtons::Replace()
 
 bool OperationCommandButtons::ReplaceCheck(const std::string &CheckRequest)
 {
-    const LinkReply reply =
-        m_editor.link().SendRequest({CheckRequest, 'J', "J", HeaderKind::Options, PanelDir()});
+    const LinkReply reply = m_editor.Requests().Journal(CheckRequest, PanelDir());
     if (!reply.LinkFailed() && CheckFoundMissingOperation(reply.Answer)) {
         m_session.PlaySoundFile(m_session.Sounds.GeneralErrorSoundEdit);
         m_session.Dialogs().ShowError(
@@ -264,8 +261,7 @@ bool OperationCommandButtons::ReplaceCheck(const std::string &CheckRequest)
 
 bool OperationCommandButtons::ReplaceRegister(const ComposedOperation &Text)
 {
-    const LinkReply reply =
-        m_editor.link().SendRequest({Text.Text, 'O', "J", HeaderKind::Options, DateDir()});
+    const LinkReply reply = m_editor.Requests().Operations(Text.Text, DateDir());
     if (reply.Answered() && IsRegisteredAnswer(reply.Answer)) {
         m_editor.WriteRowMarks(Text.RowMarks);
         m_editor.ShowRegistered(Text.RowMarks, TrimCopy(reply.Answer));
@@ -282,8 +278,7 @@ bool OperationCommandButtons::ReplaceRegister(const ComposedOperation &Text)
 
 void OperationCommandButtons::ReplaceDelete(const std::string &DeleteRequest)
 {
-    const LinkReply reply =
-        m_editor.link().SendRequest({DeleteRequest, 'O', "J", HeaderKind::Options, PanelDir()});
+    const LinkReply reply = m_editor.Requests().Operations(DeleteRequest, PanelDir());
     m_session.CurrentOperationKey = kSentinelOperationKey;
     if (!reply.LinkFailed() && DeleteSucceeded(reply.Answer)) {
         Reload(kSentinelOperationKey);
@@ -320,8 +315,7 @@ void OperationCommandButtons::Delete()
                       plan.Operators))
         return;
     m_session.CurrentOperationKey = kSentinelOperationKey;
-    const LinkReply reply = m_editor.link().SendRequest(
-        {plan.Request, 'D', "J", HeaderKind::AccountCommands, DateDir()});
+    const LinkReply reply = m_editor.Requests().DeleteOperations(plan.Request, DateDir());
     if (reply.ResultUnknown()) {
         ShowUnknownResult(reply, "удалены ли помеченные операции"_w);
         return;

@@ -378,7 +378,7 @@ void OperationEditor::AskLongNames(EntryGrid &Grid, const std::vector<std::pair<
     // Asked also without a cell to name: the server learns that the editor
     // was opened with long names on.
     const std::string request = LongNamesRequest(Grid, Cells);
-    const LinkReply reply = m_link.SendRequest({request, 'E', "E", HeaderKind::Options, {}});
+    const LinkReply reply = m_requests.Evaluate(request);
     if (!reply.LinkFailed())
         ApplyLongNames(Grid, Cells, reply.Answer);
 }

@@ -16,7 +16,8 @@
 //   journal's filter (`JournalToolButtonClick`) connects to it and reads the
 //   buttons with `BranchButtons()` (each holds its node's text in the
 //   property "NodeText"; the caption doubles "&").
-// * `LoadMultilineColumnWidths()`: the main window's relayout signal.
+// * `LoadMultilineColumnWidths()`: at the start of the main window's
+//   relayout (`TForm1::RelayoutStarted`).
 // * `OperSplitterMoved()`: the splitter above the journal.
 // * The grid's lookup lists go through the answer dispatcher when one is
 //   set (`SetDispatcher`); the form list fills the grid through
@@ -24,6 +25,7 @@
 #pragma once
 
 #include "journal/EntryGrid.h"
+#include "journal/JournalRequester.h"
 #include "journal/OperationText.h"
 #include "journal/OperationTree.h"
 
@@ -71,7 +73,8 @@ public:
     void OpenOperationEditor(const OperationTreeNode *Node, const std::vector<std::string> &Lines);
 
     Session &session() const { return m_session; }
-    RequestLink &link() const { return m_link; }
+    // The editor's and its tool bar commands' requests.
+    JournalRequester &Requests() { return m_requests; }
     QWidget &Panel() const { return m_panel; }
     OperationKinds &Kinds() const { return m_kinds; }
 
@@ -146,6 +149,7 @@ private:
 
     Session &m_session;
     RequestLink &m_link;
+    JournalRequester m_requests{m_link};
     QWidget &m_panel;
     OperationKinds &m_kinds;
     AnswerDispatcher *m_dispatcher = nullptr;

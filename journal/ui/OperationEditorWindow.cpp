@@ -50,14 +50,14 @@ void OperationEditorWindow::Build(OperationKinds &Kinds, JournalAccess &Journal)
     m_accounts = new AccountCommandButtons(m_form.session(), m_form.link(), m_form, this);
     m_commands = new ToolBarCommands(m_form.session(), m_form, *m_operations, *m_accounts, this);
     m_commands->Connect();
-    connect(&m_form, &TForm1::LoadMultilineColumnWidths, m_editor,
+    connect(&m_form, &TForm1::RelayoutStarted, m_editor,
             &OperationEditor::LoadMultilineColumnWidths);
     // The splitter takes a new size only above 100 pixels and stays movable.
     m_form.OperSplitter()->setChildrenCollapsible(false);
     m_form.PanelMultiline()->setMinimumHeight(kMinEditorPanelHeight);
     connect(m_form.OperSplitter(), &QSplitter::splitterMoved, m_editor,
             [this](int, int) { m_editor->OperSplitterMoved(); });
-    connect(&m_form, &TForm1::EditChange, m_accounts, &AccountCommandButtons::EditChange);
+    connect(&m_form, &TForm1::AccountEditChanged, m_accounts, &AccountCommandButtons::EditChange);
     connect(m_form.CollectGroupOperationCheckBox(), &QCheckBox::clicked, this,
             &OperationEditorWindow::CollectGroupOperationCheckBoxMouseUp);
     connect(m_form.ForceOneOperationCheckBox(), &QCheckBox::clicked, this,

@@ -25,7 +25,7 @@ OperationTreeView::OperationTreeView(TForm1 &Form, QObject *parent)
     : QObject(parent), m_form(Form), m_session(Form.session()), m_view(Form.TreeView1()),
       m_tree(std::make_shared<const OperationTree>())
 {
-    connect(&Form.Dispatcher(), &AnswerDispatcher::OperationTreeAnswer, this,
+    connect(&Form.Dispatcher(), &AnswerDispatcher::OperationTreeArrived, this,
             &OperationTreeView::LoadOperationTree);
 }
 

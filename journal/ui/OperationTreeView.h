@@ -1,5 +1,5 @@
 // The tree of operation kinds on the main window: `TreeView1` filled from
-// the server's answer to "T" (`AnswerDispatcher::OperationTreeAnswer`),
+// the server's answer to "T" (`AnswerDispatcher::OperationTreeArrived`),
 // and the model behind it (journal/OperationTree.h), which the journal, the
 // editor and `FindTreeNodeByPath` read.
 //

@@ -314,7 +314,7 @@ void TRegDlg::Timer1Timer()
     PassWordEdit->setFocus();
     LoginHooks &hooks = m_hooks ? *m_hooks : m_noHooks;
     if (!CheckLibraryVersion(m_session.Dialogs(), hooks.LibraryVersion()))
-        emit EndProgram();
+        emit ProgramEndDecided();
 }
 
 void TRegDlg::TCPRadioButtonClick()
@@ -422,10 +422,18 @@ void TRegDlg::Button1Click()
         FocusField(m_last.Focus);
         break;
     case LoginOutcome::ProgramEnds:
-        emit EndProgram();
+        emit ProgramEndDecided();
         break;
     case LoginOutcome::LoggedIn:
     case LoginOutcome::EndedHidden:
+        // Hidden, mostly for the rest of the run: its native window and the
+        // pixels behind it go back to the system (the next show makes them
+        // anew). Not at once: this may run within an event of that window
+        // (Enter in the password field).
+        QTimer::singleShot(0, this, [this] {
+            if (isHidden())
+                destroy();
+        });
         break;
     }
 }

@@ -80,10 +80,10 @@ public:
     void CentreOn(const QRect &MainWindow);
 
 signals:
-    // The login or the start check ends the program. The program connects it
-    // to ending the event loop at once with code 1; nothing is saved on the
-    // way.
-    void EndProgram();
+    // The login or the start check decided that the program ends. The
+    // program connects it to ending the event loop at once with code 1;
+    // nothing is saved on the way.
+    void ProgramEndDecided();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -86,7 +86,11 @@ void AnswerDispatcher::Process(const std::string &Cmd, std::string Answer, std::
     } else if (Answer.size() < 2) {
         m_session.Dialogs().ShowErrorBox("Ошибка!\r\nОтвет сервера пуст!"_w);
     } else {
-        const ArrivedAnswer arrived{Answer, std::move(Received), CommandHeader(Cmd)};
+        // Pages keep the answer as it arrived; the journal grid does not,
+        // and a year's journal is megabytes.
+        const bool kept = target.Route != AnswerRoute::JournalGrid;
+        const ArrivedAnswer arrived{kept ? Answer : std::string(),
+                                    kept ? std::move(Received) : std::string(), CommandHeader(Cmd)};
         if (NeedsErrorFrame(Answer, Context))
             Answer = FrameServerError(reduced, Answer, m_session.LoggedIn);
         if (!target.IsFormPage())
@@ -159,7 +163,7 @@ void AnswerDispatcher::Dispatch(const std::string &Reduced, const std::string &A
         break;
     case AnswerRoute::OperationTree:
         m_session.ShowStatus("Идет загрузка дерева операций..."_w, 0);
-        emit OperationTreeAnswer(Answer);
+        emit OperationTreeArrived(Answer);
         // The load is over: its text must not stay as if it went on.
         m_session.ShowStatus("Готов"_w, 0);
         m_form.update();
@@ -185,7 +189,7 @@ void AnswerDispatcher::AccountCreated(const std::string &Reduced, const std::str
 void AnswerDispatcher::LoadJournal(const std::string &Answer, LinkOutcome Outcome)
 {
     m_session.ShowStatus("Идет загрузка журнала операций......"_w, 1);
-    emit JournalAnswer(Answer, Outcome);
+    emit JournalArrived(Answer, Outcome);
     const QAbstractItemModel *rows = m_form.StringGrid1()->model();
     m_session.ShowStatus("Кол-во операций: "_w + std::to_string(rows ? rows->rowCount() : 0), 1);
 }
@@ -209,7 +213,8 @@ void AnswerDispatcher::ShowUsers(const std::string &Answer)
     // The list says what the journal shows: no filter yet shows everyone.
     if (m_session.OperatorFilter.empty())
         m_session.OperatorFilter = "ALL";
-    emit UsersList(names, UserMarksOfFilter(m_session.OperatorFilter, names, m_session.UserName));
+    emit UsersListArrived(names,
+                          UserMarksOfFilter(m_session.OperatorFilter, names, m_session.UserName));
 }
 
 void AnswerDispatcher::RunFollowUps(const std::vector<FormFollowUp> &FollowUps)

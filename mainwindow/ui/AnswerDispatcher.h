@@ -81,9 +81,6 @@ public:
     PageAnswers &Answers() { return m_answers; }
     // The requests of the main window's windows go out here.
     PageRequester &Requests() { return m_requests; }
-    // A form list was filled, or its line is to be acted on again: its
-    // current line's function buttons (`ListBoxClick`).
-    void AnnounceListFilled(TMyListBox *List) { emit ListBoxClick(List); }
     Session &session() const { return m_session; }
     RequestLink &link() const { return m_link; }
     TForm1 &form() const { return m_form; }
@@ -98,17 +95,17 @@ signals:
     // A journal answer (letter J, context "J"): `LoadJournal`. Outcome says
     // whether it is the server's journal (`Answered`), its framed error or a
     // link failure; the journal keeps its rows for the last two.
-    void JournalAnswer(const std::string &Answer, LinkOutcome Outcome);
+    void JournalArrived(const std::string &Answer, LinkOutcome Outcome);
     // The tree of operation kinds (letter T, context "T"): `LoadOperationTree`.
-    void OperationTreeAnswer(const std::string &Answer);
+    void OperationTreeArrived(const std::string &Answer);
     // The user list of the options window: names with their marks.
-    void UsersList(const std::vector<std::string> &Names, const std::vector<bool> &Marked);
-    // The questions panel of a form page gets the first 200 characters of
-    // its answer.
-    void QuestionsToShow(TMyTabSheet *Page, const std::string &Head, QObject *Sender);
-    // A form list was filled: its current line's function buttons
-    // (`TForm1.ListBoxClick`).
-    void ListBoxClick(TMyListBox *List);
+    void UsersListArrived(const std::vector<std::string> &Names, const std::vector<bool> &Marked);
+    // A form page's answer arrived: Head, its first 200 characters, holds
+    // the questions of the page's questions panel.
+    void QuestionsArrived(TMyTabSheet *Page, const std::string &Head, QObject *Sender);
+    // A form list was filled: the form interaction builds its current line's function buttons
+    // (`FormListActions::ListBoxClick`).
+    void FormListFilled(TMyListBox *List);
     // A form page got its content: a form list (`TMyListBox`) or a text
     // page's rich edit. The list's and the rich edit's own handlers attach
     // here.
@@ -120,12 +117,13 @@ private:
     // What the dispatcher's parts did, announced by the dispatcher.
     void AnnounceQuestions(TMyTabSheet *Page, const std::string &Head, QObject *Sender)
     {
-        emit QuestionsToShow(Page, Head, Sender);
+        emit QuestionsArrived(Page, Head, Sender);
     }
     void AnnounceContent(TMyTabSheet *Page, QWidget *Content)
     {
         emit FormContentCreated(Page, Content);
     }
+    void AnnounceListFilled(TMyListBox *List) { emit FormListFilled(List); }
     void Process(const std::string &Cmd, std::string Answer, std::string Received, char Letter,
                  const std::string &Context, QObject *Sender, LinkOutcome Outcome);
     void ShowLinkFailure(const std::string &Reduced, const std::string &Answer,

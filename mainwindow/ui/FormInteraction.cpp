@@ -46,8 +46,8 @@ void FormInteraction::Connect()
     QuestionsPanel *questions = m_questions.get();
     FormListActions *lists = m_lists.get();
     PreviewPanel *preview = m_preview.get();
-    connect(&d, &AnswerDispatcher::QuestionsToShow, questions, &QuestionsPanel::ShowQuestions);
-    connect(&d, &AnswerDispatcher::ListBoxClick, lists, &FormListActions::ListBoxClick);
+    connect(&d, &AnswerDispatcher::QuestionsArrived, questions, &QuestionsPanel::ShowQuestions);
+    connect(&d, &AnswerDispatcher::FormListFilled, lists, &FormListActions::ListBoxClick);
     connect(&d, &AnswerDispatcher::FormContentCreated, lists,
             [lists, preview](TMyTabSheet *page, QWidget *content) {
                 preview->AttachContent(page, content);
@@ -60,7 +60,7 @@ void FormInteraction::Connect()
                 if (refreshOthers)
                     m_form.Pages().RefreshForms();
             });
-    connect(&m_form, &TForm1::FormKeyDown, m_commands.get(), &SoftCommandRunner::FormKeyDown);
+    connect(&m_form, &TForm1::KeyPressed, m_commands.get(), &SoftCommandRunner::FormKeyDown);
 }
 
 } // namespace qdm

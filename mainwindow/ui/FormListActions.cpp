@@ -77,12 +77,12 @@ FormListActions::FormListActions(TForm1 &Form, PreviewPanel &Preview, QObject *p
 
 void FormListActions::AttachList(TMyListBox *List)
 {
-    connect(List, &TMyListBox::Click, this, [this, List] { ListBoxClick(List); });
-    connect(List, &TMyListBox::DblClick, this, [this, List] { ListBoxDblClick(List); });
-    connect(List, &TMyListBox::KeyDown, this, [this, List](int key, Qt::KeyboardModifiers shift) {
-        ListBoxKeyDown(List, key, shift);
-    });
-    connect(List, &TMyListBox::KeyPress, this,
+    connect(List, &TMyListBox::Clicked, this, [this, List] { ListBoxClick(List); });
+    connect(List, &TMyListBox::DoubleClicked, this, [this, List] { ListBoxDblClick(List); });
+    connect(
+        List, &TMyListBox::KeyPressed, this,
+        [this, List](int key, Qt::KeyboardModifiers shift) { ListBoxKeyDown(List, key, shift); });
+    connect(List, &TMyListBox::CharacterTyped, this,
             [this, List](const QString &text) { ListBoxKeyPress(List, text); });
 }
 
@@ -229,7 +229,7 @@ void FormListActions::MakeAccountEditor(QWidget *FunctionPanel, const std::strin
         edit->installEventFilter(this);
         if (s.changes)
             connect(edit, &QLineEdit::textChanged, this,
-                    [this, edit] { m_form.AccountEditChanged(edit); });
+                    [this, edit] { m_form.AnnounceAccountEditChange(edit); });
         edit->hide();
     }
     m_form.OfferAccountEditing(NewAccountHint(), ReplaceAccountHint(X, A));

@@ -149,7 +149,7 @@ void FormPages::RefreshForms()
         return;
     const OptionRegimes &r = m_session.Regimes;
     if (r.AutoRefreshActiveForm)
-        emit RefreshFormSheetRequested(nullptr, pc->currentWidget());
+        emit RefreshOfPageAsked(nullptr, pc->currentWidget());
 
     // The pages as they stand now: a refresh re-enters the dispatcher, which
     // may open more pages or close some.
@@ -164,7 +164,7 @@ void FormPages::RefreshForms()
             continue;
         if (page.Shown) {
             if (QPointer<TMyTabSheet> sheet = m_join->SheetOf(i))
-                emit RefreshFormSheetRequested(nullptr, sheet);
+                emit RefreshOfPageAsked(nullptr, sheet);
         } else {
             // A closed page stays closed; it is asked again when reopened.
             m_model.SetFreshness(i, "0", PageFreshness::Stale);

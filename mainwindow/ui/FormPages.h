@@ -6,7 +6,7 @@
 //
 // The main window makes one `FormPages` over its `PageControl1` and
 // `PinButton` and offers it to the other windows (`TForm1::Pages`). A page
-// that must be asked for again is announced by `RefreshFormSheetRequested`;
+// that must be asked for again is announced by `RefreshOfPageAsked`;
 // the main window connects it to its dispatcher's `RefreshFormSheet`.
 #pragma once
 
@@ -89,15 +89,12 @@ public:
     // the current one. A hidden (closed) page is never brought back: it is
     // only marked.
     void RefreshForms();
-    // Page must be asked for again (announced as `RefreshFormSheetRequested`).
-    void AskForRefresh(QObject *Sender, QWidget *Page)
-    {
-        emit RefreshFormSheetRequested(Sender, Page);
-    }
+    // Page must be asked for again (announced as `RefreshOfPageAsked`).
+    void AskForRefresh(QObject *Sender, QWidget *Page) { emit RefreshOfPageAsked(Sender, Page); }
 
 signals:
     // Page must be asked for again (`RefreshFormSheet`, the dispatcher's).
-    void RefreshFormSheetRequested(QObject *Sender, QWidget *Page);
+    void RefreshOfPageAsked(QObject *Sender, QWidget *Page);
 
 private:
     Session &m_session;

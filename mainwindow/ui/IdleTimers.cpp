@@ -14,8 +14,8 @@ namespace qdm {
 
 IdleTimers::IdleTimers(TForm1 &Form) : QObject(&Form), m_form(Form)
 {
-    connect(&Form, &TForm1::TimeOutTimerTimer, this, &IdleTimers::TimeOutTimerTimer);
-    connect(&Form, &TForm1::TimerToCloseInactiveTimer, this,
+    connect(&Form, &TForm1::TimeOutTimerTicked, this, &IdleTimers::TimeOutTimerTimer);
+    connect(&Form, &TForm1::TimerToCloseInactiveTicked, this,
             &IdleTimers::TimerToCloseInactiveTimer);
 }
 

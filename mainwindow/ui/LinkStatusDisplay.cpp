@@ -7,10 +7,10 @@ namespace qdm {
 
 void ConnectLinkToMainWindow(Link &link, TForm1 &form)
 {
-    QObject::connect(&link, &Link::Busy, &form, &TForm1::ShowBusy);
-    QObject::connect(&link, &Link::TimeOutTimerStop, &form, &TForm1::StopTimeOutTimer);
-    QObject::connect(&link, &Link::TimeOutTimerStart, &form, &TForm1::StartTimeOutTimer);
-    QObject::connect(&link, &Link::StatusBarChanged, &form, &TForm1::RepaintStatusBar);
+    QObject::connect(&link, &Link::BusyChanged, &form, &TForm1::ShowBusy);
+    QObject::connect(&link, &Link::ExchangeStarted, &form, &TForm1::StopTimeOutTimer);
+    QObject::connect(&link, &Link::ExchangeEnded, &form, &TForm1::StartTimeOutTimer);
+    QObject::connect(&link, &Link::LinkStatusChanged, &form, &TForm1::RepaintStatusBar);
 }
 
 } // namespace qdm

@@ -21,8 +21,8 @@ namespace qdm {
 OpenFormsKeeper::OpenFormsKeeper(TForm1 &Form) : QObject(&Form), m_form(Form)
 {
     setObjectName(QStringLiteral("OpenFormsKeeper"));
-    connect(&Form, &TForm1::SaveOpenForms, this, &OpenFormsKeeper::SaveOpenForms);
-    connect(&Form, &TForm1::ClearCacheDirectory, this, [] { ClearCacheDirectory(CacheDirPath()); });
+    connect(&Form, &TForm1::RunEnding, this, &OpenFormsKeeper::SaveOpenForms);
+    connect(&Form, &TForm1::RunEnded, this, [] { ClearCacheDirectory(CacheDirPath()); });
     connect(Form.PinButton(), &QToolButton::clicked, this, &OpenFormsKeeper::PinButtonClick);
 }
 

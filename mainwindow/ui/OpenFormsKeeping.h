@@ -22,8 +22,8 @@ class TForm1;
 class OpenFormsKeeper : public QObject {
     Q_OBJECT
 public:
-    // Joins `SaveOpenForms`, `ClearCacheDirectory` and the pin button's
-    // click of Form; a child of Form.
+    // Joins Form's `RunEnding` (the open forms recorded), `RunEnded` (the
+    // cache directory emptied) and the pin button's click; a child of Form.
     explicit OpenFormsKeeper(TForm1 &Form);
     // The keeper of Form; none when it has none.
     static OpenFormsKeeper *Of(TForm1 &Form);

@@ -79,9 +79,9 @@ void ConnectOptionsWindow(TOptionsForm &Options, TForm1 &Form)
                      [&Options] { Options.ShowOptions(); });
     QObject::connect(menu, &MainMenu::TodayRequested, &Options,
                      [&Options, &Form] { NoNameClick(Options, Form); });
-    QObject::connect(&Options, &TOptionsForm::TimeMenueCaption, menu,
+    QObject::connect(&Options, &TOptionsForm::ClockCaptionChanged, menu,
                      &MainMenu::SetTimeMenueCaption);
-    QObject::connect(&Options, &TOptionsForm::TimeMenueItemCaption, menu,
+    QObject::connect(&Options, &TOptionsForm::ClockItemCaptionChanged, menu,
                      &MainMenu::SetTimeMenueItemCaption);
 
     QObject::connect(&Options, &TOptionsForm::Closing, &Form, [&Form] {
@@ -92,7 +92,7 @@ void ConnectOptionsWindow(TOptionsForm &Options, TForm1 &Form)
                      [&Form] { MarkActivePageStale(Form); });
     QObject::connect(&Options, &TOptionsForm::JournalViewChanged, &Form,
                      [&Form](bool Table) { Form.ChooseJournalView(!Table, Table); });
-    QObject::connect(&Form.Dispatcher(), &AnswerDispatcher::UsersList, &Options,
+    QObject::connect(&Form.Dispatcher(), &AnswerDispatcher::UsersListArrived, &Options,
                      &TOptionsForm::SetUsers);
 }
 

@@ -7,7 +7,7 @@
 //   (`TOptionsForm::OptionsChanged`) the active form page is stale and the
 //   deferred refresh of the pages starts;
 // * the world clock's captions go to the menu, the server's user list to
-//   the options window, the journal look to the journal (`ApplyJournalView`).
+//   the options window, the journal look to the journal (`JournalLookChosen`).
 #pragma once
 
 #include <string>

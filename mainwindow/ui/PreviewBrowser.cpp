@@ -118,7 +118,7 @@ void PreviewBrowser::Shows(const QUrl &Location, bool OwnList)
 {
     m_location = Location;
     m_ownList = OwnList;
-    emit NavigateComplete(Location.toString());
+    emit LocationShown(Location.toString());
 }
 
 void PreviewBrowser::FollowLink(const QUrl &Link)

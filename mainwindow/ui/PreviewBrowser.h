@@ -39,7 +39,7 @@ public:
 
 signals:
     // A location was shown (`PreviewBrowserNavigateComplete2`).
-    void NavigateComplete(const QString &Url);
+    void LocationShown(const QString &Url);
 
 private:
     void FollowLink(const QUrl &Link);

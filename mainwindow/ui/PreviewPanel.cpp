@@ -25,6 +25,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <functional>
+#include <utility>
 
 namespace qdm {
 namespace {
@@ -44,7 +46,9 @@ void SetWidth(QWidget *Panel, int Width)
 // widens the panel.
 class PreviewSplitter : public QWidget {
 public:
-    PreviewSplitter(QWidget *Page, QWidget *Panel) : QWidget(Page), m_panel(Panel)
+    // BeforeShow: called before the drag shows the panel.
+    PreviewSplitter(QWidget *Page, QWidget *Panel, std::function<void()> BeforeShow)
+        : QWidget(Page), m_panel(Panel), m_beforeShow(std::move(BeforeShow))
     {
         setObjectName(QStringLiteral("PreviewPanelSplitter"));
         setFixedWidth(kSplitterWidth);
@@ -64,11 +68,14 @@ protected:
         const int page = parentWidget() ? parentWidget()->width() : 0;
         const int width = m_startWidth - (e->globalPosition().toPoint().x() - m_startX);
         SetWidth(m_panel, std::min(width, std::max(1, page - 50)));
+        if (m_panel->isHidden())
+            m_beforeShow();
         m_panel->show();
     }
 
 private:
     QWidget *m_panel;
+    std::function<void()> m_beforeShow;
     int m_startX = 0;
     int m_startWidth = 0;
 };
@@ -110,7 +117,27 @@ void PreviewPanel::CreatePreviewPanel(TMyTabSheet *Page)
     auto *inside = new QVBoxLayout(panel);
     inside->setContentsMargins(0, 0, 0, 0);
     inside->setSpacing(0);
-    auto *bar = new QToolBar(panel);
+    panel->setMouseTracking(true);
+    panel->installEventFilter(this);
+    SetWidth(panel, 1);
+    panel->hide();
+
+    auto *row = new QHBoxLayout;
+    row->setObjectName(QString::fromLatin1(kRowName));
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(new PreviewSplitter(Page, panel, [this, panel] { Inside(panel); }));
+    row->addWidget(panel);
+    column->addLayout(row, 1);
+}
+
+PreviewBrowser *PreviewPanel::Inside(QWidget *Panel)
+{
+    if (!Panel)
+        return nullptr;
+    if (auto *made = FindControlByClassAndName<PreviewBrowser>(Panel, "PreviewBrowser"))
+        return made;
+    auto *bar = new QToolBar(Panel);
     bar->setObjectName(QStringLiteral("PreviewPanelToolBar"));
     QToolButton *shrink =
         ToolButton(bar, nullptr, QStyle::SP_ArrowRight, "Свернуть панель ->"_w, true);
@@ -121,30 +148,20 @@ void PreviewPanel::CreatePreviewPanel(TMyTabSheet *Page)
             [this] { PreviewPanelStatusBarButtonRightClick(); });
     connect(star, &QToolButton::clicked, this, [this] { PreviewPanelStatusBarButtonStarClick(); });
     connect(home, &QToolButton::clicked, this, [this] { PreviewPanelToolBarButtonHomeClick(); });
-    auto *browser = new PreviewBrowser(m_desktop, panel);
+    auto *browser = new PreviewBrowser(m_desktop, Panel);
     browser->setObjectName(QStringLiteral("PreviewBrowser"));
-    connect(browser, &PreviewBrowser::NavigateComplete, this,
+    connect(browser, &PreviewBrowser::LocationShown, this,
             [this, browser](const QString &url) { PreviewBrowserNavigateComplete(browser, url); });
-    auto *status = new QStatusBar(panel);
+    auto *status = new QStatusBar(Panel);
     status->setObjectName(QStringLiteral("PreviewPanelStatusBar"));
     status->setSizeGripEnabled(false);
+    auto *inside = qobject_cast<QVBoxLayout *>(Panel->layout());
     inside->addWidget(bar);
     inside->addWidget(browser, 1);
     inside->addWidget(status);
-    for (QWidget *w : {panel, static_cast<QWidget *>(bar)}) {
-        w->setMouseTracking(true);
-        w->installEventFilter(this);
-    }
-    SetWidth(panel, 1);
-    panel->hide();
-
-    auto *row = new QHBoxLayout;
-    row->setObjectName(QString::fromLatin1(kRowName));
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    row->addWidget(new PreviewSplitter(Page, panel));
-    row->addWidget(panel);
-    column->addLayout(row, 1);
+    bar->setMouseTracking(true);
+    bar->installEventFilter(this);
+    return browser;
 }
 
 void PreviewPanel::AttachContent(TMyTabSheet *Page, QWidget *Content)
@@ -159,6 +176,11 @@ void PreviewPanel::AttachContent(TMyTabSheet *Page, QWidget *Content)
         area->viewport()->setMouseTracking(true);
         area->viewport()->installEventFilter(this);
     }
+}
+
+PreviewBrowser *PreviewPanel::Browser(QWidget *Page)
+{
+    return Inside(FindChildByName(Page, "PreviewPanel"));
 }
 
 QWidget *PreviewPanel::ActivePanel() const
@@ -176,9 +198,7 @@ void PreviewPanel::ShowDirectory(const std::string &Path)
 {
     QWidget *page = m_form.Pages().ActivePage();
     QWidget *panel = ActivePanel();
-    auto *browser =
-        panel ? FindControlByClassAndName<PreviewBrowser>(panel, "PreviewBrowser") : nullptr;
-    if (!browser)
+    if (!panel)
         return;
     QWidget *splitter = FindChildByName(page, "PreviewPanelSplitter");
     if (splitter)
@@ -188,6 +208,7 @@ void PreviewPanel::ShowDirectory(const std::string &Path)
         panel->hide();
         return;
     }
+    PreviewBrowser *browser = Inside(panel);
     if (panel->width() < kShrunkWidth)
         SetWidth(panel, kShrunkWidth);
     browser->Navigate(Path);
@@ -210,7 +231,7 @@ void PreviewPanel::ShowTarget(const std::string &Target, TargetWidth Width)
                 AttachContent(page, w);
     }
     QWidget *panel = ActivePanel();
-    auto *browser = FindControlByClassAndName<PreviewBrowser>(panel, "PreviewBrowser");
+    PreviewBrowser *browser = Inside(panel);
     if (!browser)
         return;
     const PreviewBrowser::Shown shown = browser->Navigate(Target);

@@ -1,9 +1,11 @@
 // The side preview of a form page: a panel along the page's right edge with
 // a tool bar, a browser (mainwindow/ui/PreviewBrowser.h) and a status bar,
 // and a splitter bar the user drags to widen it. Made hidden and one pixel
-// wide with every page (`CreatePreviewPanel`); shown for the directory of a
-// clicked line (`ShowDirectory`) and for a side-panel program of a soft
-// command or an exported document (`ShowTarget`).
+// wide with every page (`CreatePreviewPanel`), its tool bar, browser and
+// status bar the first time it is shown (most pages never show it); shown
+// for the directory of a clicked line (`ShowDirectory`), for a side-panel
+// program of a soft command or an exported document (`ShowTarget`) and by a
+// drag of the splitter.
 //
 // Controls, found again by name on the page: "PreviewPanel",
 // "PreviewPanelToolBar" (with "PreviewPanelStatusBarButtonStar"),
@@ -20,6 +22,7 @@ class QWidget;
 namespace qdm {
 
 class DesktopServices;
+class PreviewBrowser;
 class TForm1;
 
 class PreviewPanel : public QObject, public PreviewPanelPart {
@@ -28,6 +31,9 @@ public:
     PreviewPanel(TForm1 &Form, DesktopServices &Desktop, QObject *parent = nullptr);
 
     void CreatePreviewPanel(TMyTabSheet *Page) override;
+    // The browser of the page's panel, its tool bar, browser and status bar
+    // made when they are not yet; nullptr for a page without a panel.
+    PreviewBrowser *Browser(QWidget *Page);
     // The page's content goes to the left of the splitter; moving the mouse
     // near its right edge widens the panel.
     void AttachContent(TMyTabSheet *Page, QWidget *Content);
@@ -56,6 +62,7 @@ protected:
 
 private:
     QWidget *ActivePanel() const;
+    PreviewBrowser *Inside(QWidget *Panel);
     int QuarterOfActivePage() const;
     void WidenNearRightEdge(QWidget *Content, int X);
 

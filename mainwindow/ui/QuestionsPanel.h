@@ -2,7 +2,7 @@
 // buttons.
 //
 // The questions step (`ShowQuestions`, joined to the dispatcher's
-// `QuestionsToShow`) makes one labelled input control per question of an
+// `QuestionsArrived`) makes one labelled input control per question of an
 // answer (mainwindow/Questions.h) on the page's "QuestionsPanel"; a later
 // answer with questions replaces them, so each answer travels once. The
 // page's next request carries the controls' answers (`BuildQuestionAnswers`)

@@ -1,4 +1,4 @@
-// The main window's key map (`FormKeyDown`, joined to `TForm1::FormKeyDown`)
+// The main window's key map (`FormKeyDown`, joined to `TForm1::KeyPressed`)
 // and the soft commands of the active page's function buttons
 // (`RunSoftButton`).
 //

@@ -189,7 +189,7 @@ TForm1::TForm1(Session &S, RequestLink &Link, QWidget *loginDialog)
     m_dispatcher = new AnswerDispatcher(S, Link, *this, this);
     connect(m_dispatcher, &AnswerDispatcher::FormContentCreated, &m_pages->ModelJoin(),
             &PageModelJoin::FollowList);
-    connect(m_pages, &FormPages::RefreshFormSheetRequested, m_dispatcher,
+    connect(m_pages, &FormPages::RefreshOfPageAsked, m_dispatcher,
             &AnswerDispatcher::RefreshFormSheet);
     ConnectSession();
     qApp->installEventFilter(this);
@@ -203,9 +203,9 @@ TForm1::~TForm1()
 
 void TForm1::ConnectSession()
 {
-    connect(&m_session, &Session::StatusText, this, &TForm1::StatusText);
-    connect(&m_session, &Session::Beep, this, [] { QApplication::beep(); });
-    connect(&m_session, &Session::MainCaption, this, &TForm1::SetMainCaption);
+    connect(&m_session, &Session::StatusPosted, this, &TForm1::StatusText);
+    connect(&m_session, &Session::BeepRequested, this, [] { QApplication::beep(); });
+    connect(&m_session, &Session::MainCaptionChanged, this, &TForm1::SetMainCaption);
 }
 
 void TForm1::BuildLayout()
@@ -450,7 +450,7 @@ void TForm1::BuildTimers()
     };
     m_AutotrackDelayTimer = timer("AutotrackDelayTimer", 500, false, [this] {
         m_AutotrackDelayTimer->stop();
-        emit AutotrackDelayTimerTimer();
+        emit AutotrackDelayTimerTicked();
     });
     m_BceButtonClickTimer = timer("BceButtonClickTimer", 1000, false, [this] {
         m_BceButtonClickTimer->stop();
@@ -458,11 +458,11 @@ void TForm1::BuildTimers()
     });
     m_FunctionButtonClickTimer = timer("FunctionButtonClickTimer", 1, true, [this] {
         m_FunctionButtonClickTimer->stop();
-        emit FormKeyDown(m_deferredKey, Qt::NoModifier);
+        emit KeyPressed(m_deferredKey, Qt::NoModifier);
     });
-    m_TimeOutTimer = timer("TimeOutTimer", 1000, true, [this] { emit TimeOutTimerTimer(); });
+    m_TimeOutTimer = timer("TimeOutTimer", 1000, true, [this] { emit TimeOutTimerTicked(); });
     m_TimerToCloseInactive =
-        timer("TimerToCloseInactive", 5000, true, [this] { emit TimerToCloseInactiveTimer(); });
+        timer("TimerToCloseInactive", 5000, true, [this] { emit TimerToCloseInactiveTicked(); });
 }
 
 void TForm1::FormCreate()
@@ -723,8 +723,8 @@ void TForm1::EndOfRun()
         return;
     m_endOfRunDone = true;
     SavePosition();
-    emit SaveOpenForms();
-    emit ClearCacheDirectory();
+    emit RunEnding();
+    emit RunEnded();
     // The last report's packed text does not outlive the run.
     RemoveReportCache();
 }
@@ -786,10 +786,10 @@ void TForm1::RelayoutMainWindow()
 {
     if (!m_created)
         return;
-    emit LoadMultilineColumnWidths();
+    emit RelayoutStarted();
     FlowLayout(m_PanelMultiline, true, 5);
     FitMultilineRichEdit();
-    emit FitJournalColumns();
+    emit RelayoutFinished();
 }
 
 void TForm1::FitMultilineRichEdit()
@@ -911,7 +911,7 @@ void TForm1::OpenMenuBar()
 void TForm1::CloseButtonClick()
 {
     m_deferredKey = 27;
-    emit FormKeyDown(27, Qt::NoModifier);
+    emit KeyPressed(27, Qt::NoModifier);
 }
 
 void TForm1::SearchButtonClick()
@@ -991,7 +991,7 @@ bool TForm1::eventFilter(QObject *watched, QEvent *e)
     if (target == first && target->window() == this) {
         m_previewedKey = e;
         m_previewedKeyTime = key->timestamp();
-        emit FormKeyDown(VirtualKeyOf(key->key(), key->modifiers()), key->modifiers());
+        emit KeyPressed(VirtualKeyOf(key->key(), key->modifiers()), key->modifiers());
     }
     return false;
 }

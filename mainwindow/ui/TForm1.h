@@ -199,17 +199,17 @@ public:
 
 public slots:
     // A journal look was chosen (the login, the options window): announced
-    // as `ApplyJournalView`.
+    // as `JournalLookChosen`.
     void ChooseJournalView(bool Traditional, bool Table)
     {
-        emit ApplyJournalView(Traditional, Table);
+        emit JournalLookChosen(Traditional, Table);
     }
-    // The form list's account editor changed: announced as `EditChange`.
-    void AccountEditChanged(QWidget *Edit) { emit EditChange(Edit); }
+    // The form list's account editor changed: announced as `AccountEditChanged`.
+    void AnnounceAccountEditChange(QWidget *Edit) { emit AccountEditChanged(Edit); }
     // The end-of-run steps, once per run whatever ends it (the window's
     // close, or the program asked to quit): the position saved (kept on the
-    // desktop), `SaveOpenForms`, `ClearCacheDirectory`, the report cache
-    // removed.
+    // desktop), `RunEnding` (the open forms are recorded), `RunEnded` (the
+    // cache directory is emptied), the report cache removed.
     void EndOfRun();
     // A fatal end: the end-of-run steps are not run, so nothing saved is
     // overwritten.
@@ -269,23 +269,26 @@ signals:
     // Hooks of later parts (see the README, "Where later windows attach").
     // Every key pressed in the window, before the focused control sees it,
     // and the deferred key of a function button: the key map.
-    void FormKeyDown(int Key, Qt::KeyboardModifiers Shift);
-    // At close, after the position is saved: the open pages, then the cache.
-    void SaveOpenForms();
-    void ClearCacheDirectory();
-    // On every relayout: the entry grid's column widths, the journal's.
-    void LoadMultilineColumnWidths();
-    void FitJournalColumns();
+    void KeyPressed(int Key, Qt::KeyboardModifiers Shift);
+    // At the end of the run, after the position is saved: first RunEnding
+    // (the pages are still open: they are recorded), then RunEnded (the
+    // cache directory may be emptied).
+    void RunEnding();
+    void RunEnded();
+    // A relayout began (before the editor panel flows: the entry grid's
+    // column widths) and ended (the journal's columns fit).
+    void RelayoutStarted();
+    void RelayoutFinished();
     // The ticks of the idle time-out, the page auto-close and autotrack.
-    void TimeOutTimerTimer();
-    void TimerToCloseInactiveTimer();
-    void AutotrackDelayTimerTimer();
+    void TimeOutTimerTicked();
+    void TimerToCloseInactiveTicked();
+    void AutotrackDelayTimerTicked();
     // The journal's look was chosen (the login, the options window's
     // "Вид журнала"): the journal sets its columns.
-    void ApplyJournalView(bool Traditional, bool Table);
+    void JournalLookChosen(bool Traditional, bool Table);
     // The text of the account editor's "EditN1" or "EditN2" changed (the
-    // form list emits it): the tool bar's account hints follow it.
-    void EditChange(QWidget *Edit);
+    // form list announces it): the tool bar's account hints follow it.
+    void AccountEditChanged(QWidget *Edit);
     // The pages of the user before were let go: the editor empties itself.
     void UserPagesForgotten();
 

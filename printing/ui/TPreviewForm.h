@@ -1,8 +1,8 @@
 // The print preview window: a tool bar, a preview and a status bar wired
 // together, and the two jobs the program prints through, one for text lines
-// and one for the journal grid. It is created hidden at start-up, shown
-// modeless by the print command, and hidden again by its close box; it
-// keeps its jobs and their settings for the next use.
+// and one for the journal grid. The program makes it on the first print
+// command (making it creates the printer), shows it modeless, and its close
+// box hides it again; it keeps its jobs and their settings for the next use.
 //
 // Entry points for the pages that print (the server form pages and the
 // journal):

@@ -75,8 +75,8 @@ bool SaveListDialog::Choose(QWidget *Parent, std::string &Path, int &FilterIndex
     return true;
 }
 
-PagePrinting::PagePrinting(TForm1 &Form, TPreviewForm &Preview, SaveListDialog *Dialog,
-                           QObject *parent)
+PagePrinting::PagePrinting(TForm1 &Form, WindowOnDemand<TPreviewForm> &Preview,
+                           SaveListDialog *Dialog, QObject *parent)
     : QObject(parent), m_form(Form), m_session(Form.session()), m_preview(Preview), m_dialog(Dialog)
 {
     if (!m_dialog) {
@@ -91,8 +91,8 @@ PagePrinting::PagePrinting(TForm1 &Form, TPreviewForm &Preview, SaveListDialog *
 
 PagePrinting::~PagePrinting()
 {
-    if (m_journal)
-        m_preview.SetJournalGrid(nullptr);
+    if (m_journal && m_preview.IfMade())
+        m_preview.IfMade()->SetJournalGrid(nullptr);
 }
 
 void PagePrinting::SpeedButton10Click()
@@ -122,12 +122,13 @@ void PagePrinting::SpeedButton3Click()
     FormPages &pages = m_form.Pages();
     const std::string title = ":" + pages.ActiveCaption();
     if (pages.JournalPageActive()) {
+        TPreviewForm &preview = m_preview.Get();
         if (!m_journal) {
             m_journal = std::make_unique<TableViewGridSource>(
                 m_form.StringGrid1(), TableViewGridSource::TitlesFromHeader);
-            m_preview.SetJournalGrid(m_journal.get());
+            preview.SetJournalGrid(m_journal.get());
         }
-        m_preview.PreviewGrid(title);
+        preview.PreviewGrid(title);
         return;
     }
     // A form list prints its lines (or those selected); a text page, which
@@ -141,14 +142,15 @@ void PagePrinting::SpeedButton3Click()
         m_session.Dialogs().ShowErrorBox("Не могу найти текст для печати."_w);
         return;
     }
-    TStringsPrintJob &job = m_preview.StringsPrintJob1();
+    TPreviewForm &preview = m_preview.Get();
+    TStringsPrintJob &job = preview.StringsPrintJob1();
     job.BeginUpdate();
     job.SetHeader(0);
     job.SetFooter(0);
     job.SetMargins(TMargins{});
     job.EndUpdate();
     const bool selection = shown == list && list->selectedItems().size() > 1;
-    m_preview.PreviewTextLines(title, PageLines(*page, list, selection), FontInfoOf(shown->font()));
+    preview.PreviewTextLines(title, PageLines(*page, list, selection), FontInfoOf(shown->font()));
 }
 
 } // namespace qdm

@@ -2,8 +2,10 @@
 // page's list as DOS text, Windows text or CSV, as the save dialog's filter
 // says; "Печать" (the tool button and the menu item) shows the page in the
 // print preview: the journal in the grid job, a form's lines in the
-// text-lines job.
+// text-lines job. The preview window is made on the first "Печать".
 #pragma once
+
+#include "widgets/WindowOnDemand.h"
 
 #include <QObject>
 #include <memory>
@@ -33,8 +35,8 @@ class PagePrinting : public QObject {
 public:
     // Dialog: the save dialog (not owned; nullptr: the standard one).
     // Joins "Запись", "Печать" and the menu's "Печать".
-    PagePrinting(TForm1 &Form, TPreviewForm &Preview, SaveListDialog *Dialog = nullptr,
-                 QObject *parent = nullptr);
+    PagePrinting(TForm1 &Form, WindowOnDemand<TPreviewForm> &Preview,
+                 SaveListDialog *Dialog = nullptr, QObject *parent = nullptr);
     ~PagePrinting() override;
 
     void SpeedButton10Click(); // save
@@ -43,7 +45,7 @@ public:
 private:
     TForm1 &m_form;
     Session &m_session;
-    TPreviewForm &m_preview;
+    WindowOnDemand<TPreviewForm> &m_preview;
     SaveListDialog *m_dialog;
     std::unique_ptr<SaveListDialog> m_ownDialog;
     std::unique_ptr<TableViewGridSource> m_journal;

@@ -67,8 +67,8 @@ void ClockTab::ClockTimerTimer(const QTime &Now)
         if (!line)
             continue;
         if (rows[k].Dom)
-            emit TimeMenueCaption(*line);
-        emit TimeMenueItemCaption(k, *line);
+            emit ClockCaptionChanged(*line);
+        emit ClockItemCaptionChanged(k, *line);
     }
 }
 

@@ -31,10 +31,12 @@ public:
     void ClockTimerTimer(const QTime &Now);
 
 signals:
-    // The caption of the menu item `TimeMenue`: the home city's line.
-    void TimeMenueCaption(const std::string &Caption);
-    // The caption of sub-item Index (0..7) of `TimeMenue`.
-    void TimeMenueItemCaption(int Index, const std::string &Caption);
+    // The clock's caption changed (the menu item `TimeMenue` shows it): the
+    // home city's line.
+    void ClockCaptionChanged(const std::string &Caption);
+    // The caption of city Index (0..7) changed (sub-item Index of
+    // `TimeMenue`).
+    void ClockItemCaptionChanged(int Index, const std::string &Caption);
 
 private:
     std::array<QRadioButton *, ClockRowCount> m_dom{};

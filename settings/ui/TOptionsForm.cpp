@@ -57,8 +57,9 @@ TOptionsForm::TOptionsForm(Session &S, QWidget *parent)
 
     connect(m_close, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(m_period, &PeriodTab::JournalViewChanged, this, &TOptionsForm::JournalViewChanged);
-    connect(m_clock, &ClockTab::TimeMenueCaption, this, &TOptionsForm::TimeMenueCaption);
-    connect(m_clock, &ClockTab::TimeMenueItemCaption, this, &TOptionsForm::TimeMenueItemCaption);
+    connect(m_clock, &ClockTab::ClockCaptionChanged, this, &TOptionsForm::ClockCaptionChanged);
+    connect(m_clock, &ClockTab::ClockItemCaptionChanged, this,
+            &TOptionsForm::ClockItemCaptionChanged);
 }
 
 TOptionsForm::~TOptionsForm() = default;

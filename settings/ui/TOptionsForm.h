@@ -87,8 +87,8 @@ signals:
     void OptionsChanged();
     // The world clock's captions for the menu item `TimeMenue` and its
     // sub-items.
-    void TimeMenueCaption(const std::string &Caption);
-    void TimeMenueItemCaption(int Index, const std::string &Caption);
+    void ClockCaptionChanged(const std::string &Caption);
+    void ClockItemCaptionChanged(int Index, const std::string &Caption);
 
 protected:
     void showEvent(QShowEvent *e) override;

@@ -19,10 +19,10 @@ LinkRecorder::LinkRecorder(Link &L) : m_link(L)
 {
     m_link.SetSleeper(this);
     m_connections = {
-        QObject::connect(&L, &Link::Busy,
+        QObject::connect(&L, &Link::BusyChanged,
                          [this](bool on) { cursors.push_back(on ? HourglassCursor : 0); }),
-        QObject::connect(&L, &Link::TimeOutTimerStop, [this] { timerEvents.push_back("stop"); }),
-        QObject::connect(&L, &Link::TimeOutTimerStart, [this] { timerEvents.push_back("start"); }),
+        QObject::connect(&L, &Link::ExchangeStarted, [this] { timerEvents.push_back("stop"); }),
+        QObject::connect(&L, &Link::ExchangeEnded, [this] { timerEvents.push_back("start"); }),
     };
 }
 

@@ -48,7 +48,7 @@ TEST_F(AccountCommands, NewCreatesTheAccountAndReportsIt)
     Type("60", "60.3", "Поставщик ЗАО Новый");
     answers["A "] = {Utf8ToWin("субсчет 60.3 создан\r\n")};
     std::vector<std::string> status;
-    QObject::connect(&S, &Session::StatusText,
+    QObject::connect(&S, &Session::StatusPosted,
                      [&](const std::string &t, int p) { status.push_back(WinToUtf8(t)); });
     commands().NewFor(edits[2]);
     const auto a = SentStarting("A ");
@@ -163,7 +163,7 @@ TEST_F(AccountCommands, TypingUpdatesTheHintsButNotTheAccountToDelete)
 {
     // The form list announces every change through the main window.
     QObject::connect(edits[1], &QLineEdit::textChanged, &form,
-                     [this] { emit form.EditChange(edits[1]); });
+                     [this] { emit form.AccountEditChanged(edits[1]); });
     edits[1]->setText(QStringLiteral("60.9"));
     EXPECT_EQ(WinToUtf8(QStringToWin(form.NewButton()->toolTip())),
               "Создать счет 60·60.9·Поставщик ООО Снабжение·");

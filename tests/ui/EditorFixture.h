@@ -63,7 +63,7 @@ public:
         kinds.Load(DemoTreeText());
         form.FunctionButtonClickTimer()->stop();
         form.resize(1100, 700);
-        QObject::connect(&form.Dispatcher(), &AnswerDispatcher::JournalAnswer,
+        QObject::connect(&form.Dispatcher(), &AnswerDispatcher::JournalArrived,
                          [this](const std::string &a) { journalAnswers.push_back(a); });
     }
 

@@ -111,7 +111,7 @@ protected:
                 return &*it;
         return nullptr;
     }
-    void Key(int Key) { emit form->FormKeyDown(Key, Qt::NoModifier); }
+    void Key(int Key) { emit form->KeyPressed(Key, Qt::NoModifier); }
 
     test::TempHome home;
     test::TempDir work;
@@ -201,7 +201,7 @@ TEST_F(AgainstServer, EveryKindOfQuestionIsAnsweredAndCarried)
     TMyTabSheet *credit = Page("КРЕДИТ"_w);
     EXPECT_EQ(Line(credit, 0), "Счет кредита на 15.12");
     List(credit)->setCurrentRow(RowStarting(credit, "50 "));
-    emit List(credit)->DblClick();
+    emit List(credit)->DoubleClicked();
     EXPECT_EQ(WinToUtf8(grid.GridCell(1, 1)), "50 Касса");
     EXPECT_TRUE(dialogs.shown().empty()) << ::testing::PrintToString(dialogs.shownTextsUtf8());
 }
@@ -214,7 +214,7 @@ TEST_F(AgainstServer, LinesOfferTheirFunctionButtonsAndAccounts)
     form->Pages().Activate(plan);
     TMyListBox *list = List(plan);
     list->setCurrentRow(RowStarting(plan, "60.1 "));
-    emit list->Click();
+    emit list->Clicked();
     QWidget *function = FindChildByName(plan, "FunctionPanel");
     auto *parent = qobject_cast<QLineEdit *>(FindChildByName(function, "EditN0"));
     auto *title = qobject_cast<QLineEdit *>(FindChildByName(function, "EditN2"));
@@ -223,7 +223,7 @@ TEST_F(AgainstServer, LinesOfferTheirFunctionButtonsAndAccounts)
     EXPECT_EQ(title->text(), WinToQString("Поставщик АО Поставщик"_w));
     // A first-level account is no sub-account: no editor.
     list->setCurrentRow(RowStarting(plan, "50 "));
-    emit list->Click();
+    emit list->Clicked();
     EXPECT_EQ(FindChildByName(function, "EditN0"), nullptr);
 
     // F2 of the line: the account's card, through the deferred key.
@@ -248,7 +248,7 @@ TEST_F(AgainstServer, LinesOfferTheirFunctionButtonsAndAccounts)
     TMyTabSheet *cash = Open("KASSA");
     ASSERT_NE(cash, nullptr);
     List(cash)->setCurrentRow(RowStarting(cash, "  F2 - "));
-    emit List(cash)->Click();
+    emit List(cash)->Clicked();
     Key(123);
     ASSERT_NE(Page("SVOD"), nullptr);
     EXPECT_EQ(form->Pages().ActivePage(), Page("SVOD"));
@@ -264,13 +264,13 @@ TEST_F(AgainstServer, SoftCommandsOfEveryShape)
     QObject::connect(&interaction->Commands(), &SoftCommandRunner::JournalJumpAnswered,
                      &journalWindows.Actions(), &JournalActions::JumpToOperation);
     std::vector<std::string> journal;
-    QObject::connect(&form->Dispatcher(), &AnswerDispatcher::JournalAnswer,
+    QObject::connect(&form->Dispatcher(), &AnswerDispatcher::JournalArrived,
                      [&](const std::string &a) { journal.push_back(a); });
     TMyTabSheet *commands = Open("KOMANDY");
     ASSERT_NE(commands, nullptr);
     // The commands belong to the lines after the title.
     List(commands)->setCurrentRow(1);
-    emit List(commands)->Click();
+    emit List(commands)->Clicked();
 
     // The operation is not in the later year's books any more: the jump
     // finds it in the first year's and shows its day.
@@ -338,7 +338,7 @@ TEST_F(AgainstServer, TheConsoleSendsWhatIsTyped)
     EXPECT_EQ(Line(page, 0), "Справка о базе DEMO");
 
     std::vector<std::string> journal;
-    QObject::connect(&form->Dispatcher(), &AnswerDispatcher::JournalAnswer,
+    QObject::connect(&form->Dispatcher(), &AnswerDispatcher::JournalArrived,
                      [&](const std::string &a) { journal.push_back(a); });
     console->setPlainText(QStringLiteral("j  KEY=ABAA-002"));
     test::Press(*form, console, Qt::Key_Return);

@@ -100,7 +100,7 @@ inline void Press(TForm1 &Form, QWidget *W, int QtKey, Qt::KeyboardModifiers Mod
     W->setFocus();
     QApplication::processEvents();
     if (QApplication::focusWidget() != W)
-        emit Form.FormKeyDown(VirtualKeyOf(QtKey, Mods), Mods);
+        emit Form.KeyPressed(VirtualKeyOf(QtKey, Mods), Mods);
     QKeyEvent press(QEvent::KeyPress, QtKey, Mods, Text);
     QApplication::sendEvent(W, &press);
     QKeyEvent release(QEvent::KeyRelease, QtKey, Mods, Text);

@@ -91,7 +91,8 @@ TEST_F(FormLists, AClickedLineGetsItsButtonsAndItsAccountEditor)
     EXPECT_EQ(WinToUtf8(QStringToWin(form.ReplaceButton()->toolTip())),
               "Заменить счет\r\n 50.1\r\nна\r\n50·50.1·Касса рубли·");
     int changes = 0;
-    QObject::connect(&form, &TForm1::EditChange, [&](QWidget *edit) { changes += edit == n2; });
+    QObject::connect(&form, &TForm1::AccountEditChanged,
+                     [&](QWidget *edit) { changes += edit == n2; });
     n2->setText(QStringLiteral("x"));
     EXPECT_EQ(changes, 1);
 
@@ -151,7 +152,7 @@ TEST_F(FormLists, WithoutAChosenLineOrAPlainAccountWordNothingIsAsked)
     TMyListBox *list = List(page);
     list->setCurrentRow(-1);
     std::size_t before = link.sent.size();
-    form.Dispatcher().ListBoxClick(list);
+    emit form.Dispatcher().FormListFilled(list);
     EXPECT_TRUE(SentSince(before).empty());
     EXPECT_EQ(S.SelectedAccount, NotAnAccountText());
     // Buttons of the first row are still offered.
@@ -160,7 +161,7 @@ TEST_F(FormLists, WithoutAChosenLineOrAPlainAccountWordNothingIsAsked)
     list->addItem(WinToQString("50]+[sa 50,0  подмена"_w));
     list->setCurrentRow(list->count() - 1);
     before = link.sent.size();
-    form.Dispatcher().ListBoxClick(list);
+    emit form.Dispatcher().FormListFilled(list);
     const std::vector<std::string> sent = SentSince(before);
     ASSERT_EQ(sent.size(), 1u); // the line notice only, no account query
     EXPECT_EQ(sent[0].rfind("E [SED", 0), 0u);
@@ -183,7 +184,7 @@ TEST_F(FormLists, EnterOnAPlainListRunsItsCommandOnce)
     // A double click presses Enter on the page a moment later, once.
     form.Pages().Activate(page);
     before = link.sent.size();
-    emit list->DblClick();
+    emit list->DoubleClicked();
     EXPECT_EQ(Count("E [n2 50.1]", before), 0);
     EXPECT_TRUE(test::RunUntil([&] { return Count("E [n2 50.1]", before) == 1; }));
     test::RunUntil([] { return false; }, 50);
@@ -235,7 +236,7 @@ TEST_F(FormLists, ALookupFillsTheEntryGridColumnItWasOpenedFor)
         TMyListBox *list = List(Page("LOOK"));
         EXPECT_EQ(list->SourceControl(), &grid);
         list->setCurrentRow(row);
-        emit list->DblClick();
+        emit list->DoubleClicked();
         EXPECT_FALSE(Page("LOOK")->TabVisible());
     };
     auto cell = [&](int r, int c) { return WinToUtf8(grid.GridCell(c, r)); };

@@ -35,7 +35,7 @@ protected:
             sheets.push_back(s);
         }
         pin.setCheckable(true);
-        QObject::connect(&pages, &FormPages::RefreshFormSheetRequested,
+        QObject::connect(&pages, &FormPages::RefreshOfPageAsked,
                          [this](QObject *, QWidget *p) { refreshed.push_back(p); });
         S.DataStamp = "S1";
     }

@@ -265,7 +265,7 @@ TEST_F(Actions, OnAFormPageTheTraceButtonClicksThePagesList)
     form.PageControl1()->setCurrentWidget(FindPageByCaption(form.PageControl1(), "Баланс"_w));
     ASSERT_FALSE(form.Pages().JournalPageActive());
     TMyListBox *clicked = nullptr;
-    QObject::connect(&form.Dispatcher(), &AnswerDispatcher::ListBoxClick,
+    QObject::connect(&journal.Actions(), &JournalActions::AutotrackStartedOnFormList,
                      [&](TMyListBox *l) { clicked = l; });
     journal.Actions().TraceButtonMouseUp();
     ASSERT_NE(clicked, nullptr);

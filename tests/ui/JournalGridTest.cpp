@@ -268,7 +268,7 @@ TEST_F(Journal, TheTwoLooksSetTheirColumns)
 {
     LoadJournal(JournalText({test::kCashLine, test::kStockLine}));
     QTableView *v = Grid();
-    emit form.ApplyJournalView(false, true);
+    emit form.JournalLookChosen(false, true);
     EXPECT_TRUE(v->showGrid());
     EXPECT_EQ(Width(kJournalBlock), 0);
     EXPECT_EQ(Width(kJournalPosition), 18);
@@ -285,7 +285,7 @@ TEST_F(Journal, TheTwoLooksSetTheirColumns)
               journal.Grid().Delegate().HeightFor(v->model()->index(0, kJournalText), v->font()) +
                   1);
 
-    emit form.ApplyJournalView(true, false);
+    emit form.JournalLookChosen(true, false);
     EXPECT_FALSE(v->showGrid());
     for (int c : {kJournalNumber, kJournalText, kJournalComment, kJournalOperator,
                   kJournalTimeStamp, kJournalKey})
@@ -295,7 +295,7 @@ TEST_F(Journal, TheTwoLooksSetTheirColumns)
     // The widths a user stored win over the samples.
     TIniFile ini(QdmIniPath());
     ASSERT_TRUE(ini.WriteInteger("TableView", "jcStamp1", 111));
-    emit form.ApplyJournalView(false, true);
+    emit form.JournalLookChosen(false, true);
     EXPECT_EQ(Width(kJournalOperator), 111);
     // The text column follows the grid's width.
     form.resize(900, 700);
@@ -304,6 +304,53 @@ TEST_F(Journal, TheTwoLooksSetTheirColumns)
     for (int c : {0, 1, 2, 3, 6, 7, 8, 9})
         others += Width(c);
     EXPECT_EQ(Width(kJournalText), std::max(30, v->width() - others - 30));
+}
+
+// The amount column fits the widest amount of the whole journal from the
+// start, though the rows far out of view are not read; a long word that
+// shows no amount (a zero) does not widen it.
+TEST_F(Journal, TheAmountColumnFitsTheWidestAmountOutOfView)
+{
+    QTableView *v = Grid();
+    auto journalWith = [&](const char *farAmount) {
+        std::string text = ManyLines(3000);
+        std::string line = Wire(test::kCashLine);
+        line.replace(line.find("100.00"), 6, farAmount);
+        return text + line + "\r\n" + ManyLines(10).substr(text.find("\r\n") + 2);
+    };
+    LoadJournal(journalWith("0000000000000000.00"));
+    const int usual = Width(kJournalAmount);
+    EXPECT_LT(usual, TextWidthForFont(v->font(), "0000000000000000.00"));
+    LoadJournal(journalWith("123456789012345.50"));
+    EXPECT_EQ(Width(kJournalAmount),
+              std::max(usual, TextWidthForFont(v->font(), "123456789012345.50") + 20));
+    EXPECT_EQ(v->rowHeight(3000), v->verticalHeader()->defaultSectionSize()) << "not measured";
+}
+
+// In the table look the comment column grows to the comments that come into
+// view, the operation column taking what is left.
+TEST_F(Journal, TheTableLooksCommentColumnGrowsToTheCommentsInView)
+{
+    QTableView *v = Grid();
+    const std::string longComment = Wire("комментарий к операции, который не помещается в столбец");
+    std::string text = ManyLines(400);
+    std::string line = Wire(test::kCashLine);
+    line.replace(line.find(Wire("снято")), Wire("снято").size(), longComment);
+    text += line + "\r\n";
+    LoadJournal(text);
+    emit form.JournalLookChosen(false, true);
+    const int wide = TextWidthForFont(v->font(), longComment);
+    ASSERT_LT(Width(kJournalComment), wide);
+    journal.Grid().SetCurrentRow(400);
+    EXPECT_TRUE(RunUntil([&] { return Width(kJournalComment) == wide; }, 1000));
+    int others = 0;
+    for (int c : {0, 1, 2, 3, 6, 7, 8, 9})
+        others += Width(c);
+    EXPECT_EQ(Width(kJournalText), std::max(30, v->width() - others - 30));
+    // It does not shrink when the long comment leaves the view.
+    journal.Grid().SetCurrentRow(0);
+    QApplication::processEvents();
+    EXPECT_EQ(Width(kJournalComment), wide);
 }
 
 TEST_F(Journal, AClickNotesTheRowsKeyAndTheDeleteButtonsHint)

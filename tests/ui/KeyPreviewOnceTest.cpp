@@ -30,7 +30,7 @@ TEST(KeyPreview, AKeyIsHandedOnOnceWhenItsHandlerMovesTheFocus)
     edit->setFocus();
     ASSERT_EQ(QApplication::focusWidget(), edit);
     std::vector<int> keys;
-    QObject::connect(&form, &TForm1::FormKeyDown, [&](int key, Qt::KeyboardModifiers) {
+    QObject::connect(&form, &TForm1::KeyPressed, [&](int key, Qt::KeyboardModifiers) {
         keys.push_back(key);
         parent->setFocusPolicy(Qt::StrongFocus);
         parent->setFocus(); // the editor closes, its parent takes the focus

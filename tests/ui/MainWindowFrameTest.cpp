@@ -110,7 +110,7 @@ protected:
         S.ClearLoginTables();
         for (const char *name : {"BALANS", "PLAN", "OBOROT"})
             S.AppendFormsRegistryRow(name, std::string("Caption ") + name);
-        QObject::connect(&form, &TForm1::FormKeyDown,
+        QObject::connect(&form, &TForm1::KeyPressed,
                          [this](int key, Qt::KeyboardModifiers) { keys.push_back(key); });
     }
     MainMenu &Menu() const { return *form.MainMenu1(); }
@@ -411,7 +411,7 @@ TEST_F(MainWindowFrame, TheFillsProgressLeavesTheStatusBar)
 {
     test::MarkLoggedIn(S);
     std::vector<std::string> progress;
-    QObject::connect(&S, &Session::StatusText, [&](const std::string &t, int panel) {
+    QObject::connect(&S, &Session::StatusPosted, [&](const std::string &t, int panel) {
         if (panel == 1 && t.find('%') != std::string::npos)
             progress.push_back(t);
     });

@@ -60,7 +60,7 @@ public:
         S.ClearLoginTables();
         form.FunctionButtonClickTimer()->stop();
         ConnectLinkToMainWindow(link, form);
-        QObject::connect(&form.Dispatcher(), &AnswerDispatcher::JournalAnswer,
+        QObject::connect(&form.Dispatcher(), &AnswerDispatcher::JournalArrived,
                          [this](const std::string &a) { journalAnswers.push_back(a); });
     }
 

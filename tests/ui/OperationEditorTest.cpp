@@ -104,7 +104,7 @@ TEST_F(OperationEditorTest, GuardsBeepAndKeepTheOpenEditor)
     Open({IncomeLine()});
     ASSERT_NE(editor().Grid(), nullptr);
     std::vector<std::string> status;
-    QObject::connect(&S, &Session::StatusText,
+    QObject::connect(&S, &Session::StatusPosted,
                      [&](const std::string &t, int) { status.push_back(t); });
     const OperationTree &tree = *kinds.Tree();
     editor().OpenOperationEditor(tree.Root(), {IncomeLine()}); // a top-level node
@@ -131,7 +131,7 @@ TEST_F(OperationEditorTest, AHotKeyEntryOpensTheKindItNames)
 TEST_F(OperationEditorTest, AnImpossibleDateIsClampedWithAStatusAndTheOldEditorIsReplaced)
 {
     std::vector<std::string> status;
-    QObject::connect(&S, &Session::StatusText,
+    QObject::connect(&S, &Session::StatusPosted,
                      [&](const std::string &t, int) { status.push_back(WinToUtf8(t)); });
     Open({IncomeLine("1", "ABAA-001", "REG", "DC=31 MC=2")});
     EXPECT_EQ(editor().DatePicker()->date(), QDate(2026, 2, 28));

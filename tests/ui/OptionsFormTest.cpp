@@ -275,7 +275,7 @@ TEST_F(OptionsFormTest, TheYearChangeOffersTheSecondYear)
 
 TEST_F(OptionsFormTest, TheUserListSetsTheOperatorFilter)
 {
-    emit form.Dispatcher().UsersList({"REG", "BORIS", "ANNA"}, {true, false, false});
+    emit form.Dispatcher().UsersListArrived({"REG", "BORIS", "ANNA"}, {true, false, false});
     auto *users = Find<QListWidget>("CheckListBoxUsers");
     ASSERT_EQ(users->count(), 3);
     EXPECT_EQ(users->item(0)->text(), "ANNA"); // sorted, marks kept
@@ -305,7 +305,7 @@ TEST_F(OptionsFormTest, TheUserListSetsTheOperatorFilter)
 TEST_F(OptionsFormTest, TheJournalLookIsWrittenAndGoesToTheJournal)
 {
     std::vector<std::pair<bool, bool>> looks;
-    QObject::connect(&form, &TForm1::ApplyJournalView, [&](bool traditional, bool table) {
+    QObject::connect(&form, &TForm1::JournalLookChosen, [&](bool traditional, bool table) {
         looks.push_back({traditional, table});
     });
     options.ApplyJournalView(false, true);
@@ -432,7 +432,8 @@ TEST_F(ArgumentsTabTest, ASeparatorStandsForTheFormBesideIt)
 TEST_F(OptionsFormTest, SoundsAreChosenPlayedAndStored)
 {
     std::vector<std::string> played;
-    QObject::connect(&S, &Session::PlaySound, [&](const std::string &f) { played.push_back(f); });
+    QObject::connect(&S, &Session::SoundRequested,
+                     [&](const std::string &f) { played.push_back(f); });
     const std::string wav = home.writeFile("ding.WAV", "RIFF");
     options.ShowOptions(TOptionsForm::Sounds);
     Find<QPushButton>("Button11")->click(); // cancelled: nothing changes

@@ -125,7 +125,9 @@ protected:
     test::RecordingDesktop services;
     FormInteraction interaction{form, &services};
     PageExport exporter{form, &desktop, &interaction.Preview()};
-    TPreviewForm preview{nullptr, std::make_unique<test::FakePrinter>()};
+    WindowOnDemand<TPreviewForm> preview{[] {
+        return std::make_unique<TPreviewForm>(nullptr, std::make_unique<test::FakePrinter>());
+    }};
     ChosenFile chosen;
     PagePrinting printing{form, preview, &chosen};
 };
@@ -328,8 +330,11 @@ TEST_F(PageExportAgainstServer, PrintingAPageOrTheJournal)
     TMyTabSheet *page = Open("KURS");
     ASSERT_TRUE(page);
     QListWidget *list = FindListBox(page);
+    // The preview window (and its printer) is made by the first "Печать".
+    EXPECT_EQ(preview.IfMade(), nullptr);
     form.SpeedButton3()->click();
-    TStringsPrintJob &job = preview.StringsPrintJob1();
+    ASSERT_NE(preview.IfMade(), nullptr);
+    TStringsPrintJob &job = preview.Get().StringsPrintJob1();
     EXPECT_EQ(job.Title(), ":" + S.FormCaptionByName("KURS"));
     EXPECT_EQ(static_cast<int>(job.Strings().size()), list->count());
     EXPECT_EQ(job.Header(), 0);
@@ -360,17 +365,17 @@ TEST_F(PageExportAgainstServer, PrintingAPageOrTheJournal)
 
     form.Pages().Activate(form.PageControl1()->widget(0));
     form.SpeedButton3()->click();
-    EXPECT_EQ(preview.StringGridPrintJob1().Title(), ":" + JournalPageCaption());
+    EXPECT_EQ(preview.Get().StringGridPrintJob1().Title(), ":" + JournalPageCaption());
     // The grid job reads the journal's view: its headings, then its rows;
     // the hidden operation-line column takes no width.
-    const GridSource *grid = preview.StringGridPrintJob1().StringGrid();
+    const GridSource *grid = preview.Get().StringGridPrintJob1().StringGrid();
     ASSERT_NE(grid, nullptr);
     const QAbstractItemModel *model = form.StringGrid1()->model();
     EXPECT_EQ(grid->RowCount(), model->rowCount() + 1);
     EXPECT_EQ(grid->Cell(2, 0), Utf8ToWin("Дата"));
     for (int col = 0; col < grid->ColCount(); ++col)
         EXPECT_EQ(grid->ColWidth(col) == 0, form.StringGrid1()->isColumnHidden(col)) << col;
-    EXPECT_TRUE(preview.isVisible());
+    EXPECT_TRUE(preview.Get().isVisible());
 }
 
 TEST_F(PageExportAgainstServer, TheMarkupOfShownLines)

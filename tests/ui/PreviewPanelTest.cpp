@@ -61,8 +61,26 @@ TEST_F(SidePreview, APageStartsWithAHiddenPanelAndAVisibleSplitter)
     EXPECT_EQ(splitter->width(), 10);
     // The list stands left of the splitter.
     EXPECT_LT(List(page)->geometry().right(), splitter->geometry().left());
-    for (const char *name : {"PreviewPanelToolBar", "PreviewPanelStatusBar", "PreviewBrowser"})
-        EXPECT_NE(FindChildByName(panel, name), nullptr) << name;
+    // What is inside the panel is made when it is first shown: here by a
+    // drag of the splitter to the left.
+    const char *const inside[] = {"PreviewPanelToolBar", "PreviewPanelStatusBar", "PreviewBrowser"};
+    for (const char *name : inside)
+        EXPECT_EQ(FindChildByName(panel, name), nullptr) << name;
+    const QPointF at(5, 100);
+    const QPointF atGlobal = splitter->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, atGlobal, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(splitter, &press);
+    QMouseEvent drag(QEvent::MouseMove, at - QPointF(200, 0), atGlobal - QPointF(200, 0),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(splitter, &drag);
+    EXPECT_FALSE(panel->isHidden());
+    EXPECT_EQ(panel->width(), 201);
+    for (const char *name : inside) {
+        QWidget *w = FindChildByName(panel, name);
+        ASSERT_NE(w, nullptr) << name;
+        EXPECT_TRUE(w->isVisible()) << name;
+    }
 }
 
 TEST_F(SidePreview, TheClickedLinesDirectoryIsListedInThePanel)
@@ -102,7 +120,7 @@ TEST_F(SidePreview, TheClickedLinesDirectoryIsListedInThePanel)
     // A line whose directory does not exist hides the panel.
     TMyListBox *list = List(page);
     list->setCurrentRow(1);
-    emit list->Click();
+    emit list->Clicked();
     EXPECT_TRUE(panel->isHidden());
     EXPECT_EQ(panel->width(), 1);
 }
@@ -118,7 +136,8 @@ TEST_F(SidePreview, ADocumentLoadsNothingRemoteAndFollowsNoLinkIntoLocalFiles)
                           "<img src=\"http://example.org/x.png\"></body></html>";
     answers["R BAL"] = "строка\r\n"_w;
     TMyTabSheet *page = Open("BAL");
-    PreviewBrowser *browser = Browser(page);
+    PreviewBrowser *browser = interaction.Preview().Browser(page);
+    ASSERT_TRUE(browser);
     ASSERT_EQ(browser->Navigate(Utf8ToWin(doc.string())), PreviewBrowser::Shown::InPanel);
     EXPECT_TRUE(browser->toPlainText().contains(QStringLiteral("Отчет")));
     const QUrl shown = browser->Location();

@@ -128,7 +128,7 @@ TEST_F(Dispatcher, AFormOpensOnItsPageWithCommandsColoursAndFollowUps)
 
     // A sender brings the page to the front without starting a page refresh.
     int refreshes = 0;
-    QObject::connect(&form.Pages(), &FormPages::RefreshFormSheetRequested,
+    QObject::connect(&form.Pages(), &FormPages::RefreshOfPageAsked,
                      [&](QObject *, QWidget *) { ++refreshes; });
     QPushButton sender;
     ProcessServerAnswer(Cmd("R BAL"), "again", 'r', "TabSheet", &sender);
@@ -198,7 +198,7 @@ TEST_F(Dispatcher, EmptyAnswersAndServerErrors)
     // The user list is not framed: only the own user, marked.
     std::vector<std::string> names;
     std::vector<bool> marks;
-    QObject::connect(&form.Dispatcher(), &AnswerDispatcher::UsersList,
+    QObject::connect(&form.Dispatcher(), &AnswerDispatcher::UsersListArrived,
                      [&](const auto &n, const auto &m) {
                          names = n;
                          marks = m;
@@ -257,7 +257,7 @@ TEST_F(Dispatcher, ALinkFailureKeepsWhatIsShownAndMarksThePageStale)
 
     // Text pages and the journal keep what they show as well.
     std::vector<std::string> journals;
-    QObject::connect(&form.Dispatcher(), &AnswerDispatcher::JournalAnswer,
+    QObject::connect(&form.Dispatcher(), &AnswerDispatcher::JournalArrived,
                      [&](const std::string &a) { journals.push_back(a); });
     form.Dispatcher().ProcessServerAnswer(Cmd("J O"), failure, 'J', "J", nullptr,
                                           LinkOutcome::ConnectionClosed);
@@ -401,7 +401,7 @@ TEST_F(Dispatcher, TextPagesCommandLinesAndJournalAnswers)
 
     // On the journal page "удалено" reloads the journal.
     std::string loaded;
-    QObject::connect(&form.Dispatcher(), &AnswerDispatcher::JournalAnswer,
+    QObject::connect(&form.Dispatcher(), &AnswerDispatcher::JournalArrived,
                      [&](const std::string &a) { loaded = a; });
     answers["J O MC=0,0 0,0 "] = "journal text";
     test::ClickTab(form.PageControl1(), 0); // the user's switch to the journal refreshes it

@@ -82,7 +82,7 @@ struct Client {
         new IdleTimers(form);
         ConnectOptionsWindow(options, form);
         hooks.SetOptionsForm(&options);
-        QObject::connect(&S, &Session::StatusText, [this](const std::string &t, int panel) {
+        QObject::connect(&S, &Session::StatusPosted, [this](const std::string &t, int panel) {
             statusTexts.push_back({panel, t});
         });
     }
@@ -167,7 +167,7 @@ TEST_F(SettingsAgainstServer, APeriodChangeReachesTheHeaderAndTheJournalQuery)
     auto c = LoggedInClient();
     ASSERT_TRUE(c->S.LoggedIn);
     std::string journal;
-    QObject::connect(&c->form.Dispatcher(), &AnswerDispatcher::JournalAnswer,
+    QObject::connect(&c->form.Dispatcher(), &AnswerDispatcher::JournalArrived,
                      [&](const std::string &a) { journal = a; });
 
     c->options.ShowOptions(TOptionsForm::Period);

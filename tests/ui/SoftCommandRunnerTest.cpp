@@ -32,7 +32,7 @@ protected:
         answers["R OTHER"] = Lines + "строка\r\n"_w;
         return Open("OTHER");
     }
-    void Key(int Key, Qt::KeyboardModifiers Shift = {}) { emit form.FormKeyDown(Key, Shift); }
+    void Key(int Key, Qt::KeyboardModifiers Shift = {}) { emit form.KeyPressed(Key, Shift); }
     std::string LastBox() const
     {
         return dialogs.shown().empty() ? "" : WinToUtf8(dialogs.shown().back().text);
@@ -115,7 +115,7 @@ TEST_F(SoftCommandWindow, AJournalJumpShowsTheOperationsDayFromTheYearThatHasIt)
                      [&](const std::string &a) { handed.push_back(a); });
     QObject::connect(&interaction.Commands(), &SoftCommandRunner::JournalJumpAnswered,
                      &journalWindows.Actions(), &JournalActions::JumpToOperation);
-    QObject::connect(&form.Dispatcher(), &AnswerDispatcher::JournalAnswer,
+    QObject::connect(&form.Dispatcher(), &AnswerDispatcher::JournalArrived,
                      [&](const std::string &a) { journal.push_back(a); });
     PageWith("N:F2:J KEY=ABAA-006\r\n");
     Key(113);
@@ -132,9 +132,9 @@ TEST_F(SoftCommandWindow, AJournalJumpShowsTheOperationsDayFromTheYearThatHasIt)
     fallback = [](const LinkRequest &) -> test::FakeReply { return "E-25: нет опеpации"_w; };
     std::vector<std::string> status;
     int beeps = 0;
-    QObject::connect(&S, &Session::StatusText,
+    QObject::connect(&S, &Session::StatusPosted,
                      [&](const std::string &t, int) { status.push_back(t); });
-    QObject::connect(&S, &Session::Beep, [&] { ++beeps; });
+    QObject::connect(&S, &Session::BeepRequested, [&] { ++beeps; });
     PageWith("N:F2:J O KEY=ABAA-099\r\n");
     handed.clear();
     Key(113);
@@ -241,7 +241,7 @@ TEST_F(SoftCommandWindow, TheConsoleSendsItsLineAndShowsTheAnswer)
 
     // A journal command: the journal gets it in place of the status line.
     std::vector<std::string> journal;
-    QObject::connect(&form.Dispatcher(), &AnswerDispatcher::JournalAnswer,
+    QObject::connect(&form.Dispatcher(), &AnswerDispatcher::JournalArrived,
                      [&](const std::string &a) { journal.push_back(a); });
     answers["J O KEY=ABAA-001"] = "OK";
     console->setPlainText(QStringLiteral("j KEY=ABAA-001\nlast"));

@@ -24,7 +24,7 @@ class SoundPlayerTest : public ::testing::Test {
 protected:
     SoundPlayerTest()
     {
-        QObject::connect(&S, &Session::StatusText, [this](const std::string &t, int panel) {
+        QObject::connect(&S, &Session::StatusPosted, [this](const std::string &t, int panel) {
             status.push_back({panel, t});
         });
     }

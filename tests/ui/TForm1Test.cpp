@@ -46,15 +46,14 @@ protected:
     {
         InitExeDir();
         form.SetLoginDialog(&login);
-        QObject::connect(&form, &TForm1::SaveOpenForms,
-                         [this] { calls.push_back("SaveOpenForms"); });
-        QObject::connect(&form, &TForm1::ClearCacheDirectory,
+        QObject::connect(&form, &TForm1::RunEnding, [this] { calls.push_back("SaveOpenForms"); });
+        QObject::connect(&form, &TForm1::RunEnded,
                          [this] { calls.push_back("ClearCacheDirectory"); });
         // The page refresh is observed in place of the dispatcher's.
-        QObject::disconnect(&form.Pages(), &FormPages::RefreshFormSheetRequested, nullptr, nullptr);
-        QObject::connect(&form.Pages(), &FormPages::RefreshFormSheetRequested,
+        QObject::disconnect(&form.Pages(), &FormPages::RefreshOfPageAsked, nullptr, nullptr);
+        QObject::connect(&form.Pages(), &FormPages::RefreshOfPageAsked,
                          [this](QObject *, QWidget *p) { refreshed.push_back(p); });
-        QObject::connect(&form, &TForm1::FormKeyDown,
+        QObject::connect(&form, &TForm1::KeyPressed,
                          [this](int key, Qt::KeyboardModifiers) { keys.push_back(key); });
     }
     std::string QdmIni() const { return home.readFile("qdm.ini"); }

@@ -60,7 +60,7 @@ protected:
     std::unique_ptr<TRegDlg> MakeDialog()
     {
         auto dlg = std::make_unique<TRegDlg>(S, link, nullptr, [this] { return offline; });
-        QObject::connect(dlg.get(), &TRegDlg::EndProgram, [this] { ++ended; });
+        QObject::connect(dlg.get(), &TRegDlg::ProgramEndDecided, [this] { ++ended; });
         return dlg;
     }
 
@@ -183,6 +183,16 @@ TEST_F(TRegDlgTest, EnterWalksToTheLoginAndLogsIn)
     EXPECT_TRUE(dlg->PassWordEdit->text().isEmpty());
     EXPECT_TRUE(dlg->DirComboBox->currentText().endsWith(QLatin1Char('\\')));
     EXPECT_EQ(TIniFile(QdmIniPath()).ReadString("Common Definitions", "User", ""), "IVANOV");
+
+    // Hidden after the login, the dialog lets go of its native window; shown
+    // again, it has one anew, with what it held.
+    QApplication::processEvents();
+    EXPECT_EQ(dlg->windowHandle(), nullptr);
+    dlg->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_NE(dlg->windowHandle(), nullptr);
+    EXPECT_EQ(dlg->UserComboBox->currentText(), QStringLiteral("IVANOV"));
 }
 
 TEST_F(TRegDlgTest, RefusedLoginShowsTheDialogAgain)

@@ -28,6 +28,7 @@
 #include <QStatusBar>
 #include <QTreeWidget>
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <regex>
 
@@ -372,24 +373,44 @@ TEST_F(Speedometer, ReadsARealDelayAndStaysResponsiveWhileItWaits)
     form.reset(); // the worker ends inside the namespace
 }
 
-TEST(ToolWindows, TheMenuShowsThem)
+TEST(ToolWindows, TheMenuMakesThemOnFirstUseAndShowsThem)
 {
     test::TempHome home;
     Session S;
     test::ScriptedDialogs dialogs{S};
     test::FakeLink link{S};
     TForm1 form{S, link};
-    TSysInfoForm sysInfo(S);
-    TSpeedometerForm speedometer(S);
-    TAboutBox about(S);
+    int made = 0;
+    WindowOnDemand<TSysInfoForm> sysInfo{[&] {
+        ++made;
+        return std::make_unique<TSysInfoForm>(S);
+    }};
+    WindowOnDemand<TSpeedometerForm> speedometer{[&] {
+        ++made;
+        return std::make_unique<TSpeedometerForm>(S);
+    }};
+    WindowOnDemand<TAboutBox> about{[&] {
+        ++made;
+        return std::make_unique<TAboutBox>(S);
+    }};
     ConnectToolWindows(form, sysInfo, speedometer, about);
-    const std::pair<QAction *, QWidget *> items[] = {{form.MainMenu1()->N13(), &sysInfo},
-                                                     {form.MainMenu1()->N14(), &speedometer},
-                                                     {form.MainMenu1()->A1(), &about}};
+    const std::pair<QAction *, std::function<QWidget *()>> items[] = {
+        {form.MainMenu1()->N13(), [&] { return sysInfo.IfMade(); }},
+        {form.MainMenu1()->N14(), [&] { return speedometer.IfMade(); }},
+        {form.MainMenu1()->A1(), [&] { return about.IfMade(); }}};
+    for (const auto &[action, window] : items)
+        EXPECT_EQ(window(), nullptr) << action->objectName().toStdString();
     for (const auto &[action, window] : items) {
-        EXPECT_FALSE(window->isVisible()) << action->objectName().toStdString();
         action->trigger();
-        EXPECT_TRUE(window->isVisible()) << action->objectName().toStdString();
-        window->hide();
+        ASSERT_NE(window(), nullptr) << action->objectName().toStdString();
+        QWidget *first = window();
+        EXPECT_TRUE(first->isVisible()) << action->objectName().toStdString();
+        first->hide();
+        // Chosen again, the same window comes back.
+        action->trigger();
+        EXPECT_EQ(window(), first) << action->objectName().toStdString();
+        EXPECT_TRUE(first->isVisible()) << action->objectName().toStdString();
+        first->hide();
     }
+    EXPECT_EQ(made, 3);
 }

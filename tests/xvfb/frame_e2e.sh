@@ -25,6 +25,9 @@ printf '*Касса за день\r\n' | iconv -f UTF-8 -t CP866 >"$WORK/forms/�
 printf '[Path]\r\nClientFormsDir=%s/forms/\r\n[Layout]\r\nTreeOrCMD=3\r\n' "$WORK" >"$WORK/home/REG.ini"
 start_client
 login_as_reg
+# Nothing printed yet: the printing system is not loaded (the print preview
+# and its printer are made on the first "Печать").
+! grep -q 'libcups' "/proc/$QDM_PID/maps" || fail "the printing system is loaded before any printing"
 # The window at its design size (the first start places it at 800 x 600).
 at_design_size
 [ "$WIDTH" -eq 1120 ] || fail "main window $WIDTH wide, not 1120"

@@ -6,7 +6,10 @@
 // The printer is a PDF printer at 300 dpi writing FILE (so the picture does
 // not depend on the machine's printers). --grab saves the window as the
 // program draws it and exits; without it the program runs until it is
-// closed. It prints "shown" once the window is on screen.
+// closed. It prints "shown" once the window is on screen. The application
+// is prepared as the client's own (app/Program.h): its name, Qt's texts in
+// Russian, the home.
+#include "app/Program.h"
 #include "core/Win1251.h"
 #include "mainwindow/ui/QtDialogs.h"
 #include "printing/GridSource.h"
@@ -62,7 +65,9 @@ const char *Arg(int argc, char **argv, const char *name)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("QDM"));
+    PrepareApplication(app, argc > 0 ? argv[0] : "");
+    // Unlike the client, the demo has one window, which ends it.
+    QApplication::setQuitOnLastWindowClosed(true);
     QtDialogs dialogs;
     const bool grid = argc > 1 && std::strcmp(argv[1], "grid") == 0;
     const char *pdf = Arg(argc, argv, "--pdf");

@@ -31,7 +31,7 @@ trap cleanup EXIT
 
 ensure_tools "$SOURCE_DIR"
 start_xvfb
-mkdir -p "$WORK/runtime"
+mkdir -p "$WORK/runtime" "$WORK/home"
 chmod 700 "$WORK/runtime"
 
 # Fraction of the pixels of PNG $1 that have colour $2.
@@ -43,13 +43,13 @@ colour_share() {
 shot() {
   local kind=$1
   env QT_QPA_PLATFORM=xcb QT_STYLE_OVERRIDE=Fusion QT_QPA_PLATFORMTHEME= \
-    XDG_RUNTIME_DIR="$WORK/runtime" "$DEMO" "$kind" --pdf "$WORK/$kind.pdf" \
+    XDG_RUNTIME_DIR="$WORK/runtime" QDM_HOME="$WORK/home" "$DEMO" "$kind" --pdf "$WORK/$kind.pdf" \
     >"$WORK/demo-$kind.out" 2>&1 &
   local pid=$!
   PIDS+=($pid)
   shown() {
     kill -0 "$pid" 2>/dev/null || fail "the demo ended: $(cat "$WORK/demo-$kind.out")"
-    grep -q shown "$WORK/demo-$kind.out" && [ -n "$(xdotool search --class qdm_preview_demo 2>/dev/null)" ]
+    grep -q shown "$WORK/demo-$kind.out" && [ -n "$(xdotool search --classname qdm_preview_demo 2>/dev/null)" ]
   }
   wait_for "preview window ($kind)" shown
   STILL_PREV=

@@ -12,8 +12,9 @@ namespace qdm {
 
 namespace {
 
-void ShowOnTop(QWidget &W)
+template <class Window> void ShowOnTop(WindowOnDemand<Window> &Tool)
 {
+    QWidget &W = Tool.Get();
     W.show();
     W.raise();
     W.activateWindow();
@@ -21,15 +22,15 @@ void ShowOnTop(QWidget &W)
 
 } // namespace
 
-void ConnectToolWindows(TForm1 &Form, TSysInfoForm &SysInfo, TSpeedometerForm &Speedometer,
-                        TAboutBox &About)
+void ConnectToolWindows(TForm1 &Form, WindowOnDemand<TSysInfoForm> &SysInfo,
+                        WindowOnDemand<TSpeedometerForm> &Speedometer,
+                        WindowOnDemand<TAboutBox> &About)
 {
     MainMenu *menu = Form.MainMenu1();
-    QObject::connect(menu->N13(), &QAction::triggered, &SysInfo,
-                     [&SysInfo] { ShowOnTop(SysInfo); });
-    QObject::connect(menu->N14(), &QAction::triggered, &Speedometer,
+    QObject::connect(menu->N13(), &QAction::triggered, menu, [&SysInfo] { ShowOnTop(SysInfo); });
+    QObject::connect(menu->N14(), &QAction::triggered, menu,
                      [&Speedometer] { ShowOnTop(Speedometer); });
-    QObject::connect(menu->A1(), &QAction::triggered, &About, [&About] { ShowOnTop(About); });
+    QObject::connect(menu->A1(), &QAction::triggered, menu, [&About] { ShowOnTop(About); });
 }
 
 } // namespace qdm

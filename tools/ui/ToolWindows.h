@@ -1,7 +1,10 @@
 // Joins the tool windows to the main window's menu: "Системная информация"
 // (`N13`), "Спидометр" (`N14`) and "О программе" (`A1`) show their windows
-// (modeless; one already open comes to the front).
+// (modeless; one already open comes to the front). Each window is made the
+// first time its item is chosen.
 #pragma once
+
+#include "widgets/WindowOnDemand.h"
 
 namespace qdm {
 
@@ -10,7 +13,8 @@ class TForm1;
 class TSpeedometerForm;
 class TSysInfoForm;
 
-void ConnectToolWindows(TForm1 &Form, TSysInfoForm &SysInfo, TSpeedometerForm &Speedometer,
-                        TAboutBox &About);
+void ConnectToolWindows(TForm1 &Form, WindowOnDemand<TSysInfoForm> &SysInfo,
+                        WindowOnDemand<TSpeedometerForm> &Speedometer,
+                        WindowOnDemand<TAboutBox> &About);
 
 } // namespace qdm
