@@ -8,7 +8,6 @@
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QWidget>
-#include <algorithm>
 
 namespace qdm {
 
@@ -110,8 +109,11 @@ void UseBandedPainting(QWidget *Widget)
     static QPointer<QStyle> banded;
     if (!banded) {
         // Over a style of the application's own kind (a proxy would take
-        // the application's style object over and delete it).
+        // the application's style object over and delete it); a style the
+        // factory cannot make again is left to draw as it does.
         QStyle *base = QStyleFactory::create(QApplication::style()->name());
+        if (!base)
+            return;
         banded = NewBandedStyle(base);
         banded->setParent(qApp);
     }

@@ -20,7 +20,9 @@ namespace qdm {
 QStyle *NewBandedStyle(QStyle *Base);
 
 // Draws Widget (not its children) through the banded style. The style is
-// one for the application, made on first use over the application's style.
+// one for the application, made on first use over a style of the
+// application's style's kind; when the style factory cannot make one, the
+// widget keeps the application's style.
 void UseBandedPainting(QWidget *Widget);
 
 } // namespace qdm

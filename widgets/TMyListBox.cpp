@@ -2,7 +2,7 @@
 
 #include "core/Win1251.h"
 #include "widgets/FormLineDelegate.h"
-#include "widgets/ScrollBarStrips.h"
+#include "widgets/ScrollBarTiles.h"
 
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -24,9 +24,10 @@ constexpr long long kMaxExtent = 1 << 22;
 TMyListBox::TMyListBox(QWidget *parent) : QListWidget(parent)
 {
     setItemDelegate(new FormLineDelegate(this));
-    // The vertical scroll bar runs the height of the page (its frame is
-    // drawn in an opaque colour and needs no such care).
-    PaintInStrips(verticalScrollBar());
+    // The scroll bars run the height and the width of the page (the frame
+    // is drawn in an opaque colour and needs no such care).
+    PaintInTiles(verticalScrollBar());
+    PaintInTiles(horizontalScrollBar());
 }
 
 void TMyListBox::SetSourceControl(QWidget *control)

@@ -1,11 +1,11 @@
 // Elements drawn in pieces must look exactly as they are drawn at once:
 // frames through the banded style (whole widgets, widgets painted through a
 // region of several rectangles, as the window paints a page less its opaque
-// children, and elements that draw outside their own rectangle), and
-// vertical scroll bars painted in strips (bars of several heights and slider
-// positions, whole and through such a region).
+// children, and elements that draw outside their own rectangle), and scroll
+// bars painted in tiles (bars of several lengths and slider positions,
+// whole and through such a region).
 #include "widgets/BandedPaintStyle.h"
-#include "widgets/ScrollBarStrips.h"
+#include "widgets/ScrollBarTiles.h"
 
 #include <QApplication>
 #include <QImage>
@@ -136,45 +136,46 @@ TEST(BandedPaintStyle, KeepsWhatAnElementDrawsOutsideItsRectangle)
     EXPECT_NE(expected.pixel(37, 100), qRgb(0, 0, 0)); // it does spill
 }
 
-// A scroll area of that size whose contents need both scroll bars, its
-// vertical one at Position (a fraction of its range).
-std::unique_ptr<QScrollArea> Area(QSize size, double position, bool strips)
+// A scroll area of that size whose contents need both scroll bars, each at
+// Position (a fraction of its range).
+std::unique_ptr<QScrollArea> Area(QSize size, double position, bool tiles)
 {
     auto area = std::make_unique<QScrollArea>();
     auto *inside = new QWidget;
-    inside->setMinimumSize(size.width() * 3, size.height() * 4);
+    inside->setMinimumSize(size.width() * 4, size.height() * 4);
     area->setWidget(inside);
     area->resize(size);
-    if (strips)
-        PaintInStrips(area->verticalScrollBar());
+    if (tiles) {
+        PaintInTiles(area->verticalScrollBar());
+        PaintInTiles(area->horizontalScrollBar());
+    }
     area->show();
     QApplication::processEvents();
-    QScrollBar *bar = area->verticalScrollBar();
-    bar->setValue(static_cast<int>(bar->maximum() * position));
-    area->horizontalScrollBar()->setValue(size.width());
+    for (QScrollBar *bar : {area->verticalScrollBar(), area->horizontalScrollBar()})
+        bar->setValue(static_cast<int>(bar->maximum() * position));
     QApplication::processEvents();
     return area;
 }
 
-TEST(ScrollBarStrips, PaintsAsTheBarItself)
+TEST(ScrollBarTiles, PaintAsTheBarItself)
 {
     const struct {
         QSize size;
         double position;
     } cases[] = {
-        {{120, 420}, 0.0}, {{120, 420}, 0.37}, {{120, 420}, 1.0},
-        {{300, 97}, 0.5},  {{200, 1000}, 0.8}, {{80, 60}, 0.5}, // shorter than a strip
+        {{120, 420}, 0.0}, {{650, 80}, 0.37},  {{420, 420}, 1.0},
+        {{300, 97}, 0.5},  {{200, 1000}, 0.8}, {{46, 46}, 0.5}, // bars shorter than a tile
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message()
                      << c.size.width() << "x" << c.size.height() << " at " << c.position);
         auto plain = Area(c.size, c.position, false);
-        auto strips = Area(c.size, c.position, true);
-        EXPECT_EQ(Render(*strips), Render(*plain));
+        auto tiles = Area(c.size, c.position, true);
+        EXPECT_EQ(Render(*tiles), Render(*plain));
         const QRect all = plain->rect();
         QRegion ring = QRegion(all) - QRegion(all.adjusted(9, 31, -30, -45));
         ring += QRect(all.center(), QSize(120, 100));
-        EXPECT_EQ(Render(*strips, ring), Render(*plain, ring));
+        EXPECT_EQ(Render(*tiles, ring), Render(*plain, ring));
     }
 }
 
