@@ -338,7 +338,7 @@ TEST_F(Journal, TheTableLooksCommentColumnGrowsToTheCommentsInView)
     line.replace(line.find(Wire("снято")), Wire("снято").size(), longComment);
     text += line + "\r\n";
     LoadJournal(text);
-    emit form.ApplyJournalView(false, true);
+    emit form.JournalLookChosen(false, true);
     const int wide = TextWidthForFont(v->font(), longComment);
     ASSERT_LT(Width(kJournalComment), wide);
     journal.Grid().SetCurrentRow(400);
