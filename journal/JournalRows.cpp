@@ -402,7 +402,7 @@ JournalLoadResult ParseJournalAnswer(const std::string &Answer, const OperationD
     rows.m_lines = plain ? std::string(TrimView(body)) : JoinJournalContinuations(body);
     if (rows.m_lines.empty())
         return r;
-    JournalRows::Loading loading{r, Progress};
+    JournalRows::Loading loading{r, Progress, 0, {}, {}};
     if (!loading.FindLines(plain)) {
         loading.Clear();
         rows.m_lines = JoinJournalContinuations(body);

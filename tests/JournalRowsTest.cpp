@@ -72,9 +72,9 @@ TEST(JournalAnswer, GluesContinuationsToThePreviousLine)
 TEST(JournalAnswer, TheRowsAreTheLinesOfTheJoinedText)
 {
     using namespace std::string_literals;
-    for (const std::string body : {"A\r\nB"s, "A  \r\n  B\r\nC"s, "A\r\n\r\n B"s, "A\r\n\r\nB"s,
-                                   "\r\n \0X\r\nY"s, "\0abc"s, " A\r\nB"s, "A\r\nB\r\n \r\n "s,
-                                   "A\r\nB   \r\n"s, "A\r\nB\r\n \0C\r\nD"s, "A\r\n \r\nB"s}) {
+    for (const std::string &body : {"A\r\nB"s, "A  \r\n  B\r\nC"s, "A\r\n\r\n B"s, "A\r\n\r\nB"s,
+                                    "\r\n \0X\r\nY"s, "\0abc"s, " A\r\nB"s, "A\r\nB\r\n \r\n "s,
+                                    "A\r\nB   \r\n"s, "A\r\nB\r\n \0C\r\nD"s, "A\r\n \r\nB"s}) {
         const std::string joined = JoinJournalContinuations(body);
         std::vector<std::string> want;
         for (size_t at = 0; !joined.empty() && at <= joined.size();) {
