@@ -150,13 +150,6 @@ double Seconds(Clock::time_point from, Clock::time_point to)
     return std::chrono::duration<double>(to - from).count();
 }
 
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
 // The shown lines of the form, as the plain list shows them.
 QStringList FormLines()
 {
@@ -239,7 +232,7 @@ void BM_FormOpenBesideBaselines(benchmark::State &state)
         std::vector<double> v;
         for (const Round &r : rounds)
             v.push_back(field(r));
-        return Median(v);
+        return bench::Median(v);
     };
     state.counters["round_trip_ms"] = median([](const Round &r) { return r.roundTrip; }) * 1e3;
     state.counters["plain_list_ms"] = median([](const Round &r) { return r.plain; }) * 1e3;

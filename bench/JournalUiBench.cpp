@@ -5,6 +5,9 @@
 // * BM_PlainTableView/N beside it: the least that showing those lines costs,
 //   a plain QTableView of the same size over a model that cuts the same
 //   answer into lines and a line into its fields when a cell is drawn.
+// * BM_JournalBesidePlainView: the two over 25,000 lines taking turns over
+//   rounds, each figure the median of the rounds, the ratio the median of
+//   the rounds' ratios.
 // * The resident memory that a journal of 25,000 rows adds when it comes
 //   through the program's link over TCP (the link's copies of the answer
 //   counted), printed before the runs (target: 8 MiB at most).
@@ -13,7 +16,7 @@
 //   the cells painted per scroll beside the cells in view (only the rows in
 //   view are painted).
 // The program ends with the 25,000-line journal's time over the plain
-// view's (target: within 2x).
+// view's, from the rounds (target: within 2x).
 #include "AnsweringLink.h"
 #include "JournalBenchTexts.h"
 #include "JournalWindowFixture.h"
@@ -37,7 +40,9 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <memory>
+#include <vector>
 
 using namespace qdm;
 using namespace qdm::bench;
@@ -95,27 +100,73 @@ private:
     std::vector<std::string_view> m_lines;
 };
 
-void BM_PlainTableView(benchmark::State &state)
-{
-    const std::string answer = JournalAnswer(static_cast<int>(state.range(0)));
-    QSize size;
-    {
-        JournalWindow w;
-        size = w.form.StringGrid1()->size();
-    }
+// The plain view at the journal grid's size, shown: Show puts the answer
+// into its model and paints it once.
+struct PlainJournalView {
     PlainLinesModel model;
     QTableView view;
-    view.setModel(&model);
-    view.resize(size);
-    view.show();
-    QApplication::processEvents();
-    for (auto _ : state) {
+
+    PlainJournalView()
+    {
+        QSize size;
+        {
+            JournalWindow w;
+            size = w.form.StringGrid1()->size();
+        }
+        view.setModel(&model);
+        view.resize(size);
+        view.show();
+        QApplication::processEvents();
+    }
+    void Show(const std::string &answer)
+    {
         model.SetAnswer(answer);
         view.viewport()->repaint();
     }
-    state.counters["rows"] = model.rowCount();
+};
+
+void BM_PlainTableView(benchmark::State &state)
+{
+    const std::string answer = JournalAnswer(static_cast<int>(state.range(0)));
+    PlainJournalView plain;
+    for (auto _ : state)
+        plain.Show(answer);
+    state.counters["rows"] = plain.model.rowCount();
 }
 BENCHMARK(BM_PlainTableView)->Arg(1000)->Arg(25000)->Unit(benchmark::kMillisecond);
+
+// The 25,000-line journal and the plain view of it taking turns over
+// rounds: the load of the rest of the machine changes from second to
+// second, so the ratio is the median of the rounds' ratios, each round
+// timing both sides within a few milliseconds of each other.
+void BM_JournalBesidePlainView(benchmark::State &state)
+{
+    constexpr int kRounds = 15;
+    constexpr int kShows = 10; // of each side in a round
+    using Clock = std::chrono::steady_clock;
+    const std::string answer = JournalAnswer(kMaxJournalRows);
+    JournalWindow w;
+    PlainJournalView plain;
+    std::vector<double> shown, plainShown, ratios;
+    for (auto _ : state) {
+        for (int r = 0; r < kRounds; ++r) {
+            const auto t0 = Clock::now();
+            for (int i = 0; i < kShows; ++i)
+                w.Show(answer);
+            const auto t1 = Clock::now();
+            for (int i = 0; i < kShows; ++i)
+                plain.Show(answer);
+            const auto t2 = Clock::now();
+            shown.push_back(std::chrono::duration<double>(t1 - t0).count() / kShows);
+            plainShown.push_back(std::chrono::duration<double>(t2 - t1).count() / kShows);
+            ratios.push_back(shown.back() / plainShown.back());
+        }
+    }
+    state.counters["shown_ms"] = Median(shown) * 1e3;
+    state.counters["plain_ms"] = Median(plainShown) * 1e3;
+    state.counters["ratio"] = Median(ratios);
+}
+BENCHMARK(BM_JournalBesidePlainView)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The cells a view of the grid shows: rows in view times shown columns.
 int CellsInView(QTableView *v)
@@ -205,10 +256,7 @@ int main(int argc, char **argv)
             std::printf("journal of %5d lines shown: %.3f ms per 1,000 lines (%.1f ms in all)\n",
                         lines, *s * 1e3 / (lines / 1000.0), *s * 1e3);
     }
-    const auto shown = reporter.SecondsPerIteration("BM_ShowJournal/25000");
-    const auto plain = reporter.SecondsPerIteration("BM_PlainTableView/25000");
     PrintRatio("journal of 25,000 lines shown over a plain table view of them",
-               shown && plain && *plain > 0 ? std::optional<double>(*shown / *plain) : std::nullopt,
-               "<= 2");
+               reporter.Ratio("BM_JournalBesidePlainView/iterations:1/real_time", "ratio"), "<= 2");
     return 0;
 }

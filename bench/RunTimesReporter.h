@@ -8,6 +8,7 @@
 // where it stands.
 #pragma once
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
@@ -63,6 +64,15 @@ private:
     std::map<std::string, double> m_seconds;
     std::map<std::string, double> m_ratios;
 };
+
+// The median of figures (of the rounds of measures that take turns); 0 for
+// none.
+inline double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
 
 // One closing line: the ratio of a measure to its baseline and the target.
 inline void PrintRatio(const char *what, std::optional<double> ratio, const char *target)
