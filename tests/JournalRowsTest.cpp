@@ -273,7 +273,7 @@ TEST(JournalAnswer, ALineIsRefusedFromItsTwentyEighthLevelOn)
 // A key is looked for in the lines' text, but only a row's own key counts:
 // not the same text in another row's comment, not a part of a key. Refused
 // rows have the empty key although their lines do not hold it.
-TEST(JournalRowsMended, KeysAreFoundOnlyWhereTheyAreKeys)
+TEST(JournalRows, KeysAreFoundOnlyWhereTheyAreKeys)
 {
     const std::string commentNamesAKey =
         "O PD=0 DC=5 MC=3 1·Касса·Приход···см. ABAA-009·REG·0503101010·ABAA-011";
