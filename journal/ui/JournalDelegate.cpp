@@ -86,6 +86,13 @@ void JournalDelegate::paint(QPainter *Painter, const QStyleOptionViewItem &Optio
     case kJournalKey:
         DrawWrappedCellText(p, cell, cell.top() + kRowPadding, Text(Index), metrics, false);
         break;
+    case kJournalDate:
+        // The column is the date's own width and two pixels (less the grid
+        // line in the table look): the text starts one pixel in and has no
+        // margin on the right, or its last figure would be cut.
+        p.drawText(cell.adjusted(1, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                   Text(Index));
+        break;
     default:
         p.drawText(cell.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                    Text(Index));

@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -422,6 +423,40 @@ TEST_F(Journal, PaintsTheCurrentRowNavyAndTheAmountsGreen)
             green = green || shot.pixelColor(x, y) == QColor(0, 128, 0);
     EXPECT_TRUE(green);
     EXPECT_GT(journal.Grid().Delegate().PaintCount(), 0);
+}
+
+// The date is painted whole in its column in both looks: painted with room
+// to spare, nothing of it lies beyond the column's width.
+TEST_F(Journal, TheDateFitsItsColumnInBothLooks)
+{
+    LoadJournal(JournalText({test::kCashLine, test::kStockLine}));
+    QTableView *v = Grid();
+    const QModelIndex date = v->model()->index(1, kJournalDate); // not the current row
+    for (const bool table : {false, true}) {
+        SCOPED_TRACE(table ? "table look" : "traditional look");
+        emit form.JournalLookChosen(!table, table);
+        const int painted = Width(kJournalDate) - (v->showGrid() ? 1 : 0);
+        const int height = v->rowHeight(1);
+        QImage wide(painted + 40, height, QImage::Format_RGB32);
+        wide.fill(Qt::magenta);
+        QStyleOptionViewItem option;
+        option.initFrom(v->viewport());
+        option.font = v->font();
+        option.rect = QRect(0, 0, wide.width(), height);
+        {
+            QPainter p(&wide);
+            journal.Grid().Delegate().paint(&p, option, date);
+        }
+        const QColor fill = wide.pixelColor(wide.width() - 1, 0);
+        int inked = 0;
+        for (int x = 0; x < painted; ++x)
+            for (int y = 0; y < height; ++y)
+                inked += wide.pixelColor(x, y) != fill;
+        EXPECT_GT(inked, 0) << "the date is painted";
+        for (int x = painted; x < wide.width(); ++x)
+            for (int y = 0; y < height; ++y)
+                ASSERT_EQ(wide.pixelColor(x, y), fill) << "ink at x " << x << " of " << painted;
+    }
 }
 
 TEST_F(Journal, TheJournalButtonShowsAndRefreshesTheJournalOnce)
