@@ -467,6 +467,12 @@ void TRegDlg::showEvent(QShowEvent *event)
             break;
         }
     }
+    // Shown again (from the menu, after a login), the keyboard starts in the
+    // password field as at the first login; the button that ran the last
+    // login would keep it otherwise, and what the user types would go
+    // nowhere. A refused login moves it to its field after this.
+    if (PassWordEdit->isVisibleTo(this))
+        PassWordEdit->setFocus();
     QWidget::showEvent(event);
 }
 

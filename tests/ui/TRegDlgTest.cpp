@@ -193,6 +193,9 @@ TEST_F(TRegDlgTest, EnterWalksToTheLoginAndLogsIn)
     EXPECT_TRUE(dlg->isVisible());
     EXPECT_NE(dlg->windowHandle(), nullptr);
     EXPECT_EQ(dlg->UserComboBox->currentText(), QStringLiteral("IVANOV"));
+    // ... and the keyboard is in the password field again, where typing and
+    // Enter log in.
+    EXPECT_EQ(dlg->focusWidget(), dlg->PassWordEdit);
 }
 
 TEST_F(TRegDlgTest, RefusedLoginShowsTheDialogAgain)
