@@ -185,11 +185,13 @@ std::unique_ptr<Books> Books::Open(const std::string &path, std::string *error, 
             *error = err;
         return nullptr;
     }
+    books->m_statements = std::make_unique<StatementCache>(books->m_db);
     return books;
 }
 
 Books::~Books()
 {
+    m_statements.reset(); // its statements are finalized before the connection closes
     if (m_db)
         sqlite3_close(m_db);
 }
@@ -382,9 +384,10 @@ std::string
 Books::RequestTransaction::Write(const std::function<std::string(BooksWriter &)> &change)
 {
     sqlite3 *db = m_books.m_db;
+    StatementCache &statements = *m_books.m_statements;
     if (!m_open) {
         m_lock.lock();
-        if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        if (!statements.Run("BEGIN IMMEDIATE")) {
             m_lock.unlock();
             return "E-09: " + "база данных занята, повторите запрос"_w + "\r\n";
         }
@@ -392,12 +395,12 @@ Books::RequestTransaction::Write(const std::function<std::string(BooksWriter &)>
         std::lock_guard lock(m_books.m_mutex);
         m_pending = m_books.m_data;
     }
-    if (sqlite3_exec(db, "SAVEPOINT change", nullptr, nullptr, nullptr) != SQLITE_OK)
+    if (!statements.Run("SAVEPOINT change"))
         return WriteFailure();
     BookData next = *m_pending;
     std::string answer;
     try {
-        BooksWriter writer(db, next);
+        BooksWriter writer(statements, next);
         answer = change(writer);
         if (answer.rfind("E-", 0) != 0) {
             ++next.dataVersion;
@@ -408,7 +411,7 @@ Books::RequestTransaction::Write(const std::function<std::string(BooksWriter &)>
         answer = WriteFailure();
     }
     const bool refused = answer.rfind("E-", 0) == 0;
-    if (refused || sqlite3_exec(db, "RELEASE change", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    if (refused || !statements.Run("RELEASE change")) {
         sqlite3_exec(db, "ROLLBACK TO change; RELEASE change", nullptr, nullptr, nullptr);
         return refused ? answer : WriteFailure();
     }
@@ -420,7 +423,7 @@ bool Books::RequestTransaction::Commit()
 {
     if (!m_open)
         return true;
-    if (sqlite3_exec(m_books.m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    if (!m_books.m_statements->Run("COMMIT")) {
         Rollback();
         return false;
     }

@@ -13,6 +13,7 @@
 #include "server/KindTree.h"
 #include "server/Operation.h"
 #include "server/OperationList.h"
+#include "server/StatementCache.h"
 
 #include <cstdint>
 #include <functional>
@@ -100,7 +101,9 @@ struct BooksSeed {
 // transaction to record the change in.
 class BooksWriter {
 public:
-    BooksWriter(sqlite3 *db, BookData &data) : m_db(db), m_data(data) {}
+    BooksWriter(StatementCache &statements, BookData &data) : m_statements(statements), m_data(data)
+    {
+    }
     BookData &data() { return m_data; }
     // The next free operation key.
     std::string AllocateKey();
@@ -117,7 +120,7 @@ public:
     void SetMeta(const std::string &key, const std::string &value);
 
 private:
-    sqlite3 *m_db;
+    StatementCache &m_statements; // of the connection the transaction is open on
     BookData &m_data;
 };
 
@@ -189,8 +192,9 @@ private:
 
     std::string m_path;
     sqlite3 *m_db = nullptr;
-    mutable std::mutex m_mutex;      // guards m_data
-    mutable std::mutex m_writeMutex; // one change at a time, and the connection
+    std::unique_ptr<StatementCache> m_statements; // of m_db, used under m_writeMutex
+    mutable std::mutex m_mutex;                   // guards m_data
+    mutable std::mutex m_writeMutex;              // one change at a time, and the connection
     std::shared_ptr<const BookData> m_data;
 };
 

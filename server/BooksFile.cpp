@@ -4,6 +4,7 @@
 #include "server/DemoBooks.h"
 #include "server/DemoGenerator.h"
 #include "server/ReportDemoForms.h"
+#include "server/StatementCache.h"
 #include "server/WireText.h"
 
 #include <fcntl.h>
@@ -113,7 +114,8 @@ bool Create(const std::string &path, const BooksSeed &seed, std::string *error)
         BookData data;
         ok = LoadBookData(db, data, error);
         try {
-            BooksWriter writer(db, data);
+            StatementCache statements(db);
+            BooksWriter writer(statements, data);
             for (auto &group : GenerateOperations(data, seed.generated, seed.seed))
                 writer.InsertGroup(std::move(group));
             writer.SetMeta("next_key", std::to_string(data.nextKey));
@@ -193,12 +195,17 @@ namespace {
 // stored as UTF-8) and numbers.
 class Statement {
 public:
-    Statement(sqlite3 *db, const char *sql) : m_db(db)
+    Statement(StatementCache &cache, const char *sql) : m_db(cache.db()), m_st(cache.Get(sql))
     {
-        if (sqlite3_prepare_v2(db, sql, -1, &m_st, nullptr) != SQLITE_OK)
-            throw std::runtime_error(sqlite3_errmsg(db));
+        if (!m_st)
+            throw std::runtime_error(sqlite3_errmsg(m_db));
     }
-    ~Statement() { sqlite3_finalize(m_st); }
+    // The statement goes back to the cache reset, so that it holds no read
+    // of the books open past its use.
+    ~Statement() { sqlite3_reset(m_st); }
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+    sqlite3_stmt *get() const { return m_st; }
     Statement &Text(const std::string &win)
     {
         const std::string utf8 = WinToUtf8(win);
@@ -239,7 +246,7 @@ public:
 
 private:
     sqlite3 *m_db;
-    sqlite3_stmt *m_st = nullptr;
+    sqlite3_stmt *m_st;
     int m_n = 0;
 };
 
@@ -266,7 +273,7 @@ std::string BooksWriter::InsertGroup(std::vector<Operation> members)
         m.key = key;
         m.seq = seq++;
         m.groupSize = static_cast<int>(members.size());
-        Statement(m_db, "INSERT INTO operations VALUES (?,?,?,?,?,?,?,?,?,?,?,?)")
+        Statement(m_statements, "INSERT INTO operations VALUES (?,?,?,?,?,?,?,?,?,?,?,?)")
             .Text(m.key)
             .Int(m.seq)
             .Int(m.month)
@@ -287,13 +294,13 @@ std::string BooksWriter::InsertGroup(std::vector<Operation> members)
 
 void BooksWriter::DeleteGroup(const std::string &key)
 {
-    Statement(m_db, "DELETE FROM operations WHERE key = ?").Text(key).RunChanging();
+    Statement(m_statements, "DELETE FROM operations WHERE key = ?").Text(key).RunChanging();
     m_data.operations.EraseGroup(key);
 }
 
 void BooksWriter::PutAccount(const Account &a)
 {
-    Statement(m_db, "INSERT OR REPLACE INTO accounts VALUES (?,?,?,?)")
+    Statement(m_statements, "INSERT OR REPLACE INTO accounts VALUES (?,?,?,?)")
         .Text(a.code)
         .Text(a.title)
         .Int(a.active ? 1 : 0)
@@ -311,7 +318,7 @@ void BooksWriter::PutAccount(const Account &a)
 
 void BooksWriter::DeleteAccount(const std::string &code)
 {
-    Statement(m_db, "DELETE FROM accounts WHERE code = ?").Text(code).RunChanging();
+    Statement(m_statements, "DELETE FROM accounts WHERE code = ?").Text(code).RunChanging();
     auto &accounts = m_data.accounts;
     accounts.erase(std::remove_if(accounts.begin(), accounts.end(),
                                   [&](const Account &a) { return a.code == code; }),
@@ -320,7 +327,7 @@ void BooksWriter::DeleteAccount(const std::string &code)
 
 void BooksWriter::RecordAnswer(const std::string &id, const std::string &answer)
 {
-    Statement(m_db, "INSERT OR REPLACE INTO answered VALUES (?,?,strftime('%s','now'))")
+    Statement(m_statements, "INSERT OR REPLACE INTO answered VALUES (?,?,strftime('%s','now'))")
         .Text(id)
         .Blob(answer)
         .Run();
@@ -328,22 +335,18 @@ void BooksWriter::RecordAnswer(const std::string &id, const std::string &answer)
 
 std::string BooksWriter::RecordedAnswer(const std::string &id)
 {
+    Statement st(m_statements, "SELECT answer FROM answered WHERE id = ?");
+    st.Text(id);
     std::string answer;
-    sqlite3_stmt *st = nullptr;
-    if (sqlite3_prepare_v2(m_db, "SELECT answer FROM answered WHERE id = ?", -1, &st, nullptr) !=
-        SQLITE_OK)
-        throw std::runtime_error(sqlite3_errmsg(m_db));
-    sqlite3_bind_text(st, 1, id.c_str(), -1, SQLITE_TRANSIENT);
-    if (sqlite3_step(st) == SQLITE_ROW)
-        answer.assign(static_cast<const char *>(sqlite3_column_blob(st, 0)),
-                      static_cast<std::size_t>(sqlite3_column_bytes(st, 0)));
-    sqlite3_finalize(st);
+    if (sqlite3_step(st.get()) == SQLITE_ROW)
+        answer.assign(static_cast<const char *>(sqlite3_column_blob(st.get(), 0)),
+                      static_cast<std::size_t>(sqlite3_column_bytes(st.get(), 0)));
     return answer;
 }
 
 void BooksWriter::SetMeta(const std::string &key, const std::string &value)
 {
-    Statement(m_db, "INSERT OR REPLACE INTO meta VALUES (?,?)").Text(key).Text(value).Run();
+    Statement(m_statements, "INSERT OR REPLACE INTO meta VALUES (?,?)").Text(key).Text(value).Run();
 }
 
 } // namespace qdm::server
