@@ -231,37 +231,37 @@ bool LoadBookData(sqlite3 *db, BookData &d, std::string *error)
     ok = ok && Query(
                    db, "SELECT name, password, access, full_name FROM users ORDER BY ord",
                    [&](sqlite3_stmt *st) {
-                       d.users.push_back({UpperWin(Column(st, 0)), UpperWin(Column(st, 1)),
-                                          UpperWin(Column(st, 2)), Column(st, 3)});
+                       d.users.Edit().push_back({UpperWin(Column(st, 0)), UpperWin(Column(st, 1)),
+                                                 UpperWin(Column(st, 2)), Column(st, 3)});
                    },
                    error);
     ok = ok && Query(
                    db, "SELECT user, line FROM definitions ORDER BY user, ord",
                    [&](sqlite3_stmt *st) {
-                       d.definitions.emplace_back(UpperWin(Column(st, 0)), Column(st, 1));
+                       d.definitions.Edit().emplace_back(UpperWin(Column(st, 0)), Column(st, 1));
                    },
                    error);
     ok = ok && Query(
                    db, "SELECT code, title, active, parent FROM accounts ORDER BY code",
                    [&](sqlite3_stmt *st) {
-                       d.accounts.push_back({Column(st, 0), Column(st, 1),
-                                             sqlite3_column_int(st, 2) != 0, Column(st, 3)});
+                       d.accounts.Edit().push_back({Column(st, 0), Column(st, 1),
+                                                    sqlite3_column_int(st, 2) != 0, Column(st, 3)});
                    },
                    error);
     ok = ok && Query(
                    db, "SELECT kind, code, title FROM catalog ORDER BY kind, ord",
                    [&](sqlite3_stmt *st) {
-                       d.catalog.push_back({Column(st, 0), Column(st, 1), Column(st, 2)});
+                       d.catalog.Edit().push_back({Column(st, 0), Column(st, 1), Column(st, 2)});
                    },
                    error);
-    ok = ok &&
-         Query(
-             db, "SELECT depth, kind, text FROM tree ORDER BY ord",
-             [&](sqlite3_stmt *st) {
-                 d.tree.push_back({sqlite3_column_int(st, 0), ColumnUtf8(st, 1), Column(st, 2)});
-             },
-             error);
-    ok = ok && d.kinds.Read(TreeTextLines(d.tree), error);
+    ok = ok && Query(
+                   db, "SELECT depth, kind, text FROM tree ORDER BY ord",
+                   [&](sqlite3_stmt *st) {
+                       d.tree.Edit().push_back(
+                           {sqlite3_column_int(st, 0), ColumnUtf8(st, 1), Column(st, 2)});
+                   },
+                   error);
+    ok = ok && d.kinds.Edit().Read(TreeTextLines(d.tree), error);
     ok = ok &&
          Query(
              db,
@@ -287,13 +287,14 @@ bool LoadBookData(sqlite3 *db, BookData &d, std::string *error)
                  d.operations.push_back(std::move(o));
              },
              error);
-    ok = ok && Query(
-                   db, "SELECT name, caption, grp, kind, body FROM forms ORDER BY ord",
-                   [&](sqlite3_stmt *st) {
-                       d.forms.push_back({UpperWin(Column(st, 0)), Column(st, 1), Column(st, 2),
-                                          ColumnUtf8(st, 3), ColumnUtf8(st, 4)});
-                   },
-                   error);
+    ok = ok &&
+         Query(
+             db, "SELECT name, caption, grp, kind, body FROM forms ORDER BY ord",
+             [&](sqlite3_stmt *st) {
+                 d.forms.Edit().push_back({UpperWin(Column(st, 0)), Column(st, 1), Column(st, 2),
+                                           ColumnUtf8(st, 3), ColumnUtf8(st, 4)});
+             },
+             error);
     if (!ok)
         return false;
     // The index gives the order; keys outside the letters and digits of

@@ -13,6 +13,7 @@
 #include "server/KindTree.h"
 #include "server/Operation.h"
 #include "server/OperationList.h"
+#include "server/SharedTable.h"
 #include "server/StatementCache.h"
 
 #include <cstdint>
@@ -70,15 +71,15 @@ struct BookData {
     std::uint64_t dataVersion = 1;
     std::uint64_t nextKey = 1;
     std::string docsDir; // a directory beside the books for the forms' documents
-    std::vector<User> users;
+    SharedTable<std::vector<User>> users;
     // Definition lines per user, in order ("N:" start commands included).
-    std::vector<std::pair<std::string, std::string>> definitions;
-    std::vector<Account> accounts; // by code
-    std::vector<CatalogItem> catalog;
-    std::vector<TreeLine> tree;
-    KindTree kinds;
-    OperationList operations; // by date, position in the day, key, member
-    std::vector<Form> forms;  // in catalogue order
+    SharedTable<std::vector<std::pair<std::string, std::string>>> definitions;
+    SharedTable<std::vector<Account>> accounts; // by code
+    SharedTable<std::vector<CatalogItem>> catalog;
+    SharedTable<std::vector<TreeLine>> tree;
+    SharedTable<KindTree> kinds;
+    OperationList operations;             // by date, position in the day, key, member
+    SharedTable<std::vector<Form>> forms; // in catalogue order
 
     const User *FindUser(const std::string &name) const;
     const Account *FindAccount(const std::string &code) const;

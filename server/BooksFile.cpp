@@ -306,7 +306,7 @@ void BooksWriter::PutAccount(const Account &a)
         .Int(a.active ? 1 : 0)
         .Text(a.parent)
         .Run();
-    auto &accounts = m_data.accounts;
+    auto &accounts = m_data.accounts.Edit();
     const auto at =
         std::lower_bound(accounts.begin(), accounts.end(), a.code,
                          [](const Account &x, const std::string &c) { return x.code < c; });
@@ -319,7 +319,7 @@ void BooksWriter::PutAccount(const Account &a)
 void BooksWriter::DeleteAccount(const std::string &code)
 {
     Statement(m_statements, "DELETE FROM accounts WHERE code = ?").Text(code).RunChanging();
-    auto &accounts = m_data.accounts;
+    auto &accounts = m_data.accounts.Edit();
     accounts.erase(std::remove_if(accounts.begin(), accounts.end(),
                                   [&](const Account &a) { return a.code == code; }),
                    accounts.end());

@@ -180,7 +180,7 @@ std::string ReadOperation(const BookData &books, const LineParts &p, const std::
     std::size_t fieldsAt = 0;
     if (std::string e = ReadPath(books, p, o, &kind, &fieldsAt); !e.empty())
         return e;
-    const KindNode &k = books.kinds.Node(kind);
+    const KindNode &k = books.kinds->Node(kind);
     if (std::string e = ReadFields(books, k, p, fieldsAt, o); !e.empty())
         return e;
     o->hasAmount = k.amount;

@@ -345,9 +345,9 @@ TEST(GeneratedBooks, EveryKindAndBothUsersAndEveryLineReadsBack)
     std::set<std::string> kinds, users;
     int groups = 0;
     for (const auto &o : d->operations) {
-        const int kind = d->kinds.KindOfPath(o->path);
+        const int kind = d->kinds->KindOfPath(o->path);
         ASSERT_GT(kind, 0) << WinToUtf8(o->path);
-        kinds.insert(d->kinds.Node(kind).caption);
+        kinds.insert(d->kinds->Node(kind).caption);
         users.insert(o->op);
         groups += o->groupSize > 1 && o->seq == 0;
         if (o->month <= 10) {

@@ -84,6 +84,9 @@ TEST(RequestTransaction, OtherReadersSeeTheChangesOnlyOnceCommitted)
         ASSERT_TRUE(transaction.Commit());
     }
     EXPECT_TRUE(books.Data()->FindAccount("60.8"));
+    // The snapshots share their chart of accounts until one changes it.
+    EXPECT_FALSE(before->FindAccount("60.8")) << "a snapshot held never changes";
+    const auto committed = books.Data();
     {
         Books::RequestTransaction transaction(books);
         books.Write([](BooksWriter &w) {
@@ -93,6 +96,7 @@ TEST(RequestTransaction, OtherReadersSeeTheChangesOnlyOnceCommitted)
         // Not committed: rolled back when the request ends.
     }
     EXPECT_TRUE(books.Data()->FindAccount("60.8"));
+    EXPECT_TRUE(committed->FindAccount("60.8"));
     std::string error;
     EXPECT_TRUE(Books::Open(books.Path(), &error)->Data()->FindAccount("60.8"));
 }
