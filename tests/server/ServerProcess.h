@@ -3,11 +3,14 @@
 // SIGTERM at the end.
 #pragma once
 
+#include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdint>
+#include <cstdlib>
 #include <fcntl.h>
-#include <poll.h>
+#include <mutex>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -44,40 +47,39 @@ public:
             ::_exit(127);
         }
         ::close(out[1]);
-        m_out = out[0];
+        // The output is read all the time, not only while a test waits for
+        // a line: a server whose pipe is full blocks in its log, stops
+        // answering and cannot end when told to.
+        m_reader = std::thread([this, fd = out[0]] { ReadOutput(fd); });
     }
     ~ServerProcess()
     {
         Stop();
-        if (m_out >= 0)
-            ::close(m_out);
+        if (m_reader.joinable())
+            m_reader.join();
     }
 
-    // Reads output until `text` shows up (or the program ends, or 20 s pass).
+    // Waits until `text` shows up in the output (false when the program's
+    // output ends first, or 20 s pass).
     bool WaitFor(const std::string &text)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (m_output.find(text) == std::string::npos) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            pollfd p{m_out, POLLIN, 0};
-            if (::poll(&p, 1, 100) <= 0)
-                continue;
-            char buf[4096];
-            const ssize_t n = ::read(m_out, buf, sizeof buf);
-            if (n <= 0)
-                return m_output.find(text) != std::string::npos;
-            m_output.append(buf, static_cast<std::size_t>(n));
-        }
-        return true;
+        std::unique_lock lock(m_mutex);
+        return m_grew.wait_for(lock, std::chrono::seconds(20), [&] {
+            return m_output.find(text) != std::string::npos || m_ended;
+        }) && m_output.find(text) != std::string::npos;
     }
     // The port from "listening on 127.0.0.1:PORT".
     std::uint16_t Port()
     {
-        if (!WaitFor("listening on 127.0.0.1:") || !WaitFor("\n"))
+        if (!WaitFor("listening on 127.0.0.1:"))
             return 0;
+        std::unique_lock lock(m_mutex);
         const std::size_t at = m_output.find("listening on 127.0.0.1:") + 23;
-        return static_cast<std::uint16_t>(std::stoi(m_output.substr(at)));
+        if (!m_grew.wait_for(lock, std::chrono::seconds(20), [&] {
+                return m_output.find('\n', at) != std::string::npos || m_ended;
+            }))
+            return 0;
+        return static_cast<std::uint16_t>(std::atoi(m_output.c_str() + at));
     }
     // Sends SIGTERM and returns the exit status. A server that has not ended
     // 30 s later is killed and reported as 255, so that a server deaf to
@@ -93,13 +95,14 @@ public:
             if (std::chrono::steady_clock::now() > deadline) {
                 ::kill(m_pid, SIGKILL);
                 Wait();
+                std::lock_guard lock(m_mutex);
                 m_output += "\n[the server did not end within 30 s of SIGTERM]\n";
                 return m_status = 255;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         m_pid = -1;
-        WaitFor("\x01never"); // drain the output
+        WaitForEnd();
         return m_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
     int Wait()
@@ -109,7 +112,7 @@ public:
         int status = 0;
         ::waitpid(m_pid, &status, 0);
         m_pid = -1;
-        WaitFor("\x01never"); // drain the output
+        WaitForEnd();
         m_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         return m_status;
     }
@@ -121,13 +124,47 @@ public:
         return Wait();
     }
     pid_t Pid() const { return m_pid; }
-    const std::string &Output() const { return m_output; }
+    // What the program has written so far.
+    std::string Output() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_output;
+    }
 
 private:
+    void ReadOutput(int fd)
+    {
+        char buf[4096];
+        for (;;) {
+            const ssize_t n = ::read(fd, buf, sizeof buf);
+            if (n < 0 && errno == EINTR)
+                continue;
+            std::lock_guard lock(m_mutex);
+            if (n <= 0) {
+                m_ended = true;
+                m_grew.notify_all();
+                break;
+            }
+            m_output.append(buf, static_cast<std::size_t>(n));
+            m_grew.notify_all();
+        }
+        ::close(fd);
+    }
+    // The program has ended; what it wrote last is read to its end (a
+    // child it left behind may hold the pipe: 5 s at most).
+    void WaitForEnd()
+    {
+        std::unique_lock lock(m_mutex);
+        m_grew.wait_for(lock, std::chrono::seconds(5), [&] { return m_ended; });
+    }
+
     pid_t m_pid = -1;
-    int m_out = -1;
     int m_status = -1;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_grew;
     std::string m_output;
+    bool m_ended = false;
+    std::thread m_reader;
 };
 
 } // namespace qdm::server::test
