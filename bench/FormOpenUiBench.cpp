@@ -107,7 +107,7 @@ bool RawRoundTrip(const std::string &request, std::string &answer)
     const int one = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     const bool ok = ::connect(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0 &&
-                    bench::WriteAll(fd, request) && bench::ReadFrame(fd, answer);
+                    test::SendAll(fd, request) && bench::ReadFrame(fd, answer);
     ::close(fd);
     return ok;
 }

@@ -5,6 +5,7 @@
 #include "core/CodePages.h"
 #include "link/TcpFrame.h"
 #include "platform/Qddll.h"
+#include "tests/support/BlockingSocketIo.h"
 
 #include <arpa/inet.h>
 #include <atomic>
@@ -19,40 +20,16 @@
 
 namespace qdm::bench {
 
-inline bool ReadExactly(int fd, char *dst, std::size_t n)
-{
-    std::size_t done = 0;
-    while (done < n) {
-        const ssize_t r = ::recv(fd, dst + done, n - done, 0);
-        if (r <= 0)
-            return false;
-        done += static_cast<std::size_t>(r);
-    }
-    return true;
-}
-
 inline bool ReadFrame(int fd, std::string &payload)
 {
     unsigned char len[4];
-    if (!ReadExactly(fd, reinterpret_cast<char *>(len), 4))
+    if (!test::ReadExactly(fd, reinterpret_cast<char *>(len), 4))
         return false;
     const auto n = ParseFrameLength(len);
     if (!n)
         return false;
     payload.assign(*n, '\0');
-    return ReadExactly(fd, payload.data(), payload.size());
-}
-
-inline bool WriteAll(int fd, const std::string &bytes)
-{
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
+    return test::ReadExactly(fd, payload.data(), payload.size());
 }
 
 // A peer on 127.0.0.1 that answers every frame with the same answer frame.
@@ -94,7 +71,7 @@ private:
             ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
             std::string request;
             if (ReadFrame(fd, request))
-                WriteAll(fd, m_answer);
+                test::SendAll(fd, m_answer);
             ::close(fd);
         }
     }

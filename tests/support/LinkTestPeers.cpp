@@ -1,5 +1,6 @@
 #include "LinkTestPeers.h"
 
+#include "BlockingSocketIo.h"
 #include "core/Session.h"
 #include "platform/Qddll.h"
 
@@ -97,16 +98,7 @@ TcpTestPeer::~TcpTestPeer()
 bool TcpTestPeer::ReadExactly(int fd, std::string &out, std::size_t n)
 {
     out.assign(n, '\0');
-    std::size_t done = 0;
-    while (done < n) {
-        const ssize_t r = ::recv(fd, out.data() + done, n - done, 0);
-        if (r < 0 && errno == EINTR)
-            continue;
-        if (r <= 0)
-            return false;
-        done += static_cast<std::size_t>(r);
-    }
-    return true;
+    return test::ReadExactly(fd, out.data(), n);
 }
 
 bool TcpTestPeer::ReadFrame(int fd, std::string &payload)
@@ -122,14 +114,7 @@ bool TcpTestPeer::ReadFrame(int fd, std::string &payload)
 
 bool TcpTestPeer::WriteAll(int fd, const std::string &bytes)
 {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
+    return SendAll(fd, bytes);
 }
 
 std::string TcpTestPeer::Pack(const std::string &bytes)
