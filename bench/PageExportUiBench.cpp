@@ -43,12 +43,9 @@ BENCHMARK(BM_ExportJournal)->Unit(benchmark::kMillisecond)->UseRealTime();
 int main(int argc, char **argv)
 {
     OffscreenBenchApp app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     RunTimesReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    if (!RunBenchmarks(argc, argv, reporter))
+        return 1;
     if (const auto s = reporter.SecondsPerIteration("BM_ExportJournal/real_time"))
         std::printf("export of a journal of %d operations: %.1f ms (target: under 200 ms)\n",
                     kMaxJournalRows, *s * 1e3);

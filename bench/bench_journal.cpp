@@ -118,12 +118,9 @@ void ReportJournalMemory()
 int main(int argc, char **argv)
 {
     ReportJournalMemory();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     qdm::bench::RunTimesReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    if (!qdm::bench::RunBenchmarks(argc, argv, reporter))
+        return 1;
     for (int lines : {1000, 10000, 25000}) {
         const auto s = reporter.SecondsPerIteration("BM_LoadJournal/" + std::to_string(lines));
         if (s)

@@ -136,12 +136,9 @@ BENCHMARK(BM_BoxTableToHtml)
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     qdm::bench::RunTimesReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    if (!qdm::bench::RunBenchmarks(argc, argv, reporter))
+        return 1;
 
     if (const auto t = reporter.SecondsPerIteration("BM_ReportToHtml2000Lines/real_time"))
         std::printf("2,000-line report to HTML: %.2f ms (budget 10 ms)\n", *t * 1e3);

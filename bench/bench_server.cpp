@@ -58,14 +58,6 @@ using asio::ip::tcp;
 
 constexpr int kGenerated = 25000;
 
-double Median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
-    return v[v.size() / 2];
-}
-
 double Milliseconds(Clock::time_point since)
 {
     return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
@@ -342,12 +334,12 @@ void BM_BridgeBesideEcho(benchmark::State &state)
                 plainP50.push_back(base.p50ms);
             }
             const std::string n = std::to_string(clients);
-            state.counters["plain_rps_" + n] = Median(plainRps);
-            state.counters["qdm_rps_" + n] = Median(qdmRps);
-            state.counters["ratio_time_" + n] = Median(ratios);
-            state.counters["plain_p50_ms_" + n] = Median(plainP50);
-            state.counters["qdm_p50_ms_" + n] = Median(p50);
-            state.counters["qdm_p99_ms_" + n] = Median(p99);
+            state.counters["plain_rps_" + n] = bench::Median(plainRps);
+            state.counters["qdm_rps_" + n] = bench::Median(qdmRps);
+            state.counters["ratio_time_" + n] = bench::Median(ratios);
+            state.counters["plain_p50_ms_" + n] = bench::Median(plainP50);
+            state.counters["qdm_p50_ms_" + n] = bench::Median(p50);
+            state.counters["qdm_p99_ms_" + n] = bench::Median(p99);
         }
     }
 }
@@ -401,9 +393,9 @@ void BM_JournalBesidePackAndSend(benchmark::State &state)
                 state.SkipWithError("no answer");
         }
     }
-    state.counters["qdm_ms"] = Median(qdm);
-    state.counters["pack_and_send_ms"] = Median(base);
-    state.counters["ratio"] = Median(qdm) / Median(base);
+    state.counters["qdm_ms"] = bench::Median(qdm);
+    state.counters["pack_and_send_ms"] = bench::Median(base);
+    state.counters["ratio"] = bench::Median(qdm) / bench::Median(base);
     state.counters["operations"] = static_cast<double>(s.db->books().Data()->operations.size());
     state.counters["answer_bytes"] = static_cast<double>(answer.size());
 }
@@ -495,9 +487,9 @@ void BM_RegistrationBesideRawInsert(benchmark::State &state)
             qdm.push_back(Milliseconds(t0) / kPerRound);
         }
     }
-    state.counters["qdm_ms"] = Median(qdm);
-    state.counters["raw_insert_ms"] = Median(base);
-    state.counters["ratio"] = Median(qdm) / Median(base);
+    state.counters["qdm_ms"] = bench::Median(qdm);
+    state.counters["raw_insert_ms"] = bench::Median(base);
+    state.counters["ratio"] = bench::Median(qdm) / bench::Median(base);
 }
 BENCHMARK(BM_RegistrationBesideRawInsert)
     ->Iterations(1)
@@ -532,8 +524,8 @@ void BM_RegistrationGrowth(benchmark::State &state)
             }
     }
     for (std::size_t b = 0; b < books.size(); ++b)
-        state.counters["ms_at_" + std::to_string(sizes[b])] = Median(times[b]);
-    state.counters["ratio_100k_to_1k"] = Median(times[2]) / Median(times[0]);
+        state.counters["ms_at_" + std::to_string(sizes[b])] = bench::Median(times[b]);
+    state.counters["ratio_100k_to_1k"] = bench::Median(times[2]) / bench::Median(times[0]);
 }
 BENCHMARK(BM_RegistrationGrowth)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
@@ -562,7 +554,7 @@ void BM_BoxFormExchange(benchmark::State &state)
         times.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
         benchmark::DoNotOptimize(answer);
     }
-    state.counters["median_us"] = Median(times);
+    state.counters["median_us"] = bench::Median(times);
 }
 BENCHMARK(BM_BoxFormExchange)->UseRealTime()->Iterations(200);
 
