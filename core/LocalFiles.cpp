@@ -15,30 +15,16 @@ namespace {
 // enough that a stray huge file cannot fill the memory.
 constexpr std::size_t kMaxTextFile = std::size_t{64} << 20;
 
-// Opens without blocking (a pipe under the file's name would hold the
-// window) and keeps the descriptor only for a regular file.
-int OpenRegularFile(const std::string &FileName)
-{
-    const int fd = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return -1;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
 } // namespace
 
 std::string ReadTextFile(const std::string &FileName)
 {
-    const int fd = OpenRegularFile(FileName);
+    // Without blocking: a pipe under the file's name would hold the window.
+    const int fd = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return {};
     std::string data;
-    const bool whole = ReadAllFromFd(fd, data, kMaxTextFile);
+    const bool whole = ReadRegularFileFromFd(fd, data, kMaxTextFile);
     ::close(fd);
     if (!whole) // a partial text would pass for the whole file
         return {};

@@ -103,22 +103,6 @@ bool LockedByWriter(const std::string &path)
     return locked;
 }
 
-// Reads an answer file that is a regular file of no more than an answer
-// over the bridge may hold; anything else in the directory is refused
-// rather than read into memory or waited on.
-bool ReadBoundedAnswer(int fd, std::string &data)
-{
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-        static_cast<unsigned long long>(st.st_size) > MaxAnswerText)
-        return false;
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0)
-        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    data.reserve(static_cast<std::size_t>(st.st_size));
-    return ReadAllFromFd(fd, data, MaxAnswerText);
-}
-
 // The answer file's lines (ending with LF or CR LF) joined with CR LF; the
 // break after the last line is dropped.
 std::string JoinAnswerLines(const std::string &data)
@@ -406,7 +390,9 @@ bool BoxExchange::ReadAnswerFile(const std::string &Name, const ExchangeDirector
         Answer = "Couldn't wait for the server to close " + Dir.Shown + Name + ".OUT" + " file.";
     } else {
         std::string data;
-        const bool failed = !ReadBoundedAnswer(fd, data);
+        // Only a regular file that an answer over the bridge could be: anything
+        // else in the directory is refused, not read into memory or waited on.
+        const bool failed = !ReadRegularFileFromFd(fd, data, MaxAnswerText);
         ::close(fd);
         if (failed) {
             Answer = "Failure to read " + Dir.Shown + Name + ".OUT" + " file.";

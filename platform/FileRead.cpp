@@ -1,6 +1,7 @@
 #include "platform/FileRead.h"
 
 #include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace qdm {
@@ -27,6 +28,16 @@ bool ReadAllFromFd(int fd, std::string &data, std::size_t limit)
             return false;
         data.append(buf, static_cast<std::size_t>(n));
     }
+}
+
+bool ReadRegularFileFromFd(int fd, std::string &data, std::size_t limit)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        static_cast<unsigned long long>(st.st_size) > limit)
+        return false;
+    data.reserve(data.size() + static_cast<std::size_t>(st.st_size));
+    return ReadAllFromFd(fd, data, limit);
 }
 
 bool WriteAllToFd(int fd, std::string_view bytes)

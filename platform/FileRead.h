@@ -17,6 +17,11 @@ bool ReadAllFromFd(int fd, std::string &data);
 // fills the memory.
 bool ReadAllFromFd(int fd, std::string &data, std::size_t limit);
 
+// As above, for a descriptor that must be a regular file no larger than
+// `limit`: a pipe, a device or a directory (opened without blocking) and
+// a larger file are refused before anything is read.
+bool ReadRegularFileFromFd(int fd, std::string &data, std::size_t limit);
+
 // Writes all of `bytes` to the open descriptor `fd`, retrying on
 // interruption and after a partial write. False when a write fails or
 // writes nothing. Does not close `fd`.
