@@ -29,10 +29,6 @@ std::string Report(const char *Utf8)
 {
     return WinToDos(Utf8ToWin(Utf8), 255);
 }
-fs::path U8(const char *Utf8)
-{
-    return fs::path(std::string(Utf8));
-}
 
 std::string Bytes(const fs::path &P)
 {

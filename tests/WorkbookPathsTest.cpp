@@ -7,6 +7,7 @@
 #include "reports/WorkbookRun.h"
 #include "reports/ZipPackage.h"
 #include "settings/SettingsKeys.h"
+#include "support/FileBytes.h"
 #include "support/MinimalWorkbook.h"
 #include "support/TempHome.h"
 
@@ -18,11 +19,6 @@ using namespace qdm::test;
 namespace fs = std::filesystem;
 
 namespace {
-
-fs::path U8(const char *Utf8)
-{
-    return fs::path(std::string(Utf8));
-}
 
 void Touch(const fs::path &P, const std::string &Bytes = "x")
 {
@@ -124,12 +120,12 @@ TEST(WorkbookRunFailures, OneFailingWorkbookDoesNotEndTheRun)
     ASSERT_TRUE(ZipPackage::Create(MinimalWorkbookParts({}), noSheet, error));
     Touch(places.Workbooks / "nosheet.xlsx", noSheet);
     const std::string report = WinToDos(Utf8ToWin("DDE EXCEL BEGIN C:\\broken.xlsx\r\n1,1,a\r\n"
-                                            "DDE EXCEL BEGIN C:\\missing.xlsx\r\n1,1,b\r\n"
-                                            "DDE EXCEL BEGIN C:\\notes.txt\r\n1,1,c\r\n"
-                                            "DDE EXCEL BEGIN C:\\nosheet.xlsx\r\n1,1,d\r\n"
-                                            "DDE EXCEL BEGIN C:\\good.xlsx\r\n2,2,e\r\n"
-                                            "DDE EXCEL BEGIN C:\\broken.xlsx\r\n1,1,f\r\n"
-                                            "DDE EXCEL BEGIN C:\\macros.xlsm\r\n1,1,g\r\n"),
+                                                  "DDE EXCEL BEGIN C:\\missing.xlsx\r\n1,1,b\r\n"
+                                                  "DDE EXCEL BEGIN C:\\notes.txt\r\n1,1,c\r\n"
+                                                  "DDE EXCEL BEGIN C:\\nosheet.xlsx\r\n1,1,d\r\n"
+                                                  "DDE EXCEL BEGIN C:\\good.xlsx\r\n2,2,e\r\n"
+                                                  "DDE EXCEL BEGIN C:\\broken.xlsx\r\n1,1,f\r\n"
+                                                  "DDE EXCEL BEGIN C:\\macros.xlsm\r\n1,1,g\r\n"),
                                         255);
     const std::vector<WorkbookOutcome> out = FillWorkbooks(ReadExcelBlocks(report), places);
     ASSERT_EQ(out.size(), 6u) << "one outcome per workbook, the broken one named twice";

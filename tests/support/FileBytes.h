@@ -10,5 +10,10 @@ namespace qdm::test {
 std::string ReadFileBytes(const std::filesystem::path &path);
 // Creates or replaces the file with exactly `bytes`.
 void WriteFileBytes(const std::filesystem::path &path, const std::string &bytes);
+// A path from a UTF-8 name written in a test's source.
+inline std::filesystem::path U8(const char *Utf8)
+{
+    return std::filesystem::path(std::string(Utf8));
+}
 
 } // namespace qdm::test

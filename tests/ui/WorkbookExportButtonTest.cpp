@@ -39,11 +39,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path U8(const char *Utf8)
-{
-    return fs::path(std::string(Utf8));
-}
-
 const char kTitleRow[] = R"(<row r="1"><c r="A1" t="inlineStr"><is><t>Title</t></is></c></row>)";
 
 } // namespace
