@@ -8,6 +8,9 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QStyleOptionSlider>
+#include <algorithm>
+#include <cstring>
+#include <vector>
 
 namespace qdm {
 
@@ -47,6 +50,90 @@ bool PaintsAsUsual(const QScrollBar &bar)
            bar.style()->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, &bar);
 }
 
+// What a bar's painting depends on: the option its own painting would
+// draw, the style, and the painter's font and transform.
+struct BarLook {
+    QStyleOptionSlider option;
+    QPointer<QStyle> style; // a style that went matches no bar
+    QFont font;
+    QTransform toPixels;
+
+    bool operator==(const BarLook &o) const
+    {
+        const QStyleOptionSlider &a = option;
+        const QStyleOptionSlider &b = o.option;
+        return style == o.style && toPixels == o.toPixels && a.rect == b.rect &&
+               a.state == b.state && a.direction == b.direction && a.orientation == b.orientation &&
+               a.minimum == b.minimum && a.maximum == b.maximum &&
+               a.sliderPosition == b.sliderPosition && a.sliderValue == b.sliderValue &&
+               a.singleStep == b.singleStep && a.pageStep == b.pageStep &&
+               a.upsideDown == b.upsideDown && a.subControls == b.subControls &&
+               a.activeSubControls == b.activeSubControls && a.palette == b.palette &&
+               font == o.font;
+    }
+};
+
+// The last few bars painted whole: their look, the pixels under them
+// before, and the pixels they left. The bars of the form lists share a few
+// looks (the same size and range on every page of a window), and a page
+// shown again paints its bars as they were; a bar of a known look over the
+// same pixels is copied, not drawn again, which is the same by
+// construction: the style draws from the look and the pixels alone.
+class BarLookCache {
+public:
+    // Copies the pixels of a bar of Look painted over what Pixels hold now;
+    // false when no such bar is kept.
+    bool CopyTo(const BarLook &look, QImage &pixels)
+    {
+        for (auto at = m_kept.begin(); at != m_kept.end(); ++at) {
+            if (!(at->look == look) || at->under.size() != pixels.size() ||
+                !SamePixels(at->under, pixels))
+                continue;
+            CopyPixels(at->painted, pixels);
+            std::rotate(m_kept.begin(), at, at + 1); // the latest first
+            return true;
+        }
+        return false;
+    }
+    void Keep(BarLook look, const QImage &under, const QImage &painted)
+    {
+        if (m_kept.size() >= kKeptBars)
+            m_kept.pop_back();
+        m_kept.insert(m_kept.begin(), {std::move(look), under, painted.copy()});
+    }
+
+private:
+    // Four bars: both bars of a list, of two lists (a few hundred kilobytes
+    // at most).
+    static constexpr std::size_t kKeptBars = 4;
+    struct Kept {
+        BarLook look;
+        QImage under;
+        QImage painted;
+    };
+    static bool SamePixels(const QImage &a, const QImage &b)
+    {
+        const auto row = static_cast<std::size_t>(a.width()) * 4;
+        for (int y = 0; y < a.height(); ++y)
+            if (std::memcmp(a.constScanLine(y), b.constScanLine(y), row) != 0)
+                return false;
+        return true;
+    }
+    static void CopyPixels(const QImage &from, QImage &to)
+    {
+        const auto row = static_cast<std::size_t>(from.width()) * 4;
+        for (int y = 0; y < from.height(); ++y)
+            std::memcpy(to.scanLine(y), from.constScanLine(y), row);
+    }
+    std::vector<Kept> m_kept;
+};
+
+BarLookCache &LookCache()
+{
+    static BarLookCache cache;
+    return cache;
+}
+
 // Paints Region of Bar in tiles; false when the bar is not painted straight
 // into an image, and nothing was painted.
 bool PaintTiles(QScrollBar &bar, const QRegion &region)
@@ -72,23 +159,34 @@ bool PaintTiles(QScrollBar &bar, const QRegion &region)
     QPaintEngine *engine = pixels.paintEngine();
     if (!engine)
         return false;
-    const QStyleOptionSlider option = PlainOption(bar);
     const QTransform toPixels = toDevice * QTransform::fromTranslate(-bounds.left(), -bounds.top());
-    for (const QRect &part : region) {
-        const QRect onDevice = toDevice.mapRect(part) & bounds;
-        for (int top = onDevice.top(); top <= onDevice.bottom(); top += kTile) {
-            for (int left = onDevice.left(); left <= onDevice.right(); left += kTile) {
-                const QRect tile = QRect(left, top, kTile, kTile) & onDevice;
+    BarLook look{PlainOption(bar), bar.style(), bar.font(), toPixels};
+    // A bar painted whole over the same pixels as a bar of the same look
+    // before it takes that bar's pixels.
+    QRegion onDevice;
+    for (const QRect &part : region)
+        onDevice += toDevice.mapRect(part);
+    const bool whole = (QRegion(bounds) - onDevice).isEmpty();
+    if (whole && LookCache().CopyTo(look, pixels))
+        return true;
+    const QImage under = whole ? pixels.copy() : QImage();
+    for (const QRect &part : onDevice) {
+        const QRect clipped = part & bounds;
+        for (int top = clipped.top(); top <= clipped.bottom(); top += kTile) {
+            for (int left = clipped.left(); left <= clipped.right(); left += kTile) {
+                const QRect tile = QRect(left, top, kTile, kTile) & clipped;
                 engine->setSystemClip(QRegion(tile.translated(-bounds.topLeft())));
                 QPainter painter(&pixels);
                 painter.setTransform(toPixels);
-                painter.setFont(bar.font());
+                painter.setFont(look.font);
                 painter.setPen(bar.palette().color(bar.foregroundRole()));
-                bar.style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, &bar);
+                look.style->drawComplexControl(QStyle::CC_ScrollBar, &look.option, &painter, &bar);
             }
         }
     }
     engine->setSystemClip(QRegion());
+    if (whole)
+        LookCache().Keep(std::move(look), under, pixels);
     return true;
 }
 

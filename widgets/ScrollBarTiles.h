@@ -12,6 +12,11 @@
 // busy machine cost more than the rest of the page. Within a tile no blend
 // is that long.
 //
+// A bar painted whole over the same pixels as a recent bar of the same look
+// (size, range, slider, state, palette, style) takes that bar's pixels
+// instead: the bars of the form lists share a few looks, and each tile
+// draws the whole bar again.
+//
 // While the mouse is over the bar or a button is down, for transient scroll
 // bars, and whenever the bar is not painted into an image, it paints as
 // usual: its pressed and hovered parts are known only to its own painting.

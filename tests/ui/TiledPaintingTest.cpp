@@ -24,11 +24,12 @@
 namespace qdm {
 namespace {
 
-// The widget drawn through Region (all of it when empty) on a grey ground.
-QImage Render(QWidget &w, const QRegion &region = {})
+// The widget drawn through Region (all of it when empty) on a ground of
+// that colour.
+QImage Render(QWidget &w, const QRegion &region = {}, QColor ground = QColor(90, 90, 90))
 {
     QImage image(w.size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(QColor(90, 90, 90));
+    image.fill(ground);
     w.render(&image, QPoint(), region, QWidget::DrawWindowBackground | QWidget::DrawChildren);
     return image;
 }
@@ -176,6 +177,52 @@ TEST(ScrollBarTiles, PaintAsTheBarItself)
         QRegion ring = QRegion(all) - QRegion(all.adjusted(9, 31, -30, -45));
         ring += QRect(all.center(), QSize(120, 100));
         EXPECT_EQ(Render(*tiles, ring), Render(*plain, ring));
+    }
+}
+
+// A bar painted whole again takes the pixels of a bar of the same look
+// painted before: whatever changed in between (its slider, its palette,
+// whether it is enabled, the window's size, what lies under it) shows.
+TEST(ScrollBarTiles, ABarPaintedAgainShowsWhatChanged)
+{
+    const struct {
+        const char *what;
+        std::function<void(QScrollArea &)> change;
+        QColor ground;
+    } cases[] = {
+        {"nothing", [](QScrollArea &) {}, QColor(90, 90, 90)},
+        {"the slider moved",
+         [](QScrollArea &a) {
+             a.verticalScrollBar()->setValue(a.verticalScrollBar()->maximum() / 3);
+             a.horizontalScrollBar()->setValue(a.horizontalScrollBar()->maximum());
+         },
+         QColor(90, 90, 90)},
+        {"another palette",
+         [](QScrollArea &a) {
+             QPalette p = a.palette();
+             p.setColor(QPalette::Button, QColor(200, 40, 40));
+             p.setColor(QPalette::Window, QColor(20, 120, 20));
+             a.setPalette(p);
+         },
+         QColor(90, 90, 90)},
+        {"disabled", [](QScrollArea &a) { a.setEnabled(false); }, QColor(90, 90, 90)},
+        {"another size", [](QScrollArea &a) { a.resize(a.size() + QSize(37, -21)); },
+         QColor(90, 90, 90)},
+        {"another ground", [](QScrollArea &) {}, QColor(250, 0, 250, 120)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto plain = Area({300, 260}, 0.25, false);
+        auto tiles = Area({300, 260}, 0.25, true);
+        ASSERT_EQ(Render(*tiles), Render(*plain)); // the look is kept
+        c.change(*plain);
+        c.change(*tiles);
+        QApplication::processEvents();
+        EXPECT_EQ(Render(*tiles, {}, c.ground), Render(*plain, {}, c.ground));
+        // Only a part of the window: drawn, never taken from a whole bar.
+        const QRect all = plain->rect();
+        const QRegion part = QRegion(all) - QRegion(all.adjusted(0, 0, -8, -60));
+        EXPECT_EQ(Render(*tiles, part, c.ground), Render(*plain, part, c.ground));
     }
 }
 
