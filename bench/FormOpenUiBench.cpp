@@ -6,7 +6,8 @@
 //   the peer's answer frame back, close: what the wire costs at the least;
 // * the round trip and a plain list: that round trip, then a plain
 //   QListWidget of the form list's size and font filled with the same 40
-//   lines and painted once: what showing such a form costs at the least;
+//   lines, laid out and painted once with them: what showing such a form
+//   costs at the least;
 // * the form open: the main window asks the same peer for a form of 40
 //   lines with their command lines, as a double click in the forms
 //   catalogue does (the link, the answer's unpacking and caching, the
@@ -208,6 +209,10 @@ void BM_FormOpenBesideBaselines(benchmark::State &state)
                     state.SkipWithError("the round trip failed");
                 list.clear();
                 list.addItems(lines);
+                // The lines laid out before the paint: a list lays its items
+                // out on a timer, which runs after the paint that is already
+                // due, so that paint alone would draw an empty list.
+                list.doItemsLayout();
                 QApplication::processEvents(); // the one paint
             }
             round.plain = Seconds(t0, Clock::now()) / kOpens;
