@@ -37,6 +37,7 @@
 #include <QDir>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <arpa/inet.h>
@@ -161,6 +162,20 @@ QStringList FormLines()
     return lines;
 }
 
+// The plain list's own delegate, counting the lines it draws: a round whose
+// plain list drew fewer lines than it was filled with measured no paint.
+class CountingDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        ++drawn;
+        QStyledItemDelegate::paint(painter, option, index);
+    }
+    mutable long drawn = 0;
+};
+
 // One round's figures, seconds per run.
 struct Round {
     double roundTrip = 0;
@@ -181,6 +196,8 @@ void BM_FormOpenBesideBaselines(benchmark::State &state)
     FormWindow w;
     // The plain list: the size and font of the form's list.
     QListWidget list;
+    auto *delegate = new CountingDelegate(&list);
+    list.setItemDelegate(delegate);
     w.Open();
     QApplication::processEvents();
     if (auto *shown = w.form->Pages().ActivePage()->findChild<QListWidget *>()) {
@@ -204,6 +221,7 @@ void BM_FormOpenBesideBaselines(benchmark::State &state)
             round.roundTrip = Seconds(t0, Clock::now()) / kRoundTrips;
 
             t0 = Clock::now();
+            const long drawnBefore = delegate->drawn;
             for (int i = 0; i < kOpens; ++i) {
                 if (!RawRoundTrip(request, answer))
                     state.SkipWithError("the round trip failed");
@@ -216,6 +234,8 @@ void BM_FormOpenBesideBaselines(benchmark::State &state)
                 QApplication::processEvents(); // the one paint
             }
             round.plain = Seconds(t0, Clock::now()) / kOpens;
+            if (delegate->drawn - drawnBefore < kOpens * 10)
+                state.SkipWithError("the plain list drew no lines");
 
             const double linkBefore = w.timed.Seconds();
             for (int i = 0; i < kOpens; ++i) {
