@@ -19,12 +19,34 @@ TabRows::TabRows(QWidget *parent) : QTabBar(parent)
     setAttribute(Qt::WA_Hover);
 }
 
+QSize TabRows::TabHint(int Index) const
+{
+    const HintBasis basis{style(),     font(),         iconSize(), static_cast<int>(shape()),
+                          elideMode(), documentMode(), expanding()};
+    if (!(basis == m_hintBasis)) {
+        m_hints.clear();
+        m_hintBasis = basis;
+    }
+    if (m_hints.size() != static_cast<std::size_t>(count()))
+        m_hints.resize(static_cast<std::size_t>(count()));
+    KeptHint &kept = m_hints[static_cast<std::size_t>(Index)];
+    const QString text = tabText(Index);
+    const qint64 icon = tabIcon(Index).cacheKey();
+    const bool selected = Index == currentIndex();
+    const QWidget *buttons[2] = {tabButton(Index, LeftSide), tabButton(Index, RightSide)};
+    if (kept.hint.isValid() && kept.text == text && kept.icon == icon &&
+        kept.selected == selected && kept.buttons[0] == buttons[0] && kept.buttons[1] == buttons[1])
+        return kept.hint;
+    kept = {text, icon, selected, {buttons[0], buttons[1]}, tabSizeHint(Index)};
+    return kept.hint;
+}
+
 int TabRows::NaturalWidth() const
 {
     int sum = 0;
     for (int i = 0; i < count(); ++i)
         if (isTabVisible(i))
-            sum += tabSizeHint(i).width();
+            sum += TabHint(i).width();
     return sum;
 }
 
@@ -44,7 +66,7 @@ TabRows::Layout TabRows::LayoutFor(int Width) const
     for (int i = 0; i < count(); ++i) {
         if (!isTabVisible(i))
             continue;
-        const QSize hint = tabSizeHint(i);
+        const QSize hint = TabHint(i);
         l.RowHeight = std::max(l.RowHeight, hint.height());
         const int w = std::min(hint.width(), Width);
         widths[static_cast<std::size_t>(i)] = w;

@@ -58,10 +58,41 @@ private:
         int RowHeight = 0;
     };
     Layout LayoutFor(int Width) const;
+    // `tabSizeHint` of tab Index, measured again only when what it depends on
+    // changed: the header is laid out several times for every paint and
+    // every page opened, and each measure lays out the caption's text.
+    QSize TabHint(int Index) const;
     int NaturalWidth() const;
     // The width the page control gives the header.
     int AvailableWidth() const;
     void PaintTab(QStylePainter &p, const Layout &l, int Index) const;
+
+    // What a tab's size hint depends on besides the header's font and style.
+    struct KeptHint {
+        QString text;
+        qint64 icon = 0;
+        bool selected = false;
+        const QWidget *buttons[2] = {nullptr, nullptr};
+        QSize hint;
+    };
+    // What every tab's hint depends on; another clears the kept hints.
+    struct HintBasis {
+        const QStyle *style = nullptr;
+        QFont font;
+        QSize iconSize;
+        int shape = 0;
+        int elide = 0;
+        bool documentMode = false;
+        bool expanding = false;
+        bool operator==(const HintBasis &o) const
+        {
+            return style == o.style && font == o.font && iconSize == o.iconSize &&
+                   shape == o.shape && elide == o.elide && documentMode == o.documentMode &&
+                   expanding == o.expanding;
+        }
+    };
+    mutable std::vector<KeptHint> m_hints; // by tab index
+    mutable HintBasis m_hintBasis;
 
     int m_hover = -1;
     int m_rowsAtLastHint = 0;

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <functional>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -88,4 +89,52 @@ TEST_F(TabRowsTest, OnlyTheUsersChoicesArePageChoices)
     QApplication::sendEvent(&pc, &ctrlTab);
     EXPECT_EQ(pc.currentIndex(), 6);
     EXPECT_EQ(chosen, (std::vector<int>{5, 6}));
+}
+
+// In one row each tab takes the room a header that never measured it
+// before gives it, however it changed since the header was last laid out.
+TEST_F(TabRowsTest, TabsTakeTheRoomOfWhatTheyShowNow)
+{
+    pc.resize(3000, 300);
+    QApplication::processEvents();
+    QPixmap square(16, 16);
+    square.fill(Qt::red);
+    const struct {
+        const char *what;
+        std::function<void()> change;
+    } cases[] = {
+        {"a longer caption", [&] { pc.setTabText(2, QStringLiteral("Cash and its equivalents")); }},
+        {"a shorter caption", [&] { pc.setTabText(3, QStringLiteral("Long")); }},
+        {"an icon", [&] { pc.setTabIcon(4, QIcon(square)); }},
+        {"larger icons", [&] { pc.setIconSize(QSize(32, 32)); }},
+        {"a larger font",
+         [&] {
+             QFont f = pc.font();
+             f.setPointSize(f.pointSize() + 6);
+             pc.setFont(f);
+         }},
+        {"another current tab", [&] { pc.setCurrentIndex(5); }},
+        {"a tab inserted before the others",
+         [&] { pc.insertTab(0, new QWidget, QStringLiteral("A new first page")); }},
+        {"a tab removed", [&] { pc.removeTab(1); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int i = 0; i < pc.count(); ++i)
+            tabs->TabRect(i); // what the header kept before the change
+        c.change();
+        QApplication::processEvents();
+        ASSERT_EQ(tabs->RowsFor(tabs->width()).size(), 1u);
+        TPageControl fresh;
+        fresh.setFont(pc.font());
+        fresh.setIconSize(pc.iconSize());
+        for (int i = 0; i < pc.count(); ++i)
+            fresh.addTab(new QWidget, pc.tabIcon(i), pc.tabText(i));
+        fresh.setCurrentIndex(pc.currentIndex());
+        fresh.resize(pc.size());
+        fresh.show();
+        QApplication::processEvents();
+        for (int i = 0; i < pc.count(); ++i)
+            EXPECT_EQ(tabs->TabRect(i).size(), fresh.Tabs()->TabRect(i).size()) << i;
+    }
 }
