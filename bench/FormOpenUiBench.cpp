@@ -12,8 +12,11 @@
 //   lines with their command lines, as a double click in the forms
 //   catalogue does (the link, the answer's unpacking and caching, the
 //   dispatcher, a new page and its list), until the page is painted: request
-//   to shown. Each open makes a page not opened before (the page of the last
-//   one is closed between the opens, not timed).
+//   to shown. Each open is of a form not opened before in its window, so it
+//   makes a new page (a form opened again would find its closed page, with
+//   its widgets and its laid-out lines, and show that); the page of the
+//   last one is closed between the opens, and each round has a window of
+//   its own, made before the round's time is taken.
 // The program ends with request-to-shown over the plain round trip and list
 // (target: within 1.5x) and the call alone over the round trip (target:
 // within 10x), the call split into the link's part and the page's.
@@ -114,7 +117,15 @@ bool RawRoundTrip(const std::string &request, std::string &answer)
     return ok;
 }
 
-// The main window logged in against the peer, with the form's page open.
+// Forms a window can open, each once: as many as the opens of a round.
+constexpr int kForms = 40;
+
+std::string FormName(int Index)
+{
+    return "BAL" + std::to_string(Index);
+}
+
+// The main window logged in against the peer, with forms to open.
 struct FormWindow {
     Session S;
     Link link{S};
@@ -126,18 +137,25 @@ struct FormWindow {
     {
         S.TcpMode = true;
         S.IdTCPClient1 = {"127.0.0.1", Peer().Port(), ""};
-        S.ClearLoginTables();
-        S.FormsRegistry[3] = {"BAL", "Баланс"_w, ""};
-        S.FormsCount = 4;
-        S.Credentials = "U"_w + "·"_w + "P" + "·"_w;
-        S.OptionsHeader = "600A2L@@";
         form = std::make_unique<TForm1>(S, timed);
         ConnectLinkToMainWindow(link, *form);
+        // What the login leaves, after the window was made (a new window
+        // starts logged out).
+        S.ClearLoginTables();
+        for (int i = 0; i < kForms; ++i)
+            S.AppendFormsRegistryRow(FormName(i), "Баланс "_w + std::to_string(i));
+        S.Credentials = "U"_w + "·"_w + "P" + "·"_w;
+        S.OptionsHeader = "600A2L@@";
         form->FunctionButtonClickTimer()->stop();
         form->show();
         QApplication::processEvents();
     }
-    void Open() { form->Dispatcher().SendAndProcess("R BAL", 'R', "TabSheet", &sender); }
+    // Opens form Index of the window's forms (0 to kForms - 1), each on a
+    // page of its own.
+    void Open(int Index)
+    {
+        form->Dispatcher().SendAndProcess("R " + FormName(Index), 'R', "TabSheet", &sender);
+    }
     void ClosePage()
     {
         form->Pages().CloseFormPage(form->Pages().ActivePage());
@@ -188,23 +206,24 @@ struct Round {
 // Runs of each measure in a round: a round trip is about a hundredth of
 // what the others are.
 constexpr int kRoundTrips = 400;
-constexpr int kOpens = 40;
+constexpr int kOpens = kForms;
 constexpr int kRounds = 15;
 
 void BM_FormOpenBesideBaselines(benchmark::State &state)
 {
-    FormWindow w;
     // The plain list: the size and font of the form's list.
     QListWidget list;
     auto *delegate = new CountingDelegate(&list);
     list.setItemDelegate(delegate);
-    w.Open();
-    QApplication::processEvents();
-    if (auto *shown = w.form->Pages().ActivePage()->findChild<QListWidget *>()) {
-        list.setFont(shown->font());
-        list.resize(shown->size());
+    {
+        FormWindow w;
+        w.Open(0);
+        QApplication::processEvents();
+        if (auto *shown = w.form->Pages().ActivePage()->findChild<QListWidget *>()) {
+            list.setFont(shown->font());
+            list.resize(shown->size());
+        }
     }
-    w.ClosePage();
     list.show();
     QApplication::processEvents();
     const QStringList lines = FormLines();
@@ -237,10 +256,11 @@ void BM_FormOpenBesideBaselines(benchmark::State &state)
             if (delegate->drawn - drawnBefore < kOpens * 10)
                 state.SkipWithError("the plain list drew no lines");
 
-            const double linkBefore = w.timed.Seconds();
+            // A window of its own for the round: every open makes a new page.
+            FormWindow w;
             for (int i = 0; i < kOpens; ++i) {
                 const auto start = Clock::now();
-                w.Open();
+                w.Open(i);
                 const auto called = Clock::now();
                 QApplication::processEvents(); // the one paint of what changed
                 const auto shown = Clock::now();
@@ -248,7 +268,7 @@ void BM_FormOpenBesideBaselines(benchmark::State &state)
                 round.call += Seconds(start, called) / kOpens;
                 w.ClosePage();
             }
-            round.link = (w.timed.Seconds() - linkBefore) / kOpens;
+            round.link = w.timed.Seconds() / kOpens;
             rounds.push_back(round);
         }
     }

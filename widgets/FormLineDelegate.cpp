@@ -9,9 +9,10 @@ namespace qdm {
 
 namespace {
 
-// A few screens of lines: enough that scrolling back and forth and repaints
-// find their lines, little memory against the form's own.
-constexpr int kMaxCachedLines = 2048;
+// Ten screens of lines or more: enough that scrolling back and forth and
+// repaints find their lines. A line kept with its glyphs takes about 3 KB
+// (70 characters), so a list keeps 1.5 MB at most.
+constexpr int kMaxCachedLines = 512;
 
 } // namespace
 
@@ -29,6 +30,9 @@ const QTextLayout *FormLineDelegate::Layout(const QStyleOptionViewItem &option, 
     // The layout the style makes for an item's text: no wrapping, the
     // item's direction and alignment, one line as wide as the text's room.
     auto layout = std::make_shared<QTextLayout>(option.text, option.font);
+    // Its glyphs kept: without, the layout lets them go when laid out and
+    // every paint shapes the text again (the first one twice).
+    layout->setCacheEnabled(true);
     QTextOption textOption;
     textOption.setWrapMode(QTextOption::ManualWrap);
     textOption.setTextDirection(option.direction);
