@@ -35,6 +35,8 @@ void SetOwnedVisible(QWidget *Owner, bool Visible)
 
 namespace {
 
+constexpr char kFollowerProperty[] = "qdmFollower";
+
 // A panel in a splitter keeps the splitter movable: it gets at least Height
 // of the splitter's room (taken from its neighbours), never a fixed height,
 // and it never shrinks below what the user dragged it to.
@@ -66,9 +68,15 @@ void GrowInSplitter(QSplitter *splitter, QWidget *owner, int height)
 
 } // namespace
 
+void SetFollower(QWidget *Control)
+{
+    Control->setProperty(kFollowerProperty, true);
+}
+
 void FlowLayout(QWidget *Owner, bool Fit, int Indent)
 {
-    const std::vector<QWidget *> owned = ChildWidgets(Owner);
+    std::vector<QWidget *> owned = ChildWidgets(Owner);
+    std::erase_if(owned, [](const QWidget *c) { return c->property(kFollowerProperty).toBool(); });
     if (owned.empty())
         return;
     int x = 5;

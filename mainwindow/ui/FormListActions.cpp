@@ -49,10 +49,10 @@ void LayOutFunctionPanel(QWidget *Panel)
     auto *search = qobject_cast<TLabeledEdit *>(FindChildByName(Panel, "SearchEdit"));
     QLabel *label = search ? search->EditLabel() : nullptr;
     if (label)
-        label->setParent(nullptr);
+        SetFollower(label);
     FlowLayout(Panel, false, 5);
     if (label) {
-        label->setParent(Panel);
+        label->raise();
         search->move(0, search->y());
         label->show();
     }

@@ -152,10 +152,11 @@ void FormPageFactory::CreatePagePanels(TMyTabSheet *page)
     search->resize(200, search->sizeHint().height());
     QObject::connect(search, &QLineEdit::textChanged, search,
                      [this, search] { SearchEditChange(search); });
-    // The label is no control of the flow: it follows its edit.
-    search->EditLabel()->setParent(nullptr);
+    // The label is no control of the flow: it follows its edit, over the
+    // panel's other controls.
+    SetFollower(search->EditLabel());
     FlowLayout(functionPanel, false, 10);
-    search->EditLabel()->setParent(functionPanel);
+    search->EditLabel()->raise();
     search->move(0, search->y());
     functionPanel->setFixedHeight(search->y() + search->height() +
                                   search->EditLabel()->sizeHint().height() + 2);

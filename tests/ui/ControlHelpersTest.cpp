@@ -90,6 +90,21 @@ TEST(FlowLayout, EdgeRowsAndEmptyOwner)
     QWidget *third = Button(&mixed, 80, 20);
     FlowLayout(&mixed, true, 0);
     EXPECT_EQ(third->pos(), QPoint(5, 30));
+
+    // A follower stays where it is, takes no room and is not the last
+    // control, whose height the rows end with.
+    QWidget withLabel;
+    withLabel.resize(200, 10);
+    QWidget *edit = Button(&withLabel, 80, 20);
+    QWidget *label = Button(&withLabel, 150, 60);
+    label->move(3, 44);
+    SetFollower(label);
+    QWidget *after = Button(&withLabel, 80, 20);
+    FlowLayout(&withLabel, true, 0);
+    EXPECT_EQ(edit->pos(), QPoint(5, 5));
+    EXPECT_EQ(after->pos(), QPoint(85, 5));
+    EXPECT_EQ(label->pos(), QPoint(3, 44));
+    EXPECT_EQ(withLabel.height(), 5 + 5 + 20 + 5);
 }
 
 TEST(ControlLookup, ByNameClassTagAndCaption)
