@@ -152,11 +152,16 @@ int TMyTabSheet::PageIndex() const
     return pc ? pc->indexOf(const_cast<TMyTabSheet *>(this)) : -1;
 }
 
+// The page control lays its tabs out again at every text or icon set, the
+// same or not: only a change is drawn.
 void TMyTabSheet::DrawCaption()
 {
     const int i = PageIndex();
-    if (i >= 0)
-        PageControl()->setTabText(i, WinToQString(Caption()));
+    if (i < 0)
+        return;
+    const QString caption = WinToQString(Caption());
+    if (PageControl()->tabText(i) != caption)
+        PageControl()->setTabText(i, caption);
 }
 
 void TMyTabSheet::DrawImage()
@@ -165,7 +170,9 @@ void TMyTabSheet::DrawImage()
     if (i < 0)
         return;
     auto *images = qobject_cast<TPageControl *>(PageControl());
-    PageControl()->setTabIcon(i, images ? images->ImageAt(ImageIndex()) : QIcon());
+    const QIcon icon = images ? images->ImageAt(ImageIndex()) : QIcon();
+    if (PageControl()->tabIcon(i).cacheKey() != icon.cacheKey())
+        PageControl()->setTabIcon(i, icon);
 }
 
 void TMyTabSheet::DrawShown()
