@@ -51,11 +51,12 @@ bool PaintsAsUsual(const QScrollBar &bar)
 }
 
 // What a bar's painting depends on: the option its own painting would
-// draw, the style, and the painter's font and transform.
+// draw, the style, and the painter's font, pen and transform.
 struct BarLook {
     QStyleOptionSlider option;
     QPointer<QStyle> style; // a style that went matches no bar
     QFont font;
+    QColor pen;
     QTransform toPixels;
 
     bool operator==(const BarLook &o) const
@@ -69,7 +70,7 @@ struct BarLook {
                a.singleStep == b.singleStep && a.pageStep == b.pageStep &&
                a.upsideDown == b.upsideDown && a.subControls == b.subControls &&
                a.activeSubControls == b.activeSubControls && a.palette == b.palette &&
-               font == o.font;
+               font == o.font && pen == o.pen;
     }
 };
 
@@ -87,7 +88,7 @@ public:
     {
         for (auto at = m_kept.begin(); at != m_kept.end(); ++at) {
             if (!(at->look == look) || at->under.size() != pixels.size() ||
-                !SamePixels(at->under, pixels))
+                at->under.format() != pixels.format() || !SamePixels(at->under, pixels))
                 continue;
             CopyPixels(at->painted, pixels);
             std::rotate(m_kept.begin(), at, at + 1); // the latest first
@@ -103,8 +104,8 @@ public:
     }
 
 private:
-    // Four bars: both bars of a list, of two lists (a few hundred kilobytes
-    // at most).
+    // Four bars: both bars of a list, of two lists (each kept twice, under
+    // a megabyte for the bars of a full-HD screen).
     static constexpr std::size_t kKeptBars = 4;
     struct Kept {
         BarLook look;
@@ -160,7 +161,8 @@ bool PaintTiles(QScrollBar &bar, const QRegion &region)
     if (!engine)
         return false;
     const QTransform toPixels = toDevice * QTransform::fromTranslate(-bounds.left(), -bounds.top());
-    BarLook look{PlainOption(bar), bar.style(), bar.font(), toPixels};
+    BarLook look{PlainOption(bar), bar.style(), bar.font(),
+                 bar.palette().color(bar.foregroundRole()), toPixels};
     // A bar painted whole over the same pixels as a bar of the same look
     // before it takes that bar's pixels.
     QRegion onDevice;
@@ -179,7 +181,7 @@ bool PaintTiles(QScrollBar &bar, const QRegion &region)
                 QPainter painter(&pixels);
                 painter.setTransform(toPixels);
                 painter.setFont(look.font);
-                painter.setPen(bar.palette().color(bar.foregroundRole()));
+                painter.setPen(look.pen);
                 look.style->drawComplexControl(QStyle::CC_ScrollBar, &look.option, &painter, &bar);
             }
         }
