@@ -224,6 +224,7 @@ void BM_FormOpenBesideBaselines(benchmark::State &state)
             list.resize(shown->size());
         }
     }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     list.show();
     QApplication::processEvents();
     const QStringList lines = FormLines();
@@ -256,19 +257,25 @@ void BM_FormOpenBesideBaselines(benchmark::State &state)
             if (delegate->drawn - drawnBefore < kOpens * 10)
                 state.SkipWithError("the plain list drew no lines");
 
-            // A window of its own for the round: every open makes a new page.
-            FormWindow w;
-            for (int i = 0; i < kOpens; ++i) {
-                const auto start = Clock::now();
-                w.Open(i);
-                const auto called = Clock::now();
-                QApplication::processEvents(); // the one paint of what changed
-                const auto shown = Clock::now();
-                round.shown += Seconds(start, shown) / kOpens;
-                round.call += Seconds(start, called) / kOpens;
-                w.ClosePage();
+            {
+                // A window of its own for the round: every open makes a new
+                // page.
+                FormWindow w;
+                for (int i = 0; i < kOpens; ++i) {
+                    const auto start = Clock::now();
+                    w.Open(i);
+                    const auto called = Clock::now();
+                    QApplication::processEvents(); // the one paint of what changed
+                    const auto shown = Clock::now();
+                    round.shown += Seconds(start, shown) / kOpens;
+                    round.call += Seconds(start, called) / kOpens;
+                    w.ClosePage();
+                }
+                round.link = w.timed.Seconds() / kOpens;
             }
-            round.link = w.timed.Seconds() / kOpens;
+            // What the window left to delete, before the next round's time.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QApplication::processEvents();
             rounds.push_back(round);
         }
     }
