@@ -194,7 +194,7 @@ void TMyTabSheet::DrawTab()
         return;
     DrawCaption();
     DrawImage();
-    PageControl()->setTabVisible(i, TabVisible());
+    DrawShown();
 }
 
 } // namespace qdm
