@@ -20,7 +20,7 @@
 #include "mainwindow/ui/MainWindowCommands.h"
 #include "mainwindow/ui/MainWindowLoginHooks.h"
 #include "mainwindow/ui/OpenFormsKeeping.h"
-#include "mainwindow/ui/OptionsWindowLink.h"
+#include "mainwindow/ui/OptionsWindowOnDemand.h"
 #include "mainwindow/ui/QtDialogs.h"
 #include "mainwindow/ui/QtTranslation.h"
 #include "mainwindow/ui/SoftCommandRunner.h"
@@ -30,7 +30,6 @@
 #include "reports/ui/PageExport.h"
 #include "reports/ui/PagePrinting.h"
 #include "settings/SoundPlayer.h"
-#include "settings/ui/TOptionsForm.h"
 #include "tools/ui/TAboutBox.h"
 #include "tools/ui/TSpeedometerForm.h"
 #include "tools/ui/TSysInfoForm.h"
@@ -78,8 +77,9 @@ struct Program::Parts {
     IdleTimers *idleTimers = new IdleTimers(form1);
     MainWindowCommands *commands = new MainWindowCommands(form1);
     OpenFormsKeeper *keeper = new OpenFormsKeeper(form1);
-    TOptionsForm optionsForm{session};
-    bool optionsJoined = (ConnectOptionsWindow(optionsForm, form1), true);
+    // The options window is made when first asked for; its world clock runs
+    // from the start.
+    OptionsWindowOnDemand optionsForm{session, form1};
     FormInteraction formInteraction{form1};
     bool formsJoined = JoinFormInteraction();
     MainWindowLoginHooks loginHooks{form1};
@@ -134,7 +134,7 @@ private:
     }
     bool JoinLogin()
     {
-        loginHooks.SetOptionsForm(&optionsForm);
+        loginHooks.SetOptionsWindow(&optionsForm);
         form1.SetLoginDialog(&loginDialog);
         return true;
     }

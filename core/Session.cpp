@@ -37,10 +37,8 @@ Session::~Session() = default;
 
 void Session::ResetLoginState()
 {
-    for (auto &r : Aliases)
-        r = AliasRow{};
-    for (auto &r : FormsRegistry)
-        r = FormRow{};
+    Aliases.clear();
+    FormsRegistry.clear();
     FormsCount = 0;
     UserName.clear();
     Credentials.clear();
@@ -80,10 +78,8 @@ void Session::ResetLoginState()
 
 void Session::ClearLoginTables()
 {
-    for (auto &r : Aliases)
-        r = AliasRow{};
-    for (auto &r : FormsRegistry)
-        r = FormRow{};
+    Aliases.clear();
+    FormsRegistry.clear();
     FormsRegistry[0] = {"ПЛАН"_w, "План счетов"_w, {}};
     FormsRegistry[1] = {"PLAN", "План счетов"_w, {}};
     FormsRegistry[2] = {"F", "Формы на сервере"_w, {}};
@@ -93,13 +89,10 @@ void Session::ClearLoginTables()
 std::string Session::LookupAlias(const std::string &Name) const
 {
     const std::string key = UpperCaseLatin(Name);
-    for (const auto &row : Aliases) {
-        if (row.Value.empty())
-            break;
-        if (row.Key == key)
-            return row.Value;
-    }
-    return Name;
+    // The rows in use end at the first without a value.
+    const AliasRow *row =
+        Aliases.FindFirst([&key](const AliasRow &r) { return r.Value.empty() || r.Key == key; });
+    return row && !row->Value.empty() ? row->Value : Name;
 }
 
 std::string Session::FormCaptionByName(const std::string &Name) const
@@ -110,10 +103,9 @@ std::string Session::FormCaptionByName(const std::string &Name) const
     if (sep != std::string::npos)
         text = Name.substr(sep + 1, 1024);
     text = UpperCaseLatin(text);
-    for (const auto &row : FormsRegistry)
-        if (row.Name == text)
-            return row.Caption;
-    return "TEMP~~~";
+    const FormRow *row =
+        FormsRegistry.FindFirst([&text](const FormRow &r) { return r.Name == text; });
+    return row ? row->Caption : "TEMP~~~";
 }
 
 bool Session::AppendFormsRegistryRow(const std::string &Name, const std::string &Caption)

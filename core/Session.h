@@ -23,10 +23,10 @@
 #include "core/FontInfo.h"
 #include "core/PeriodControls.h"
 #include "core/Regimes.h"
+#include "core/SparseRows.h"
 #include "core/UserDialogs.h"
 
 #include <QObject>
-#include <array>
 #include <cstdint>
 #include <string>
 
@@ -71,8 +71,8 @@ public:
     Session &operator=(const Session &) = delete;
 
     // --- The login state --------------------------------------------------
-    std::array<AliasRow, AliasRows> Aliases;
-    std::array<FormRow, RegistryRows> FormsRegistry;
+    SparseRows<AliasRow, AliasRows> Aliases;
+    SparseRows<FormRow, RegistryRows> FormsRegistry;
     int FormsCount = 0;
 
     std::string UserName;

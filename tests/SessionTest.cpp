@@ -7,6 +7,7 @@
 #include "support/FakeLink.h"
 
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <vector>
 
 using namespace qdm;
@@ -108,6 +109,15 @@ TEST_F(SessionTest, FormCaptionByName)
     };
     for (const auto &c : cases)
         EXPECT_EQ(S.FormCaptionByName(c.name), c.want) << c.name;
+}
+
+// A row past a table's end is refused, not written over the next member.
+TEST_F(SessionTest, LoginTablesRefuseRowsPastTheirEnd)
+{
+    const Session &C = S;
+    EXPECT_EQ(C.FormsRegistry[RegistryRows - 1].Name, "");
+    EXPECT_THROW(S.FormsRegistry[RegistryRows], std::out_of_range);
+    EXPECT_THROW(C.Aliases[AliasRows], std::out_of_range);
 }
 
 TEST_F(SessionTest, FormNameFromCaption)

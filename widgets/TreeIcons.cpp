@@ -1,9 +1,12 @@
 #include "widgets/TreeIcons.h"
 
+#include "widgets/DrawnPicture.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 #include <functional>
+#include <map>
 
 namespace qdm {
 
@@ -13,13 +16,7 @@ constexpr int kSide = 16;
 
 QIcon Drawn(const std::function<void(QPainter &)> &draw)
 {
-    QPixmap p(kSide, kSide);
-    p.fill(Qt::transparent);
-    QPainter painter(&p);
-    painter.setRenderHint(QPainter::Antialiasing);
-    draw(painter);
-    painter.end();
-    return QIcon(p);
+    return QIcon(DrawnPicture(kSide, kSide, draw));
 }
 
 void Folder(QPainter &p, const QColor &c)
@@ -67,9 +64,7 @@ void Key(QPainter &p)
     p.drawLine(QPointF(12, 8), QPointF(12, 11));
 }
 
-} // namespace
-
-QIcon TreeIcon(int Index)
+QIcon Picture(int Index)
 {
     switch (Index) {
     case 0:
@@ -89,6 +84,23 @@ QIcon TreeIcon(int Index)
     default:
         return {};
     }
+}
+
+} // namespace
+
+// Every node of a tree shows one of these: each is drawn once, on first use,
+// and handed out as a shared copy. (Kept for the whole run; made after the
+// application, so never before Qt can draw.)
+QIcon TreeIcon(int Index)
+{
+    static auto *drawn = new std::map<int, QIcon>;
+    const auto at = drawn->find(Index);
+    if (at != drawn->end())
+        return at->second;
+    QIcon icon = Picture(Index);
+    if (!icon.isNull())
+        drawn->emplace(Index, icon);
+    return icon;
 }
 
 } // namespace qdm

@@ -17,6 +17,7 @@
 #include "link/RequestLink.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/ControlTag.h"
+#include "widgets/DrawnPicture.h"
 #include "widgets/OwnedControls.h"
 #include "widgets/TMultiline.h"
 
@@ -45,20 +46,17 @@ QIcon PositionIcon(int position)
 {
     if (position < -1 || position > 1)
         return {};
-    QPixmap p(16, 16);
-    p.fill(Qt::transparent);
-    QPainter painter(&p);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(QColor(0, 0, 128));
-    painter.setPen(Qt::NoPen);
-    if (position == 0) {
-        painter.drawEllipse(4, 4, 8, 8);
-    } else {
-        const int tip = position < 0 ? 2 : 14;
-        const int base = position < 0 ? 12 : 4;
-        painter.drawPolygon(QPolygon({QPoint(8, tip), QPoint(2, base), QPoint(14, base)}));
-    }
-    return QIcon(p);
+    return QIcon(DrawnPicture(16, 16, [position](QPainter &painter) {
+        painter.setBrush(QColor(0, 0, 128));
+        painter.setPen(Qt::NoPen);
+        if (position == 0) {
+            painter.drawEllipse(4, 4, 8, 8);
+        } else {
+            const int tip = position < 0 ? 2 : 14;
+            const int base = position < 0 ? 12 : 4;
+            painter.drawPolygon(QPolygon({QPoint(8, tip), QPoint(2, base), QPoint(14, base)}));
+        }
+    }));
 }
 
 // A node's text as a button caption: the first "&" doubled, so that it shows

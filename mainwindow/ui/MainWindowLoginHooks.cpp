@@ -5,6 +5,7 @@
 #include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/OpenFormsKeeping.h"
 #include "mainwindow/ui/OpenFormsRestore.h"
+#include "mainwindow/ui/OptionsWindowOnDemand.h"
 #include "mainwindow/ui/TForm1.h"
 #include "settings/RegimesFile.h"
 #include "settings/SoundSettings.h"
@@ -77,9 +78,21 @@ void MainWindowLoginHooks::SetOptionsForm(TOptionsForm *Options)
     m_options = Options;
 }
 
+void MainWindowLoginHooks::SetOptionsWindow(OptionsWindowOnDemand *Options)
+{
+    m_onDemand = Options;
+}
+
+TOptionsForm *MainWindowLoginHooks::Options() const
+{
+    return m_onDemand ? m_onDemand->IfMade() : m_options.data();
+}
+
 void MainWindowLoginHooks::ClearUserList()
 {
-    if (m_options)
+    if (m_onDemand)
+        m_onDemand->ClearUserList();
+    else if (m_options)
         m_options->ClearUserList();
 }
 
@@ -93,8 +106,8 @@ void MainWindowLoginHooks::ScanClientForms(const std::string &Dir)
     m_form->ShowClientForms(forms);
     // "Формы на клиенте в этой директории" shows the directory.
     m_form->session().Regimes.ClientFormsEdit = Dir;
-    if (m_options)
-        m_options->ShowSessionValues();
+    if (TOptionsForm *options = Options())
+        options->ShowSessionValues();
 }
 
 // The regimes into the session; the idle time-out with the user's minutes
@@ -106,8 +119,8 @@ void MainWindowLoginHooks::LoadRegimes(const std::string &Path)
         return;
     Session &S = m_form->session();
     qdm::LoadRegimes(S, Path);
-    if (m_options)
-        m_options->ShowSessionValues();
+    if (TOptionsForm *options = Options())
+        options->ShowSessionValues();
     m_form->SetTimeOutInterval(TimeOutIntervalMs(S));
     S.IdleFlag = true;
     EnableTimer(m_form->TimerToCloseInactive());
@@ -129,15 +142,17 @@ void MainWindowLoginHooks::LoadSounds(const std::string &Path)
     if (!m_form)
         return;
     qdm::LoadSounds(m_form->session(), Path);
-    if (m_options)
-        m_options->ShowSessionValues();
+    if (TOptionsForm *options = Options())
+        options->ShowSessionValues();
 }
 
 // The options window's buttons show the look and apply it (the journal
 // follows); without the window the journal is told at once.
 void MainWindowLoginHooks::ApplyJournalView(bool Traditional, bool Table)
 {
-    if (m_options)
+    if (m_onDemand)
+        m_onDemand->ApplyJournalView(Traditional, Table);
+    else if (m_options)
         m_options->ApplyJournalView(Traditional, Table);
     else if (m_form)
         m_form->ChooseJournalView(Traditional, Table);

@@ -11,6 +11,7 @@
 
 namespace qdm {
 
+class OptionsWindowOnDemand;
 class TForm1;
 class TOptionsForm;
 
@@ -20,6 +21,9 @@ public:
     // The options window whose user list, journal look and fields the login
     // sets; not owned, nullptr none.
     void SetOptionsForm(TOptionsForm *Options);
+    // The same for a window made on first use, which keeps the user list
+    // and applies the journal look until then; not owned.
+    void SetOptionsWindow(OptionsWindowOnDemand *Options);
 
     void HideActivePage() override;
     void ShowActivePage() override;
@@ -41,7 +45,11 @@ public:
 
 private:
     QPointer<TForm1> m_form;
+    // The options window when it exists (made up front or since).
+    TOptionsForm *Options() const;
+
     QPointer<TOptionsForm> m_options;
+    OptionsWindowOnDemand *m_onDemand = nullptr;
 };
 
 } // namespace qdm

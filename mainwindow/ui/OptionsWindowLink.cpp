@@ -16,6 +16,7 @@
 
 #include <QDateEdit>
 #include <QListWidget>
+#include <functional>
 
 namespace qdm {
 
@@ -70,20 +71,20 @@ std::string PageFontSection(const std::string &Request)
     return TrimCopy(rest.substr(0, rest.find(kDot)));
 }
 
-void ConnectOptionsWindow(TOptionsForm &Options, TForm1 &Form)
+void ConnectOptionsMenu(TForm1 &Form, QObject *Context,
+                        const std::function<TOptionsForm &()> &Options)
 {
     MainMenu *menu = Form.MainMenu1();
-    QObject::connect(menu, &MainMenu::PeriodOptionsRequested, &Options,
-                     [&Options] { Options.ShowOptions(TOptionsForm::Period); });
-    QObject::connect(menu, &MainMenu::OptionsRequested, &Options,
-                     [&Options] { Options.ShowOptions(); });
-    QObject::connect(menu, &MainMenu::TodayRequested, &Options,
-                     [&Options, &Form] { NoNameClick(Options, Form); });
-    QObject::connect(&Options, &TOptionsForm::ClockCaptionChanged, menu,
-                     &MainMenu::SetTimeMenueCaption);
-    QObject::connect(&Options, &TOptionsForm::ClockItemCaptionChanged, menu,
-                     &MainMenu::SetTimeMenueItemCaption);
+    QObject::connect(menu, &MainMenu::PeriodOptionsRequested, Context,
+                     [Options] { Options().ShowOptions(TOptionsForm::Period); });
+    QObject::connect(menu, &MainMenu::OptionsRequested, Context,
+                     [Options] { Options().ShowOptions(); });
+    QObject::connect(menu, &MainMenu::TodayRequested, Context,
+                     [Options, &Form] { NoNameClick(Options(), Form); });
+}
 
+void ConnectOptionsWindowToMainWindow(TOptionsForm &Options, TForm1 &Form)
+{
     QObject::connect(&Options, &TOptionsForm::Closing, &Form, [&Form] {
         Form.SavePosition();
         ApplyActivePageFont(Form);
@@ -92,6 +93,13 @@ void ConnectOptionsWindow(TOptionsForm &Options, TForm1 &Form)
                      [&Form] { MarkActivePageStale(Form); });
     QObject::connect(&Options, &TOptionsForm::JournalViewChanged, &Form,
                      [&Form](bool Table) { Form.ChooseJournalView(!Table, Table); });
+}
+
+void ConnectOptionsWindow(TOptionsForm &Options, TForm1 &Form)
+{
+    ConnectOptionsMenu(Form, &Options, [&Options]() -> TOptionsForm & { return Options; });
+    ConnectClockCaptions(Options, *Form.MainMenu1());
+    ConnectOptionsWindowToMainWindow(Options, Form);
     QObject::connect(&Form.Dispatcher(), &AnswerDispatcher::UsersListArrived, &Options,
                      &TOptionsForm::SetUsers);
 }

@@ -10,6 +10,10 @@
 //   the options window, the journal look to the journal (`JournalLookChosen`).
 #pragma once
 
+#include "mainwindow/ui/MainMenu.h"
+
+#include <QObject>
+#include <functional>
 #include <string>
 
 namespace qdm {
@@ -17,7 +21,22 @@ namespace qdm {
 class TForm1;
 class TOptionsForm;
 
+// All of the above for a window made up front.
 void ConnectOptionsWindow(TOptionsForm &Options, TForm1 &Form);
+
+// The parts of it, for a window made on first use: the menu items, which ask
+// Options for the window (Context ends the joints); the window's signals to
+// the main window; a clock's captions (the window's, or a clock of its own
+// with the same signals) to the menu.
+void ConnectOptionsMenu(TForm1 &Form, QObject *Context,
+                        const std::function<TOptionsForm &()> &Options);
+void ConnectOptionsWindowToMainWindow(TOptionsForm &Options, TForm1 &Form);
+template <class Clock> void ConnectClockCaptions(Clock &C, MainMenu &Menu)
+{
+    QObject::connect(&C, &Clock::ClockCaptionChanged, &Menu, &MainMenu::SetTimeMenueCaption);
+    QObject::connect(&C, &Clock::ClockItemCaptionChanged, &Menu,
+                     &MainMenu::SetTimeMenueItemCaption);
+}
 
 // The font section of a page's request: "F" for "·F"; otherwise the text
 // after the first "R ", up to the next "·", trimmed; '' when there is none.

@@ -17,6 +17,7 @@
 #include "settings/WindowPositions.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/ControlTag.h"
+#include "widgets/DrawnPicture.h"
 #include "widgets/OwnedControls.h"
 #include "widgets/ScreenFonts.h"
 #include "widgets/StatusIcons.h"
@@ -88,14 +89,11 @@ QToolButton *ToolButton(QToolBar *bar, const char *name, const std::string &text
 QList<QIcon> PageStateIcons()
 {
     auto dot = [](const QColor &c) {
-        QPixmap p(12, 12);
-        p.fill(Qt::transparent);
-        QPainter painter(&p);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setBrush(c);
-        painter.setPen(c.darker(150));
-        painter.drawEllipse(1, 1, 10, 10);
-        return QIcon(p);
+        return QIcon(DrawnPicture(12, 12, [&c](QPainter &painter) {
+            painter.setBrush(c);
+            painter.setPen(c.darker(150));
+            painter.drawEllipse(1, 1, 10, 10);
+        }));
     };
     return {dot(QColor(150, 150, 150)), QIcon(), QIcon(),
             dot(QColor(40, 170, 60)),   QIcon(), dot(QColor(230, 160, 20))};

@@ -1,5 +1,7 @@
 #include "mainwindow/ui/ToolBarLook.h"
 
+#include "widgets/DrawnPicture.h"
+
 #include <QEnterEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -14,12 +16,7 @@ using Draw = std::function<void(QPainter &)>;
 
 QPixmap Picture(const Draw &draw)
 {
-    QPixmap p(ToolPictureSide, ToolPictureSide);
-    p.fill(Qt::transparent);
-    QPainter painter(&p);
-    painter.setRenderHint(QPainter::Antialiasing);
-    draw(painter);
-    return p;
+    return DrawnPicture(ToolPictureSide, ToolPictureSide, draw);
 }
 
 QPen Pen(const QColor &c, qreal width = 1.5)
@@ -307,15 +304,17 @@ constexpr Glyph kGlyphs[] = {
 QPixmap SkinTile()
 {
     QPixmap tile(SkinTileSide, SkinTileSide);
-    QPainter p(&tile);
-    QLinearGradient shade(0, 0, 0, SkinTileSide);
-    shade.setColorAt(0, QColor(246, 248, 252));
-    shade.setColorAt(0.55, QColor(222, 229, 240));
-    shade.setColorAt(1, QColor(200, 210, 226));
-    p.fillRect(tile.rect(), shade);
-    p.setPen(QColor(255, 255, 255, 160));
-    p.drawLine(0, 0, SkinTileSide - 1, 0);
-    return tile;
+    {
+        QPainter p(&tile);
+        QLinearGradient shade(0, 0, 0, SkinTileSide);
+        shade.setColorAt(0, QColor(246, 248, 252));
+        shade.setColorAt(0.55, QColor(222, 229, 240));
+        shade.setColorAt(1, QColor(200, 210, 226));
+        p.fillRect(tile.rect(), shade);
+        p.setPen(QColor(255, 255, 255, 160));
+        p.drawLine(0, 0, SkinTileSide - 1, 0);
+    }
+    return PixelsOnly(tile);
 }
 
 QPixmap MainButtonsPicture(int Index)

@@ -1,6 +1,7 @@
 #include "printing/ui/PreviewGlyphs.h"
 
 #include "printing/ui/TPreviewToolbar.h"
+#include "widgets/DrawnPicture.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -114,15 +115,12 @@ void Draw(QPainter &p, int kind)
 
 QPixmap PreviewButtonGlyph(int kind)
 {
-    QPixmap pm(16, 16);
-    pm.fill(Qt::transparent);
-    if (kind == btnUser)
-        return pm;
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(Qt::black, 1));
-    Draw(p, kind);
-    return pm;
+    return DrawnPicture(16, 16, [kind](QPainter &p) {
+        if (kind == btnUser)
+            return;
+        p.setPen(QPen(Qt::black, 1));
+        Draw(p, kind);
+    });
 }
 
 } // namespace qdm

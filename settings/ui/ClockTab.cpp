@@ -1,18 +1,18 @@
 #include "settings/ui/ClockTab.h"
 
 #include "core/Win1251.h"
+#include "settings/WorldClockTicker.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace qdm {
 
-ClockTab::ClockTab(QWidget *parent) : QWidget(parent)
+ClockTab::ClockTab(WorldClockTicker &Clock, QWidget *parent) : QWidget(parent), m_clock(Clock)
 {
     setObjectName(QStringLiteral("ClockOptions"));
     auto *group = new QGroupBox(
@@ -21,7 +21,7 @@ ClockTab::ClockTab(QWidget *parent) : QWidget(parent)
     auto *grid = new QGridLayout(group);
     // An optional sign or digit, then up to two digits.
     const QRegularExpression hours(QStringLiteral("[-+0-9]?[0-9]{0,2}"));
-    const auto rows = DefaultClockRows();
+    const auto &rows = Clock.Rows();
     for (int k = 0; k < ClockRowCount; ++k) {
         const QString n = QString::number(k + 1);
         m_dom[k] = new QRadioButton(group);
@@ -42,11 +42,17 @@ ClockTab::ClockTab(QWidget *parent) : QWidget(parent)
     l->addWidget(group);
     l->addStretch(1);
 
-    m_timer = new QTimer(this);
-    m_timer->setObjectName(QStringLiteral("ClockTimer"));
-    m_timer->setInterval(FirstClockTickMs);
-    connect(m_timer, &QTimer::timeout, this, [this] { ClockTimerTimer(QTime::currentTime()); });
-    m_timer->start();
+    const auto changed = [this] { m_clock.SetRows(Rows()); };
+    for (int k = 0; k < ClockRowCount; ++k) {
+        connect(m_dom[k], &QRadioButton::toggled, this, changed);
+        connect(m_city[k], &QLineEdit::textChanged, this, changed);
+        connect(m_differ[k], &QLineEdit::textChanged, this, changed);
+    }
+}
+
+QTimer *ClockTab::ClockTimer() const
+{
+    return m_clock.ClockTimer();
 }
 
 std::array<ClockRow, ClockRowCount> ClockTab::Rows() const
@@ -60,16 +66,7 @@ std::array<ClockRow, ClockRowCount> ClockTab::Rows() const
 
 void ClockTab::ClockTimerTimer(const QTime &Now)
 {
-    m_timer->setInterval(ClockTickMs);
-    const auto rows = Rows();
-    for (int k = 0; k < ClockRowCount; ++k) {
-        const std::optional<std::string> line = ClockLine(rows[k], Now);
-        if (!line)
-            continue;
-        if (rows[k].Dom)
-            emit ClockCaptionChanged(*line);
-        emit ClockItemCaptionChanged(k, *line);
-    }
+    m_clock.ClockTimerTimer(Now);
 }
 
 } // namespace qdm

@@ -1,8 +1,8 @@
-// The options window's tab "Часы" (`ClockOptions`) and its `ClockTimer`:
-// eight rows of home button (`Dom`k), city (`City`k) and difference in
-// hours (`Differ`k), k = 1..8. The timer runs from the window's creation,
-// whether the window is shown or not: its first tick after a second, then
-// one a minute; each tick gives the main menu's clock its captions.
+// The options window's tab "Часы" (`ClockOptions`): eight rows of home
+// button (`Dom`k), city (`City`k) and difference in hours (`Differ`k),
+// k = 1..8, showing the rows of the world clock (settings/WorldClockTicker.h)
+// and giving it every change at once. The clock and its timer outlive the
+// tab: they run from the program's start, whether the window was ever made.
 #pragma once
 
 #include "settings/WorldClock.h"
@@ -10,8 +10,6 @@
 #include <QTime>
 #include <QWidget>
 #include <array>
-#include <functional>
-#include <string>
 
 class QLineEdit;
 class QRadioButton;
@@ -19,30 +17,24 @@ class QTimer;
 
 namespace qdm {
 
+class WorldClockTicker;
+
 class ClockTab : public QWidget {
     Q_OBJECT
 public:
-    explicit ClockTab(QWidget *parent = nullptr);
+    explicit ClockTab(WorldClockTicker &Clock, QWidget *parent = nullptr);
 
-    QTimer *ClockTimer() const { return m_timer; }
+    QTimer *ClockTimer() const;
     // The rows as the controls show them.
     std::array<ClockRow, ClockRowCount> Rows() const;
-    // One tick at the time Now (the timer ticks with the current time).
+    // One tick of the clock at the time Now.
     void ClockTimerTimer(const QTime &Now);
 
-signals:
-    // The clock's caption changed (the menu item `TimeMenue` shows it): the
-    // home city's line.
-    void ClockCaptionChanged(const std::string &Caption);
-    // The caption of city Index (0..7) changed (sub-item Index of
-    // `TimeMenue`).
-    void ClockItemCaptionChanged(int Index, const std::string &Caption);
-
 private:
+    WorldClockTicker &m_clock;
     std::array<QRadioButton *, ClockRowCount> m_dom{};
     std::array<QLineEdit *, ClockRowCount> m_city{};
     std::array<QLineEdit *, ClockRowCount> m_differ{};
-    QTimer *m_timer = nullptr;
 };
 
 } // namespace qdm

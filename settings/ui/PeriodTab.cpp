@@ -311,10 +311,15 @@ void PeriodTab::ShowOperatorFilter()
     m_filterLabel->setText(WinToQString(m_session.OperatorFilter));
 }
 
-void PeriodTab::ApplyJournalView(bool Traditional, bool Table)
+void PeriodTab::ShowJournalView(bool Traditional, bool Table)
 {
     m_traditional->setChecked(Traditional);
     m_table->setChecked(Table);
+}
+
+void PeriodTab::ApplyJournalView(bool Traditional, bool Table)
+{
+    ShowJournalView(Traditional, Table);
     if (Table)
         JournalTableClick();
     else

@@ -42,6 +42,8 @@ public:
 
     // The journal look: the login sets the buttons and applies the look.
     void ApplyJournalView(bool Traditional, bool Table);
+    // The look's buttons as given, nothing applied or written.
+    void ShowJournalView(bool Traditional, bool Table);
     void JournalTraditionalClick();
     void JournalTableClick();
 

@@ -10,6 +10,7 @@
 #include "settings/SettingsKeys.h"
 #include "settings/SoundSettings.h"
 #include "settings/UserSettingsFile.h"
+#include "settings/WorldClockTicker.h"
 #include "settings/ui/ArgumentsTab.h"
 #include "settings/ui/ClockTab.h"
 #include "settings/ui/PeriodTab.h"
@@ -28,7 +29,7 @@
 
 namespace qdm {
 
-TOptionsForm::TOptionsForm(Session &S, QWidget *parent)
+TOptionsForm::TOptionsForm(Session &S, QWidget *parent, WorldClockTicker *Clock)
     : QWidget(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), m_session(S)
 {
     setObjectName(QStringLiteral("OptionsForm"));
@@ -38,7 +39,8 @@ TOptionsForm::TOptionsForm(Session &S, QWidget *parent)
     m_regimes = new RegimesTab(S, m_pages);
     m_period = new PeriodTab(S, m_pages);
     m_arguments = new ArgumentsTab(S, m_pages);
-    m_clock = new ClockTab(m_pages);
+    WorldClockTicker *clock = Clock ? Clock : new WorldClockTicker(this);
+    m_clock = new ClockTab(*clock, m_pages);
     m_sounds = new SoundsTab(S, m_choosers, m_pages);
     m_pages->addTab(m_regimes, WinToQString("Режимы"_w));
     m_pages->addTab(m_period, WinToQString("Отчетный период"_w));
@@ -57,9 +59,12 @@ TOptionsForm::TOptionsForm(Session &S, QWidget *parent)
 
     connect(m_close, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(m_period, &PeriodTab::JournalViewChanged, this, &TOptionsForm::JournalViewChanged);
-    connect(m_clock, &ClockTab::ClockCaptionChanged, this, &TOptionsForm::ClockCaptionChanged);
-    connect(m_clock, &ClockTab::ClockItemCaptionChanged, this,
-            &TOptionsForm::ClockItemCaptionChanged);
+    if (!Clock) {
+        connect(clock, &WorldClockTicker::ClockCaptionChanged, this,
+                &TOptionsForm::ClockCaptionChanged);
+        connect(clock, &WorldClockTicker::ClockItemCaptionChanged, this,
+                &TOptionsForm::ClockItemCaptionChanged);
+    }
 }
 
 TOptionsForm::~TOptionsForm() = default;
@@ -206,6 +211,11 @@ void TOptionsForm::SetUsers(const std::vector<std::string> &Names, const std::ve
 void TOptionsForm::ApplyJournalView(bool Traditional, bool Table)
 {
     m_period->ApplyJournalView(Traditional, Table);
+}
+
+void TOptionsForm::ShowJournalView(bool Traditional, bool Table)
+{
+    m_period->ShowJournalView(Traditional, Table);
 }
 
 } // namespace qdm

@@ -1,6 +1,7 @@
 // The options window: the user's settings in seven tabs and the button
-// "Close". It is created once at start and lives for the whole run; it is
-// modeless and stays on top of the main window.
+// "Close". Once made it lives for the rest of the run; it is modeless and
+// stays on top of the main window. The program makes it when the user first
+// asks for it (mainwindow/ui/OptionsWindowOnDemand.h).
 //
 // Its controls show the session's option values (`CurrentHeaderRegimes`,
 // `Regimes`, the period, `OperatorFilter`, `Sounds`, `FormFont`) and change
@@ -12,7 +13,8 @@
 //
 // What the window asks of the main window goes out as signals: `Closing`
 // (save the main window's position and give the active page its form
-// font), the journal look, and the captions of the world clock.
+// font), the journal look, and the captions of the world clock when the
+// window runs a clock of its own.
 #pragma once
 
 #include "settings/ui/OptionsChoosers.h"
@@ -34,11 +36,15 @@ class PeriodTab;
 class RegimesTab;
 class Session;
 class SoundsTab;
+class WorldClockTicker;
 
 class TOptionsForm : public QWidget {
     Q_OBJECT
 public:
-    explicit TOptionsForm(Session &S, QWidget *parent = nullptr);
+    // Clock: the world clock that the tab "Часы" shows and edits, not owned;
+    // nullptr: the window makes and runs one of its own and passes its
+    // captions on as its own signals.
+    explicit TOptionsForm(Session &S, QWidget *parent = nullptr, WorldClockTicker *Clock = nullptr);
     ~TOptionsForm() override;
 
     // The tab indexes, in order.
@@ -75,6 +81,8 @@ public:
     void ClearUserList();
     void SetUsers(const std::vector<std::string> &Names, const std::vector<bool> &Marked);
     void ApplyJournalView(bool Traditional, bool Table);
+    // The look's buttons as given, nothing applied or written.
+    void ShowJournalView(bool Traditional, bool Table);
 
 signals:
     // "Close" was pressed: the main window saves its position and gives its

@@ -60,6 +60,15 @@ TEST_F(TreeView, FillsTheTreeWithImagesHotKeysAndTheRootOpenedOneLevel)
     EXPECT_TRUE(SameIcon(hotKeys->icon(0), TreeIcon(2)));
     EXPECT_TRUE(SameIcon(cash->icon(0), TreeIcon(0)));
     EXPECT_TRUE(SameIcon(income->icon(0), TreeIcon(1)));
+    // The nodes of one kind share one drawn picture, not a copy each.
+    int groups = 0;
+    for (int i = 0; i < root->childCount(); ++i) {
+        if (root->child(i)->childCount() == 0)
+            continue;
+        ++groups;
+        EXPECT_EQ(root->child(i)->icon(0).cacheKey(), cash->icon(0).cacheKey()) << i;
+    }
+    EXPECT_GE(groups, 2);
     EXPECT_EQ(WinToUtf8(Status(3)), "Дерево загружено.");
     EXPECT_TRUE(dialogs.shown().empty());
 
