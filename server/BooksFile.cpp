@@ -346,7 +346,12 @@ std::string BooksWriter::RecordedAnswer(const std::string &id)
 
 void BooksWriter::SetMeta(const std::string &key, const std::string &value)
 {
-    Statement(m_statements, "INSERT OR REPLACE INTO meta VALUES (?,?)").Text(key).Text(value).Run();
+    // Updated in place, a row keeps its entry in the key's index: every write
+    // sets two values here, and a replacement (a delete and an insert) would
+    // change that index's page too, one more page to write and sync.
+    Statement(m_statements, "UPDATE meta SET value = ? WHERE key = ?").Text(value).Text(key).Run();
+    if (sqlite3_changes(m_statements.db()) == 0)
+        Statement(m_statements, "INSERT INTO meta VALUES (?,?)").Text(key).Text(value).Run();
 }
 
 } // namespace qdm::server

@@ -133,5 +133,39 @@ TEST(BooksFile, TextsReadBackWithTheirLengthAndAChangeThatTouchesNoRowFails)
         << "the failed change left the books as they were";
 }
 
+// What a write sets beside its change (the data version, the next key) is
+// in the file when it is opened again, also in books whose meta table lacks
+// the row (an older file).
+TEST(BooksFile, TheDataVersionAndTheNextKeyOfAWriteAreThereOnReopening)
+{
+    for (const bool withRows : {true, false}) {
+        SCOPED_TRACE(withRows ? "rows present" : "rows missing");
+        qdm::test::TempDir dir;
+        const std::string path = (dir.path() / "books.sqlite").string();
+        std::string error;
+        ASSERT_TRUE(Books::Open(path, &error)) << error;
+        if (!withRows) {
+            sqlite3 *db = nullptr;
+            ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+            Exec(db, "DELETE FROM meta WHERE key = 'data_version'");
+            sqlite3_close(db);
+        }
+        std::uint64_t version = 0, next = 0;
+        {
+            auto books = Books::Open(path, &error);
+            ASSERT_TRUE(books) << error;
+            for (int i = 0; i < 3; ++i)
+                ASSERT_EQ(books->Write([](BooksWriter &w) { return w.AllocateKey(); }).size(), 8u);
+            version = books->DataVersion();
+            next = books->Data()->nextKey;
+        }
+        auto again = Books::Open(path, &error);
+        ASSERT_TRUE(again) << error;
+        EXPECT_EQ(again->DataVersion(), version);
+        EXPECT_EQ(again->Data()->nextKey, next);
+        EXPECT_EQ(Pragma(path, "SELECT count(*) FROM meta WHERE key = 'data_version'"), "1");
+    }
+}
+
 } // namespace
 } // namespace qdm::server::test
