@@ -185,6 +185,7 @@ std::unique_ptr<Books> Books::Open(const std::string &path, std::string *error, 
             *error = err;
         return nullptr;
     }
+    LayOutWriteAheadLog(books->m_db, path);
     books->m_statements = std::make_unique<StatementCache>(books->m_db);
     return books;
 }

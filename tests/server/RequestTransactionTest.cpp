@@ -4,6 +4,7 @@
 #include "ServerTestSupport.h"
 
 #include <filesystem>
+#include <sqlite3.h>
 #include <thread>
 
 namespace qdm::server::test {
@@ -31,7 +32,16 @@ TEST(RequestTransaction, ManyWritingLinesAreOneCommit)
     EXPECT_EQ(Lines(answer).size(), 400u);
     EXPECT_EQ(answer.find("E-"), std::string::npos) << answer.substr(0, 200);
     ASSERT_TRUE(std::filesystem::exists(wal));
-    EXPECT_LT(std::filesystem::file_size(wal), 64u * 4096) << "one commit writes a few pages";
+    // The frames in the log (the file itself is laid out ahead).
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(demo.books().Path().c_str(), &db), SQLITE_OK);
+    sqlite3_stmt *st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA wal_checkpoint(PASSIVE)", -1, &st, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_LT(sqlite3_column_int(st, 1), 64) << "one commit writes a few pages";
+    sqlite3_finalize(st);
+    sqlite3_close(db);
     EXPECT_TRUE(demo.books().Data()->FindAccount("51")->active);
 }
 
