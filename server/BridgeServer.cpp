@@ -92,8 +92,9 @@ class Connection;
 struct Lane;
 
 // One thread of the pool: a single-threaded context, an acceptor (the first
-// lane's alone is open), and the connections it runs. A connection's
-// handlers never wake another thread.
+// lane's alone is open; it hands new connections to the lanes in turn), and
+// the connections it runs. A connection's handlers never wake another
+// thread.
 struct Lane {
     asio::io_context io{1};
     std::set<Connection *> live; // open connections; on this lane's thread
@@ -170,13 +171,9 @@ struct BridgeServer::Impl {
 
     bool Listen(const tcp::endpoint &at, std::string *error);
     void Accept(Lane &lane);
-    // Takes the pending connections off the acceptor; false when accepting
-    // is to stop for now (stopping, paused, or a refusal that pauses).
-    bool TakePending(Lane &lane);
-    // The lane for the next connection the acceptor's lane takes.
-    Lane &HomeOfNext(Lane &acceptorLane);
     void Release();
     void CloseAll();
+    Lane *LaneOf(tcp::socket &socket);
 
     const BridgeServer &owner;
     BridgeLimits limits;
@@ -188,7 +185,6 @@ struct BridgeServer::Impl {
     std::atomic<int> active{0}; // connections open
     std::atomic<bool> anyPaused{false};
     std::atomic<std::int64_t> lastFdWarning{0}; // steady clock, seconds
-    std::size_t turn = 0; // of the lanes handed connections in turn; acceptor's thread
     std::uint16_t port = 0;
 };
 
@@ -220,8 +216,6 @@ public:
         if (m_closed)
             return;
         m_closed = true;
-        if (std::exchange(m_listed, false))
-            m_lane.live.erase(this);
         asio::error_code ec;
         m_timer.cancel();
         m_socket.shutdown(tcp::socket::shutdown_both, ec);
@@ -340,7 +334,7 @@ private:
     std::string m_payload;
     std::string m_out;
     bool m_closed = false;
-    bool m_listed = false; // in the lane's list of open connections (until closed)
+    bool m_listed = false; // in the lane's list of open connections
 };
 
 bool ConnectionTable::Charge(Connection *c, std::size_t more)
@@ -388,14 +382,11 @@ void ConnectionTable::Refuse(Row &row, const char *why)
     });
 }
 
-// One acceptor, on the first lane, owns the port. A connection stays on
-// that lane when it has none open, so that a lone request is read, answered
-// and written by the thread that accepted it (handing it to another thread
-// costs a wake-up of that thread, which on a loaded machine is more than the
-// whole exchange); otherwise the connections go to the other lanes in turn.
-// The port is never shared (no SO_REUSEPORT): a second
-// server started on a busy port must fail here, or the system would split
-// the clients' connections between two sets of books.
+// One acceptor, on the first lane, owns the port: it hands new connections
+// to the lanes in turn, but keeps one that comes while none is open. The
+// port is never shared (no SO_REUSEPORT): a second server started on a busy
+// port must fail here, or the system would split the clients' connections
+// between two sets of books.
 bool BridgeServer::Impl::Listen(const tcp::endpoint &at, std::string *error)
 {
     asio::error_code ec;
@@ -407,8 +398,6 @@ bool BridgeServer::Impl::Listen(const tcp::endpoint &at, std::string *error)
         a.bind(at, ec);
     if (!ec)
         a.listen(1024, ec);
-    if (!ec)
-        a.non_blocking(true, ec);
     if (ec) {
         *error = ec == asio::error::address_in_use
                      ? "the port is already in use (is another qdm-server running on it?)"
@@ -421,49 +410,18 @@ bool BridgeServer::Impl::Listen(const tcp::endpoint &at, std::string *error)
     return true;
 }
 
-Lane &BridgeServer::Impl::HomeOfNext(Lane &acceptorLane)
-{
-    if (lanes.size() < 2 || acceptorLane.live.empty())
-        return acceptorLane;
-    return *lanes[1 + turn % (lanes.size() - 1)];
-}
-
-// Accepting is done without Asio's accept operation, so that each new
-// socket is made at once in the context of the lane that will run it (the
-// lane is chosen when the connection is there, not when the wait began).
-// The acceptor is non-blocking: pending connections are taken until none is
-// left, and only then is readiness waited for, so no edge of the readiness
-// is missed.
 void BridgeServer::Impl::Accept(Lane &lane)
 {
-    if (!TakePending(lane))
+    if (stopping || !lane.acceptor.is_open())
         return;
-    lane.acceptor.async_wait(tcp::acceptor::wait_read, [this, &lane](const asio::error_code &e) {
+    // The one acceptor hands its connections to the lanes in turn.
+    static std::atomic<std::size_t> turn{0};
+    asio::io_context &home = lanes.size() > 1 && !lanes[1]->acceptor.is_open()
+                                 ? lanes[turn++ % lanes.size()]->io
+                                 : lane.io;
+    lane.acceptor.async_accept(home, [this, &lane](const asio::error_code &e, tcp::socket socket) {
         if (stopping || e == asio::error::operation_aborted)
             return;
-        Accept(lane);
-    });
-}
-
-bool BridgeServer::Impl::TakePending(Lane &lane)
-{
-    // Other work of the lane gets its turn after this many connections.
-    constexpr int kBurst = 16;
-    for (int taken = 0;; ++taken) {
-        if (stopping || !lane.acceptor.is_open())
-            return false;
-        if (taken == kBurst) {
-            asio::post(lane.io, [this, &lane] { Accept(lane); });
-            return false;
-        }
-        Lane &home = HomeOfNext(lane);
-        tcp::socket socket(home.io);
-        asio::error_code e;
-        lane.acceptor.accept(socket, e);
-        if (e == asio::error::would_block || e == asio::error::try_again)
-            return true;
-        if (e == asio::error::connection_aborted || e == asio::error::interrupted)
-            continue;
         if (e) {
             // Out of descriptors (or another refusal): wait a moment instead
             // of trying again at once, which would spin.
@@ -477,14 +435,28 @@ bool BridgeServer::Impl::TakePending(Lane &lane)
                 if (!w)
                     Accept(lane);
             });
-            return false;
+            return;
         }
-        if (&home != &lane)
-            ++turn;
+        // A connection that comes while no other is open is served by this
+        // thread, which is awake already: handing it to another lane costs
+        // that thread's wake-up, on a loaded machine more than the whole
+        // exchange. Under load they stay with the lanes they were given to.
+        Lane *home = LaneOf(socket);
+        if (home != &lane && active == 0) {
+            asio::error_code ec;
+            const auto fd = socket.release(ec);
+            if (!ec) {
+                socket = tcp::socket(lane.io);
+                socket.assign(tcp::v4(), fd, ec);
+                if (ec)
+                    ::close(fd);
+                home = &lane;
+            }
+        }
         ++active;
         std::shared_ptr<Connection> connection;
         try {
-            connection = std::make_shared<Connection>(*this, home, std::move(socket));
+            connection = std::make_shared<Connection>(*this, *home, std::move(socket));
         } catch (...) {
             Release(); // never made, so its end will not free the slot
             LogLine("TCP could not take a connection");
@@ -500,9 +472,10 @@ bool BridgeServer::Impl::TakePending(Lane &lane)
         if (active >= limits.maxConnections && !table.RefuseOldestReader()) {
             lane.paused = true;
             anyPaused = true;
-            return false;
+        } else {
+            Accept(lane);
         }
-    }
+    });
 }
 
 void BridgeServer::Impl::Release()
@@ -527,6 +500,14 @@ void BridgeServer::Impl::CloseAll()
             for (Connection *c : open)
                 c->Close();
         });
+}
+
+Lane *BridgeServer::Impl::LaneOf(tcp::socket &socket)
+{
+    for (auto &l : lanes)
+        if (&l->io == &static_cast<asio::io_context &>(socket.get_executor().context()))
+            return l.get();
+    return lanes.front().get();
 }
 
 std::string BridgeVersionText()

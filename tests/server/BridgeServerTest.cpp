@@ -124,10 +124,9 @@ TEST_F(BridgeServerTest, ManyClientsAtOnceEachGetTheirOwnAnswer)
 
 TEST_F(BridgeServerTest, ConnectionsThatArriveTogetherAreEachServed)
 {
-    // More connections waiting at once than the acceptor takes in one turn,
-    // all open before any sends: one stays with the accepting thread, the
-    // rest go to the others, and each gets its own answer, whatever order
-    // they ask in.
+    // Many connections waiting at once, all open before any sends: the
+    // first may stay with the accepting thread, the rest go to the lanes in
+    // turn, and each gets its own answer, whatever order they ask in.
     constexpr int kClients = 40;
     std::vector<std::unique_ptr<TcpTestClient>> clients;
     for (int i = 0; i < kClients; ++i) {
