@@ -75,6 +75,31 @@ TEST(RequestTransaction, RefusedLinesTakeBackOnlyThemselvesAndTheRestIsKept)
     EXPECT_FALSE(d->FindAccount("55.1"));
 }
 
+// The first writing line is refused: the later ones are still written,
+// and one refused alone leaves the books as they were.
+TEST(RequestTransaction, ARefusedFirstLineLeavesTheLinesAfterItToBeWritten)
+{
+    DemoBooks demo;
+    const std::string path = demo.books().Path();
+    const std::uint64_t version = demo.books().DataVersion();
+    const std::string refused = "A " + D + "55" + D + "55.1" + D + "Под закрытым счетом"_w + D;
+    EXPECT_EQ(Handle(demo.books(), {refused}).rfind("E-32", 0), 0u);
+    EXPECT_EQ(demo.books().DataVersion(), version);
+
+    const auto lines = Lines(Handle(
+        demo.books(), {refused, "A " + D + "62" + D + "62.7" + D + "Третий"_w + D, "E [n2 62.7]"}));
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].rfind("E-32", 0), 0u);
+    EXPECT_EQ(lines[1], "субсчет 62.7 создан"_w);
+    EXPECT_EQ(lines[2], "Третий"_w);
+    EXPECT_GT(demo.books().DataVersion(), version);
+    std::string error;
+    const auto reopened = Books::Open(path, &error);
+    ASSERT_TRUE(reopened) << error;
+    EXPECT_TRUE(reopened->Data()->FindAccount("62.7"));
+    EXPECT_FALSE(reopened->Data()->FindAccount("55.1"));
+}
+
 TEST(RequestTransaction, OtherReadersSeeTheChangesOnlyOnceCommitted)
 {
     DemoBooks demo;
