@@ -24,6 +24,7 @@ namespace {
 
 using asio::ip::tcp;
 constexpr std::size_t kFirstRead = 4096;
+constexpr const char *kSilent = "silent";
 constexpr auto kAcceptPause = std::chrono::milliseconds(100);
 
 bool ReadAll(int fd, char *buf, std::size_t n)
@@ -235,20 +236,26 @@ private:
         m_begun = std::chrono::steady_clock::now();
         // Until its frame's length has come, a connection may stay silent
         // only for a short while: idle connections must not keep the slots.
-        ArmTimer(std::min(m_impl.limits.silence, m_impl.limits.deadline), "silent");
+        ArmTimer(std::min(m_impl.limits.silence, m_impl.limits.deadline), kSilent);
         ReadHead();
     }
 
     // Closes the connection `after` from its beginning; `what` names the
-    // limit in the log.
+    // limit in the log. The silence's timer, when it finds the frame's
+    // length come, waits on for the deadline instead: setting the timer
+    // again as each length arrives would cost a system call per request for
+    // a limit that almost never strikes.
     void ArmTimer(std::chrono::milliseconds after, const char *what)
     {
         m_timer.expires_at(m_begun + after);
         m_timer.async_wait([self = shared_from_this(), what](const asio::error_code &e) {
-            if (!e) {
-                LogLine(std::string("TCP cut off a connection: ") + what);
-                self->Close();
-            }
+            if (e)
+                return;
+            const BridgeLimits &limits = self->m_impl.limits;
+            if (self->m_headRead && what == kSilent && limits.deadline > limits.silence)
+                return self->ArmTimer(limits.deadline, "at its deadline");
+            LogLine(std::string("TCP cut off a connection: ") + what);
+            self->Close();
         });
     }
 
@@ -258,8 +265,7 @@ private:
                          [self = shared_from_this()](const asio::error_code &e, std::size_t) {
                              if (e)
                                  return self->Refuse("closed before its length");
-                             if (self->m_impl.limits.deadline > self->m_impl.limits.silence)
-                                 self->ArmTimer(self->m_impl.limits.deadline, "at its deadline");
+                             self->m_headRead = true;
                              const std::uint32_t n = (std::uint32_t(self->m_head[0]) << 24) |
                                                      (std::uint32_t(self->m_head[1]) << 16) |
                                                      (std::uint32_t(self->m_head[2]) << 8) |
@@ -334,7 +340,8 @@ private:
     std::string m_payload;
     std::string m_out;
     bool m_closed = false;
-    bool m_listed = false; // in the lane's list of open connections
+    bool m_headRead = false; // the frame's length has come
+    bool m_listed = false;   // in the lane's list of open connections
 };
 
 bool ConnectionTable::Charge(Connection *c, std::size_t more)
