@@ -174,7 +174,6 @@ struct BridgeServer::Impl {
     void Accept(Lane &lane);
     void Release();
     void CloseAll();
-    Lane *LaneOf(tcp::socket &socket);
 
     const BridgeServer &owner;
     BridgeLimits limits;
@@ -186,6 +185,7 @@ struct BridgeServer::Impl {
     std::atomic<int> active{0}; // connections open
     std::atomic<bool> anyPaused{false};
     std::atomic<std::int64_t> lastFdWarning{0}; // steady clock, seconds
+    std::size_t turn = 0;                       // the lane next in turn; acceptor's thread
     std::uint16_t port = 0;
 };
 
@@ -390,10 +390,13 @@ void ConnectionTable::Refuse(Row &row, const char *why)
 }
 
 // One acceptor, on the first lane, owns the port: it hands new connections
-// to the lanes in turn, but keeps one that comes while none is open. The
-// port is never shared (no SO_REUSEPORT): a second server started on a busy
-// port must fail here, or the system would split the clients' connections
-// between two sets of books.
+// to the lanes in turn, but keeps one that comes while none is open, so
+// that a lone request is read, answered and written by the thread that
+// accepted it (handing it to another thread costs that thread's wake-up, on
+// a loaded machine more than the whole exchange). The port is never shared
+// (no SO_REUSEPORT): a second server started on a busy port must fail here,
+// or the system would split the clients' connections between two sets of
+// books.
 bool BridgeServer::Impl::Listen(const tcp::endpoint &at, std::string *error)
 {
     asio::error_code ec;
@@ -405,6 +408,8 @@ bool BridgeServer::Impl::Listen(const tcp::endpoint &at, std::string *error)
         a.bind(at, ec);
     if (!ec)
         a.listen(1024, ec);
+    if (!ec)
+        a.non_blocking(true, ec);
     if (ec) {
         *error = ec == asio::error::address_in_use
                      ? "the port is already in use (is another qdm-server running on it?)"
@@ -417,72 +422,71 @@ bool BridgeServer::Impl::Listen(const tcp::endpoint &at, std::string *error)
     return true;
 }
 
+// Accepting is done without Asio's accept operation, so that each new
+// socket is made directly in the context of the lane that will run it, the
+// lane being chosen when the connection is there. The acceptor is
+// non-blocking: one pending connection is taken at a time, the next one
+// after the lane's other work queued meanwhile; readiness is waited for only
+// once none is pending, so that no edge of it is missed.
 void BridgeServer::Impl::Accept(Lane &lane)
 {
     if (stopping || !lane.acceptor.is_open())
         return;
-    // The one acceptor hands its connections to the lanes in turn.
-    static std::atomic<std::size_t> turn{0};
-    asio::io_context &home = lanes.size() > 1 && !lanes[1]->acceptor.is_open()
-                                 ? lanes[turn++ % lanes.size()]->io
-                                 : lane.io;
-    lane.acceptor.async_accept(home, [this, &lane](const asio::error_code &e, tcp::socket socket) {
-        if (stopping || e == asio::error::operation_aborted)
-            return;
-        if (e) {
-            // Out of descriptors (or another refusal): wait a moment instead
-            // of trying again at once, which would spin.
-            const auto now = std::chrono::duration_cast<std::chrono::seconds>(
-                                 std::chrono::steady_clock::now().time_since_epoch())
-                                 .count();
-            if (OutOfDescriptors(e) && lastFdWarning.exchange(now) != now)
-                LogLine("TCP cannot accept: " + e.message() + "; pausing");
-            lane.pause.expires_after(kAcceptPause);
-            lane.pause.async_wait([this, &lane](const asio::error_code &w) {
-                if (!w)
-                    Accept(lane);
-            });
-            return;
-        }
-        // A connection that comes while no other is open is served by this
-        // thread, which is awake already: handing it to another lane costs
-        // that thread's wake-up, on a loaded machine more than the whole
-        // exchange. Under load they stay with the lanes they were given to.
-        Lane *home = LaneOf(socket);
-        if (home != &lane && active == 0) {
-            asio::error_code ec;
-            const auto fd = socket.release(ec);
-            if (!ec) {
-                socket = tcp::socket(lane.io);
-                socket.assign(tcp::v4(), fd, ec);
-                if (ec)
-                    ::close(fd);
-                home = &lane;
-            }
-        }
-        ++active;
-        std::shared_ptr<Connection> connection;
-        try {
-            connection = std::make_shared<Connection>(*this, *home, std::move(socket));
-        } catch (...) {
-            Release(); // never made, so its end will not free the slot
-            LogLine("TCP could not take a connection");
-        }
-        try {
-            if (connection)
-                connection->Start();
-        } catch (...) {
-            LogLine("TCP could not take a connection");
-        }
-        // At the limit, a connection still reading its request makes room;
-        // only when every one is being answered does accepting pause.
-        if (active >= limits.maxConnections && !table.RefuseOldestReader()) {
-            lane.paused = true;
-            anyPaused = true;
-        } else {
-            Accept(lane);
-        }
-    });
+    // One that comes while no other is open stays on this lane: see Listen.
+    const bool inTurn = lanes.size() > 1 && active > 0;
+    Lane &home = inTurn ? *lanes[turn % lanes.size()] : lane;
+    tcp::socket socket(home.io);
+    asio::error_code e;
+    lane.acceptor.accept(socket, e);
+    if (e == asio::error::would_block || e == asio::error::try_again) {
+        lane.acceptor.async_wait(tcp::acceptor::wait_read,
+                                 [this, &lane](const asio::error_code &w) {
+                                     if (!stopping && w != asio::error::operation_aborted)
+                                         Accept(lane);
+                                 });
+        return;
+    }
+    if (e == asio::error::connection_aborted || e == asio::error::interrupted)
+        return asio::post(lane.io, [this, &lane] { Accept(lane); });
+    if (e) {
+        // Out of descriptors (or another refusal): wait a moment instead
+        // of trying again at once, which would spin.
+        const auto now = std::chrono::duration_cast<std::chrono::seconds>(
+                             std::chrono::steady_clock::now().time_since_epoch())
+                             .count();
+        if (OutOfDescriptors(e) && lastFdWarning.exchange(now) != now)
+            LogLine("TCP cannot accept: " + e.message() + "; pausing");
+        lane.pause.expires_after(kAcceptPause);
+        lane.pause.async_wait([this, &lane](const asio::error_code &w) {
+            if (!w)
+                Accept(lane);
+        });
+        return;
+    }
+    if (inTurn)
+        ++turn;
+    ++active;
+    std::shared_ptr<Connection> connection;
+    try {
+        connection = std::make_shared<Connection>(*this, home, std::move(socket));
+    } catch (...) {
+        Release(); // never made, so its end will not free the slot
+        LogLine("TCP could not take a connection");
+    }
+    try {
+        if (connection)
+            connection->Start();
+    } catch (...) {
+        LogLine("TCP could not take a connection");
+    }
+    // At the limit, a connection still reading its request makes room;
+    // only when every one is being answered does accepting pause.
+    if (active >= limits.maxConnections && !table.RefuseOldestReader()) {
+        lane.paused = true;
+        anyPaused = true;
+    } else {
+        asio::post(lane.io, [this, &lane] { Accept(lane); });
+    }
 }
 
 void BridgeServer::Impl::Release()
@@ -507,14 +511,6 @@ void BridgeServer::Impl::CloseAll()
             for (Connection *c : open)
                 c->Close();
         });
-}
-
-Lane *BridgeServer::Impl::LaneOf(tcp::socket &socket)
-{
-    for (auto &l : lanes)
-        if (&l->io == &static_cast<asio::io_context &>(socket.get_executor().context()))
-            return l.get();
-    return lanes.front().get();
 }
 
 std::string BridgeVersionText()
