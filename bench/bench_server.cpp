@@ -463,21 +463,35 @@ private:
 // Registrations over the bridge on books of 25,000 operations beside plain
 // inserts of such a row, 100 of each in turn over several rounds; the
 // figures are the medians of the rounds' times per write.
+// The baseline's inserts run on the servers' half of the processors, where
+// the bridge commits its registrations: the disk's completions are taken on
+// one processor, and a commit on a thread allowed onto it is woken there
+// without a cross-processor wake-up (about 0.03-0.04 ms each, two per
+// commit, on the machine of the README's table). The same inserts on the
+// main thread, which the system may move there, are kept as a second figure.
 void BM_RegistrationBesideRawInsert(benchmark::State &state)
 {
     constexpr int kRounds = 7, kPerRound = 100;
     BenchServer &s = Server();
     RawInserts raw(s.root / "raw.sqlite");
-    int n = 0;
-    std::vector<double> qdm, base;
+    int n = 0, rows = 0;
+    // Milliseconds per insert of one round.
+    const auto rawRound = [&] {
+        const auto t0 = Clock::now();
+        for (int i = 0; i < kPerRound; ++i)
+            if (!raw.Insert(rows++))
+                state.SkipWithError("raw insert failed");
+        return Milliseconds(t0) / kPerRound;
+    };
+    std::vector<double> qdm, base, anyCpu;
     for (auto _ : state) {
         for (int round = 0; round < kRounds; ++round) {
-            auto t0 = Clock::now();
-            for (int i = 0; i < kPerRound; ++i)
-                if (!raw.Insert(round * kPerRound + i))
-                    state.SkipWithError("raw insert failed");
-            base.push_back(Milliseconds(t0) / kPerRound);
-            t0 = Clock::now();
+            std::thread([&] {
+                PinThisThread(true);
+                base.push_back(rawRound());
+            }).join();
+            anyCpu.push_back(rawRound());
+            const auto t0 = Clock::now();
             for (int i = 0; i < kPerRound; ++i, ++n) {
                 const std::string answer =
                     Unpacked(RawExchange(s.bridge->Port(), Packed(RequestText(Registration(n)))));
@@ -489,6 +503,7 @@ void BM_RegistrationBesideRawInsert(benchmark::State &state)
     }
     state.counters["qdm_ms"] = bench::Median(qdm);
     state.counters["raw_insert_ms"] = bench::Median(base);
+    state.counters["raw_any_cpu_ms"] = bench::Median(anyCpu);
     state.counters["ratio"] = bench::Median(qdm) / bench::Median(base);
 }
 BENCHMARK(BM_RegistrationBesideRawInsert)

@@ -61,7 +61,24 @@ std::string Utf8ToWin(std::string_view utf8)
 
 std::string WinToUtf8(std::string_view win)
 {
-    return WinToQString(win).toStdString();
+    // Straight from the bytes, without a QString between: the server turns
+    // every text it writes into the books this way, several per request.
+    std::string out;
+    out.reserve(win.size() * 3); // a byte is at most three bytes of UTF-8
+    for (unsigned char b : win) {
+        const char16_t u = kWinToUtf16[b];
+        if (u < 0x80) {
+            out += static_cast<char>(u);
+        } else if (u < 0x800) {
+            out += static_cast<char>(0xC0 | (u >> 6));
+            out += static_cast<char>(0x80 | (u & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | (u >> 12));
+            out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (u & 0x3F));
+        }
+    }
+    return out;
 }
 
 } // namespace qdm

@@ -185,6 +185,7 @@ std::unique_ptr<Books> Books::Open(const std::string &path, std::string *error, 
             *error = err;
         return nullptr;
     }
+    LayOutWriteAheadLog(books->m_db, path);
     books->m_statements = std::make_unique<StatementCache>(books->m_db);
     return books;
 }
@@ -386,6 +387,9 @@ Books::RequestTransaction::Write(const std::function<std::string(BooksWriter &)>
 {
     sqlite3 *db = m_books.m_db;
     StatementCache &statements = *m_books.m_statements;
+    // The first change of the transaction needs no savepoint of its own:
+    // taking it back is taking back the transaction.
+    const bool first = !m_open;
     if (!m_open) {
         m_lock.lock();
         if (!statements.Run("BEGIN IMMEDIATE")) {
@@ -396,7 +400,7 @@ Books::RequestTransaction::Write(const std::function<std::string(BooksWriter &)>
         std::lock_guard lock(m_books.m_mutex);
         m_pending = m_books.m_data;
     }
-    if (!statements.Run("SAVEPOINT change"))
+    if (!first && !statements.Run("SAVEPOINT change"))
         return WriteFailure();
     BookData next = *m_pending;
     std::string answer;
@@ -412,7 +416,11 @@ Books::RequestTransaction::Write(const std::function<std::string(BooksWriter &)>
         answer = WriteFailure();
     }
     const bool refused = answer.rfind("E-", 0) == 0;
-    if (refused || !statements.Run("RELEASE change")) {
+    if (first && refused) {
+        Rollback();
+        return answer;
+    }
+    if (!first && (refused || !statements.Run("RELEASE change"))) {
         sqlite3_exec(db, "ROLLBACK TO change; RELEASE change", nullptr, nullptr, nullptr);
         return refused ? answer : WriteFailure();
     }

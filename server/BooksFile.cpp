@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <sqlite3.h>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace qdm::server {
@@ -181,6 +182,51 @@ bool OpenBooksConnection(const std::string &path, sqlite3 **db, std::string *err
     return true;
 }
 
+// A commit that lengthens the log makes the file system find a block and
+// record it at every sync; over blocks already written, the sync writes the
+// pages alone. The log is removed when the books close and grows again from
+// nothing at the next start, so the first few hundred registrations of
+// every run each took about half as long again (0.34 against 0.21 ms on the
+// machine of the README's table); reserving the space (fallocate) does not
+// help, the blocks must have been written. So the log is written out with
+// zeros to the length it reaches before SQLite starts it over (its
+// checkpoint mark of 1000 pages, and a commit's worth beyond). Zeros past
+// the log's end are no frames: SQLite reads frames up to its own count, and
+// a recovery stops at the first frame whose checksum fails. The write lock
+// is held meanwhile, so that no other connection appends to the log while
+// its end is being filled.
+void LayOutWriteAheadLog(sqlite3 *db, const std::string &path)
+{
+    constexpr off_t kHeader = 32, kFrameHeader = 24, kFrames = 1000 + 64;
+    sqlite3_stmt *st = nullptr;
+    off_t pageSize = 0;
+    if (sqlite3_prepare_v2(db, "PRAGMA page_size", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        pageSize = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    if (pageSize <= 0 ||
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return;
+    const int fd = ::open((path + "-wal").c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+    struct stat wal {};
+    const off_t want = kHeader + kFrames * (kFrameHeader + pageSize);
+    if (fd >= 0 && ::fstat(fd, &wal) == 0 && S_ISREG(wal.st_mode) && wal.st_size < want) {
+        const std::string zeros(64 * 1024, '\0');
+        for (off_t at = wal.st_size; at < want;) {
+            const ssize_t n = ::pwrite(
+                fd, zeros.data(),
+                static_cast<std::size_t>(std::min<off_t>(want - at, std::ssize(zeros))), at);
+            if (n <= 0)
+                break;
+            at += n;
+        }
+        ::fdatasync(fd);
+    }
+    if (fd >= 0)
+        ::close(fd);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+}
+
 std::string BooksDocsDir(const std::string &booksPath)
 {
     const fs::path p = fs::absolute(booksPath);
@@ -346,7 +392,12 @@ std::string BooksWriter::RecordedAnswer(const std::string &id)
 
 void BooksWriter::SetMeta(const std::string &key, const std::string &value)
 {
-    Statement(m_statements, "INSERT OR REPLACE INTO meta VALUES (?,?)").Text(key).Text(value).Run();
+    // Updated in place, a row keeps its entry in the key's index: every write
+    // sets two values here, and a replacement (a delete and an insert) would
+    // change that index's page too, one more page to write and sync.
+    Statement(m_statements, "UPDATE meta SET value = ? WHERE key = ?").Text(value).Text(key).Run();
+    if (sqlite3_changes(m_statements.db()) == 0)
+        Statement(m_statements, "INSERT INTO meta VALUES (?,?)").Text(key).Text(value).Run();
 }
 
 } // namespace qdm::server

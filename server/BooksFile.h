@@ -19,6 +19,10 @@ namespace qdm::server {
 bool EnsureBooksFile(const std::string &path, const BooksSeed &seed, std::string *error);
 // Opens an existing books file for reading and writing.
 bool OpenBooksConnection(const std::string &path, sqlite3 **db, std::string *error);
+// Lays out the write-ahead log of `db` (the connection to `path`) as long as
+// it grows before it is started over. Best effort: nothing is lost when it
+// cannot.
+void LayOutWriteAheadLog(sqlite3 *db, const std::string &path);
 // Reads the whole books into `data`.
 bool LoadBookData(sqlite3 *db, BookData &data, std::string *error);
 // The tree lines as the client receives them (without their CR LF).

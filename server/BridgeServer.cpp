@@ -24,6 +24,7 @@ namespace {
 
 using asio::ip::tcp;
 constexpr std::size_t kFirstRead = 4096;
+constexpr const char *kSilent = "silent";
 constexpr auto kAcceptPause = std::chrono::milliseconds(100);
 
 bool ReadAll(int fd, char *buf, std::size_t n)
@@ -173,7 +174,6 @@ struct BridgeServer::Impl {
     void Accept(Lane &lane);
     void Release();
     void CloseAll();
-    Lane *LaneOf(tcp::socket &socket);
 
     const BridgeServer &owner;
     BridgeLimits limits;
@@ -185,6 +185,7 @@ struct BridgeServer::Impl {
     std::atomic<int> active{0}; // connections open
     std::atomic<bool> anyPaused{false};
     std::atomic<std::int64_t> lastFdWarning{0}; // steady clock, seconds
+    std::size_t turn = 0;                       // the lane next in turn; acceptor's thread
     std::uint16_t port = 0;
 };
 
@@ -235,20 +236,26 @@ private:
         m_begun = std::chrono::steady_clock::now();
         // Until its frame's length has come, a connection may stay silent
         // only for a short while: idle connections must not keep the slots.
-        ArmTimer(std::min(m_impl.limits.silence, m_impl.limits.deadline), "silent");
+        ArmTimer(std::min(m_impl.limits.silence, m_impl.limits.deadline), kSilent);
         ReadHead();
     }
 
     // Closes the connection `after` from its beginning; `what` names the
-    // limit in the log.
+    // limit in the log. The silence's timer, when it finds the frame's
+    // length come, waits on for the deadline instead: setting the timer
+    // again as each length arrives would cost a system call per request for
+    // a limit that almost never strikes.
     void ArmTimer(std::chrono::milliseconds after, const char *what)
     {
         m_timer.expires_at(m_begun + after);
         m_timer.async_wait([self = shared_from_this(), what](const asio::error_code &e) {
-            if (!e) {
-                LogLine(std::string("TCP cut off a connection: ") + what);
-                self->Close();
-            }
+            if (e)
+                return;
+            const BridgeLimits &limits = self->m_impl.limits;
+            if (self->m_headRead && what == kSilent && limits.deadline > limits.silence)
+                return self->ArmTimer(limits.deadline, "at its deadline");
+            LogLine(std::string("TCP cut off a connection: ") + what);
+            self->Close();
         });
     }
 
@@ -258,8 +265,7 @@ private:
                          [self = shared_from_this()](const asio::error_code &e, std::size_t) {
                              if (e)
                                  return self->Refuse("closed before its length");
-                             if (self->m_impl.limits.deadline > self->m_impl.limits.silence)
-                                 self->ArmTimer(self->m_impl.limits.deadline, "at its deadline");
+                             self->m_headRead = true;
                              const std::uint32_t n = (std::uint32_t(self->m_head[0]) << 24) |
                                                      (std::uint32_t(self->m_head[1]) << 16) |
                                                      (std::uint32_t(self->m_head[2]) << 8) |
@@ -334,7 +340,8 @@ private:
     std::string m_payload;
     std::string m_out;
     bool m_closed = false;
-    bool m_listed = false; // in the lane's list of open connections
+    bool m_headRead = false; // the frame's length has come
+    bool m_listed = false;   // in the lane's list of open connections
 };
 
 bool ConnectionTable::Charge(Connection *c, std::size_t more)
@@ -383,9 +390,13 @@ void ConnectionTable::Refuse(Row &row, const char *why)
 }
 
 // One acceptor, on the first lane, owns the port: it hands new connections
-// to the lanes in turn. The port is never shared (no SO_REUSEPORT): a second
-// server started on a busy port must fail here, or the system would split
-// the clients' connections between two sets of books.
+// to the lanes in turn, but keeps one that comes while none is open, so
+// that a lone request is read, answered and written by the thread that
+// accepted it (handing it to another thread costs that thread's wake-up, on
+// a loaded machine more than the whole exchange). The port is never shared
+// (no SO_REUSEPORT): a second server started on a busy port must fail here,
+// or the system would split the clients' connections between two sets of
+// books.
 bool BridgeServer::Impl::Listen(const tcp::endpoint &at, std::string *error)
 {
     asio::error_code ec;
@@ -397,6 +408,8 @@ bool BridgeServer::Impl::Listen(const tcp::endpoint &at, std::string *error)
         a.bind(at, ec);
     if (!ec)
         a.listen(1024, ec);
+    if (!ec)
+        a.non_blocking(true, ec);
     if (ec) {
         *error = ec == asio::error::address_in_use
                      ? "the port is already in use (is another qdm-server running on it?)"
@@ -409,48 +422,71 @@ bool BridgeServer::Impl::Listen(const tcp::endpoint &at, std::string *error)
     return true;
 }
 
+// Accepting is done without Asio's accept operation, so that each new
+// socket is made directly in the context of the lane that will run it, the
+// lane being chosen when the connection is there. The acceptor is
+// non-blocking: one pending connection is taken at a time, the next one
+// after the lane's other work queued meanwhile; readiness is waited for only
+// once none is pending, so that no edge of it is missed.
 void BridgeServer::Impl::Accept(Lane &lane)
 {
     if (stopping || !lane.acceptor.is_open())
         return;
-    // The one acceptor hands its connections to the lanes in turn.
-    static std::atomic<std::size_t> turn{0};
-    asio::io_context &home = lanes.size() > 1 && !lanes[1]->acceptor.is_open()
-                                 ? lanes[turn++ % lanes.size()]->io
-                                 : lane.io;
-    lane.acceptor.async_accept(home, [this, &lane](const asio::error_code &e, tcp::socket socket) {
-        if (stopping || e == asio::error::operation_aborted)
-            return;
-        if (e) {
-            // Out of descriptors (or another refusal): wait a moment instead
-            // of trying again at once, which would spin.
-            const auto now = std::chrono::duration_cast<std::chrono::seconds>(
-                                 std::chrono::steady_clock::now().time_since_epoch())
-                                 .count();
-            if (OutOfDescriptors(e) && lastFdWarning.exchange(now) != now)
-                LogLine("TCP cannot accept: " + e.message() + "; pausing");
-            lane.pause.expires_after(kAcceptPause);
-            lane.pause.async_wait([this, &lane](const asio::error_code &w) {
-                if (!w)
-                    Accept(lane);
-            });
-            return;
-        }
-        ++active;
-        try {
-            std::make_shared<Connection>(*this, *LaneOf(socket), std::move(socket))->Start();
-        } catch (...) {
-            LogLine("TCP could not take a connection");
-        }
-        // At the limit, a connection still reading its request makes room;
-        // only when every one is being answered does accepting pause.
-        if (active >= limits.maxConnections && !table.RefuseOldestReader()) {
-            lane.paused = true;
-            anyPaused = true;
-        } else {
-            Accept(lane);
-        }
-    });
+    // One that comes while no other is open stays on this lane: see Listen.
+    const bool inTurn = lanes.size() > 1 && active > 0;
+    Lane &home = inTurn ? *lanes[turn % lanes.size()] : lane;
+    tcp::socket socket(home.io);
+    asio::error_code e;
+    lane.acceptor.accept(socket, e);
+    if (e == asio::error::would_block || e == asio::error::try_again) {
+        lane.acceptor.async_wait(tcp::acceptor::wait_read,
+                                 [this, &lane](const asio::error_code &w) {
+                                     if (!stopping && w != asio::error::operation_aborted)
+                                         Accept(lane);
+                                 });
+        return;
+    }
+    if (e == asio::error::connection_aborted || e == asio::error::interrupted)
+        return asio::post(lane.io, [this, &lane] { Accept(lane); });
+    if (e) {
+        // Out of descriptors (or another refusal): wait a moment instead
+        // of trying again at once, which would spin.
+        const auto now = std::chrono::duration_cast<std::chrono::seconds>(
+                             std::chrono::steady_clock::now().time_since_epoch())
+                             .count();
+        if (OutOfDescriptors(e) && lastFdWarning.exchange(now) != now)
+            LogLine("TCP cannot accept: " + e.message() + "; pausing");
+        lane.pause.expires_after(kAcceptPause);
+        lane.pause.async_wait([this, &lane](const asio::error_code &w) {
+            if (!w)
+                Accept(lane);
+        });
+        return;
+    }
+    if (inTurn)
+        ++turn;
+    ++active;
+    std::shared_ptr<Connection> connection;
+    try {
+        connection = std::make_shared<Connection>(*this, home, std::move(socket));
+    } catch (...) {
+        Release(); // never made, so its end will not free the slot
+        LogLine("TCP could not take a connection");
+    }
+    try {
+        if (connection)
+            connection->Start();
+    } catch (...) {
+        LogLine("TCP could not take a connection");
+    }
+    // At the limit, a connection still reading its request makes room;
+    // only when every one is being answered does accepting pause.
+    if (active >= limits.maxConnections && !table.RefuseOldestReader()) {
+        lane.paused = true;
+        anyPaused = true;
+    } else {
+        asio::post(lane.io, [this, &lane] { Accept(lane); });
+    }
 }
 
 void BridgeServer::Impl::Release()
@@ -475,14 +511,6 @@ void BridgeServer::Impl::CloseAll()
             for (Connection *c : open)
                 c->Close();
         });
-}
-
-Lane *BridgeServer::Impl::LaneOf(tcp::socket &socket)
-{
-    for (auto &l : lanes)
-        if (&l->io == &static_cast<asio::io_context &>(socket.get_executor().context()))
-            return l.get();
-    return lanes.front().get();
 }
 
 std::string BridgeVersionText()

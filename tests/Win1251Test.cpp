@@ -21,6 +21,9 @@ TEST(Win1251, QStringRoundTripOfEveryByte)
         all.push_back(static_cast<char>(b));
     EXPECT_EQ(QStringToWin(WinToQString(all)), all);
     EXPECT_EQ(WinToQString("\xC0\xFF"), QString::fromUtf8("Ая"));
+    // UTF-8 of every byte (one, two and three bytes long) is Qt's, and back.
+    EXPECT_EQ(WinToUtf8(all), WinToQString(all).toStdString());
+    EXPECT_EQ(Utf8ToWin(WinToUtf8(all)), all);
 }
 
 TEST(Win1251, UnrepresentableCharactersBecomeQuestionMarks)

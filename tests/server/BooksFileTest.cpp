@@ -133,5 +133,78 @@ TEST(BooksFile, TextsReadBackWithTheirLengthAndAChangeThatTouchesNoRowFails)
         << "the failed change left the books as they were";
 }
 
+// What a write sets beside its change (the data version, the next key) is
+// in the file when it is opened again, also in books whose meta table lacks
+// the row (an older file).
+TEST(BooksFile, TheDataVersionAndTheNextKeyOfAWriteAreThereOnReopening)
+{
+    for (const bool withRows : {true, false}) {
+        SCOPED_TRACE(withRows ? "rows present" : "rows missing");
+        qdm::test::TempDir dir;
+        const std::string path = (dir.path() / "books.sqlite").string();
+        std::string error;
+        ASSERT_TRUE(Books::Open(path, &error)) << error;
+        if (!withRows) {
+            sqlite3 *db = nullptr;
+            ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+            Exec(db, "DELETE FROM meta WHERE key = 'data_version'");
+            sqlite3_close(db);
+        }
+        std::uint64_t version = 0, next = 0;
+        {
+            auto books = Books::Open(path, &error);
+            ASSERT_TRUE(books) << error;
+            for (int i = 0; i < 3; ++i)
+                ASSERT_EQ(books->Write([](BooksWriter &w) { return w.AllocateKey(); }).size(), 8u);
+            version = books->DataVersion();
+            next = books->Data()->nextKey;
+        }
+        auto again = Books::Open(path, &error);
+        ASSERT_TRUE(again) << error;
+        EXPECT_EQ(again->DataVersion(), version);
+        EXPECT_EQ(again->Data()->nextKey, next);
+        EXPECT_EQ(Pragma(path, "SELECT count(*) FROM meta WHERE key = 'data_version'"), "1");
+    }
+}
+
+// The log is laid out ahead when the books open, while another connection
+// has commits in it that are not yet copied into the file. Nothing of them
+// is lost, and a copy of the file and the log taken as a crash would leave
+// them (no shared index, so SQLite recovers the log by reading it through,
+// up to the zeros) holds every commit.
+TEST(BooksFile, TheLogLaidOutAheadKeepsEveryCommitAlsoForARecovery)
+{
+    qdm::test::TempDir dir;
+    const std::string path = (dir.path() / "books.sqlite").string();
+    std::string error;
+    ASSERT_TRUE(Books::Open(path, &error)) << error;
+    sqlite3 *other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    Exec(other, "INSERT INTO accounts VALUES ('Z1', 'Tail', 1, '')");
+
+    auto books = Books::Open(path, &error);
+    ASSERT_TRUE(books) << error;
+    EXPECT_TRUE(books->Data()->FindAccount("Z1"));
+    EXPECT_GE(std::filesystem::file_size(path + "-wal"), 1000u * 4096);
+    ASSERT_EQ(books->Write([](BooksWriter &w) { return w.AllocateKey(); }).size(), 8u);
+    const std::string version = std::to_string(books->DataVersion());
+
+    const auto crashed = dir.path() / "crashed";
+    std::filesystem::create_directory(crashed);
+    for (const char *file : {"books.sqlite", "books.sqlite-wal"})
+        std::filesystem::copy_file(dir.path() / file, crashed / file);
+    const std::string copy = (crashed / "books.sqlite").string();
+    EXPECT_EQ(Pragma(copy, "SELECT title FROM accounts WHERE code = 'Z1'"), "Tail");
+    EXPECT_EQ(Pragma(copy, "SELECT value FROM meta WHERE key = 'data_version'"), version);
+    EXPECT_EQ(Pragma(copy, "PRAGMA integrity_check"), "ok");
+
+    books.reset();
+    sqlite3_close(other);
+    auto again = Books::Open(path, &error);
+    ASSERT_TRUE(again) << error;
+    EXPECT_TRUE(again->Data()->FindAccount("Z1"));
+    EXPECT_EQ(std::to_string(again->DataVersion()), version);
+}
+
 } // namespace
 } // namespace qdm::server::test

@@ -122,6 +122,34 @@ TEST_F(BridgeServerTest, ManyClientsAtOnceEachGetTheirOwnAnswer)
     EXPECT_EQ(good.load(), kThreads * kEach);
 }
 
+TEST_F(BridgeServerTest, ConnectionsThatArriveTogetherAreEachServed)
+{
+    // Many connections waiting at once, all open before any sends: the
+    // first may stay with the accepting thread, the rest go to the lanes in
+    // turn, and each gets its own answer, whatever order they ask in.
+    constexpr int kClients = 40;
+    std::vector<std::unique_ptr<TcpTestClient>> clients;
+    for (int i = 0; i < kClients; ++i) {
+        clients.push_back(std::make_unique<TcpTestClient>(m_bridge.Port()));
+        ASSERT_TRUE(clients.back()->connected());
+    }
+    const char *codes[] = {"50", "51", "60", "62"};
+    for (int i = kClients - 1; i >= 0; --i) {
+        const std::string packed = PackRequest(
+            "D\\", WinToDos(RequestLine(std::string("E [n2 ") + codes[i % 4] + "]"), 255));
+        ASSERT_TRUE(clients[i]->SendRaw(
+            TcpTestClient::Length(static_cast<std::uint32_t>(packed.size())) + packed));
+    }
+    for (int i = 0; i < kClients; ++i) {
+        std::string payload;
+        ASSERT_TRUE(clients[i]->ReadFrame(payload)) << i;
+        EXPECT_EQ(DosToWin(UnpackAnswer(payload)),
+                  DosToWin(m_db.Stamp()) + "DUVO*END" +
+                      m_db.books().Data()->FindAccount(codes[i % 4])->title + "\r\n")
+            << i;
+    }
+}
+
 TEST_F(BridgeServerTest, NewYearDirectoryGoesToTheYearChangeDatabase)
 {
     DemoBooks ny;

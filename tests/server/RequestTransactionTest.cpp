@@ -4,6 +4,7 @@
 #include "ServerTestSupport.h"
 
 #include <filesystem>
+#include <sqlite3.h>
 #include <thread>
 
 namespace qdm::server::test {
@@ -31,7 +32,16 @@ TEST(RequestTransaction, ManyWritingLinesAreOneCommit)
     EXPECT_EQ(Lines(answer).size(), 400u);
     EXPECT_EQ(answer.find("E-"), std::string::npos) << answer.substr(0, 200);
     ASSERT_TRUE(std::filesystem::exists(wal));
-    EXPECT_LT(std::filesystem::file_size(wal), 64u * 4096) << "one commit writes a few pages";
+    // The frames in the log (the file itself is laid out ahead).
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(demo.books().Path().c_str(), &db), SQLITE_OK);
+    sqlite3_stmt *st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA wal_checkpoint(PASSIVE)", -1, &st, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_LT(sqlite3_column_int(st, 1), 64) << "one commit writes a few pages";
+    sqlite3_finalize(st);
+    sqlite3_close(db);
     EXPECT_TRUE(demo.books().Data()->FindAccount("51")->active);
 }
 
@@ -63,6 +73,31 @@ TEST(RequestTransaction, RefusedLinesTakeBackOnlyThemselvesAndTheRestIsKept)
     EXPECT_EQ(d->FindAccount("60.7")->title, "Первый"_w);
     EXPECT_TRUE(d->FindAccount("62.7"));
     EXPECT_FALSE(d->FindAccount("55.1"));
+}
+
+// The first writing line is refused: the later ones are still written,
+// and one refused alone leaves the books as they were.
+TEST(RequestTransaction, ARefusedFirstLineLeavesTheLinesAfterItToBeWritten)
+{
+    DemoBooks demo;
+    const std::string path = demo.books().Path();
+    const std::uint64_t version = demo.books().DataVersion();
+    const std::string refused = "A " + D + "55" + D + "55.1" + D + "Под закрытым счетом"_w + D;
+    EXPECT_EQ(Handle(demo.books(), {refused}).rfind("E-32", 0), 0u);
+    EXPECT_EQ(demo.books().DataVersion(), version);
+
+    const auto lines = Lines(Handle(
+        demo.books(), {refused, "A " + D + "62" + D + "62.7" + D + "Третий"_w + D, "E [n2 62.7]"}));
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].rfind("E-32", 0), 0u);
+    EXPECT_EQ(lines[1], "субсчет 62.7 создан"_w);
+    EXPECT_EQ(lines[2], "Третий"_w);
+    EXPECT_GT(demo.books().DataVersion(), version);
+    std::string error;
+    const auto reopened = Books::Open(path, &error);
+    ASSERT_TRUE(reopened) << error;
+    EXPECT_TRUE(reopened->Data()->FindAccount("62.7"));
+    EXPECT_FALSE(reopened->Data()->FindAccount("55.1"));
 }
 
 TEST(RequestTransaction, OtherReadersSeeTheChangesOnlyOnceCommitted)
