@@ -11,7 +11,10 @@ namespace qdm {
 TPageControl::TPageControl(QWidget *parent) : QTabWidget(parent)
 {
     auto *tabs = new TabRows(this);
+    // Before the tab widget shows the page (it connects in setTabBar).
+    connect(tabs, &QTabBar::currentChanged, this, &TPageControl::Showing);
     setTabBar(tabs);
+    connect(this, &QTabWidget::currentChanged, this, &TPageControl::Shown);
     setUsesScrollButtons(false);
     UseBandedPainting(this); // the pages' frame
     connect(tabs, &TabRows::TabChosen, this, &TPageControl::PageChosen);
@@ -45,7 +48,47 @@ void TPageControl::keyPressEvent(QKeyEvent *e)
 void TPageControl::tabInserted(int index)
 {
     QTabWidget::tabInserted(index);
+    if (index != currentIndex())
+        Quieten(widget(index));
     emit PageInserted(widget(index), index);
+}
+
+void TPageControl::tabRemoved(int index)
+{
+    QTabWidget::tabRemoved(index);
+    // A page taken out draws again wherever it goes.
+    for (auto it = m_quiet.begin(); it != m_quiet.end();) {
+        if (*it && indexOf(*it) >= 0) {
+            ++it;
+            continue;
+        }
+        if (*it)
+            (*it)->setUpdatesEnabled(true);
+        it = m_quiet.erase(it);
+    }
+}
+
+void TPageControl::Quieten(QWidget *Page)
+{
+    if (!Page || !Page->updatesEnabled())
+        return; // off already, by whoever turned it off
+    Page->setUpdatesEnabled(false);
+    m_quiet.append(Page);
+}
+
+void TPageControl::Showing(int Index)
+{
+    QWidget *page = widget(Index);
+    if (page && m_quiet.removeAll(page) > 0)
+        page->setUpdatesEnabled(true);
+}
+
+void TPageControl::Shown(int Index)
+{
+    QWidget *page = widget(Index);
+    if (m_shown && m_shown != page && indexOf(m_shown) >= 0)
+        Quieten(m_shown);
+    m_shown = page;
 }
 
 } // namespace qdm

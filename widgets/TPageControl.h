@@ -3,10 +3,15 @@
 // no number of pages makes it wider. `PageChosen` tells the pages the user
 // chose (a tab clicked, the header's keys, Ctrl+Tab) from the changes the
 // program makes; `currentChanged` tells both.
+//
+// The pages not shown keep their updates off (`setUpdatesEnabled`): the page
+// stack turns updates off and on again over all its pages at every change of
+// page, which with many pages open cost more than showing the new one.
 #pragma once
 
 #include <QIcon>
 #include <QList>
+#include <QPointer>
 #include <QTabWidget>
 
 namespace qdm {
@@ -30,8 +35,19 @@ signals:
 
 protected:
     void tabInserted(int index) override;
+    void tabRemoved(int index) override;
     void initStyleOption(QStyleOptionTabWidgetFrame *option) const override;
     void keyPressEvent(QKeyEvent *e) override;
+
+private:
+    // Page Index is about to be shown: its updates on again.
+    void Showing(int Index);
+    // Page Index is shown: the page shown before turns its updates off.
+    void Shown(int Index);
+    void Quieten(QWidget *Page);
+
+    QPointer<QWidget> m_shown;
+    QList<QPointer<QWidget>> m_quiet; // pages whose updates this control turned off
 };
 
 } // namespace qdm

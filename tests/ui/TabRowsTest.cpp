@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <functional>
 #include <gtest/gtest.h>
 #include <set>
@@ -137,4 +138,81 @@ TEST_F(TabRowsTest, TabsTakeTheRoomOfWhatTheyShowNow)
         for (int i = 0; i < pc.count(); ++i)
             EXPECT_EQ(tabs->TabRect(i).size(), fresh.Tabs()->TabRect(i).size()) << i;
     }
+}
+
+namespace {
+
+// Counts the paints of the widgets it watches.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+} // namespace
+
+// Whatever brought a page to the front (a tab chosen, a page inserted before
+// it or the current one taken out), what changes on it is drawn; a page
+// taken out of the control draws wherever it goes next.
+TEST_F(TabRowsTest, TheShownPageDrawsItsChanges)
+{
+    auto labelOf = [](QWidget *page) { return page->findChild<QLabel *>(); };
+    for (int i = 0; i < pc.count(); ++i)
+        (new QLabel(QStringLiteral("Page %1").arg(i), pc.widget(i)))->show();
+    const struct {
+        const char *what;
+        std::function<void()> change;
+    } cases[] = {
+        {"a tab chosen", [&] { pc.setCurrentIndex(4); }},
+        {"back to the first", [&] { pc.setCurrentIndex(0); }},
+        {"another tab chosen", [&] { pc.setCurrentIndex(6); }},
+        {"a page inserted before it",
+         [&] {
+             auto *page = new QWidget;
+             new QLabel(QStringLiteral("New"), page);
+             pc.insertTab(0, page, QStringLiteral("New"));
+         }},
+        {"a new page made current",
+         [&] {
+             auto *page = new QWidget;
+             new QLabel(QStringLiteral("Newer"), page);
+             pc.setCurrentIndex(pc.addTab(page, QStringLiteral("Newer")));
+         }},
+        {"the current page taken out", [&] { pc.removeTab(pc.currentIndex()); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        QApplication::processEvents();
+        QLabel *label = labelOf(pc.currentWidget());
+        ASSERT_TRUE(label);
+        PaintCounter counter;
+        label->installEventFilter(&counter);
+        label->setText(label->text() + QStringLiteral("+"));
+        QApplication::processEvents();
+        EXPECT_GT(counter.paints, 0);
+        label->removeEventFilter(&counter);
+    }
+    // A page taken out, shown in another window.
+    QWidget elsewhere;
+    elsewhere.resize(300, 200);
+    elsewhere.show();
+    QApplication::processEvents();
+    QWidget *taken = pc.widget(pc.currentIndex() == 1 ? 2 : 1);
+    pc.removeTab(pc.indexOf(taken));
+    taken->setParent(&elsewhere);
+    taken->show();
+    QApplication::processEvents();
+    PaintCounter counter;
+    labelOf(taken)->installEventFilter(&counter);
+    labelOf(taken)->setText(QStringLiteral("Elsewhere"));
+    QApplication::processEvents();
+    EXPECT_GT(counter.paints, 0);
 }
