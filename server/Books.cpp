@@ -391,7 +391,8 @@ Books::RequestTransaction::Write(const std::function<std::string(BooksWriter &)>
     // taking it back is taking back the transaction.
     const bool first = !m_open;
     if (!m_open) {
-        m_lock.lock();
+        if (!m_lock.owns_lock())
+            m_lock.lock();
         if (!statements.Run("BEGIN IMMEDIATE")) {
             m_lock.unlock();
             return "E-09: " + "база данных занята, повторите запрос"_w + "\r\n";
@@ -417,7 +418,11 @@ Books::RequestTransaction::Write(const std::function<std::string(BooksWriter &)>
     }
     const bool refused = answer.rfind("E-", 0) == 0;
     if (first && refused) {
-        Rollback();
+        // Taken back with its transaction, which holds nothing else; the
+        // books stay locked for the rest of the request all the same.
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        m_open = false;
+        m_pending.reset();
         return answer;
     }
     if (!first && (refused || !statements.Run("RELEASE change"))) {
@@ -430,8 +435,11 @@ Books::RequestTransaction::Write(const std::function<std::string(BooksWriter &)>
 
 bool Books::RequestTransaction::Commit()
 {
-    if (!m_open)
+    if (!m_open) {
+        if (m_lock.owns_lock()) // held after a refused first change
+            m_lock.unlock();
         return true;
+    }
     if (!m_books.m_statements->Run("COMMIT")) {
         Rollback();
         return false;
@@ -447,8 +455,11 @@ bool Books::RequestTransaction::Commit()
 
 void Books::RequestTransaction::Rollback()
 {
-    if (!m_open)
+    if (!m_open) {
+        if (m_lock.owns_lock())
+            m_lock.unlock();
         return;
+    }
     sqlite3_exec(m_books.m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     m_open = false;
     m_pending.reset();

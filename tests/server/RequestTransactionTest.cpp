@@ -3,7 +3,10 @@
 // earlier ones changed, and what was answered is in the file.
 #include "ServerTestSupport.h"
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <mutex>
 #include <sqlite3.h>
 #include <thread>
 
@@ -98,6 +101,37 @@ TEST(RequestTransaction, ARefusedFirstLineLeavesTheLinesAfterItToBeWritten)
     ASSERT_TRUE(reopened) << error;
     EXPECT_TRUE(reopened->Data()->FindAccount("62.7"));
     EXPECT_FALSE(reopened->Data()->FindAccount("55.1"));
+
+    // And the books stay locked for the request after such a line: another
+    // writer waits for its commit.
+    std::vector<std::string> order;
+    std::mutex orderMutex;
+    const auto note = [&](const char *who) {
+        std::lock_guard lock(orderMutex);
+        order.push_back(who);
+    };
+    {
+        Books::RequestTransaction transaction(demo.books());
+        demo.books().Write([](BooksWriter &) { return std::string("E-99: no\r\n"); });
+        std::atomic<bool> started{false};
+        std::thread other([&] {
+            started = true;
+            demo.books().Write([&](BooksWriter &) {
+                note("other");
+                return std::string("ok");
+            });
+        });
+        while (!started)
+            std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        demo.books().Write([&](BooksWriter &) {
+            note("request");
+            return std::string("ok");
+        });
+        ASSERT_TRUE(transaction.Commit());
+        other.join();
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"request", "other"}));
 }
 
 TEST(RequestTransaction, OtherReadersSeeTheChangesOnlyOnceCommitted)
