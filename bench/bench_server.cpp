@@ -505,6 +505,7 @@ void BM_RegistrationBesideRawInsert(benchmark::State &state)
     state.counters["raw_insert_ms"] = bench::Median(base);
     state.counters["raw_any_cpu_ms"] = bench::Median(anyCpu);
     state.counters["ratio"] = bench::Median(qdm) / bench::Median(base);
+    state.counters["ratio_any_cpu"] = bench::Median(qdm) / bench::Median(anyCpu);
 }
 BENCHMARK(BM_RegistrationBesideRawInsert)
     ->Iterations(1)
@@ -593,6 +594,9 @@ int main(int argc, char **argv)
     bench::PrintRatio("registration on 25,000 over a raw fsynced insert",
                       ratio("BM_RegistrationBesideRawInsert/iterations:1/real_time", "ratio"),
                       "<= 1.5");
+    bench::PrintRatio(
+        "registration on 25,000 over a raw fsynced insert on any processor",
+        ratio("BM_RegistrationBesideRawInsert/iterations:1/real_time", "ratio_any_cpu"), "<= 1.5");
     bench::PrintRatio("registration at 100,000 over at 1,000",
                       ratio("BM_RegistrationGrowth/iterations:1/real_time", "ratio_100k_to_1k"),
                       "flat, about 1");
