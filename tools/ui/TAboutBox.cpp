@@ -4,6 +4,7 @@
 #include "core/Win1251.h"
 #include "platform/Qddll.h"
 #include "tools/AboutTexts.h"
+#include "widgets/DrawnPicture.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -23,27 +24,24 @@ namespace {
 // The program's picture: the name on a blue plate.
 QPixmap ProgramPicture()
 {
-    QPixmap pm(105, 105);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient g(0, 0, 105, 105);
-    g.setColorAt(0, QColor(40, 90, 170));
-    g.setColorAt(1, QColor(10, 35, 90));
-    p.setBrush(g);
-    p.setPen(QPen(QColor(200, 215, 240), 2));
-    p.drawRoundedRect(QRectF(2, 2, 101, 101), 14, 14);
-    QFont f = p.font();
-    f.setBold(true);
-    f.setPixelSize(30);
-    p.setFont(f);
-    p.setPen(Qt::white);
-    p.drawText(QRect(0, 18, 105, 45), Qt::AlignCenter, QStringLiteral("QDM"));
-    f.setPixelSize(13);
-    f.setBold(false);
-    p.setFont(f);
-    p.drawText(QRect(0, 60, 105, 30), Qt::AlignCenter, WinToQString("Тевралин"_w));
-    return pm;
+    return DrawnPicture(105, 105, [](QPainter &p) {
+        QLinearGradient g(0, 0, 105, 105);
+        g.setColorAt(0, QColor(40, 90, 170));
+        g.setColorAt(1, QColor(10, 35, 90));
+        p.setBrush(g);
+        p.setPen(QPen(QColor(200, 215, 240), 2));
+        p.drawRoundedRect(QRectF(2, 2, 101, 101), 14, 14);
+        QFont f = p.font();
+        f.setBold(true);
+        f.setPixelSize(30);
+        p.setFont(f);
+        p.setPen(Qt::white);
+        p.drawText(QRect(0, 18, 105, 45), Qt::AlignCenter, QStringLiteral("QDM"));
+        f.setPixelSize(13);
+        f.setBold(false);
+        p.setFont(f);
+        p.drawText(QRect(0, 60, 105, 30), Qt::AlignCenter, WinToQString("Тевралин"_w));
+    });
 }
 
 QLabel *TextLabel(const char *Name, QWidget *Parent)
