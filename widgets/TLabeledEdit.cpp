@@ -1,9 +1,12 @@
 #include "widgets/TLabeledEdit.h"
 
+#include "widgets/OwnedControls.h"
+
 namespace qdm {
 
 TLabeledEdit::TLabeledEdit(QWidget *parent) : QLineEdit(parent), m_label(new QLabel(parent))
 {
+    SetFollower(m_label); // a flow of the owner's controls leaves it to its edit
     PlaceLabel();
 }
 

@@ -1,6 +1,7 @@
 // An edit with a caption label that travels with it: the label is a
 // sibling control kept just below the edit (no spacing, same left edge)
-// whenever the edit moves, resizes or shows.
+// whenever the edit moves, resizes or shows. The label is a follower
+// (`SetFollower`): `FlowLayout` gives it no place of its own.
 #pragma once
 
 #include <QLabel>

@@ -48,8 +48,6 @@ void LayOutFunctionPanel(QWidget *Panel)
 {
     auto *search = qobject_cast<TLabeledEdit *>(FindChildByName(Panel, "SearchEdit"));
     QLabel *label = search ? search->EditLabel() : nullptr;
-    if (label)
-        SetFollower(label);
     FlowLayout(Panel, false, 5);
     if (label) {
         label->raise();

@@ -152,9 +152,7 @@ void FormPageFactory::CreatePagePanels(TMyTabSheet *page)
     search->resize(200, search->sizeHint().height());
     QObject::connect(search, &QLineEdit::textChanged, search,
                      [this, search] { SearchEditChange(search); });
-    // The label is no control of the flow: it follows its edit, over the
-    // panel's other controls.
-    SetFollower(search->EditLabel());
+    // The label follows its edit, over the panel's other controls.
     FlowLayout(functionPanel, false, 10);
     search->EditLabel()->raise();
     search->move(0, search->y());
