@@ -40,6 +40,21 @@ ensure_command() {
   fi
 }
 
+# faked_clock DATE: FAKED_CLOCK becomes the prefix (for start_client) that
+# runs a program whose clock starts at DATE ("YYYY-MM-DD hh:mm:ss") and runs
+# on from there: libfaketime preloaded. Not through the faketime wrapper: a
+# wrapper stopped at a test's end leaves its semaphore behind, and a later
+# wrapper that gets the same process number then fails to start at all.
+faked_clock() {
+  ensure_command faketime
+  local lib
+  for lib in /usr/lib/*/faketime/libfaketime.so.1 /usr/lib/faketime/libfaketime.so.1 ''; do
+    [ -e "$lib" ] && break
+  done
+  [ -n "$lib" ] || fail "libfaketime.so.1 is needed: run bash scripts/setup-deps.sh"
+  FAKED_CLOCK=(env "LD_PRELOAD=$lib" "FAKETIME=@$1")
+}
+
 # --- stand-in server ----------------------------------------------------------
 # start_server [SERVER_OPTIONS...]: the demo books on a free loopback port and
 # a temporary exchange directory; qdm.ini of the client's home points at them.
@@ -58,7 +73,7 @@ start_server() {
 
 # --- client -------------------------------------------------------------------
 # start_client [COMMAND_PREFIX...]: the client in a fixed style, so that the
-# colours looked for are known; a prefix (such as faketime DATE) runs it.
+# colours looked for are known; a prefix (such as a faked clock) runs it.
 start_client() {
   env QT_QPA_PLATFORM=xcb QT_STYLE_OVERRIDE=Fusion QT_QPA_PLATFORMTHEME= \
     XDG_RUNTIME_DIR="$WORK/runtime" QDM_HOME="$WORK/home" "$@" "$QDM" >"$WORK/qdm.out" 2>&1 &

@@ -18,10 +18,10 @@ CLIENT_DAY="2026-03-16 10:00:00"
 
 # shellcheck source=e2e_common.sh
 source "$(dirname "$0")/e2e_common.sh" "$@"
-ensure_command faketime
+faked_clock "$CLIENT_DAY"
 start_xvfb
 start_server --generate 3000
-start_client faketime -f "@$CLIENT_DAY"
+start_client "${FAKED_CLOCK[@]}"
 login_as_reg
 
 # The amounts and operators are drawn in green (0,128,0), smoothed at the

@@ -24,10 +24,10 @@ CLIENT_DAY="2026-12-28 10:00:00"
 
 # shellcheck source=e2e_common.sh
 source "$(dirname "$0")/e2e_common.sh" "$@"
-ensure_command faketime
+faked_clock "$CLIENT_DAY"
 start_xvfb
 start_server
-start_client faketime -f "@$CLIENT_DAY"
+start_client "${FAKED_CLOCK[@]}"
 login_as_reg
 sleep 0.5
 
