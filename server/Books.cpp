@@ -3,6 +3,7 @@
 #include "core/Win1251.h"
 #include "server/BooksFile.h"
 #include "server/WireText.h"
+#include "server/WorkDuringSync.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -180,7 +181,7 @@ std::unique_ptr<Books> Books::Open(const std::string &path, std::string *error, 
     }
     std::unique_ptr<Books> books(new Books);
     books->m_path = path;
-    if (!OpenBooksConnection(path, &books->m_db, &err) || !books->Load(&err)) {
+    if (!OpenBooksConnection(path, &books->m_db, &err, WorkDuringSyncVfs()) || !books->Load(&err)) {
         if (error)
             *error = err;
         return nullptr;
@@ -433,14 +434,17 @@ Books::RequestTransaction::Write(const std::function<std::string(BooksWriter &)>
     return answer;
 }
 
-bool Books::RequestTransaction::Commit()
+bool Books::RequestTransaction::Commit(const std::function<void()> &whileSyncing)
 {
     if (!m_open) {
         if (m_lock.owns_lock()) // held after a refused first change
             m_lock.unlock();
         return true;
     }
-    if (!m_books.m_statements->Run("COMMIT")) {
+    WorkDuringSync meanwhile(whileSyncing);
+    const bool committed = m_books.m_statements->Run("COMMIT");
+    meanwhile.Run(); // when the commit had nothing to sync
+    if (!committed) {
         Rollback();
         return false;
     }
@@ -451,6 +455,11 @@ bool Books::RequestTransaction::Commit()
     }
     m_lock.unlock();
     return true;
+}
+
+std::uint64_t Books::RequestTransaction::PendingVersion() const
+{
+    return m_open ? m_pending->dataVersion : m_books.DataVersion();
 }
 
 void Books::RequestTransaction::Rollback()

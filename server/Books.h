@@ -170,8 +170,14 @@ public:
         RequestTransaction(const RequestTransaction &) = delete;
         RequestTransaction &operator=(const RequestTransaction &) = delete;
         // Commits what the request changed; false when it could not be made
-        // durable, and then nothing of it was kept.
-        bool Commit();
+        // durable, and then nothing of it was kept. When there is a change to
+        // commit, `whileSyncing` runs once before Commit returns, while the
+        // commit's pages are being written out (server/WorkDuringSync.h):
+        // work that does not depend on the outcome, such as packing the
+        // answer to send if it succeeds. PendingVersion() is the data
+        // version the commit makes.
+        bool Commit(const std::function<void()> &whileSyncing = {});
+        std::uint64_t PendingVersion() const;
 
     private:
         friend class Books;

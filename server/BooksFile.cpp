@@ -168,9 +168,9 @@ bool EnsureBooksFile(const std::string &path, const BooksSeed &seed, std::string
     return ok;
 }
 
-bool OpenBooksConnection(const std::string &path, sqlite3 **db, std::string *error)
+bool OpenBooksConnection(const std::string &path, sqlite3 **db, std::string *error, const char *vfs)
 {
-    if (sqlite3_open_v2(path.c_str(), db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(path.c_str(), db, SQLITE_OPEN_READWRITE, vfs) != SQLITE_OK) {
         *error = "cannot open books " + path + ": " + sqlite3_errmsg(*db);
         return false;
     }

@@ -17,8 +17,10 @@ namespace qdm::server {
 // Makes `path` when it is missing or empty, from the demo set and `seed`;
 // brings an existing file of an older layout up to date.
 bool EnsureBooksFile(const std::string &path, const BooksSeed &seed, std::string *error);
-// Opens an existing books file for reading and writing.
-bool OpenBooksConnection(const std::string &path, sqlite3 **db, std::string *error);
+// Opens an existing books file for reading and writing, through the SQLite
+// layer named `vfs` (null: SQLite's own).
+bool OpenBooksConnection(const std::string &path, sqlite3 **db, std::string *error,
+                         const char *vfs = nullptr);
 // Lays out the write-ahead log of `db` (the connection to `path`) as long as
 // it grows before it is started over. Best effort: nothing is lost when it
 // cannot.

@@ -627,7 +627,19 @@ std::string BridgeServer::AnswerPayload(const std::string &packedRequest,
             answer = BridgeVersionText();
         } else {
             const Database &db = (m_newYear && IsNewYearDir(dir)) ? *m_newYear : m_main;
-            answer = db.Answer(request, "TCP", {}, deadline);
+            // A change's answer is packed while its commit is written to
+            // disk, and sent only if the commit then succeeds.
+            std::string preparedFor, prepared;
+            const auto prepare = [&](const std::string &answer866, std::uint64_t version) {
+                std::string packed = Database::StampOf(version) + "DUVO*END" + answer866;
+                if (!Pack(packed))
+                    return;
+                preparedFor = answer866;
+                prepared = std::move(packed);
+            };
+            answer = db.Answer(request, "TCP", {}, deadline, prepare);
+            if (!prepared.empty() && answer == preparedFor)
+                return prepared;
             answer.insert(0, db.Stamp() + "DUVO*END");
         }
     }

@@ -350,7 +350,8 @@ std::size_t CountLines(std::string_view text)
 
 std::string CommandHandler::Handle(std::string_view request866, RequestSummary *summary,
                                    const std::string &requestId,
-                                   std::chrono::steady_clock::time_point deadline) const
+                                   std::chrono::steady_clock::time_point deadline,
+                                   const AnswerPreparation &prepare) const
 {
     if (CountLines(request866) > kMaxRequestLines)
         return ErrorAnswer("E-01", "Слишком много строк в запросе"_w);
@@ -378,7 +379,8 @@ std::string CommandHandler::Handle(std::string_view request866, RequestSummary *
                    : ErrorAnswer("E-14",
                                  "Запрос требует слишком много работы; разбейте его на части"_w);
     }
-    if (!transaction.Commit())
+    const auto prepareAnswer = [&] { prepare(answer, transaction.PendingVersion()); };
+    if (!transaction.Commit(prepare ? std::function<void()>(prepareAnswer) : nullptr))
         return ErrorAnswer("E-09", "ошибка записи в базу данных"_w);
     return answer;
 }

@@ -23,6 +23,8 @@
 #include "server/RequestBudget.h"
 
 #include <chrono>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +37,11 @@ struct RequestSummary {
     char letter = '?'; // the first command's letter
     std::string form;  // Windows-1251, the form an "R <form>" first command asks for
 };
+
+// Work on a successful answer (code page 866) under the data version its
+// changes are committed with, done while they are written to disk.
+using AnswerPreparation =
+    std::function<void(const std::string &answer866, std::uint64_t dataVersion)>;
 
 class CommandHandler {
 public:
@@ -51,11 +58,16 @@ public:
     // those answers instead of a second change.
     // The request's work is bounded (server/RequestBudget.h): past its
     // units or its `deadline` it stops with an "E-14" answer.
+    // `prepare`, for a request that changes the books, gets the answer and
+    // the data version it is committed under while the commit is being
+    // written to disk; what it makes of them holds only if Handle then
+    // returns that same answer (a commit that fails answers an error).
     std::string
     Handle(std::string_view request866, RequestSummary *summary = nullptr,
            const std::string &requestId = {},
            std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::now() +
-                                                            kRequestTime) const;
+                                                            kRequestTime,
+           const AnswerPreparation &prepare = {}) const;
 
 private:
     // The answers of the lines, into `answer`; false when the request is

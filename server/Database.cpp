@@ -14,13 +14,14 @@ Database::Database(std::unique_ptr<Books> books, bool hasNewYear)
 
 std::string Database::Answer(std::string_view request866, std::string_view link,
                              const std::string &requestId,
-                             std::chrono::steady_clock::time_point deadline) const
+                             std::chrono::steady_clock::time_point deadline,
+                             const AnswerPreparation &prepare) const
 {
     const auto t0 = std::chrono::steady_clock::now();
     RequestSummary summary;
     std::string answer;
     try {
-        answer = m_handler.Handle(request866, &summary, requestId, deadline);
+        answer = m_handler.Handle(request866, &summary, requestId, deadline, prepare);
     } catch (...) {
         // Nothing a request does may take the server down; the request gets
         // an error answer instead (std::bad_alloc included).
@@ -31,9 +32,9 @@ std::string Database::Answer(std::string_view request866, std::string_view link,
     return answer;
 }
 
-std::string Database::Stamp() const
+std::string Database::StampOf(std::uint64_t dataVersion)
 {
-    return std::to_string(m_books->DataVersion()) + "\r\n";
+    return std::to_string(dataVersion) + "\r\n";
 }
 
 std::string NewYearBooksPath(const std::string &booksPath)

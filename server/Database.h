@@ -18,15 +18,17 @@ public:
     Database(std::unique_ptr<Books> books, bool hasNewYear);
 
     // The answer (code page 866) to a request (code page 866); logs the
-    // request under `link` ("TCP" or "BOX"). `requestId` and `deadline` as
-    // for CommandHandler::Handle.
+    // request under `link` ("TCP" or "BOX"). `requestId`, `deadline` and
+    // `prepare` as for CommandHandler::Handle.
     std::string
     Answer(std::string_view request866, std::string_view link, const std::string &requestId = {},
            std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::now() +
-                                                            kRequestTime) const;
+                                                            kRequestTime,
+           const AnswerPreparation &prepare = {}) const;
     // The data-version stamp: what the "duvo" file holds and what the bridge
     // sends before "DUVO*END". It changes whenever the data change.
-    std::string Stamp() const;
+    std::string Stamp() const { return StampOf(m_books->DataVersion()); }
+    static std::string StampOf(std::uint64_t dataVersion);
 
     Books &books() const { return *m_books; }
 

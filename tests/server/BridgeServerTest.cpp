@@ -47,6 +47,24 @@ TEST_F(BridgeServerTest, AnswerIsStampDuvoEndAndTheServersAnswer)
     EXPECT_EQ(DosToWin(answer.substr(end + 8)), "Касса\r\n"_w);
 }
 
+// A change's answer is packed while its commit is written: its stamp is the
+// version that commit made, and a refused change keeps the stamp it found.
+TEST_F(BridgeServerTest, TheStampOfAChangeIsTheVersionItCommitted)
+{
+    for (const auto &[command, changes] :
+         {std::pair{"E [sa 51,0]", true}, std::pair{"E [sa 51,1]", true},
+          std::pair{"K 99.9", false}}) {
+        SCOPED_TRACE(command);
+        const std::uint64_t before = m_db.books().DataVersion();
+        const std::string answer = Ask(RequestLine(command));
+        const std::size_t end = answer.find("DUVO*END");
+        ASSERT_NE(end, std::string::npos) << answer;
+        EXPECT_EQ(answer.substr(0, end), Database::StampOf(before + (changes ? 1 : 0)));
+        EXPECT_EQ(answer.substr(0, end), m_db.Stamp());
+        EXPECT_EQ(answer.compare(end + 8, 2, "E-") == 0, !changes) << answer;
+    }
+}
+
 TEST_F(BridgeServerTest, BadFramesAreClosedWithoutAnAnswer)
 {
     struct Case {

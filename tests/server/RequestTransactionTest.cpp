@@ -170,5 +170,59 @@ TEST(RequestTransaction, OtherReadersSeeTheChangesOnlyOnceCommitted)
     EXPECT_TRUE(Books::Open(books.Path(), &error)->Data()->FindAccount("60.8"));
 }
 
+// The answer of a request that changes the books is prepared while its
+// commit is being written (the bridge packs it then): with the answer Handle
+// returns and the version the commit makes, while other threads still read
+// the books before it. A request that changes nothing, or whose change is
+// refused, has nothing committed and prepares nothing.
+TEST(RequestTransaction, TheAnswerOfAChangeIsPreparedWhileItsCommitIsWritten)
+{
+    DemoBooks demo;
+    Books &books = demo.books();
+    const CommandHandler handler(books);
+    const auto registration = [](const std::string &kind) {
+        return "O PD=0 DC=3 MC=4  100.00 " + D + "Касса"_w + D + kind + D + "\x7F" + "50" + D +
+               "\x7F" + "62" + D + D + D;
+    };
+    const struct {
+        const char *what;
+        std::string command;
+        bool changes;
+    } cases[] = {
+        {"a registration", registration("Приход наличных"_w), true},
+        {"an account closed", "E [sa 51,0]", true},
+        {"a registration refused", registration("Нет такого"_w), false},
+        {"a form", "R PLAN", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::uint64_t before = books.DataVersion();
+        int calls = 0;
+        std::string prepared;
+        std::uint64_t version = 0, readElsewhere = 0;
+        const std::string answer =
+            handler.Handle(WinToDos(RequestLine(c.command), 255), nullptr, {},
+                           std::chrono::steady_clock::now() + kRequestTime,
+                           [&](const std::string &answer866, std::uint64_t committing) {
+                               ++calls;
+                               prepared = answer866;
+                               version = committing;
+                               std::thread([&] { readElsewhere = books.DataVersion(); }).join();
+                           });
+        EXPECT_EQ(answer.rfind("E-", 0) == 0, c.command.starts_with("O") && !c.changes)
+            << WinToUtf8(DosToWin(answer));
+        if (!c.changes) {
+            EXPECT_EQ(calls, 0);
+            EXPECT_EQ(books.DataVersion(), before);
+            continue;
+        }
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(prepared, answer);
+        EXPECT_EQ(version, before + 1);
+        EXPECT_EQ(books.DataVersion(), version);
+        EXPECT_EQ(readElsewhere, before) << "prepared before the commit was done";
+    }
+}
+
 } // namespace
 } // namespace qdm::server::test
