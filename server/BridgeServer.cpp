@@ -306,19 +306,27 @@ private:
     void Process()
     {
         m_impl.table.DoneReading(this);
-        std::string answer;
+        std::string answer, logLine;
         try {
-            answer = m_impl.owner.AnswerPayload(m_payload, m_begun + m_impl.limits.deadline);
+            answer =
+                m_impl.owner.AnswerPayload(m_payload, m_begun + m_impl.limits.deadline, &logLine);
         } catch (...) {
             answer.clear();
         }
         std::string().swap(m_payload);
-        if (answer.empty())
+        if (answer.empty()) {
+            if (!logLine.empty())
+                LogLine(logLine);
             return Refuse("does not unpack or has no ZRK header");
+        }
         m_out = Frame(answer);
+        // Its first bytes are sent at once when the socket takes them, so
+        // the log line is written while the client reads the answer.
         asio::async_write(
             m_socket, asio::buffer(m_out),
             [self = shared_from_this()](const asio::error_code &, std::size_t) { self->Close(); });
+        if (!logLine.empty())
+            LogLine(logLine);
     }
 
     void Refuse(const char *why)
@@ -603,7 +611,8 @@ void BridgeServer::Stop()
 }
 
 std::string BridgeServer::AnswerPayload(const std::string &packedRequest,
-                                        std::chrono::steady_clock::time_point deadline) const
+                                        std::chrono::steady_clock::time_point deadline,
+                                        std::string *logLine) const
 {
     std::string text = packedRequest;
     if (!qddll::decrypt(text, qddll::kKey))
@@ -637,7 +646,7 @@ std::string BridgeServer::AnswerPayload(const std::string &packedRequest,
                 preparedFor = answer866;
                 prepared = std::move(packed);
             };
-            answer = db.Answer(request, "TCP", {}, deadline, prepare);
+            answer = db.Answer(request, "TCP", {}, deadline, prepare, logLine);
             if (!prepared.empty() && answer == preparedFor)
                 return prepared;
             answer.insert(0, db.Stamp() + "DUVO*END");

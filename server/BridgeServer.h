@@ -82,10 +82,13 @@ public:
 
     // The packed answer frame payload for a packed request (exposed for
     // tests); empty when the request is not one the bridge understands. The
-    // request's work stops at `deadline` (its connection's).
+    // request's work stops at `deadline` (its connection's). With `logLine`,
+    // the request's log line is left there to be written after the answer
+    // has been sent, instead of being written before.
     std::string AnswerPayload(const std::string &packedRequest,
                               std::chrono::steady_clock::time_point deadline =
-                                  std::chrono::steady_clock::now() + kRequestTime) const;
+                                  std::chrono::steady_clock::now() + kRequestTime,
+                              std::string *logLine = nullptr) const;
 
     struct Impl;
 

@@ -15,7 +15,7 @@ Database::Database(std::unique_ptr<Books> books, bool hasNewYear)
 std::string Database::Answer(std::string_view request866, std::string_view link,
                              const std::string &requestId,
                              std::chrono::steady_clock::time_point deadline,
-                             const AnswerPreparation &prepare) const
+                             const AnswerPreparation &prepare, std::string *logLine) const
 {
     const auto t0 = std::chrono::steady_clock::now();
     RequestSummary summary;
@@ -28,7 +28,10 @@ std::string Database::Answer(std::string_view request866, std::string_view link,
         answer = "E-09: internal error\r\n";
     }
     const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - t0;
-    LogRequest(link, summary, answer.size(), took.count());
+    if (logLine)
+        *logLine = FormatRequestLog(link, summary, answer.size(), took.count());
+    else
+        LogRequest(link, summary, answer.size(), took.count());
     return answer;
 }
 

@@ -19,12 +19,14 @@ public:
 
     // The answer (code page 866) to a request (code page 866); logs the
     // request under `link` ("TCP" or "BOX"). `requestId`, `deadline` and
-    // `prepare` as for CommandHandler::Handle.
+    // `prepare` as for CommandHandler::Handle. With `logLine`, the request's
+    // log line is put there instead, for the caller to write once the answer
+    // has left: the log's output (a terminal, a pipe) may be slow.
     std::string
     Answer(std::string_view request866, std::string_view link, const std::string &requestId = {},
            std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::now() +
                                                             kRequestTime,
-           const AnswerPreparation &prepare = {}) const;
+           const AnswerPreparation &prepare = {}, std::string *logLine = nullptr) const;
     // The data-version stamp: what the "duvo" file holds and what the bridge
     // sends before "DUVO*END". It changes whenever the data change.
     std::string Stamp() const { return StampOf(m_books->DataVersion()); }

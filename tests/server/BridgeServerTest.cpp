@@ -65,6 +65,26 @@ TEST_F(BridgeServerTest, TheStampOfAChangeIsTheVersionItCommitted)
     }
 }
 
+// The log line of a request is written once its answer is on its way; every
+// request still gets exactly one, the refused change and the form included.
+TEST_F(BridgeServerTest, EveryRequestIsLoggedOnce)
+{
+    testing::internal::CaptureStderr();
+    const std::vector<std::string> letters = {"R", "E", "K"};
+    for (const char *command : {"R PLAN", "E [sa 51,0]", "K 99.9"})
+        EXPECT_NE(Ask(RequestLine(command)).find("DUVO*END"), std::string::npos);
+    m_bridge.Stop(); // the lines of answers already sent are written by now
+    const std::string log = testing::internal::GetCapturedStderr();
+    std::vector<std::string> lines;
+    for (std::size_t from = 0, end; (end = log.find('\n', from)) != std::string::npos;
+         from = end + 1)
+        lines.push_back(log.substr(from, end - from));
+    ASSERT_EQ(lines.size(), letters.size()) << log;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        EXPECT_NE(lines[i].find(" TCP user=REG cmd=" + letters[i] + " "), std::string::npos)
+            << lines[i];
+}
+
 TEST_F(BridgeServerTest, BadFramesAreClosedWithoutAnAnswer)
 {
     struct Case {
