@@ -411,8 +411,10 @@ Books::RequestTransaction::Write(const std::function<std::string(BooksWriter &)>
         answer = change(writer);
         if (answer.rfind("E-", 0) != 0) {
             ++next.dataVersion;
-            writer.SetMeta("data_version", std::to_string(next.dataVersion));
-            writer.SetMeta("next_key", std::to_string(next.nextKey));
+            if (!writer.KeyAndVersionFollowFromRows()) {
+                writer.SetMeta("data_version", std::to_string(next.dataVersion));
+                writer.SetMeta("next_key", std::to_string(next.nextKey));
+            }
         }
     } catch (const std::exception &) {
         answer = WriteFailure();

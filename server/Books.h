@@ -119,10 +119,22 @@ public:
     void RecordAnswer(const std::string &id, const std::string &answer);
     std::string RecordedAnswer(const std::string &id);
     void SetMeta(const std::string &key, const std::string &value);
+    // The change added one group under the key it allocated, and took no
+    // group away: that key is then the highest in the books, and the next
+    // key and the new data version follow from it and from the meta values
+    // last written (FixNextKey, when the books open). Such a change, the
+    // usual registration, writes neither: a page less in every commit.
+    bool KeyAndVersionFollowFromRows() const
+    {
+        return m_keysAllocated == 1 && m_groupsInserted == 1 && !m_deletedGroups;
+    }
 
 private:
     StatementCache &m_statements; // of the connection the transaction is open on
     BookData &m_data;
+    int m_keysAllocated = 0;
+    int m_groupsInserted = 0; // of one member or more
+    bool m_deletedGroups = false;
 };
 
 class Books {

@@ -70,7 +70,27 @@ bool Migrate(sqlite3 *db, std::string *error)
 constexpr const char *kOrderIndexSql =
     "CREATE INDEX IF NOT EXISTS operations_order ON operations(month, day, position, key, seq)";
 
-// The next free key after every key of the books.
+// The value of meta row `key` as a number; `otherwise` when there is none.
+std::uint64_t MetaNumber(sqlite3 *db, const char *key, std::uint64_t otherwise)
+{
+    sqlite3_stmt *st = nullptr;
+    std::uint64_t value = otherwise;
+    if (sqlite3_prepare_v2(db, "SELECT value FROM meta WHERE key = ?", -1, &st, nullptr) ==
+        SQLITE_OK) {
+        sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC);
+        if (sqlite3_step(st) == SQLITE_ROW)
+            value = std::strtoull(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)),
+                                  nullptr, 10);
+    }
+    sqlite3_finalize(st);
+    return value;
+}
+
+// The next free key after every key of the books, and the data version that
+// goes with it. A registration of one group writes neither (see
+// BooksWriter::KeyAndVersionFollowFromRows): each such commit after the last
+// one that did added one key above every other and one to the version, so
+// the keys found above the recorded next key are that many versions as well.
 bool FixNextKey(sqlite3 *db, std::string *error)
 {
     sqlite3_stmt *st = nullptr;
@@ -84,10 +104,16 @@ bool FixNextKey(sqlite3 *db, std::string *error)
         next = std::max(
             next, NumberOfKey(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))) + 1);
     sqlite3_finalize(st);
+    // Books of a layout without a recorded next key keep their version.
+    const std::uint64_t recorded = MetaNumber(db, "next_key", 0);
+    std::uint64_t version = MetaNumber(db, "data_version", 1);
+    if (next > recorded && recorded > 0)
+        version += next - recorded;
+    next = std::max(next, recorded);
     return Exec(db,
                 "INSERT INTO meta VALUES ('next_key', '" + std::to_string(next) +
-                    "') ON CONFLICT(key) DO UPDATE SET value = max(CAST(value AS INTEGER), " +
-                    std::to_string(next) + ")",
+                    "'), ('data_version', '" + std::to_string(version) +
+                    "') ON CONFLICT(key) DO UPDATE SET value = excluded.value",
                 error);
 }
 
@@ -308,12 +334,15 @@ std::string Join(const std::vector<std::string> &parts)
 
 std::string BooksWriter::AllocateKey()
 {
+    ++m_keysAllocated;
     return KeyFromNumber(m_data.nextKey++);
 }
 
 std::string BooksWriter::InsertGroup(std::vector<Operation> members)
 {
     const std::string key = AllocateKey();
+    if (!members.empty())
+        ++m_groupsInserted;
     int seq = 0;
     for (auto &m : members) {
         m.key = key;
@@ -340,6 +369,7 @@ std::string BooksWriter::InsertGroup(std::vector<Operation> members)
 
 void BooksWriter::DeleteGroup(const std::string &key)
 {
+    m_deletedGroups = true;
     Statement(m_statements, "DELETE FROM operations WHERE key = ?").Text(key).RunChanging();
     m_data.operations.EraseGroup(key);
 }

@@ -5,6 +5,9 @@
 #include "server/CommandHandler.h"
 #include "server/Journal.h"
 
+#include <filesystem>
+#include <functional>
+#include <set>
 #include <sqlite3.h>
 
 namespace qdm::server::test {
@@ -204,6 +207,80 @@ TEST(BooksFile, TheLogLaidOutAheadKeepsEveryCommitAlsoForARecovery)
     ASSERT_TRUE(again) << error;
     EXPECT_TRUE(again->Data()->FindAccount("Z1"));
     EXPECT_EQ(std::to_string(again->DataVersion()), version);
+}
+
+// A registration of one group writes no meta values: its key is the highest
+// in the books, and the next key and the data version follow from it when
+// the books open. Whatever was committed last (such registrations, a
+// deletion of the newest group, a request of two groups, a change of an
+// account), the books open again, after a restart or from a crash image
+// (the file and its log copied while they are open), with the same data
+// version and next key, and no key is ever given twice.
+TEST(BooksFile, KeysAndVersionsGoOnExactlyAfterARestartOrACrash)
+{
+    qdm::test::TempDir dir;
+    const std::string path = (dir.path() / "books.sqlite").string();
+    std::string error;
+    auto books = Books::Open(path, &error);
+    ASSERT_TRUE(books) << error;
+    const std::string D = "\xB7";
+    const auto registration = [&](int day) {
+        return "O PD=0 DC=" + std::to_string(day) + " MC=4  100.00 " + D + "Касса"_w + D +
+               "Приход наличных"_w + D + "\x7F" + "50" + D + "\x7F" + "62" + D + D + D;
+    };
+    std::set<std::string> given;
+    std::string newest;
+    // What the books open with from a copy of their files as they are now.
+    const auto reopened = [&](const std::string &name) {
+        const auto copy = dir.path() / name;
+        std::filesystem::create_directory(copy);
+        for (const char *file : {"books.sqlite", "books.sqlite-wal"})
+            if (std::filesystem::exists(dir.path() / file))
+                std::filesystem::copy_file(dir.path() / file, copy / file);
+        return Books::Open((copy / "books.sqlite").string(), &error);
+    };
+    const auto register_ = [&](const std::vector<std::string> &commands) {
+        const std::string answer =
+            DosToWin(CommandHandler(*books).Handle(WinToDos(RequestText(commands), 255)));
+        EXPECT_EQ(answer.find("E-"), std::string::npos) << WinToUtf8(answer);
+        for (const auto &line : Lines(answer))
+            if (NumberOfKey(line) != 0) {
+                EXPECT_TRUE(given.insert(line).second) << line << " given twice";
+                EXPECT_TRUE(newest.empty() || NumberOfKey(line) > NumberOfKey(newest)) << line;
+                newest = line;
+            }
+    };
+    const std::vector<std::pair<const char *, std::function<std::vector<std::string>()>>> steps = {
+        {"a registration", [&] { return std::vector{registration(1)}; }},
+        {"another", [&] { return std::vector{registration(2)}; }},
+        {"the newest deleted", [&] { return std::vector{"D " + newest}; }},
+        {"a registration after it", [&] { return std::vector{registration(3)}; }},
+        {"two in one request",
+         [&] {
+             return std::vector{registration(4), registration(5)};
+         }},
+        {"an account closed", [&] { return std::vector<std::string>{"E [sa 51,0]"}; }},
+        {"a registration at the end", [&] { return std::vector{registration(6)}; }},
+    };
+    int step = 0;
+    for (const auto &[what, commands] : steps) {
+        SCOPED_TRACE(what);
+        const std::uint64_t before = books->DataVersion();
+        register_(commands());
+        EXPECT_EQ(books->DataVersion(), before + 1);
+        const auto crashed = reopened("crash-" + std::to_string(++step));
+        ASSERT_TRUE(crashed) << error;
+        EXPECT_EQ(crashed->DataVersion(), books->DataVersion());
+        EXPECT_EQ(crashed->Data()->nextKey, books->Data()->nextKey);
+    }
+    const std::uint64_t version = books->DataVersion(), next = books->Data()->nextKey;
+    books = Books::Open(path, &error); // the first closes only once the second is open
+    ASSERT_TRUE(books) << error;
+    EXPECT_EQ(books->DataVersion(), version);
+    EXPECT_EQ(books->Data()->nextKey, next);
+    register_({registration(7)});
+    EXPECT_EQ(books->DataVersion(), version + 1);
+    EXPECT_EQ(NumberOfKey(newest), next);
 }
 
 } // namespace
