@@ -26,6 +26,9 @@ using asio::ip::tcp;
 constexpr std::size_t kFirstRead = 4096;
 constexpr const char *kSilent = "silent";
 constexpr auto kAcceptPause = std::chrono::milliseconds(100);
+// Longest answer packed while its commit is written: a registration's is a
+// line per unit it registered.
+constexpr std::size_t kMaxAnswerPackedWhileCommitting = 16 * 1024;
 
 bool ReadAll(int fd, char *buf, std::size_t n)
 {
@@ -637,9 +640,13 @@ std::string BridgeServer::AnswerPayload(const std::string &packedRequest,
         } else {
             const Database &db = (m_newYear && IsNewYearDir(dir)) ? *m_newYear : m_main;
             // A change's answer is packed while its commit is written to
-            // disk, and sent only if the commit then succeeds.
+            // disk, and sent only if the commit then succeeds. The books
+            // stay locked for other writers meanwhile, so a long answer is
+            // packed afterwards as any other.
             std::string preparedFor, prepared;
             const auto prepare = [&](const std::string &answer866, std::uint64_t version) {
+                if (answer866.size() > kMaxAnswerPackedWhileCommitting)
+                    return;
                 std::string packed = Database::StampOf(version) + "DUVO*END" + answer866;
                 if (!Pack(packed))
                     return;
