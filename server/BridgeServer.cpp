@@ -186,6 +186,9 @@ struct BridgeServer::Impl {
     std::atomic<bool> stopping{false};
     ConnectionTable table;      // the connections reading, and their bytes
     std::atomic<int> active{0}; // connections open
+    // Connections open that have not yet handed their whole answer to the
+    // system: those still to be served. One that has is only closing.
+    std::atomic<int> unanswered{0};
     std::atomic<bool> anyPaused{false};
     std::atomic<std::int64_t> lastFdWarning{0}; // steady clock, seconds
     std::size_t turn = 0;                       // the lane next in turn; acceptor's thread
@@ -200,9 +203,11 @@ public:
     Connection(BridgeServer::Impl &impl, Lane &lane, tcp::socket socket)
         : m_impl(impl), m_lane(lane), m_socket(std::move(socket)), m_timer(m_socket.get_executor())
     {
+        ++m_impl.unanswered;
     }
     ~Connection()
     {
+        Answered();
         m_impl.table.Remove(this);
         if (m_listed)
             m_lane.live.erase(this);
@@ -220,6 +225,7 @@ public:
         if (m_closed)
             return;
         m_closed = true;
+        Answered();
         asio::error_code ec;
         m_timer.cancel();
         m_socket.shutdown(tcp::socket::shutdown_both, ec);
@@ -328,8 +334,18 @@ private:
         asio::async_write(
             m_socket, asio::buffer(m_out),
             [self = shared_from_this()](const asio::error_code &, std::size_t) { self->Close(); });
+        Answered();
         if (!logLine.empty())
             LogLine(logLine);
+    }
+
+    // The connection needs its thread no more (its answer is in the
+    // system's hands, or it is closed): a new one may stay on the accepting
+    // lane.
+    void Answered()
+    {
+        if (!std::exchange(m_answered, true))
+            --m_impl.unanswered;
     }
 
     void Refuse(const char *why)
@@ -353,6 +369,7 @@ private:
     bool m_closed = false;
     bool m_headRead = false; // the frame's length has come
     bool m_listed = false;   // in the lane's list of open connections
+    bool m_answered = false; // no longer counted in `unanswered`
 };
 
 bool ConnectionTable::Charge(Connection *c, std::size_t more)
@@ -401,10 +418,13 @@ void ConnectionTable::Refuse(Row &row, const char *why)
 }
 
 // One acceptor, on the first lane, owns the port: it hands new connections
-// to the lanes in turn, but keeps one that comes while none is open, so
-// that a lone request is read, answered and written by the thread that
-// accepted it (handing it to another thread costs that thread's wake-up, on
-// a loaded machine more than the whole exchange). The port is never shared
+// to the lanes in turn, but keeps one that comes while none is to be
+// served, so that a lone request is read, answered and written by the
+// thread that accepted it (handing it to another thread costs that thread's
+// wake-up, on a loaded machine more than the whole exchange). A connection
+// that has handed its answer to the system and is only closing does not
+// count: a client's next request usually comes before the previous
+// connection's close has run. The port is never shared
 // (no SO_REUSEPORT): a second server started on a busy port must fail here,
 // or the system would split the clients' connections between two sets of
 // books.
@@ -443,8 +463,9 @@ void BridgeServer::Impl::Accept(Lane &lane)
 {
     if (stopping || !lane.acceptor.is_open())
         return;
-    // One that comes while no other is open stays on this lane: see Listen.
-    const bool inTurn = lanes.size() > 1 && active > 0;
+    // One that comes while no other is to be served stays on this lane: see
+    // Listen.
+    const bool inTurn = lanes.size() > 1 && unanswered > 0;
     Lane &home = inTurn ? *lanes[turn % lanes.size()] : lane;
     tcp::socket socket(home.io);
     asio::error_code e;
