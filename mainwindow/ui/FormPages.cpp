@@ -137,8 +137,13 @@ std::string FormPages::ActiveCaption() const
 QWidget *FormPages::FindPageByCaption(const std::string &Caption)
 {
     QWidget *page = SheetOf(m_model.IndexOf(Caption));
-    if (!page) // the journal page, which is no page of the model
-        page = qdm::FindPageByCaption(m_pageControl, Caption);
+    if (!page) {
+        // The journal page, which is no page of the model: the sheets, which
+        // the model has just answered for, are not read again.
+        page = qdm::FindPageByCaption(m_pageControl, Caption, [](const QWidget *w) {
+            return qobject_cast<const TMyTabSheet *>(w) != nullptr;
+        });
+    }
     if (page && page == ActivePage())
         RefreshPinButton(qobject_cast<TMyTabSheet *>(page));
     return page;
