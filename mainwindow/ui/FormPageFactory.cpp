@@ -69,6 +69,23 @@ FormPageFactory::FormPageFactory(AnswerDispatcher &Dispatcher)
 {
 }
 
+FormPageFactory::~FormPageFactory() = default;
+
+void FormPageFactory::PrepareSpareList()
+{
+    if (!m_spareList)
+        m_spareList = std::make_unique<TMyListBox>();
+}
+
+TMyListBox *FormPageFactory::NewFormList(TMyTabSheet *Page)
+{
+    if (!m_spareList)
+        return new TMyListBox(Page);
+    TMyListBox *list = m_spareList.release();
+    list->setParent(Page);
+    return list;
+}
+
 TMyTabSheet *FormPageFactory::FindOrCreateFormPage(const std::string &Caption,
                                                    const std::string &Name)
 {
@@ -174,7 +191,7 @@ QWidget *FormPageFactory::CreateContent(TMyTabSheet *page, QObject *Sender,
         layout->addWidget(edit, 1);
         return edit;
     }
-    auto *list = new TMyListBox(page);
+    auto *list = NewFormList(page);
     list->setObjectName(QStringLiteral("MyListBox"));
     list->hide();
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
