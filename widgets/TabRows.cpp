@@ -57,17 +57,31 @@ int TabRows::AvailableWidth() const
     return control && control->width() > 0 ? std::min(natural, control->width()) : natural;
 }
 
+void TabRows::SetKeepIconRoom(bool On)
+{
+    if (On == m_keepIconRoom)
+        return;
+    m_keepIconRoom = On;
+    updateGeometry();
+    update();
+}
+
 TabRows::Layout TabRows::LayoutFor(int Width) const
 {
     Layout l;
     Width = std::max(Width, 1);
     std::vector<int> widths(static_cast<std::size_t>(count()), 0);
+    // A tab without a picture is as high as its text; with one, as high as
+    // the taller of the two.
+    const int iconRoom =
+        m_keepIconRoom ? std::max(0, iconSize().height() - fontMetrics().height()) : 0;
     int x = 0;
     for (int i = 0; i < count(); ++i) {
         if (!isTabVisible(i))
             continue;
         const QSize hint = TabHint(i);
-        l.RowHeight = std::max(l.RowHeight, hint.height());
+        const int room = iconRoom > 0 && tabIcon(i).isNull() ? iconRoom : 0;
+        l.RowHeight = std::max(l.RowHeight, hint.height() + room);
         const int w = std::min(hint.width(), Width);
         widths[static_cast<std::size_t>(i)] = w;
         if (l.Rows.empty() || x + w > Width) {

@@ -35,6 +35,12 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+    // The rows are as high as a tab with a picture (of `iconSize`) even
+    // while no tab shows one: the header, and every page under it, keep
+    // their place when the first picture comes or the last one goes. Off
+    // unless set.
+    void SetKeepIconRoom(bool On);
+
 signals:
     // The user chose tab Index (a click, or a key on the header); emitted
     // after `currentChanged`.
@@ -96,6 +102,7 @@ private:
 
     int m_hover = -1;
     int m_rowsAtLastHint = 0;
+    bool m_keepIconRoom = false;
 };
 
 } // namespace qdm

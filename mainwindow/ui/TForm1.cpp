@@ -23,6 +23,7 @@
 #include "widgets/StatusIcons.h"
 #include "widgets/StatusPanel.h"
 #include "widgets/TPageControl.h"
+#include "widgets/TabRows.h"
 #include "widgets/TreeIcons.h"
 #include "widgets/TreeNodePath.h"
 
@@ -385,6 +386,8 @@ void TForm1::BuildDocumentArea()
     m_PageControl1 = Named(new TPageControl(m_OperSplitter), "PageControl1");
     m_PageControl1->setUsesScrollButtons(false);
     m_PageControl1->Images = PageStateIcons();
+    // Pages come and go with pictures: the pages keep their place.
+    m_PageControl1->Tabs()->SetKeepIconRoom(true);
     m_OperSplitter->setSizes({135, 560});
     m_TabSheet0 = NamedPage("TabSheet0");
     m_StringGrid1 = Named(new QTableView(m_TabSheet0), "StringGrid1");
