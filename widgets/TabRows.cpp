@@ -37,8 +37,13 @@ QSize TabRows::TabHint(int Index) const
     if (kept.hint.isValid() && kept.text == text && kept.icon == icon &&
         kept.selected == selected && kept.buttons[0] == buttons[0] && kept.buttons[1] == buttons[1])
         return kept.hint;
-    kept = {text, icon, selected, {buttons[0], buttons[1]}, tabSizeHint(Index)};
+    kept = {text, icon, selected, {buttons[0], buttons[1]}, QTabBar::tabSizeHint(Index)};
     return kept.hint;
+}
+
+QSize TabRows::tabSizeHint(int Index) const
+{
+    return Index >= 0 && Index < count() ? TabHint(Index) : QTabBar::tabSizeHint(Index);
 }
 
 int TabRows::NaturalWidth() const

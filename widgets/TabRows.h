@@ -47,6 +47,9 @@ signals:
     void TabChosen(int Index);
 
 protected:
+    // The kept measure (`TabHint`): the tab bar's own layout asks for every
+    // shown tab's at every change of a tab.
+    QSize tabSizeHint(int Index) const override;
     bool event(QEvent *e) override;
     void paintEvent(QPaintEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
