@@ -49,7 +49,10 @@ void FormPages::PageOpened(int Index)
         return;
     if (m_sheets.size() <= static_cast<std::size_t>(Index))
         m_sheets.resize(static_cast<std::size_t>(Index) + 1);
-    auto *sheet = new TMyTabSheet(m_model, Index);
+    // Made inside the control (the tab moves it to its page stack): a
+    // sheet made as a window of its own costs a window's set-up, undone at
+    // once.
+    auto *sheet = new TMyTabSheet(m_model, Index, m_pageControl);
     m_sheets[static_cast<std::size_t>(Index)] = sheet;
     m_model.SetPinned(Index, ReadFormPin(m_session, sheet->FormName()));
     m_pageControl->addTab(sheet, WinToQString(sheet->Caption()));
