@@ -173,8 +173,8 @@ void FormPageFactory::CreatePagePanels(TMyTabSheet *page)
     FlowLayout(functionPanel, false, 10);
     search->EditLabel()->raise();
     search->move(0, search->y());
-    functionPanel->setFixedHeight(search->y() + search->height() +
-                                  search->EditLabel()->sizeHint().height() + 2);
+    functionPanel->setFixedHeight(search->y() + search->height() + search->LabelSize().height() +
+                                  2);
 }
 
 QWidget *FormPageFactory::CreateContent(TMyTabSheet *page, QObject *Sender,
