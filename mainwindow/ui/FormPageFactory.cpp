@@ -169,9 +169,11 @@ void FormPageFactory::CreatePagePanels(TMyTabSheet *page)
     search->resize(200, search->sizeHint().height());
     QObject::connect(search, &QLineEdit::textChanged, search,
                      [this, search] { SearchEditChange(search); });
-    // The label follows its edit, over the panel's other controls.
+    // The label follows its edit, over the panel's other controls (made
+    // last, it is over them already on a new panel).
     FlowLayout(functionPanel, false, 10);
-    search->EditLabel()->raise();
+    if (functionPanel->children().constLast() != search->EditLabel())
+        search->EditLabel()->raise();
     search->move(0, search->y());
     functionPanel->setFixedHeight(search->y() + search->height() + search->LabelSize().height() +
                                   2);
