@@ -11,7 +11,6 @@
 
 #include "core/CommandsNArray.h"
 
-#include <QFont>
 #include <QListWidget>
 #include <QPointer>
 #include <cstddef>
