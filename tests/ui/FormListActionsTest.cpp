@@ -336,8 +336,9 @@ int KeptLists()
 // after the search field and before what the answer put on the page.
 TEST_F(FormLists, AListMadeWhileTheAnswerWasAwaitedSitsOnItsPageLikeOneMadeWithIt)
 {
+    const int keptBefore = KeptLists(); // other windows' (none in a test of its own)
     TMyTabSheet *opened = Open("PLAN");
-    EXPECT_EQ(KeptLists(), 0);
+    EXPECT_EQ(KeptLists(), keptBefore);
     form.Dispatcher().SendAndProcess("R LOOK", 'R', "TabSheet", nullptr);
     TMyTabSheet *followed = Page("LOOK");
     ASSERT_TRUE(opened && followed);
@@ -354,8 +355,8 @@ TEST_F(FormLists, AListMadeWhileTheAnswerWasAwaitedSitsOnItsPageLikeOneMadeWithI
 
     // A form found again leaves the list made meanwhile to the next new one.
     Open("PLAN");
-    EXPECT_EQ(KeptLists(), 1);
+    EXPECT_EQ(KeptLists(), keptBefore + 1);
     TMyTabSheet *next = Open("KARTA");
-    EXPECT_EQ(KeptLists(), 0);
+    EXPECT_EQ(KeptLists(), keptBefore);
     EXPECT_EQ(TabOrderOn(next), pageOwn);
 }
