@@ -17,11 +17,13 @@ command -v valgrind >/dev/null || {
   echo "valgrind is needed: run bash scripts/setup-deps.sh" >&2
   exit 1
 }
+cmake --build "$BUILD_DIR" --target qdm-default-layout qdm-server || exit 1
+CLIENT="$BUILD_DIR/qdm-default-layout"
 PROFILE=$(mktemp)
 # Under valgrind the client runs some fifty times slower.
 export QDM_E2E_WAIT_S=180
 # shellcheck source=../tests/xvfb/e2e_common.sh
-source "$SOURCE_DIR/tests/xvfb/e2e_common.sh" "$BUILD_DIR/qdm" "$BUILD_DIR/qdm-server" \
+source "$SOURCE_DIR/tests/xvfb/e2e_common.sh" "$CLIENT" "$BUILD_DIR/qdm-server" \
   "$(mktemp -d)" "$SOURCE_DIR"
 start_xvfb
 start_server
@@ -31,22 +33,37 @@ wait_for "login dialog" has_window 'Zuzade-RUM'
 sleep 8 # the dialog is mapped well after its window is named
 login_as_reg
 sleep 3 # the timers that run while the window stands
+# Callgrind writes its profile as the client ends, which takes a while.
+kill "$QDM_PID"
+for _ in $(seq 600); do kill -0 "$QDM_PID" 2>/dev/null || break; sleep 0.1; done
 stop_pid "$QDM_PID"
+[ -s "$PROFILE" ] || fail "callgrind wrote no profile"
 
 # Callgrind names a function once in full ("fn=(7) name") and then by its
-# number; the functions of qdm's own object are kept, in order of first
-# appearance. Names it made unique with a "'2" suffix lose the suffix; a
-# complete constructor or destructor (C1, D1) shares the section of its
-# base object one (C2, D2).
-python3 - "$PROFILE" "$OUT" "$BUILD_DIR/qdm" <<'EOF'
+# number; the functions of qdm's own object are kept, sorted so that the
+# list changes only where the start-up does. Names it made unique with a "'2" suffix lose the suffix. A
+# function's section is named after one of the symbols at its address (a
+# complete constructor shares its base object one's; the compiler folds
+# identical functions into one), so every symbol at the address of a listed
+# one is listed too.
+nm --defined-only "$CLIENT" >"$PROFILE.symbols"
+python3 - "$PROFILE" "$OUT" "$CLIENT" "$PROFILE.symbols" <<'EOF'
+import collections
 import os
 import re
 import sys
 
-profile, out, binary = sys.argv[1:]
+profile, out, binary, symbols = sys.argv[1:]
 binary = os.path.realpath(binary)
 objects, functions = {}, {}
 current, names, seen = None, [], set()
+at, where = collections.defaultdict(list), collections.defaultdict(list)
+with open(symbols) as f:
+    for line in f:
+        fields = line.split()
+        if len(fields) == 3 and fields[1] in 'tTwW':
+            at[fields[0]].append(fields[2])
+            where[fields[2]].append(fields[0])
 
 
 def lookup(table, value):
@@ -82,11 +99,11 @@ with open(profile) as f:
             if not re.fullmatch(r'[A-Za-z_][A-Za-z0-9_.$]*', name):
                 continue
             add(name)
-            for whole, base in (('C1E', 'C2E'), ('D1E', 'D2E')):
-                if whole in name:
-                    add(name.replace(whole, base, 1))
+            for address in where.get(name, []):
+                for alias in at[address]:
+                    add(alias)
 with open(out, 'w') as f:
-    f.write(''.join(n + '\n' for n in names))
+    f.write(''.join(n + '\n' for n in sorted(names)))
 print(f'{len(names)} functions in {out}')
 EOF
-rm -f "$PROFILE"
+rm -f "$PROFILE" "$PROFILE.symbols"
