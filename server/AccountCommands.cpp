@@ -72,6 +72,8 @@ class Evaluator {
 public:
     Evaluator(Books &books, const std::string &text) : m_books(books), m_t(text) {}
 
+    const std::vector<std::string> &Reported() const { return m_reported; }
+
     Value Run()
     {
         Blanks();
@@ -188,6 +190,7 @@ private:
     const std::string &m_t;
     std::size_t m_at = 0;
     int m_depth = 0;
+    std::vector<std::string> m_reported; // the arguments of the last SED
 };
 
 Value Text(const std::string &s, bool quoted)
@@ -209,8 +212,12 @@ Value Number(double n, bool flag = false)
 
 Value Evaluator::Apply(const std::string &name, const std::vector<Value> &args)
 {
-    if (name == "SED")
+    if (name == "SED") {
+        m_reported.clear();
+        for (const Value &a : args)
+            m_reported.push_back(a.s);
         return Number(1, true);
+    }
     if (name == "CP") {
         const std::string s = args.empty() ? std::string() : args[0].s;
         const long from = args.size() > 1 ? std::lround(args[1].n) : 1;
@@ -361,13 +368,19 @@ std::string DeleteAccount(Books &books, const std::string &argument, const std::
     });
 }
 
-std::string ExpressionAnswer(Books &books, const std::string &expression)
+std::string ExpressionAnswer(Books &books, const std::string &expression,
+                             std::vector<std::string> *reported)
 {
+    Evaluator evaluator(books, expression);
+    std::string answer;
     try {
-        return Format(Evaluator(books, expression).Run()) + "\r\n";
+        answer = Format(evaluator.Run()) + "\r\n";
     } catch (const Refusal &r) {
-        return r.answer;
+        answer = r.answer;
     }
+    if (reported)
+        *reported = evaluator.Reported();
+    return answer;
 }
 
 } // namespace qdm::server

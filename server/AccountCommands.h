@@ -41,7 +41,10 @@ std::string RenameAccount(Books &books, const std::string &code,
                           const std::vector<std::string> &parts, const std::string &requestId);
 std::string DeleteAccount(Books &books, const std::string &argument, const std::string &requestId);
 
-// The answer to "E <expression>" (the text after "E ").
-std::string ExpressionAnswer(Books &books, const std::string &expression);
+// The answer to "E <expression>" (the text after "E "). When `reported` is
+// given, it gets the arguments of the last "[SED ...]" the expression
+// evaluated (empty when none).
+std::string ExpressionAnswer(Books &books, const std::string &expression,
+                             std::vector<std::string> *reported = nullptr);
 
 } // namespace qdm::server

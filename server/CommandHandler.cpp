@@ -61,6 +61,7 @@ struct Context {
     Books &writable;
     const std::string &header; // the options header field of the line
     std::size_t budget;        // bytes the answer may still grow by
+    ChosenLines &chosen;
 };
 
 std::string YearAnswer(const Context &c)
@@ -151,12 +152,26 @@ std::string PlanScriptAnswer(const Context &c)
     return out;
 }
 
+// In a form's command, the first word of the line the user last chose.
+constexpr const char *kChosenLineWord = "#1";
+
+// Upper-cased; "#1" itself when the user has chosen no line yet, so that the
+// answer names what was asked for.
+std::string FirstWordOfChosenLine(const Context &c)
+{
+    const std::string line = Trim(c.chosen.LineOf(c.user.name));
+    const std::string word = UpperWin(line.substr(0, line.find(' ')));
+    return word.empty() ? kChosenLineWord : word;
+}
+
 std::string FormAnswer(const Context &c, const std::string &cmd,
                        const std::vector<std::string> &args)
 {
     // "R NAME" and the aliased shape "R  NAME ": the name is the first word.
     std::string name = UpperWin(Trim(cmd.substr(1)));
     name = name.substr(0, name.find(' '));
+    if (name == kChosenLineWord)
+        name = FirstWordOfChosenLine(c);
     if (name.empty())
         return ErrorAnswer("E-11", "Не указано имя формы"_w);
     if (name == "USERS")
@@ -172,12 +187,29 @@ std::string FormAnswer(const Context &c, const std::string &cmd,
     return BuildForm(c.books, *form, context);
 }
 
+// "[SED 'station', 'USERъline']": the client reports the line its user chose
+// in a form. Only the user's own reports count.
+void RememberChosenLine(const Context &c, const std::vector<std::string> &reported)
+{
+    if (reported.size() < 2)
+        return;
+    const std::string &text = reported[1];
+    const std::string mark = "ъ"_w;
+    const std::size_t at = text.find(mark);
+    if (at == std::string::npos || UpperWin(Trim(text.substr(0, at))) != c.user.name)
+        return;
+    c.chosen.Remember(c.user.name, text.substr(at + mark.size()));
+}
+
 std::string ExpressionCommand(const Context &c, const std::string &raw)
 {
     const std::string expr = Trim(raw.substr(1));
     if (UpperWin(expr) == "YC")
         return YearAnswer(c);
-    return Dos(ExpressionAnswer(c.writable, expr));
+    std::vector<std::string> reported;
+    const std::string answer = ExpressionAnswer(c.writable, expr, &reported);
+    RememberChosenLine(c, reported);
+    return Dos(answer);
 }
 
 std::string GAnswer(const Context &c, const std::string &text)
@@ -421,7 +453,7 @@ bool CommandHandler::AnswerLines(const BookData &books, const std::vector<std::s
         }
         const std::size_t budget =
             kMaxAnswerBytes > answer.size() ? kMaxAnswerBytes - answer.size() : 0;
-        const Context c{books, *user, m_hasNewYear, m_books, r.header, budget};
+        const Context c{books, *user, m_hasNewYear, m_books, r.header, budget, m_chosen};
         const std::string letter = Letter(r);
         // A line with credentials and no command: what the client's composer
         // leaves after a text that ends with a line break (a lookup question

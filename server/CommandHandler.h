@@ -20,6 +20,7 @@
 #pragma once
 
 #include "server/Books.h"
+#include "server/ChosenLines.h"
 #include "server/RequestBudget.h"
 
 #include <chrono>
@@ -67,6 +68,8 @@ private:
 
     Books &m_books;
     bool m_hasNewYear;
+    // What users chose in forms; a form's "#1" reads it (server/ChosenLines.h).
+    mutable ChosenLines m_chosen;
 };
 
 inline constexpr std::size_t kMaxRequestLines = 2000;

@@ -391,6 +391,11 @@ void FormListActions::N5Click()
     const LinkReply reply =
         m_form.Dispatcher().Requests().Send({alias, alias[0], "F", HeaderKind::Options, {}});
     m_form.Dispatcher().ProcessServerAnswer(reply, 'F', "TabSheet", &m_form);
+    // Chosen from the menu, the list is what the user works in next: the
+    // keyboard goes to it, so that the arrows and Enter choose a form (the
+    // pointer gives it the focus by moving over it).
+    if (auto *list = FindControlByClass<TMyListBox>(m_form.Pages().ActivePage()))
+        list->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace qdm

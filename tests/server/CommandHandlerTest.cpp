@@ -320,6 +320,27 @@ TEST_F(CommandHandlerTest, FormRequestShapesOfTheClientGiveTheSameForm)
     EXPECT_EQ(AskOne("r plan"), plain);
 }
 
+// The forms list's Enter is "R #1": the form named by the first word of the
+// line the user last chose, which the client reports with "E [SED ...]".
+TEST_F(CommandHandlerTest, ChosenLineNamesTheFormOfHashOne)
+{
+    const std::string plain = AskOne("R PLAN");
+    EXPECT_EQ(AskOne("R #1").rfind("E-11: Форма не найдена: #1"_w, 0), 0u) << "nothing chosen yet";
+
+    const auto chose = [&](const std::string &userText) {
+        return AskOne("E [SED '127_0_0_1', '" + userText + "']");
+    };
+    EXPECT_EQ(chose("REGъplan    План счетов"_w), "1\r\n");
+    EXPECT_EQ(AskOne("R #1"), plain);
+
+    EXPECT_EQ(chose("IVANOVъNOSUCH"_w), "1\r\n");
+    EXPECT_EQ(AskOne("R #1"), plain) << "another user's report is not this user's choice";
+
+    chose("REGъ     Отчеты"_w);
+    EXPECT_EQ(AskOne("R #1").rfind("E-11: Форма не найдена: ОТЧЕТЫ"_w, 0), 0u)
+        << "a group's line names no form";
+}
+
 // Every account of the chart, in order: its two command lines (the name
 // editor's and the card's), then the account in nine characters and its
 // title, a closed one marked with " *".

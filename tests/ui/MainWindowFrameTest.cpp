@@ -703,4 +703,9 @@ TEST_F(MainWindowFrame, TheFormInteractionAnswersTheCloseButtonAndTheFormItems)
     ASSERT_FALSE(link.sent.empty());
     EXPECT_EQ(link.sent[0].request, "F");
     EXPECT_EQ(link.sent[0].kind, 'F');
+    // Chosen from the menu, the forms list has the keyboard.
+    auto *forms = FindControlByClass<TMyListBox>(form.Pages().ActivePage());
+    ASSERT_NE(forms, nullptr);
+    EXPECT_NE(forms, FindControlByClass<TMyListBox>(balans));
+    EXPECT_EQ(form.focusWidget(), forms);
 }

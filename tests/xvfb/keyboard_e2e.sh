@@ -10,6 +10,8 @@
 # then waits for one registration at the server and the journal drawn with
 # the new operation. Screens: ARTEFACTS/keyboard-editor.png (the typed
 # operation) and ARTEFACTS/keyboard-journal.png (after F7), with the logs.
+# Last, it opens "Формы на сервере" from the menu and the form three lines
+# down with Enter (ARTEFACTS/keyboard-form.png).
 #
 #   keyboard_e2e.sh QDM_BIN QDM_SERVER_BIN ARTEFACTS_DIR SOURCE_DIR
 #
@@ -81,4 +83,28 @@ wait_for "the new operation drawn in the journal" rows_drawn
 grep 'cmd=O ' "$WORK/server.log"
 # One F7, one registration.
 [ "$(grep -c 'cmd=O ' "$WORK/server.log")" -eq 1 ] || fail "F7 registered more than once"
+
+# A server form opened from the keyboard: F10, "Документы", "Формы на
+# сервере"; the forms list has the keyboard; three lines down is "BALANS",
+# and Enter asks for "R #1", the form on the line the client reported as
+# chosen. An answer of a few hundred bytes is the form; "Форма не найдена"
+# would be a short error line.
+xdotool key F10
+sleep 0.3
+xdotool key Right Down Return
+forms_listed() { alive && sed -n '/cmd=O /,$p' "$WORK/server.log" | grep -q 'cmd=F '; }
+wait_for "the forms list asked for" forms_listed
+sleep 1
+for key in Down Down Down; do
+  xdotool key "$key"
+  sleep 0.3
+done
+sleep 0.5
+xdotool key Return
+form_opened() {
+  alive && grep 'cmd=R .*form=#1' "$WORK/server.log" |
+    awk '{for (i = 1; i <= NF; i++) if ($i ~ /^bytes=/) {split($i, b, "="); if (b[2] > 300) found = 1}} END {exit !found}'
+}
+wait_for "the chosen form answered to Enter" form_opened
+save_still_screen "$ARTEFACTS/keyboard-form.png"
 echo "PASS"
