@@ -19,7 +19,9 @@
 //   its own, made before the round's time is taken.
 // The program ends with request-to-shown over the plain round trip and list
 // (target: within 1.5x) and the call alone over the round trip (target:
-// within 10x), the call split into the link's part and the page's.
+// within 10x), the call split into the link's part and the page's (the
+// page's work that the link runs while the answer is awaited apart:
+// waiting_work_ms).
 #include "LoopbackPeer.h"
 #include "OffscreenBenchApp.h"
 #include "RunTimesReporter.h"
@@ -77,21 +79,38 @@ std::string FormAnswerFrame()
 
 // The program's link, timed: what the call spends in the link (composing,
 // packing, the exchange, unpacking) apart from the dispatch and the page.
+// The caller's work that the link runs while the answer is awaited (the new
+// page's list) is the page's, and timed apart.
 class TimedLink : public RequestLink {
 public:
     explicit TimedLink(RequestLink &Inner) : m_inner(Inner) {}
     LinkReply SendRequest(const LinkRequest &Request) override
     {
+        LinkRequest timed = Request;
+        if (Request.WhileWaiting) {
+            timed.WhileWaiting = [this, work = Request.WhileWaiting] {
+                const auto w0 = std::chrono::steady_clock::now();
+                work();
+                m_waitingWork += Since(w0);
+            };
+        }
         const auto t0 = std::chrono::steady_clock::now();
-        LinkReply reply = m_inner.SendRequest(Request);
-        m_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        LinkReply reply = m_inner.SendRequest(timed);
+        m_seconds += Since(t0);
         return reply;
     }
-    double Seconds() const { return m_seconds; }
+    // The link's own time, the waiting work left out.
+    double Seconds() const { return m_seconds - m_waitingWork; }
+    double WaitingWorkSeconds() const { return m_waitingWork; }
 
 private:
+    static double Since(std::chrono::steady_clock::time_point t0)
+    {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
     RequestLink &m_inner;
     double m_seconds = 0;
+    double m_waitingWork = 0;
 };
 
 bench::LoopbackPeer &Peer()
@@ -201,6 +220,7 @@ struct Round {
     double shown = 0;
     double call = 0;
     double link = 0;
+    double waitingWork = 0;
 };
 
 // Runs of each measure in a round: a round trip is about a hundredth of
@@ -272,6 +292,7 @@ void BM_FormOpenBesideBaselines(benchmark::State &state)
                     w.ClosePage();
                 }
                 round.link = w.timed.Seconds() / kOpens;
+                round.waitingWork = w.timed.WaitingWorkSeconds() / kOpens;
             }
             // What the window left to delete, before the next round's time.
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -291,6 +312,7 @@ void BM_FormOpenBesideBaselines(benchmark::State &state)
     state.counters["shown_ms"] = median([](const Round &r) { return r.shown; }) * 1e3;
     state.counters["call_ms"] = median([](const Round &r) { return r.call; }) * 1e3;
     state.counters["link_ms"] = median([](const Round &r) { return r.link; }) * 1e3;
+    state.counters["waiting_work_ms"] = median([](const Round &r) { return r.waitingWork; }) * 1e3;
     state.counters["ratio_shown"] = median([](const Round &r) { return r.shown / r.plain; });
     state.counters["ratio_call"] = median([](const Round &r) { return r.call / r.roundTrip; });
     state.counters["ratio_link"] = median([](const Round &r) { return r.link / r.roundTrip; });

@@ -253,6 +253,7 @@ LinkOutcome BoxExchange::BoxSendAndWait(const RequestRecord &Record, const Excha
     Hourglass hourglass(m_link);
     if (!WriteRequestFile(Record, Dir))
         return LinkOutcome::RequestNotWritten;
+    m_link.RunWhileWaiting();
     if (!WaitForAnswerFile(Record, Dir)) {
         if (Withdraw(Record, Dir)) {
             Answer = WithdrawnAnswer();

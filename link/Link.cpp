@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <thread>
+#include <utility>
 
 namespace qdm {
 
@@ -35,11 +36,13 @@ LinkReply Link::SendRequest(const LinkRequest &Request)
     const std::string dir = RequestDir(S, Request);
     const bool tcp = S.TcpMode;
     m_requestOut = false;
+    m_whileWaiting = Request.WhileWaiting;
     reply.Outcome = tcp ? m_tcp.Exchange(text, Request.Kind, dir, reply.Answer, reply.Received)
                         : m_box.Exchange(text, Request.Kind, dir, reply.Answer, reply.Received);
     if (reply.Outcome == LinkOutcome::Answered)
         reply.Outcome = OutcomeOfAnswer(reply.Answer);
     reply.MayHaveArrived = m_requestOut;
+    m_whileWaiting = nullptr;
     // A report-like request that failed leaves no cache behind: the export
     // would otherwise show the report of an earlier request.
     if (reply.LinkFailed() && IsReportLetter(Request.Kind, tcp))
@@ -50,6 +53,12 @@ LinkReply Link::SendRequest(const LinkRequest &Request)
     if (!reply.LinkFailed())
         S.NoteExchangeAnswered();
     return reply;
+}
+
+void Link::RunWhileWaiting()
+{
+    if (const std::function<void()> work = std::exchange(m_whileWaiting, nullptr))
+        work();
 }
 
 bool Link::AskToWaitLonger()

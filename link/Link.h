@@ -122,6 +122,9 @@ public:
     // under its final name, false again when the file was taken back
     // unclaimed. `SendRequest` copies it into the reply.
     void NoteRequestOut(bool Out) { m_requestOut = Out; }
+    // The exchanges call this once the request has left and before they
+    // wait for the answer: the request's `WhileWaiting`, once.
+    void RunWhileWaiting();
 
 signals:
     // The link became busy (it connects and waits) or idle again: the
@@ -148,7 +151,8 @@ private:
     BoxExchange m_box;
     TcpBridge m_tcp;
     bool m_requestOut = false;
-    int m_seriesDepth = 0; // open `WaitSeries`
+    std::function<void()> m_whileWaiting; // the request's, until it has run
+    int m_seriesDepth = 0;                // open `WaitSeries`
     std::chrono::steady_clock::time_point m_seriesStart;
     bool m_seriesStopped = false;
 };

@@ -4,6 +4,7 @@
 #include "platform/FileRead.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace qdm {
@@ -48,13 +49,17 @@ int OpenCacheFile(const std::string &path)
 void StoreReportCache(const std::string &Packed)
 {
     // Written over the earlier file in place (from its start: the
-    // descriptor is fresh) and cut to the new length: a new file for every
-    // report, with the old one removed, costs the file system several times
-    // the write itself.
+    // descriptor is fresh) and cut to the new length when the earlier one
+    // was longer: a new file for every report, with the old one removed,
+    // costs the file system several times the write itself, and a cut to
+    // the length it already has still writes the file's times to the
+    // journal.
     const std::string path = ReportCacheFile();
     const int fd = OpenCacheFile(path);
-    bool ok = fd >= 0 && WriteAllToFd(fd, Packed) &&
-              ::ftruncate(fd, static_cast<off_t>(Packed.size())) == 0;
+    struct stat st {};
+    const auto size = static_cast<off_t>(Packed.size());
+    bool ok = fd >= 0 && ::fstat(fd, &st) == 0 && WriteAllToFd(fd, Packed) &&
+              (st.st_size <= size || ::ftruncate(fd, size) == 0);
     if (fd >= 0 && ::close(fd) != 0)
         ok = false;
     if (!ok)

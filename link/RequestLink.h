@@ -9,6 +9,7 @@
 // (link/Link.h); tests put a fake in its place (tests/support/FakeLink.h).
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace qdm {
@@ -30,6 +31,11 @@ struct LinkRequest {
     // The exchange directory; '' means the session's `ExchangeDir`. The
     // bridge's version probe passes "VERSION".
     std::string Dir;
+    // Work of the caller's own that needs no answer, run at most once while
+    // the answer is awaited, after the whole request has left (the server
+    // works on it meanwhile). A link may skip it (a failure before the
+    // request left, a fake link); the caller must not count on it.
+    std::function<void()> WhileWaiting = nullptr;
 };
 
 enum class LinkOutcome {

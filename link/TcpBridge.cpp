@@ -444,7 +444,8 @@ LinkOutcome Transfer(Link &link, Socket &sock, const std::string &frame, std::si
     link.SetConnectionIcon(5);
     S.ShowStatus("Waiting for reply from " + host, 1);
     std::string payload;
-    clock.start();
+    clock.start(); // the rate counts the server's time, whatever runs meanwhile
+    link.RunWhileWaiting();
     const ReadResult read = FrameReader(link, sock.fd, start).Read(payload);
     const qint64 readMs = clock.elapsed();
     if (read == ReadResult::Declined)

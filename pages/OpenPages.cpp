@@ -20,8 +20,8 @@ OpenPages::OpenPages(QObject *parent) : QObject(parent)
 int OpenPages::IndexOf(const std::string &Caption) const
 {
     const std::string key = CaptionKey(Caption);
-    for (std::size_t i = 0; i < m_pages.size(); ++i) {
-        if (CaptionKey(m_pages[i].Caption) == key)
+    for (std::size_t i = 0; i < m_keys.size(); ++i) {
+        if (m_keys[i] == key)
             return static_cast<int>(i);
     }
     return -1;
@@ -71,6 +71,7 @@ int OpenPages::Add(const std::string &Caption, const std::string &FormName)
     page.Caption = Caption;
     page.FormName = FormName;
     m_pages.push_back(std::move(page));
+    m_keys.push_back(CaptionKey(Caption));
     const int i = Count() - 1;
     emit PageOpened(i);
     return i;
@@ -82,6 +83,7 @@ void OpenPages::SetCaption(int Index, const std::string &Caption)
     if (!p || p->Caption == Caption)
         return;
     p->Caption = Caption;
+    m_keys[static_cast<std::size_t>(Index)] = CaptionKey(Caption);
     emit PageRenamed(Index);
 }
 

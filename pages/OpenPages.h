@@ -80,6 +80,9 @@ private:
 
     // A deque: references to pages stay valid while pages are added.
     std::deque<FormPage> m_pages;
+    // Each page's caption as `IndexOf` compares it (trimmed, upper case),
+    // kept with the caption: every form opened looks through all pages.
+    std::deque<std::string> m_keys;
     int m_current = -1;
 };
 

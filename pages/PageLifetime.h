@@ -13,7 +13,9 @@ class Session;
 // 5 when it is not a number.
 int AutoCloseMinutes(const Session &S);
 
-// Now plus those minutes.
-QDateTime PageCloseTime(const Session &S, const QDateTime &Now = QDateTime::currentDateTime());
+// Now plus those minutes. Close times are kept in UTC and compared as
+// instants: the local time would cost a time-zone lookup at every page
+// shown, and reads the same instant.
+QDateTime PageCloseTime(const Session &S, const QDateTime &Now = QDateTime::currentDateTimeUtc());
 
 } // namespace qdm

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 namespace qdm {
 namespace {
@@ -295,7 +296,7 @@ void FormReader::StoreCommand(const std::string &line, int slot)
     if (text.size() > kMaxCommandText)
         text.resize(kMaxCommandText);
     const std::string &old = m_out.Commands.at(m_row, slot);
-    m_out.Commands.set(m_row, slot, old.empty() ? text : old + kCrLf + text);
+    m_out.Commands.set(m_row, slot, old.empty() ? std::move(text) : old + kCrLf + text);
     if (m_row >= kLastCommandRow)
         m_out.Overflow = true;
 }
@@ -309,7 +310,7 @@ void FormReader::AddShownLine(std::string line)
         if (std::find(m_out.Messages.begin(), m_out.Messages.end(), bad) == m_out.Messages.end())
             m_out.Messages.push_back(bad);
     }
-    m_out.Lines.push_back({line, colour.value_or(0)});
+    m_out.Lines.push_back({std::move(line), colour.value_or(0)});
     ++m_out.ShownCount;
 }
 

@@ -88,7 +88,8 @@ void LoadDefaultFont(const Session &S, FontInfo &Font, int &ScreenWidth)
 
 void LoadFormFont(const Session &S, const std::string &Section, FontInfo &Font)
 {
-    const TIniFile ini(QdmIniPath());
+    // Read once for the eight values (every new form page asks).
+    const TMemIniFile ini(QdmIniPath());
     const DefaultFont d = ReadDefaultFont(ini, S.CurrentScreenWidth);
     int width = d.width;
     int pitch = d.pitch;

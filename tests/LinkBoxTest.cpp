@@ -206,6 +206,23 @@ TEST_F(LinkBox, MissingDirectoryIsReportedTwice)
     EXPECT_FALSE(fs::exists(ReportCacheFile()));
 }
 
+// The caller's waiting work runs once the request file stands for the
+// server to take, and not when it could not be written.
+TEST_F(LinkBox, TheWaitingWorkRunsOnceTheRequestIsOut)
+{
+    int runs = 0;
+    test::BoxTestServer server(box, [](const std::string &) { return std::string("done"); });
+    S.Credentials = "U" + D + "P" + D;
+    LinkRequest request{"R PLAN", 'R', "", HeaderKind::Options, S.ExchangeDir};
+    request.WhileWaiting = [&] { ++runs; };
+    EXPECT_EQ(link.SendRequest(request).Answer, "done");
+    EXPECT_EQ(runs, 1);
+
+    request.Dir = "/NO/SUCH/DIR/";
+    EXPECT_EQ(link.SendRequest(request).Outcome, LinkOutcome::RequestNotWritten);
+    EXPECT_EQ(runs, 1);
+}
+
 TEST_F(LinkBox, StrayInOrOutStopsTheRequestSilently)
 {
     for (const char *stray : {"777.IN", "777.OUT"}) {

@@ -15,6 +15,8 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -295,6 +297,32 @@ TEST_F(LinkTcp, ReportCacheNeverWritesThroughALink)
     std::string cached = test::ReadFileBytes(ReportCacheFile());
     ASSERT_TRUE(qddll::decrypt(cached, qddll::kKey) && qddll::decompress(cached));
     EXPECT_EQ(cached, "SDUVO*ENDreport");
+}
+
+// The caller's waiting work runs once, while the bridge holds the request:
+// this bridge answers only after it ran. A refused connection runs none.
+TEST_F(LinkTcp, TheWaitingWorkRunsOnceWhileTheBridgeHoldsTheRequest)
+{
+    std::atomic<int> runs{0};
+    test::TcpTestPeer peer(test::TcpTestPeer::Bridge([&](const std::string &) {
+        for (int i = 0; i < 200 && runs == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return std::string("SDUVO*END") + (runs > 0 ? "after" : "before");
+    }));
+    S.IdTCPClient1 = {"127.0.0.1", peer.port(), ""};
+    LinkRequest request{"R FORM", 'R', "", HeaderKind::Options, "C:/BOX/"};
+    request.WhileWaiting = [&] { ++runs; };
+    EXPECT_EQ(link.SendRequest(request).Answer, "after");
+    EXPECT_EQ(runs, 1);
+
+    int closed = 0;
+    {
+        test::TcpTestPeer probe([](int) {});
+        closed = probe.port();
+    }
+    S.IdTCPClient1 = {"127.0.0.1", closed, ""};
+    EXPECT_EQ(link.SendRequest(request).Outcome, LinkOutcome::NoConnection);
+    EXPECT_EQ(runs, 1);
 }
 
 TEST_F(LinkTcp, RefusedPortGivesError7)

@@ -260,7 +260,8 @@ TEST(PageLifetime, AnAutoCloseFieldThatIsNoNumberCountsAsFiveMinutes)
 } // namespace
 
 // A page nobody marked yet is neither stale nor current (its tab shows no
-// image); a caption is announced when it changes, and only then.
+// image); a caption is announced when it changes, and only then, and the
+// page goes by its new caption.
 TEST(OpenPages, ANewPageIsUnmarkedAndARenameIsAnnouncedOnce)
 {
     OpenPages pages;
@@ -273,4 +274,7 @@ TEST(OpenPages, ANewPageIsUnmarkedAndARenameIsAnnouncedOnce)
     pages.SetCaption(7, "нет такой"_w);
     EXPECT_EQ(renamed, std::vector<int>{i});
     EXPECT_EQ(pages.At(i).Caption, "Баланс за год"_w);
+    // Found by its new caption, whatever its case and blanks; no longer by the old.
+    EXPECT_EQ(pages.IndexOf(" баланс ЗА год "_w), i);
+    EXPECT_EQ(pages.IndexOf("Баланс"_w), -1);
 }

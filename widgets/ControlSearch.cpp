@@ -42,12 +42,15 @@ QAbstractButton *FindButtonByTag(const QWidget *Parent, int Tag)
     return nullptr;
 }
 
-QWidget *FindPageByCaption(const QTabWidget *PageControl, const std::string &Caption)
+QWidget *FindPageByCaption(const QTabWidget *PageControl, const std::string &Caption,
+                           bool (*Skip)(const QWidget *))
 {
     if (!PageControl)
         return nullptr;
     const QString wanted = WinToQString(Caption).trimmed().toUpper();
     for (int i = 0; i < PageControl->count(); ++i) {
+        if (Skip && Skip(PageControl->widget(i)))
+            continue;
         if (PageControl->tabText(i).trimmed().toUpper() == wanted) {
             return PageControl->widget(i);
         }

@@ -50,7 +50,9 @@ QAbstractButton *FindButtonByTag(const QWidget *Parent, int Tag);
 // trimmed and upper-cased; none when there is none. (On the main window's
 // page control use `FormPages::FindPageByCaption`, which also sets the pin
 // button.)
-QWidget *FindPageByCaption(const QTabWidget *PageControl, const std::string &Caption);
+// Pages for which Skip (when given) is true are passed over unread.
+QWidget *FindPageByCaption(const QTabWidget *PageControl, const std::string &Caption,
+                           bool (*Skip)(const QWidget *) = nullptr);
 int PageIndexOf(const QTabWidget *PageControl, const QWidget *Page);
 
 } // namespace qdm

@@ -2,6 +2,8 @@
 
 #include "widgets/OwnedControls.h"
 
+#include <vector>
+
 namespace qdm {
 
 TLabeledEdit::TLabeledEdit(QWidget *parent) : QLineEdit(parent), m_label(new QLabel(parent))
@@ -10,11 +12,43 @@ TLabeledEdit::TLabeledEdit(QWidget *parent) : QLineEdit(parent), m_label(new QLa
     PlaceLabel();
 }
 
+QSize TLabeledEdit::LabelSize() const
+{
+    if (!m_label)
+        return {};
+    struct Kept {
+        QString Text;
+        QFont Font;
+        const QStyle *Style;
+        int Margin, Indent, Frame;
+        bool Wrap;
+        QSize Size;
+        bool Fits(const QLabel &L) const
+        {
+            return Style == L.style() && Margin == L.margin() && Indent == L.indent() &&
+                   Frame == L.frameWidth() && Wrap == L.wordWrap() && Text == L.text() &&
+                   Font == L.font();
+        }
+    };
+    static std::vector<Kept> kept;
+    const QLabel &label = *m_label;
+    for (const Kept &k : kept)
+        if (k.Fits(label))
+            return k.Size;
+    constexpr std::size_t kTexts = 16;
+    if (kept.size() == kTexts)
+        kept.erase(kept.begin());
+    // A plain label's adjusted size is its size hint.
+    kept.push_back({label.text(), label.font(), label.style(), label.margin(), label.indent(),
+                    label.frameWidth(), label.wordWrap(), label.sizeHint()});
+    return kept.back().Size;
+}
+
 void TLabeledEdit::PlaceLabel()
 {
     if (!m_label)
         return;
-    m_label->adjustSize();
+    m_label->resize(LabelSize());
     m_label->move(x(), y() + height());
 }
 

@@ -15,6 +15,11 @@ class TLabeledEdit : public QLineEdit {
 public:
     explicit TLabeledEdit(QWidget *parent = nullptr);
     QLabel *EditLabel() const { return m_label; }
+    // The label's size for its text, as `adjustSize` makes it. Every form
+    // page's search field shows the same texts in the same font, and
+    // measuring one lays its text out: each text is measured once for all
+    // labels of its font and look.
+    QSize LabelSize() const;
 
 protected:
     void moveEvent(QMoveEvent *e) override;

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 namespace qdm {
 
@@ -64,46 +65,66 @@ void TMyListBox::ApplyHorizontalExtent()
     const int n = count();
     if (n == 0 || m_extentChars == 0)
         return;
+    const LineMetrics metrics = Metrics();
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    const long long extent = std::min(
+        static_cast<long long>(std::ceil(static_cast<qreal>(m_extentChars) * metrics.CharWidth)) +
+            2 * margin,
+        kMaxExtent);
+    item(n - 1)->setData(Qt::SizeHintRole, QSize(static_cast<int>(extent), metrics.RowHeight));
+}
+
+// Measuring shapes text, which costs more than the rest of a new page's
+// fill: the figures of the last few fonts are kept for every list (all are
+// made alike; the style and the icon size are part of the key).
+TMyListBox::LineMetrics TMyListBox::Metrics() const
+{
+    struct Kept {
+        QFont Font;
+        const QStyle *Style;
+        QSize IconSize;
+        bool Wrap;
+        LineMetrics Metrics;
+    };
+    static std::vector<Kept> kept;
+    const QFont f = font();
+    for (const Kept &k : kept)
+        if (k.Style == style() && k.IconSize == iconSize() && k.Wrap == wordWrap() && k.Font == f)
+            return k.Metrics;
+    constexpr std::size_t kFonts = 8;
+    if (kept.size() == kFonts)
+        kept.erase(kept.begin());
+    kept.push_back({f, style(), iconSize(), wordWrap(), Measure()});
+    return kept.back().Metrics;
+}
+
+TMyListBox::LineMetrics TMyListBox::Measure() const
+{
+    LineMetrics m;
     // A character is as wide as the widest of these, in fractions of a
     // pixel (a rounded advance falls short over a long line): no line of
     // them is cut.
     const QFontMetricsF metrics(font());
-    qreal charWidth = 0;
     for (const QChar c : WinToQString("WШЩЖМЮ@%—"_w))
-        charWidth = std::max(charWidth, metrics.horizontalAdvance(c));
-    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
-    const long long extent =
-        std::min(static_cast<long long>(std::ceil(static_cast<qreal>(m_extentChars) * charWidth)) +
-                     2 * margin,
-                 kMaxExtent);
-    item(n - 1)->setData(Qt::SizeHintRole, QSize(static_cast<int>(extent), RowHeight()));
-}
-
-// A one-line row's height depends on the font (and the fonts that stand in
-// for its missing letters), not on the text: a sample of Latin and Cyrillic
-// letters and digits is measured as the list's delegate measures a line,
-// once per font.
-int TMyListBox::RowHeight()
-{
-    if (m_rowHeight > 0 && m_rowHeightFont == font())
-        return m_rowHeight;
+        m.CharWidth = std::max(m.CharWidth, metrics.horizontalAdvance(c));
+    // A one-line row's height depends on the font (and the fonts that stand
+    // in for its missing letters), not on the text: a sample of Latin and
+    // Cyrillic letters and digits is measured as the list's delegate
+    // measures a line.
     QStyleOptionViewItem option;
     initViewItemOption(&option);
     option.features |= QStyleOptionViewItem::HasDisplay;
     option.text = WinToQString("Wj0Йщу"_w);
-    m_rowHeight =
+    m.RowHeight =
         style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).height();
-    m_rowHeightFont = font();
-    return m_rowHeight;
+    return m;
 }
 
 void TMyListBox::changeEvent(QEvent *e)
 {
     QListWidget::changeEvent(e);
-    if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) {
-        m_rowHeight = 0;
+    if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange)
         ApplyHorizontalExtent();
-    }
 }
 
 void TMyListBox::mouseReleaseEvent(QMouseEvent *e)

@@ -11,7 +11,6 @@
 
 #include "core/CommandsNArray.h"
 
-#include <QFont>
 #include <QListWidget>
 #include <QPointer>
 #include <cstddef>
@@ -60,14 +59,19 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
 
 private:
+    // What the list's font measures to: the advance of its widest capital
+    // (in fractions of a pixel) and the height of a one-line row.
+    struct LineMetrics {
+        qreal CharWidth = 0;
+        int RowHeight = 0;
+    };
     void ApplyHorizontalExtent();
-    int RowHeight();
+    LineMetrics Metrics() const;
+    LineMetrics Measure() const;
 
     QPointer<QWidget> m_sourceControl;
     TCommandsNArray m_commands;
     std::size_t m_extentChars = 0;
-    int m_rowHeight = 0; // for m_rowHeightFont; 0: not measured
-    QFont m_rowHeightFont;
 };
 
 } // namespace qdm

@@ -37,8 +37,13 @@ QSize TabRows::TabHint(int Index) const
     if (kept.hint.isValid() && kept.text == text && kept.icon == icon &&
         kept.selected == selected && kept.buttons[0] == buttons[0] && kept.buttons[1] == buttons[1])
         return kept.hint;
-    kept = {text, icon, selected, {buttons[0], buttons[1]}, tabSizeHint(Index)};
+    kept = {text, icon, selected, {buttons[0], buttons[1]}, QTabBar::tabSizeHint(Index)};
     return kept.hint;
+}
+
+QSize TabRows::tabSizeHint(int Index) const
+{
+    return Index >= 0 && Index < count() ? TabHint(Index) : QTabBar::tabSizeHint(Index);
 }
 
 int TabRows::NaturalWidth() const
@@ -57,17 +62,31 @@ int TabRows::AvailableWidth() const
     return control && control->width() > 0 ? std::min(natural, control->width()) : natural;
 }
 
+void TabRows::SetKeepIconRoom(bool On)
+{
+    if (On == m_keepIconRoom)
+        return;
+    m_keepIconRoom = On;
+    updateGeometry();
+    update();
+}
+
 TabRows::Layout TabRows::LayoutFor(int Width) const
 {
     Layout l;
     Width = std::max(Width, 1);
     std::vector<int> widths(static_cast<std::size_t>(count()), 0);
+    // A tab without a picture is as high as its text; with one, as high as
+    // the taller of the two.
+    const int iconRoom =
+        m_keepIconRoom ? std::max(0, iconSize().height() - fontMetrics().height()) : 0;
     int x = 0;
     for (int i = 0; i < count(); ++i) {
         if (!isTabVisible(i))
             continue;
         const QSize hint = TabHint(i);
-        l.RowHeight = std::max(l.RowHeight, hint.height());
+        const int room = iconRoom > 0 && tabIcon(i).isNull() ? iconRoom : 0;
+        l.RowHeight = std::max(l.RowHeight, hint.height() + room);
         const int w = std::min(hint.width(), Width);
         widths[static_cast<std::size_t>(i)] = w;
         if (l.Rows.empty() || x + w > Width) {

@@ -35,12 +35,21 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+    // The rows are as high as a tab with a picture (of `iconSize`) even
+    // while no tab shows one: the header, and every page under it, keep
+    // their place when the first picture comes or the last one goes. Off
+    // unless set.
+    void SetKeepIconRoom(bool On);
+
 signals:
     // The user chose tab Index (a click, or a key on the header); emitted
     // after `currentChanged`.
     void TabChosen(int Index);
 
 protected:
+    // The kept measure (`TabHint`): the tab bar's own layout asks for every
+    // shown tab's at every change of a tab.
+    QSize tabSizeHint(int Index) const override;
     bool event(QEvent *e) override;
     void paintEvent(QPaintEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
@@ -96,6 +105,7 @@ private:
 
     int m_hover = -1;
     int m_rowsAtLastHint = 0;
+    bool m_keepIconRoom = false;
 };
 
 } // namespace qdm

@@ -59,7 +59,12 @@ LinkReply AnswerDispatcher::SendAndProcess(const std::string &Request, char Kind
                                            const std::string &Context, QObject *Sender,
                                            HeaderKind Header)
 {
-    const LinkReply reply = m_requests.Send(Request, Kind, Context, Header);
+    LinkRequest request{Request, Kind, Context, Header, {}};
+    // A form the user opens is most often new: its list is made while the
+    // server works on the form.
+    if (Sender && AnswerTarget::Of(Kind, Context).IsFormPage())
+        request.WhileWaiting = [this] { m_factory.PrepareSpareList(); };
+    const LinkReply reply = m_requests.Send(request);
     ProcessServerAnswer(reply, Kind, Context, Sender);
     return reply;
 }

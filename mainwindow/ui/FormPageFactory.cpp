@@ -69,6 +69,23 @@ FormPageFactory::FormPageFactory(AnswerDispatcher &Dispatcher)
 {
 }
 
+FormPageFactory::~FormPageFactory() = default;
+
+void FormPageFactory::PrepareSpareList()
+{
+    if (!m_spareList)
+        m_spareList = std::make_unique<TMyListBox>();
+}
+
+TMyListBox *FormPageFactory::NewFormList(TMyTabSheet *Page)
+{
+    if (!m_spareList)
+        return new TMyListBox(Page);
+    TMyListBox *list = m_spareList.release();
+    list->setParent(Page);
+    return list;
+}
+
 TMyTabSheet *FormPageFactory::FindOrCreateFormPage(const std::string &Caption,
                                                    const std::string &Name)
 {
@@ -152,12 +169,14 @@ void FormPageFactory::CreatePagePanels(TMyTabSheet *page)
     search->resize(200, search->sizeHint().height());
     QObject::connect(search, &QLineEdit::textChanged, search,
                      [this, search] { SearchEditChange(search); });
-    // The label follows its edit, over the panel's other controls.
+    // The label follows its edit, over the panel's other controls (made
+    // last, it is over them already on a new panel).
     FlowLayout(functionPanel, false, 10);
-    search->EditLabel()->raise();
+    if (functionPanel->children().constLast() != search->EditLabel())
+        search->EditLabel()->raise();
     search->move(0, search->y());
-    functionPanel->setFixedHeight(search->y() + search->height() +
-                                  search->EditLabel()->sizeHint().height() + 2);
+    functionPanel->setFixedHeight(search->y() + search->height() + search->LabelSize().height() +
+                                  2);
 }
 
 QWidget *FormPageFactory::CreateContent(TMyTabSheet *page, QObject *Sender,
@@ -174,7 +193,7 @@ QWidget *FormPageFactory::CreateContent(TMyTabSheet *page, QObject *Sender,
         layout->addWidget(edit, 1);
         return edit;
     }
-    auto *list = new TMyListBox(page);
+    auto *list = NewFormList(page);
     list->setObjectName(QStringLiteral("MyListBox"));
     list->hide();
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);

@@ -6,6 +6,7 @@
 
 #include "pages/FormPage.h"
 
+#include <memory>
 #include <string>
 
 class QObject;
@@ -17,11 +18,21 @@ class AnswerDispatcher;
 struct ArrivedAnswer;
 class Session;
 class TForm1;
+class TMyListBox;
 class TMyTabSheet;
 
 class FormPageFactory {
 public:
     explicit FormPageFactory(AnswerDispatcher &Dispatcher);
+    ~FormPageFactory();
+    FormPageFactory(const FormPageFactory &) = delete;
+    FormPageFactory &operator=(const FormPageFactory &) = delete;
+
+    // Makes a form list for the next new form page, unless one is kept
+    // already: run while a form's answer is awaited, so that the making of
+    // its page overlaps the server's work. The next page made takes it; a
+    // page found again leaves it for a later one.
+    void PrepareSpareList();
 
     TMyTabSheet *FindOrCreateFormPage(const std::string &Caption, const std::string &Name);
     // The page's list or rich edit, created on first use with the page's
@@ -43,12 +54,17 @@ private:
     void CreatePagePanels(TMyTabSheet *Page);
     QWidget *CreateContent(TMyTabSheet *Page, QObject *Sender, const std::string &ElementKind);
     void StyleFormList(QWidget *Content, const std::string &Name);
+    // The kept list, or a new one, on Page.
+    TMyListBox *NewFormList(TMyTabSheet *Page);
     const FormPage *KeepAnswer(QWidget *Content, PageContent Kind, const std::string &Answer,
                                const ArrivedAnswer &Arrived);
 
     AnswerDispatcher &m_dispatcher;
     Session &m_session;
     TForm1 &m_form;
+    // Made without a parent: put on its page later, it joins the window's
+    // tab order at its end, where a list made on the page does.
+    std::unique_ptr<TMyListBox> m_spareList;
 };
 
 } // namespace qdm

@@ -49,7 +49,10 @@ void FormPages::PageOpened(int Index)
         return;
     if (m_sheets.size() <= static_cast<std::size_t>(Index))
         m_sheets.resize(static_cast<std::size_t>(Index) + 1);
-    auto *sheet = new TMyTabSheet(m_model, Index);
+    // Made inside the control (the tab moves it to its page stack): a
+    // sheet made as a window of its own costs a window's set-up, undone at
+    // once.
+    auto *sheet = new TMyTabSheet(m_model, Index, m_pageControl);
     m_sheets[static_cast<std::size_t>(Index)] = sheet;
     m_model.SetPinned(Index, ReadFormPin(m_session, sheet->FormName()));
     m_pageControl->addTab(sheet, WinToQString(sheet->Caption()));
@@ -137,8 +140,13 @@ std::string FormPages::ActiveCaption() const
 QWidget *FormPages::FindPageByCaption(const std::string &Caption)
 {
     QWidget *page = SheetOf(m_model.IndexOf(Caption));
-    if (!page) // the journal page, which is no page of the model
-        page = qdm::FindPageByCaption(m_pageControl, Caption);
+    if (!page) {
+        // The journal page, which is no page of the model: the sheets, which
+        // the model has just answered for, are not read again.
+        page = qdm::FindPageByCaption(m_pageControl, Caption, [](const QWidget *w) {
+            return qobject_cast<const TMyTabSheet *>(w) != nullptr;
+        });
+    }
     if (page && page == ActivePage())
         RefreshPinButton(qobject_cast<TMyTabSheet *>(page));
     return page;

@@ -57,7 +57,7 @@ void IdleTimers::TimerToCloseInactiveTimer()
         pages.push_back({sheet != nullptr, pc->isTabVisible(i), i == pc->currentIndex(),
                          sheet ? sheet->CloseTime() : QDateTime()});
     }
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = QDateTime::currentDateTimeUtc();
     const AutoCloseDecision d = DecideAutoClose(pages, MinOpenForms(S), now);
     if (d.RenewCloseTimes) {
         const QDateTime closeTime = now.addSecs(AutoCloseSeconds(S));

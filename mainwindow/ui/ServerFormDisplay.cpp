@@ -37,8 +37,12 @@ bool ServerFormDisplay::ShowServerForm(const std::string &Reduced, std::string A
     if (!list)
         return true;
     auto *page = qobject_cast<TMyTabSheet *>(list->parentWidget());
-    if (list->count() == 0)
-        list->addItem(QStringLiteral("Waiting for input..."));
+    if (list->count() == 0) {
+        const QString waiting = QStringLiteral("Waiting for input...");
+        list->addItem(waiting);
+        // Sized as a fill sizes its lines: the text is not measured.
+        list->SetHorizontalExtent(static_cast<std::size_t>(waiting.size()));
+    }
     if (Sender)
         form.Pages().Activate(page);
     const std::string framed = Answer;

@@ -23,6 +23,7 @@
 #include "widgets/StatusIcons.h"
 #include "widgets/StatusPanel.h"
 #include "widgets/TPageControl.h"
+#include "widgets/TabRows.h"
 #include "widgets/TreeIcons.h"
 #include "widgets/TreeNodePath.h"
 
@@ -385,6 +386,8 @@ void TForm1::BuildDocumentArea()
     m_PageControl1 = Named(new TPageControl(m_OperSplitter), "PageControl1");
     m_PageControl1->setUsesScrollButtons(false);
     m_PageControl1->Images = PageStateIcons();
+    // Pages come and go with pictures: the pages keep their place.
+    m_PageControl1->Tabs()->SetKeepIconRoom(true);
     m_OperSplitter->setSizes({135, 560});
     m_TabSheet0 = NamedPage("TabSheet0");
     m_StringGrid1 = Named(new QTableView(m_TabSheet0), "StringGrid1");
@@ -482,11 +485,24 @@ void TForm1::StatusText(const std::string &text, int panel)
 {
     if (panel < 0 || panel >= static_cast<int>(m_StatusPanels.size()))
         return;
-    // A panel grows to fit a longer text and never shrinks (`StatusPanel`).
-    m_StatusPanels[static_cast<std::size_t>(panel)]->setText(WinToQString(text));
-    // The label repaints itself with the next paint of the window: a run of
-    // status texts inside one request is painted once. A long wait paints
-    // them as they come (the link's wait window lets paint events run).
+    m_pendingStatus.resize(m_StatusPanels.size());
+    m_pendingStatus[static_cast<std::size_t>(panel)] = WinToQString(text);
+    // Put on at the next turn of the event loop: the window's paint is posted
+    // at a lower priority, so it comes after. A long wait shows the texts as
+    // they come (the link's wait window runs the event loop).
+    if (!std::exchange(m_statusPutPosted, true))
+        QMetaObject::invokeMethod(
+            this, [this] { PutPendingStatusTexts(); }, Qt::QueuedConnection);
+}
+
+void TForm1::PutPendingStatusTexts() const
+{
+    m_statusPutPosted = false;
+    for (std::size_t i = 0; i < m_pendingStatus.size(); ++i) {
+        // A panel grows to fit a longer text and never shrinks (`StatusPanel`).
+        if (std::optional<QString> text = std::exchange(m_pendingStatus[i], std::nullopt))
+            m_StatusPanels[i]->setText(*text);
+    }
 }
 
 void TForm1::RepaintStatusBar()
@@ -495,7 +511,10 @@ void TForm1::RepaintStatusBar()
     // reported: the state of the link, the direction of the last transfer.
     auto *link = static_cast<StatusPanel *>(m_StatusPanels[2]);
     auto *rate = static_cast<StatusPanel *>(m_StatusPanels[3]);
-    link->SetIcon(link->text().isEmpty() ? QIcon() : LinkStateIcon(m_session.ConnectionIcon));
+    // The link panel's text as it will be shown (one may be pending).
+    const bool pending = m_pendingStatus.size() > 2 && m_pendingStatus[2];
+    const bool linkShown = pending ? !m_pendingStatus[2]->isEmpty() : !link->text().isEmpty();
+    link->SetIcon(linkShown ? LinkStateIcon(m_session.ConnectionIcon) : QIcon());
     rate->SetIcon(m_session.RateText.empty() ? QIcon() : TransferIcon(m_session.RateIcon));
     m_StatusBar1->update();
 }

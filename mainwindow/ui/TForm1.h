@@ -31,6 +31,7 @@
 #include <QPointer>
 #include <QSize>
 #include <QTimer>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -140,8 +141,13 @@ public:
     // and look.
     QTableView *StringGrid1() const { return m_StringGrid1; }
     QStatusBar *StatusBar1() const { return m_StatusBar1; }
-    // Four `StatusPanel`s (widgets/StatusPanel.h).
-    const std::vector<QLabel *> &StatusPanels() const { return m_StatusPanels; }
+    // Four `StatusPanel`s (widgets/StatusPanel.h), with the texts given
+    // them so far (a text still pending goes on first).
+    const std::vector<QLabel *> &StatusPanels() const
+    {
+        PutPendingStatusTexts();
+        return m_StatusPanels;
+    }
 
     QTimer *AutotrackDelayTimer() const { return m_AutotrackDelayTimer; }
     QTimer *BceButtonClickTimer() const { return m_BceButtonClickTimer; }
@@ -218,7 +224,10 @@ public slots:
     // A fatal end: the end-of-run steps are not run, so nothing saved is
     // overwritten.
     void ForgoEndOfRun();
-    // Text into status panel `panel`; the panel only grows.
+    // Text into status panel `panel`; the panel only grows. A request sets
+    // a dozen texts in turn (the link's steps, the fill's progress), which
+    // the window cannot show before its next paint: each panel takes the
+    // last of them before the window paints again or anyone reads it.
     void StatusText(const std::string &text, int panel);
     void RepaintStatusBar();
     void SetMainCaption(const std::string &caption);
@@ -375,6 +384,10 @@ private:
     QTableView *m_StringGrid1 = nullptr;
     QStatusBar *m_StatusBar1 = nullptr;
     std::vector<QLabel *> m_StatusPanels;
+    // The texts given since the panels were last set, by panel.
+    mutable std::vector<std::optional<QString>> m_pendingStatus;
+    mutable bool m_statusPutPosted = false;
+    void PutPendingStatusTexts() const;
 
     QTimer *m_AutotrackDelayTimer = nullptr;
     QTimer *m_BceButtonClickTimer = nullptr;

@@ -6,6 +6,7 @@
 #include "widgets/ControlTag.h"
 #include "widgets/OwnedControls.h"
 #include "widgets/ScreenFonts.h"
+#include "widgets/TLabeledEdit.h"
 #include "widgets/TMultiline.h"
 #include "widgets/TMyListBox.h"
 #include "widgets/TPageControl.h"
@@ -261,4 +262,34 @@ TEST(TreePaths, FindByPathAndNodePath)
     EXPECT_EQ(NodePath(a), "A");
     EXPECT_EQ(NodePath(b), "AъB"_w);
     EXPECT_EQ(NodePath(nullptr), "");
+}
+
+// A labelled edit's label is as large as its own text in its own font,
+// however many labels of the same or other texts and fonts came before.
+TEST(LabeledEdit, TheLabelFitsItsTextAndFont)
+{
+    QWidget owner;
+    QFont larger = owner.font();
+    larger.setPointSize(larger.pointSize() * 2);
+    const struct {
+        QString text;
+        bool large;
+    } cases[] = {{QString::fromUtf8("Найдено: 0"), false},
+                 {QString::fromUtf8("Найдено: 0"), false},
+                 {QString::fromUtf8("Найдено: 0"), true},
+                 {QString::fromUtf8("Найдено: 125  "), false},
+                 {QString(), false}};
+    for (const auto &c : cases) {
+        auto *edit = new TLabeledEdit(&owner);
+        if (c.large)
+            edit->EditLabel()->setFont(larger);
+        edit->EditLabel()->setText(c.text);
+        edit->move(10, 20); // the label follows, at its size
+        owner.show();
+        edit->show();
+        QApplication::processEvents();
+        EXPECT_EQ(edit->LabelSize(), edit->EditLabel()->sizeHint()) << c.text.toStdString();
+        EXPECT_EQ(edit->EditLabel()->size(), edit->EditLabel()->sizeHint()) << c.text.toStdString();
+        EXPECT_EQ(edit->EditLabel()->pos(), QPoint(edit->x(), edit->y() + edit->height()));
+    }
 }

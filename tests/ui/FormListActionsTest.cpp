@@ -307,3 +307,56 @@ TEST_F(FormLists, ListKeysCopySelectAndSearch)
     test::Press(form, list, Qt::Key_R, Qt::ControlModifier);
     EXPECT_EQ(SentSince(before).front(), "·R PLAN");
 }
+
+// The first two controls of Page that the Tab key reaches, in the window's
+// tab order: those the page is made with, before what an answer adds.
+std::vector<std::string> TabOrderOn(QWidget *Page)
+{
+    std::vector<std::string> order;
+    QWidget *start = Page->window();
+    for (QWidget *w = start->nextInFocusChain(); w && w != start && order.size() < 2;
+         w = w->nextInFocusChain())
+        if (Page->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus))
+            order.push_back(std::string(w->metaObject()->className()) + ' ' +
+                            w->objectName().toStdString());
+    return order;
+}
+
+int KeptLists()
+{
+    int n = 0;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        n += qobject_cast<TMyListBox *>(w) != nullptr;
+    return n;
+}
+
+// A form the user opens gets its list made while its answer is awaited (the
+// fake link runs that work as the bridge does); a follow-up's page makes its
+// own. Both pages end the same: the list on its page, in the tab order
+// after the search field and before what the answer put on the page.
+TEST_F(FormLists, AListMadeWhileTheAnswerWasAwaitedSitsOnItsPageLikeOneMadeWithIt)
+{
+    const int keptBefore = KeptLists(); // other windows' (none in a test of its own)
+    TMyTabSheet *opened = Open("PLAN");
+    EXPECT_EQ(KeptLists(), keptBefore);
+    form.Dispatcher().SendAndProcess("R LOOK", 'R', "TabSheet", nullptr);
+    TMyTabSheet *followed = Page("LOOK");
+    ASSERT_TRUE(opened && followed);
+    const std::vector<std::string> pageOwn = {"qdm::TLabeledEdit SearchEdit",
+                                              "qdm::TMyListBox MyListBox"};
+    for (TMyTabSheet *page : {opened, followed}) {
+        EXPECT_EQ(TabOrderOn(page), pageOwn);
+        TMyListBox *list = List(page);
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->parentWidget(), page);
+        EXPECT_FALSE(list->isWindow());
+        EXPECT_TRUE(list->isVisibleTo(page));
+    }
+
+    // A form found again leaves the list made meanwhile to the next new one.
+    Open("PLAN");
+    EXPECT_EQ(KeptLists(), keptBefore + 1);
+    TMyTabSheet *next = Open("KARTA");
+    EXPECT_EQ(KeptLists(), keptBefore);
+    EXPECT_EQ(TabOrderOn(next), pageOwn);
+}

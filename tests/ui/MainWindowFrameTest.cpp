@@ -389,11 +389,11 @@ TEST_F(MainWindowFrame, StatusPanelsShowTheLinkStateAndTheRate)
     };
     for (int icon : {4, 5, 3, 0}) {
         real.SetConnectionIcon(icon);
-        EXPECT_EQ(state->text(), "On-line");
+        EXPECT_EQ(form.StatusPanels()[2]->text(), "On-line");
         EXPECT_TRUE(showsIcon(state, LinkStateIcon(icon))) << icon;
     }
     real.ShowTransferRate(2048, 1);
-    EXPECT_EQ(QStringToWin(rate->text()), S.RateText + " " + S.RateUnitText);
+    EXPECT_EQ(QStringToWin(form.StatusPanels()[3]->text()), S.RateText + " " + S.RateUnitText);
     EXPECT_FALSE(S.RateText.empty());
     EXPECT_TRUE(showsIcon(rate, TransferIcon(1)));
     real.ShowTransferRate(2048, 0);
@@ -404,6 +404,21 @@ TEST_F(MainWindowFrame, StatusPanelsShowTheLinkStateAndTheRate)
     QApplication::processEvents();
     EXPECT_GE(state->width(), StatusPanel::TextOffset + state->fontMetrics().horizontalAdvance(
                                                             QStringLiteral("On-line")));
+}
+
+// A run of status texts reaches a panel as its last text, by the next paint
+// of the window, whether or not anyone asks for the panels in between.
+TEST_F(MainWindowFrame, AStatusPanelShowsTheLastOfARunOfTexts)
+{
+    QLabel *panel = form.StatusPanels()[1];
+    for (const char *text : {"Компрессия...", "Connecting to host", "Выполнено."})
+        S.ShowStatus(Utf8ToWin(text), 1);
+    S.ShowStatus("Ready", 0);
+    QApplication::processEvents();
+    EXPECT_EQ(panel->text(), QString::fromUtf8("Выполнено."));
+    EXPECT_EQ(form.StatusPanels()[0]->text(), "Ready");
+    S.ShowStatus("", 1);
+    EXPECT_EQ(form.StatusPanels()[1]->text(), "");
 }
 
 // The link's problems and its late-answer question reach the user through

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPixmap>
 #include <functional>
 #include <gtest/gtest.h>
 #include <set>
@@ -215,4 +216,29 @@ TEST_F(TabRowsTest, TheShownPageDrawsItsChanges)
     labelOf(taken)->setText(QStringLiteral("Elsewhere"));
     QApplication::processEvents();
     EXPECT_GT(counter.paints, 0);
+}
+
+// A header that keeps room for pictures is as high before the first one
+// comes as after: the page under it does not move.
+TEST_F(TabRowsTest, AHeaderKeepingRoomForPicturesKeepsItsHeightWhenOneComes)
+{
+    QFont small = tabs->font();
+    small.setPointSize(6); // its text lower than a picture
+    tabs->setFont(small);
+    ASSERT_LT(tabs->fontMetrics().height(), tabs->iconSize().height());
+    tabs->SetKeepIconRoom(true);
+    QApplication::processEvents();
+    const QRect page = pc.currentWidget()->geometry();
+    const int height = tabs->height();
+
+    QPixmap picture(tabs->iconSize());
+    picture.fill(Qt::red);
+    pc.setTabIcon(1, QIcon(picture));
+    QApplication::processEvents();
+    EXPECT_EQ(tabs->height(), height);
+    EXPECT_EQ(pc.currentWidget()->geometry(), page);
+    // The room kept is a picture's own: with a picture shown, no more.
+    tabs->SetKeepIconRoom(false);
+    QApplication::processEvents();
+    EXPECT_EQ(tabs->height(), height);
 }
