@@ -1,10 +1,15 @@
 // Start-up and memory of the real client, beside a bare Qt main window, in
 // a virtual X server: bench/startup_memory.sh does the measuring, and this
 // program is also its bare window (--bare-window: a QMainWindow titled
-// "bare-window", shown, until it is stopped). The figures are the median of
-// three runs each; the program ends with the two ratios:
+// "bare-window", shown at 800 x 600, until it is stopped;
+// --bare-window-design: the same at the client's main window's design size,
+// whose window buffer is as large as the client's). The figures are the
+// median of three runs each; the program ends with the ratios:
 // * start-up to the login dialog over a bare window shown (target: 2x);
-// * resident memory after the login over the bare window's (target: 1.4x).
+// * resident memory after the login over the bare window's at 800 x 600,
+//   and over the bare window's at the client's size (target: 1.4x).
+#include "mainwindow/ui/TForm1.h"
+
 #include <QApplication>
 #include <QMainWindow>
 #include <cstdio>
@@ -14,11 +19,12 @@
 
 int main(int argc, char **argv)
 {
-    if (argc > 1 && std::string(argv[1]) == "--bare-window") {
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "--bare-window" || mode == "--bare-window-design") {
         QApplication app(argc, argv);
         QMainWindow window;
         window.setWindowTitle(QStringLiteral("bare-window"));
-        window.resize(800, 600);
+        window.resize(mode == "--bare-window" ? QSize(800, 600) : qdm::TForm1::DesignSize);
         window.show();
         return app.exec();
     }

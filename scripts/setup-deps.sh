@@ -15,6 +15,7 @@ PACKAGES=(
   qt6-translations-l10n
   libminizip-dev libpugixml-dev
   python3-openpyxl libreoffice-calc-nogui
+  valgrind
 )
 
 missing=()

@@ -179,7 +179,7 @@ TForm1::TForm1(Session &S, RequestLink &Link, QWidget *loginDialog)
     : QMainWindow(nullptr), m_session(S), m_link(Link), m_loginDialog(loginDialog)
 {
     setObjectName(QString::fromLatin1(kFormName));
-    resize(1120, 740);
+    resize(DesignSize);
     BuildLayout();
     BuildTimers();
     m_pageModel = new OpenPages(this);
@@ -224,7 +224,7 @@ void TForm1::BuildLayout()
     rows->addWidget(m_Splitter1, 1);
     BuildLeftPane();
     BuildDocumentArea();
-    m_Splitter1->setSizes({185, 1120 - 185 - 3});
+    m_Splitter1->setSizes({185, DesignSize.width() - 185 - 3});
     BuildStatusBar();
     ConnectControls();
 }

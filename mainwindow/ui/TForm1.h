@@ -29,6 +29,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QSize>
 #include <QTimer>
 #include <optional>
 #include <string>
@@ -72,6 +73,9 @@ public:
     // window closes without asking while it is visible.
     TForm1(Session &S, RequestLink &Link, QWidget *loginDialog = nullptr);
     ~TForm1() override;
+
+    // The size the window is made at, before any saved placement applies.
+    static constexpr QSize DesignSize{1120, 740};
 
     Session &session() const { return m_session; }
     RequestLink &link() const { return m_link; }
