@@ -92,21 +92,30 @@ void DropResult(pugi::xml_node Cell, const SheetNames &N)
 }
 
 // The worksheet's rows by number, each with an explicit "r": inserting a row
-// must not renumber rows that relied on their position.
+// must not renumber rows that relied on their position. A row numbered, or
+// coming, past the sheet's last row (kMaxSheetRows) makes the sheet one that
+// no spreadsheet reads: PastLastRow() is then true and the rows after it are
+// left out.
 class SheetRows {
 public:
     SheetRows(pugi::xml_node SheetData, const SheetNames &Names) : m_data(SheetData), N(Names)
     {
-        int last = 0;
+        long long last = 0;
         for (pugi::xml_node row : m_data.children(N.Row)) {
-            int r = row.attribute("r").as_int(0);
+            long long r = row.attribute("r").as_llong(0);
             if (r <= last)
                 r = last + 1;
+            if (r > kMaxSheetRows) {
+                m_pastLastRow = true;
+                return;
+            }
             SetNumber(row, "r", std::to_string(r));
-            m_rows.emplace(r, row);
+            m_rows.emplace(static_cast<int>(r), row);
             last = r;
         }
     }
+
+    bool PastLastRow() const { return m_pastLastRow; }
 
     template <typename F> void ForEachCell(F &&Visit)
     {
@@ -146,6 +155,7 @@ private:
     pugi::xml_node m_data;
     const SheetNames &N;
     std::map<int, pugi::xml_node> m_rows;
+    bool m_pastLastRow = false;
 };
 
 // The cells of one row by column, each with an explicit reference.
@@ -281,6 +291,10 @@ bool FillSheetXml(std::string &Xml, const std::vector<SheetWrite> &Writes,
         return false;
     }
     SheetRows rows(data, N);
+    if (rows.PastLastRow()) {
+        Error = "в листе строка с номером больше "_w + std::to_string(kMaxSheetRows);
+        return false;
+    }
     // The formula ranges by their first row, swept along with the writes
     // (which go row by row): only the ranges over the current row are asked.
     std::vector<Range> formulaRanges = FormulaRangesDroppingResults(rows, N);

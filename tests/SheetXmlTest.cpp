@@ -183,6 +183,11 @@ TEST(SheetFillingErrors, WhatIsNoWorksheetIsRefused)
         R"(<workbook xmlns="x"><sheetData/></workbook>)",
         R"(<worksheet xmlns="x"><cols/></worksheet>)",
         R"(<!DOCTYPE worksheet [<!ENTITY a "aaaaaaaa"><!ENTITY b "&a;&a;&a;&a;">]><worksheet><sheetData><row r="1"><c r="A1" t="inlineStr"><is><t>&b;</t></is></c></row></sheetData></worksheet>)",
+        // Rows past the sheet's last one, numbered so or coming after it.
+        Sheet(R"(<row r="1048577"/>)"),
+        Sheet(R"(<row r="2147483647"/><row/>)"),
+        Sheet(R"(<row r="99999999999"/>)"),
+        Sheet(R"(<row r="1048576"/><row/>)"),
     };
     for (const auto &xml : bad) {
         std::string patched = xml, error;
@@ -209,6 +214,9 @@ TEST(SheetFillingErrors, WhatTheSheetCannotHoldIsCutOrRefused)
     EXPECT_EQ(xml.find("<row r=\"0\""), std::string::npos);
     EXPECT_EQ(xml.find("<row r=\"2\""), std::string::npos);
     EXPECT_EQ(refused.size(), 4u);
+
+    std::string lastRow = Sheet(R"(<row r="1048576"/>)");
+    EXPECT_TRUE(FillSheetXml(lastRow, {Put(1, 1, "x")}, refused, error)) << error;
 }
 
 TEST(WorkbookCalculation, FullCalculationOnLoadIsSetInItsPlace)
