@@ -33,6 +33,19 @@ std::string Pragma(const std::string &path, const char *pragma)
     return value;
 }
 
+// A copy of "books.sqlite" in `dir` and its log, taken while they are open
+// as a crash would leave them, in the folder `name` beside them; the copy's
+// path.
+std::string CrashImage(const std::filesystem::path &dir, const std::string &name)
+{
+    const auto copy = dir / name;
+    std::filesystem::create_directory(copy);
+    for (const char *file : {"books.sqlite", "books.sqlite-wal"})
+        if (std::filesystem::exists(dir / file))
+            std::filesystem::copy_file(dir / file, copy / file);
+    return (copy / "books.sqlite").string();
+}
+
 TEST(BooksFile, AFileOfTheFirstLayoutKeepsItsOperations)
 {
     qdm::test::TempDir dir;
@@ -192,11 +205,7 @@ TEST(BooksFile, TheLogLaidOutAheadKeepsEveryCommitAlsoForARecovery)
     ASSERT_EQ(books->Write([](BooksWriter &w) { return w.AllocateKey(); }).size(), 8u);
     const std::string version = std::to_string(books->DataVersion());
 
-    const auto crashed = dir.path() / "crashed";
-    std::filesystem::create_directory(crashed);
-    for (const char *file : {"books.sqlite", "books.sqlite-wal"})
-        std::filesystem::copy_file(dir.path() / file, crashed / file);
-    const std::string copy = (crashed / "books.sqlite").string();
+    const std::string copy = CrashImage(dir.path(), "crashed");
     EXPECT_EQ(Pragma(copy, "SELECT title FROM accounts WHERE code = 'Z1'"), "Tail");
     EXPECT_EQ(Pragma(copy, "SELECT value FROM meta WHERE key = 'data_version'"), version);
     EXPECT_EQ(Pragma(copy, "PRAGMA integrity_check"), "ok");
@@ -232,12 +241,7 @@ TEST(BooksFile, KeysAndVersionsGoOnExactlyAfterARestartOrACrash)
     std::string newest;
     // What the books open with from a copy of their files as they are now.
     const auto reopened = [&](const std::string &name) {
-        const auto copy = dir.path() / name;
-        std::filesystem::create_directory(copy);
-        for (const char *file : {"books.sqlite", "books.sqlite-wal"})
-            if (std::filesystem::exists(dir.path() / file))
-                std::filesystem::copy_file(dir.path() / file, copy / file);
-        return Books::Open((copy / "books.sqlite").string(), &error);
+        return Books::Open(CrashImage(dir.path(), name), &error);
     };
     const auto register_ = [&](const std::vector<std::string> &commands) {
         const std::string answer =
