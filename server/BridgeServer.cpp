@@ -30,6 +30,13 @@ constexpr auto kAcceptPause = std::chrono::milliseconds(100);
 // line per unit it registered.
 constexpr std::size_t kMaxAnswerPackedWhileCommitting = 16 * 1024;
 
+// An answer as the bridge sends it: the books' data-version stamp, its end
+// mark, then the answer (code page 866).
+std::string Stamped(const std::string &stamp, const std::string &answer866)
+{
+    return stamp + "DUVO*END" + answer866;
+}
+
 bool ReadAll(int fd, char *buf, std::size_t n)
 {
     while (n > 0) {
@@ -646,7 +653,7 @@ std::string BridgeServer::AnswerPayload(const std::string &packedRequest,
         std::uint64_t declared = 0;
         if (!qddll::declaredSize(text, &declared) || declared <= kMaxRequestText)
             return {};
-        answer = m_main.Stamp() + "DUVO*END" + WinToDos("E-01: Запрос слишком велик\r\n"_w, 255);
+        answer = Stamped(m_main.Stamp(), WinToDos("E-01: Запрос слишком велик\r\n"_w, 255));
     }
     if (answer.empty()) {
         const std::size_t eol = text.find("\r\n");
@@ -668,7 +675,7 @@ std::string BridgeServer::AnswerPayload(const std::string &packedRequest,
             const auto prepare = [&](const std::string &answer866, std::uint64_t version) {
                 if (answer866.size() > kMaxAnswerPackedWhileCommitting)
                     return;
-                std::string packed = Database::StampOf(version) + "DUVO*END" + answer866;
+                std::string packed = Stamped(Database::StampOf(version), answer866);
                 if (!Pack(packed))
                     return;
                 preparedFor = answer866;
@@ -677,7 +684,7 @@ std::string BridgeServer::AnswerPayload(const std::string &packedRequest,
             answer = db.Answer(request, "TCP", {}, deadline, prepare, logLine);
             if (!prepared.empty() && answer == preparedFor)
                 return prepared;
-            answer.insert(0, db.Stamp() + "DUVO*END");
+            answer = Stamped(db.Stamp(), answer);
         }
     }
     if (!Pack(answer))
