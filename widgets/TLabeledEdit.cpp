@@ -2,6 +2,8 @@
 
 #include "widgets/OwnedControls.h"
 
+#include <QStyle>
+
 #include <vector>
 
 namespace qdm {
@@ -19,7 +21,7 @@ QSize TLabeledEdit::LabelSize() const
     struct Kept {
         QString Text;
         QFont Font;
-        const QStyle *Style;
+        QPointer<QStyle> Style; // a style that went matches no label
         int Margin, Indent, Frame;
         bool Wrap;
         QSize Size;

@@ -81,7 +81,7 @@ TMyListBox::LineMetrics TMyListBox::Metrics() const
 {
     struct Kept {
         QFont Font;
-        const QStyle *Style;
+        QPointer<QStyle> Style; // a style that went matches no list
         QSize IconSize;
         bool Wrap;
         LineMetrics Metrics;

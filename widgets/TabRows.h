@@ -13,6 +13,8 @@
 // width of the page control, so the control never grows wider for its tabs.
 #pragma once
 
+#include <QPointer>
+#include <QStyle>
 #include <QTabBar>
 #include <vector>
 
@@ -86,7 +88,7 @@ private:
     };
     // What every tab's hint depends on; another clears the kept hints.
     struct HintBasis {
-        const QStyle *style = nullptr;
+        QPointer<QStyle> style; // a style that went matches no tab
         QFont font;
         QSize iconSize;
         int shape = 0;
