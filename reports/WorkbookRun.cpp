@@ -2,7 +2,6 @@
 
 #include "core/Win1251.h"
 #include "reports/WorkbookConversion.h"
-#include "reports/WorkbookPackage.h"
 #include "reports/WorkbookPaths.h"
 
 #include <QFile>
@@ -82,8 +81,8 @@ bool WriteFile(const fs::path &File, const std::string &Bytes, std::string &Erro
     return true;
 }
 
-void FillOne(Workbook &Book, const WorkbookPlaces &Places, const std::function<bool()> &Stop,
-             WorkbookOutcome &Out)
+void FillOne(Workbook &Book, const WorkbookPlaces &Places, PackageFiller Fill,
+             const std::function<bool()> &Stop, WorkbookOutcome &Out)
 {
     const std::string ext = Lower(Book.File.extension().string());
     const bool package = ext == ".xlsx" || ext == ".xlsm";
@@ -106,7 +105,7 @@ void FillOne(Workbook &Book, const WorkbookPlaces &Places, const std::function<b
     }
     std::string in, out;
     const bool ok = ReadFile(source, in, Out.Error) &&
-                    FillWorkbookPackage(in, Book.Writes, out, Out.Refused, Out.Error) &&
+                    Fill(in, Book.Writes, out, Out.Refused, Out.Error, PackageLimits{}) &&
                     WriteFile(copy, out, Out.Error);
     if (!ok) {
         if (!package)
@@ -120,7 +119,7 @@ void FillOne(Workbook &Book, const WorkbookPlaces &Places, const std::function<b
 } // namespace
 
 std::vector<WorkbookOutcome> FillWorkbooks(const ExcelBlocks &Blocks, const WorkbookPlaces &Places,
-                                           const std::function<bool()> &Stop)
+                                           PackageFiller Fill, const std::function<bool()> &Stop)
 {
     std::vector<WorkbookOutcome> outcomes;
     for (Workbook &book : Gather(Blocks, Places.Workbooks)) {
@@ -131,7 +130,7 @@ std::vector<WorkbookOutcome> FillWorkbooks(const ExcelBlocks &Blocks, const Work
         else if (book.File.empty())
             out.Error = book.Error;
         else
-            FillOne(book, Places, Stop, out);
+            FillOne(book, Places, Fill, Stop, out);
         outcomes.push_back(std::move(out));
     }
     return outcomes;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "reports/ExcelBlocks.h"
+#include "reports/WorkbookFilling.h"
 
 #include <filesystem>
 #include <functional>
@@ -31,9 +32,11 @@ struct WorkbookOutcome {
     std::vector<std::string> Refused; // cells not written, Windows-1251
 };
 
-// Stop, when given, is asked between workbooks and during conversions; when
-// it says true the workbooks not yet done come back Stopped.
+// Fill fills each package (WorkbookFilling.h). Stop, when given, is asked
+// between workbooks and during conversions; when it says true the workbooks
+// not yet done come back Stopped.
 std::vector<WorkbookOutcome> FillWorkbooks(const ExcelBlocks &Blocks, const WorkbookPlaces &Places,
+                                           PackageFiller Fill,
                                            const std::function<bool()> &Stop = {});
 
 } // namespace qdm

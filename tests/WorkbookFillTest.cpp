@@ -5,6 +5,7 @@
 #include "core/Win1251.h"
 #include "reports/ExcelBlocks.h"
 #include "reports/WorkbookConversion.h"
+#include "reports/WorkbookPackage.h"
 #include "reports/WorkbookRun.h"
 #include "reports/ZipPackage.h"
 #include "support/FileBytes.h"
@@ -99,7 +100,7 @@ protected:
                                           "заголовок без запятой\r\n"
                                           "x,1,не в A1\r\n"
                                           "DDE EXCEL END\r\n");
-        return FillWorkbooks(ReadExcelBlocks(report), places);
+        return FillWorkbooks(ReadExcelBlocks(report), places, &FillWorkbookPackage);
     }
 
     TempDir dir;
@@ -195,7 +196,7 @@ TEST_F(WorkbookFill, OldAndOpenFormatWorkbooksAreConvertedThenFilled)
         FillWorkbooks(ReadExcelBlocks(Report(
                           "DDE EXCEL BEGIN C:\\old.xls\r\n3,2,7\r\n6,1,новый\r\nDDE EXCEL END\r\n"
                           "DDE EXCEL BEGIN D:\\OLD.ODS\r\n4,2,5\r\nDDE EXCEL END\r\n")),
-                      places);
+                      places, &FillWorkbookPackage);
     ASSERT_EQ(outcomes.size(), 2u);
     for (const auto &o : outcomes) {
         ASSERT_TRUE(o.Filled) << o.Error;

@@ -4,6 +4,7 @@
 #include "core/ExeDir.h"
 #include "core/Win1251.h"
 #include "platform/ProfileFile.h"
+#include "reports/WorkbookPackage.h"
 #include "reports/WorkbookRun.h"
 #include "reports/ZipPackage.h"
 #include "settings/SettingsKeys.h"
@@ -127,7 +128,8 @@ TEST(WorkbookRunFailures, OneFailingWorkbookDoesNotEndTheRun)
                                                   "DDE EXCEL BEGIN C:\\broken.xlsx\r\n1,1,f\r\n"
                                                   "DDE EXCEL BEGIN C:\\macros.xlsm\r\n1,1,g\r\n"),
                                         255);
-    const std::vector<WorkbookOutcome> out = FillWorkbooks(ReadExcelBlocks(report), places);
+    const std::vector<WorkbookOutcome> out =
+        FillWorkbooks(ReadExcelBlocks(report), places, &FillWorkbookPackage);
     ASSERT_EQ(out.size(), 6u) << "one outcome per workbook, the broken one named twice";
     for (int i : {0, 1, 2, 3}) {
         EXPECT_FALSE(out[i].Filled) << i;
@@ -148,7 +150,7 @@ TEST(WorkbookRunFailures, StopLeavesTheRestUndone)
     const std::string report =
         "DDE EXCEL BEGIN a.xlsx\r\n1,1,a\r\nDDE EXCEL BEGIN b.xlsx\r\n1,1,b\r\n";
     const std::vector<WorkbookOutcome> out =
-        FillWorkbooks(ReadExcelBlocks(report), places, [] { return true; });
+        FillWorkbooks(ReadExcelBlocks(report), places, &FillWorkbookPackage, [] { return true; });
     ASSERT_EQ(out.size(), 2u);
     EXPECT_TRUE(out[0].Stopped && out[1].Stopped);
     EXPECT_FALSE(fs::exists(places.Copies));

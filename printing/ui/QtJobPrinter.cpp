@@ -1,6 +1,5 @@
 #include "printing/ui/QtJobPrinter.h"
 
-#include "core/ExeDir.h"
 #include "core/UserMessage.h"
 #include "core/Win1251.h"
 #include "printing/PrintTexts.h"
@@ -37,11 +36,6 @@ void UsePrintableArea(QPrinter &p)
     p.setPageMargins(layout.minimumMargins(), layout.units());
 }
 
-QString StandInFile()
-{
-    return QDir(QString::fromLocal8Bit(ExeDir.c_str())).filePath(QStringLiteral("qdmprint.pdf"));
-}
-
 bool WidgetsRunning()
 {
     return qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;
@@ -54,8 +48,9 @@ constexpr QEventLoop::ProcessEventsFlags kDuringRun =
 
 } // namespace
 
-QtJobPrinter::QtJobPrinter(std::unique_ptr<QPrinter> printer, bool standIn, QWidget *dialogParent)
-    : m_printer(std::move(printer)), m_standIn(standIn), m_parent(dialogParent),
+QtJobPrinter::QtJobPrinter(std::unique_ptr<QPrinter> printer, const QString &standInFile,
+                           QWidget *dialogParent)
+    : m_printer(std::move(printer)), m_standInFile(standInFile), m_parent(dialogParent),
       m_measurer(m_printer.get())
 {
 }
@@ -67,7 +62,8 @@ QtJobPrinter::~QtJobPrinter()
         m_painter.end();
 }
 
-std::unique_ptr<QtJobPrinter> QtJobPrinter::ForSystem(QWidget *dialogParent)
+std::unique_ptr<QtJobPrinter> QtJobPrinter::ForSystem(const QString &StandInFile,
+                                                      QWidget *dialogParent)
 {
     QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull()) {
@@ -77,11 +73,11 @@ std::unique_ptr<QtJobPrinter> QtJobPrinter::ForSystem(QWidget *dialogParent)
     }
     if (info.isNull()) {
         return std::unique_ptr<QtJobPrinter>(
-            new QtJobPrinter(PdfPrinter(StandInFile(), kStandInDpi), true, dialogParent));
+            new QtJobPrinter(PdfPrinter(StandInFile, kStandInDpi), StandInFile, dialogParent));
     }
     auto p = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
     UsePrintableArea(*p);
-    return std::unique_ptr<QtJobPrinter>(new QtJobPrinter(std::move(p), false, dialogParent));
+    return std::unique_ptr<QtJobPrinter>(new QtJobPrinter(std::move(p), {}, dialogParent));
 }
 
 std::unique_ptr<QtJobPrinter> QtJobPrinter::ForPrinter(const QString &name, QWidget *dialogParent)
@@ -91,14 +87,13 @@ std::unique_ptr<QtJobPrinter> QtJobPrinter::ForPrinter(const QString &name, QWid
         return nullptr;
     auto p = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
     UsePrintableArea(*p);
-    return std::unique_ptr<QtJobPrinter>(new QtJobPrinter(std::move(p), false, dialogParent));
+    return std::unique_ptr<QtJobPrinter>(new QtJobPrinter(std::move(p), {}, dialogParent));
 }
 
 std::unique_ptr<QtJobPrinter> QtJobPrinter::ForPdfFile(const QString &path, int dpi,
                                                        QWidget *dialogParent)
 {
-    return std::unique_ptr<QtJobPrinter>(
-        new QtJobPrinter(PdfPrinter(path, dpi), false, dialogParent));
+    return std::unique_ptr<QtJobPrinter>(new QtJobPrinter(PdfPrinter(path, dpi), {}, dialogParent));
 }
 
 bool QtJobPrinter::Available()
@@ -225,7 +220,7 @@ void QtJobPrinter::RunEnded()
     m_progress.reset();
     if (!m_runFile.isEmpty())
         m_printer->setOutputFileName(m_runFile);
-    if (m_standIn && !m_written.isEmpty() && m_runFile == StandInFile())
+    if (IsStandIn() && !m_written.isEmpty() && m_runFile == m_standInFile)
         Dialogs().ShowInfo(SavedToFileText(QStringToWin(m_written.join(QStringLiteral("\r\n")))));
     m_runFile.clear();
 }

@@ -1,8 +1,10 @@
 // The jobs' printer over Qt's printers (which print through CUPS here).
+// The program makes it in the printing module (printing/ui/SystemPrinter.h),
+// which alone links Qt Print Support; tests link it directly.
 //
 // `ForSystem` takes the default printer, else the first one installed; with
 // none installed a PDF printer at a fixed resolution stands in and writes
-// its documents to files in the program's home, telling the user where. The
+// its documents to the file it is given, telling the user where. The
 // printable area is the printer's own: the page margins of the QPrinter are
 // set to its minimum margins, so its paint rectangle is what the device can
 // print, with the painter's origin at its corner.
@@ -13,8 +15,8 @@
 #pragma once
 
 #include "core/UserDialogs.h"
-#include "printing/JobPrinter.h"
 #include "printing/ui/QtPageCanvas.h"
+#include "printing/ui/WindowPrinter.h"
 
 #include <QPainter>
 #include <QPointer>
@@ -29,14 +31,17 @@ namespace qdm {
 
 class PrintProgressWindow;
 
-class QtJobPrinter final : public JobPrinter {
+class QtJobPrinter final : public WindowPrinter {
 public:
     // Resolution of the PDF printer that stands in for a missing one.
     static constexpr int kStandInDpi = 300;
 
     ~QtJobPrinter() override;
 
-    static std::unique_ptr<QtJobPrinter> ForSystem(QWidget *dialogParent = nullptr);
+    // StandInFile: where the PDF printer standing in for a missing one
+    // writes (numbered files for one document per page).
+    static std::unique_ptr<QtJobPrinter> ForSystem(const QString &StandInFile,
+                                                   QWidget *dialogParent = nullptr);
     // The installed printer `name`; nullptr when there is none of that name.
     static std::unique_ptr<QtJobPrinter> ForPrinter(const QString &name,
                                                     QWidget *dialogParent = nullptr);
@@ -46,13 +51,11 @@ public:
                                                     QWidget *dialogParent = nullptr);
 
     QPrinter &Device() { return *m_printer; }
-    bool IsStandIn() const { return m_standIn; }
-    void SetDialogParent(QWidget *parent) { m_parent = parent; }
-    // Where the boxes and questions of the jobs on this printer are shown
-    // (not owned; the program sets the session's). Without one they are
-    // written to stderr and take their default answer.
+    bool IsStandIn() const { return !m_standInFile.isEmpty(); }
+    void SetDialogParent(QWidget *parent) override { m_parent = parent; }
+    // The program sets the session's dialogs.
     UserDialogs &Dialogs() const { return m_dialogs ? *m_dialogs : m_stderrDialogs; }
-    void SetDialogs(UserDialogs *d) { m_dialogs = d; }
+    void SetDialogs(UserDialogs *d) override { m_dialogs = d; }
     // The progress window of the running print run, if any.
     PrintProgressWindow *ProgressWindow() const { return m_progress.get(); }
 
@@ -77,13 +80,15 @@ protected:
     void RunEnded() override;
 
 private:
-    QtJobPrinter(std::unique_ptr<QPrinter> printer, bool standIn, QWidget *dialogParent);
+    // standInFile: the file of a stand-in printer, '' for any other.
+    QtJobPrinter(std::unique_ptr<QPrinter> printer, const QString &standInFile,
+                 QWidget *dialogParent);
     QString NumberedFile(int pageNumber) const;
 
     std::unique_ptr<QPrinter> m_printer;
     UserDialogs *m_dialogs = nullptr;
     mutable StderrDialogs m_stderrDialogs;
-    bool m_standIn;
+    QString m_standInFile;
     QPointer<QWidget> m_parent;
     QtTextMeasurer m_measurer;
     QPainter m_painter;

@@ -1,7 +1,7 @@
 #include "printing/ui/TPreviewForm.h"
 
 #include "core/Win1251.h"
-#include "printing/ui/QtJobPrinter.h"
+#include "printing/ui/SystemPrinter.h"
 #include "printing/ui/TPreviewComboBox.h"
 
 #include <QCloseEvent>
@@ -31,15 +31,23 @@ void SetUpPageInInches(TCustomPrintJob &j, const TMargins &margins, double heade
 } // namespace
 
 TPreviewForm::TPreviewForm(QWidget *parent, std::unique_ptr<JobPrinter> printer)
-    : QWidget(parent, Qt::Window), m_printer(std::move(printer))
+    : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("PreviewForm"));
     setWindowTitle(WinToQString("Просмотр перед печатью"_w));
     setGeometry(665, 341, 255, 258);
-    if (!m_printer)
-        m_printer = QtJobPrinter::ForSystem(this);
-    else if (auto *qt = dynamic_cast<QtJobPrinter *>(m_printer.get()))
-        qt->SetDialogParent(this);
+    if (printer) {
+        m_windowPrinter = dynamic_cast<WindowPrinter *>(printer.get());
+        m_printer = std::move(printer);
+    } else {
+        // Made in the printing module: its type is known here only as the
+        // interface it is returned as.
+        std::unique_ptr<WindowPrinter> system = MakeSystemPrinter(this);
+        m_windowPrinter = system.get();
+        m_printer = std::move(system);
+    }
+    if (m_windowPrinter)
+        m_windowPrinter->SetDialogParent(this);
     m_textJob = std::make_unique<TStringsPrintJob>(*m_printer);
     m_gridJob = std::make_unique<TStringGridPrintJob>(*m_printer);
     SetUpTextJob();
@@ -49,8 +57,8 @@ TPreviewForm::TPreviewForm(QWidget *parent, std::unique_ptr<JobPrinter> printer)
 
 void TPreviewForm::SetDialogs(UserDialogs *Dialogs)
 {
-    if (auto *qt = dynamic_cast<QtJobPrinter *>(m_printer.get()))
-        qt->SetDialogs(Dialogs);
+    if (m_windowPrinter)
+        m_windowPrinter->SetDialogs(Dialogs);
 }
 
 TPreviewForm::~TPreviewForm()

@@ -32,6 +32,7 @@
 #include "printing/ui/TPreview.h"
 #include "printing/ui/TPreviewStatusBar.h"
 #include "printing/ui/TPreviewToolbar.h"
+#include "printing/ui/WindowPrinter.h"
 
 #include <QWidget>
 #include <memory>
@@ -43,8 +44,8 @@ namespace qdm {
 class TPreviewForm : public QWidget {
     Q_OBJECT
 public:
-    // `printer` null: the system's printer (a PDF printer standing in when
-    // none is installed).
+    // `printer` null: the system's printer (`MakeSystemPrinter`: a PDF
+    // printer standing in when none is installed).
     explicit TPreviewForm(QWidget *parent = nullptr, std::unique_ptr<JobPrinter> printer = nullptr);
     ~TPreviewForm() override;
 
@@ -59,8 +60,8 @@ public:
     TStringsPrintJob &StringsPrintJob1() { return *m_textJob; }
     TStringGridPrintJob &StringGridPrintJob1() { return *m_gridJob; }
     JobPrinter &Printer() { return *m_printer; }
-    // Where the printer's boxes and questions are shown (a printer of
-    // Qt's; see `QtJobPrinter::SetDialogs`).
+    // Where the printer's boxes and questions are shown (a printer with
+    // windows; see `WindowPrinter::SetDialogs`).
     void SetDialogs(UserDialogs *Dialogs);
 
     // The tool bar's hook before every button: both jobs take their current
@@ -79,6 +80,7 @@ private:
     void ShowJob(TCustomPrintJob &job);
 
     std::unique_ptr<JobPrinter> m_printer;
+    WindowPrinter *m_windowPrinter = nullptr; // m_printer where it has windows
     std::unique_ptr<TStringsPrintJob> m_textJob;
     std::unique_ptr<TStringGridPrintJob> m_gridJob;
     TPreviewToolbar *m_toolbar;

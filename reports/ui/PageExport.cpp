@@ -91,7 +91,7 @@ bool PageExport::ComposeReport(ExportTarget Target, std::string &Body, std::stri
     // A report with workbook blocks fills the workbooks it names, whichever
     // button was pressed, instead of becoming a document.
     if (HoldsExcelBlocks(text)) {
-        ExportExcelBlocks(m_session, *m_desktop, text);
+        ExportExcelBlocks(m_session, *m_desktop, text, m_fill);
         return false;
     }
     Name = SafeExportPath(GetExportFileName(text));

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "reports/ExportDocument.h"
+#include "reports/WorkbookFilling.h"
 
 #include <QObject>
 #include <string>
@@ -34,6 +35,9 @@ public:
     ~PageExport() override;
 
     void ExternalApplicationButtonClick(ExportTarget Target);
+    // What fills the workbooks of a report with workbook blocks; nullptr
+    // (the default): the workbook module's filling (`ExportExcelBlocks`).
+    void SetPackageFiller(PackageFiller Fill) { m_fill = Fill; }
 
     // The cache directory the documents go to: `ExeDir` + "qdmcache".
     static std::string ExportDirectory();
@@ -52,6 +56,7 @@ private:
     CommandDesktop *m_desktop;
     PreviewPanel *m_preview;
     std::unique_ptr<CommandDesktop> m_ownDesktop;
+    PackageFiller m_fill = nullptr;
 };
 
 } // namespace qdm

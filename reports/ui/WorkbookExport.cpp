@@ -25,7 +25,7 @@ std::string Win(const std::filesystem::path &P)
     return QStringToWin(QString::fromStdString(P.string()));
 }
 
-std::vector<WorkbookOutcome> RunWithProgress(const ExcelBlocks &Blocks)
+std::vector<WorkbookOutcome> RunWithProgress(const ExcelBlocks &Blocks, PackageFiller Fill)
 {
     WorkbookPlaces places;
     places.Workbooks = WorkbooksDirectory();
@@ -49,7 +49,7 @@ std::vector<WorkbookOutcome> RunWithProgress(const ExcelBlocks &Blocks)
                                                              : QEventLoop::ExcludeUserInputEvents);
         return progress.wasCanceled();
     };
-    std::vector<WorkbookOutcome> outcomes = FillWorkbooks(Blocks, places, stop);
+    std::vector<WorkbookOutcome> outcomes = FillWorkbooks(Blocks, places, Fill, stop);
     progress.reset();
     QApplication::restoreOverrideCursor();
     return outcomes;
@@ -85,7 +85,8 @@ void Report(Session &S, CommandDesktop &Desktop, const WorkbookOutcome &Book)
 
 } // namespace
 
-void ExportExcelBlocks(Session &S, CommandDesktop &Desktop, const std::string &ReportCp866)
+void ExportExcelBlocks(Session &S, CommandDesktop &Desktop, const std::string &ReportCp866,
+                       PackageFiller Fill)
 {
     const ExcelBlocks blocks = ReadExcelBlocks(ReportCp866);
     for (const auto &skipped : blocks.Skipped)
@@ -93,7 +94,13 @@ void ExportExcelBlocks(Session &S, CommandDesktop &Desktop, const std::string &R
                  skipped.Reason);
     if (blocks.Blocks.empty())
         return;
-    for (const WorkbookOutcome &book : RunWithProgress(blocks))
+    std::string why;
+    if (!Fill && !(Fill = LoadWorkbookFiller(why))) {
+        DebugLog("Excel: "_w + why);
+        S.Dialogs().ShowError("Заполнение книг Excel недоступно: "_w + why);
+        return;
+    }
+    for (const WorkbookOutcome &book : RunWithProgress(blocks, Fill))
         Report(S, Desktop, book);
 }
 

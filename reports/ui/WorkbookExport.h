@@ -5,6 +5,8 @@
 // save.
 #pragma once
 
+#include "reports/WorkbookFilling.h"
+
 #include <string>
 
 namespace qdm {
@@ -16,6 +18,10 @@ class CommandDesktop;
 // names. A workbook that cannot be found, read or filled shows
 // "Не могу установить OLE связь с " + its path through the session's dialogs,
 // once, and the run goes on with the others. Skipped lines go to the log.
-void ExportExcelBlocks(Session &S, CommandDesktop &Desktop, const std::string &ReportCp866);
+// Fill fills the packages; nullptr: the workbook module's filling, loaded
+// on first use. When the module cannot be loaded, nothing is filled and
+// one box says "Заполнение книг Excel недоступно: " and why.
+void ExportExcelBlocks(Session &S, CommandDesktop &Desktop, const std::string &ReportCp866,
+                       PackageFiller Fill = nullptr);
 
 } // namespace qdm

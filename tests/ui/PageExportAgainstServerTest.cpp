@@ -18,6 +18,7 @@
 #include "platform/ProfileFile.h"
 #include "printing/ui/TPreviewForm.h"
 #include "reports/ReportMarkup.h"
+#include "reports/WorkbookPackage.h"
 #include "reports/ui/PageExport.h"
 #include "reports/ui/PagePrinting.h"
 #include "server/ServerProcess.h"
@@ -93,6 +94,7 @@ protected:
                   LoginOutcome::LoggedIn)
             << ::testing::PrintToString(dialogs.shownTextsUtf8());
         S.Regimes.UsePreviewBrowserWindow = false;
+        exporter.SetPackageFiller(&FillWorkbookPackage);
         form.FunctionButtonClickTimer()->stop();
         form.show();
     }

@@ -8,6 +8,7 @@
 #include "printing/ui/PrintProgressWindow.h"
 #include "printing/ui/QtJobPrinter.h"
 #include "printing/ui/QtPageCanvas.h"
+#include "printing/ui/SystemPrinter.h"
 #include "support/CupsServer.h"
 #include "support/PdfTools.h"
 #include "support/PrintSamples.h"
@@ -236,7 +237,7 @@ TEST(StandInPrinter, WritesToTheHomeAndSaysSo)
     test::TempHome home;
     test::ScriptedDialogs dialogs;
     test::PointCupsClientsAt((home.path() / "no-cups.sock").string());
-    auto printer = QtJobPrinter::ForSystem();
+    auto printer = QtJobPrinter::ForSystem(StandInPrintFile());
     if (!printer->IsStandIn()) {
         test::PointCupsClientsAt({});
         GTEST_SKIP() << "a printer is installed where no CUPS server should answer";

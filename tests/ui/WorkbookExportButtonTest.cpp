@@ -17,6 +17,7 @@
 #include "mainwindow/ui/TForm1.h"
 #include "mainwindow/ui/TMyTabSheet.h"
 #include "reports/WorkbookConversion.h"
+#include "reports/WorkbookPackage.h"
 #include "reports/ui/PageExport.h"
 #include "server/ServerProcess.h"
 #include "support/FileBytes.h"
@@ -77,6 +78,7 @@ TEST(WorkbookExportButton, DemoFormPageFillsItsWorkbooksFromTheSpreadsheetButton
     form.FunctionButtonClickTimer()->stop();
     RecordingCommandDesktop desktop;
     PageExport exporter(form, &desktop, nullptr);
+    exporter.SetPackageFiller(&FillWorkbookPackage);
     MainWindowLoginHooks hooks(form);
     LoginDialogFields fields = DemoLoginFields(server.Port(), box);
     ASSERT_EQ(RunLoginSequence(S, link, fields, hooks).Outcome, LoginOutcome::LoggedIn)

@@ -10,6 +10,7 @@
 #include "core/Session.h"
 #include "core/Win1251.h"
 #include "mainwindow/ui/CommandDesktop.h"
+#include "reports/WorkbookPackage.h"
 #include "support/FileBytes.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
@@ -44,18 +45,18 @@ TEST_F(WorkbookExport, FillsCopiesOpensThemAndNamesEachFailingWorkbookOnce)
 {
     WriteAll(fs::path(ExeDir) / "workbooks" / "BAL.xlsx", OneSheetWorkbook(kTitleRow));
     const std::string report = WinToDos(Utf8ToWin("DDE EXCEL BEGIN C:\\bal.xlsx\r\n"
-                                            "2,1,Итого, всего\r\n"
-                                            "без запятой\r\n"
-                                            "DDE EXCEL BEGIN C:\\MISSING.XLSX\r\n"
-                                            "1,1,x\r\n"
-                                            "DDE EXCEL END\r\n"
-                                            "DDE EXCEL BEGIN C:\\bal.xlsx\r\n"
-                                            "2,2,12.5\r\n"
-                                            "DDE EXCEL END\r\n"
-                                            "DDE EXCEL BEGIN C:\\MISSING.XLSX\r\n"
-                                            "2,2,y\r\n"),
+                                                  "2,1,Итого, всего\r\n"
+                                                  "без запятой\r\n"
+                                                  "DDE EXCEL BEGIN C:\\MISSING.XLSX\r\n"
+                                                  "1,1,x\r\n"
+                                                  "DDE EXCEL END\r\n"
+                                                  "DDE EXCEL BEGIN C:\\bal.xlsx\r\n"
+                                                  "2,2,12.5\r\n"
+                                                  "DDE EXCEL END\r\n"
+                                                  "DDE EXCEL BEGIN C:\\MISSING.XLSX\r\n"
+                                                  "2,2,y\r\n"),
                                         255);
-    ExportExcelBlocks(S, desktop, report);
+    ExportExcelBlocks(S, desktop, report, &FillWorkbookPackage);
 
     ASSERT_EQ(dialogs.shown().size(), 1u) << ::testing::PrintToString(dialogs.shownTextsUtf8());
     EXPECT_EQ(dialogs.shown()[0].kind, BoxKind::Error);
@@ -80,7 +81,8 @@ TEST_F(WorkbookExport, CopyThatNothingOpensIsNamedToTheUser)
 {
     WriteAll(fs::path(ExeDir) / "workbooks" / "a.xlsx", OneSheetWorkbook(""));
     desktop.opens = false;
-    ExportExcelBlocks(S, desktop, "DDE EXCEL BEGIN a.xlsx\r\n1,1,5\r\nDDE EXCEL END\r\n");
+    ExportExcelBlocks(S, desktop, "DDE EXCEL BEGIN a.xlsx\r\n1,1,5\r\nDDE EXCEL END\r\n",
+                      &FillWorkbookPackage);
     ASSERT_EQ(desktop.opened.size(), 1u);
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_NE(dialogs.shown()[0].text.find(Utf8ToWin("открыть ее нечем")), std::string::npos);
@@ -93,7 +95,8 @@ TEST_F(WorkbookExport, CellsOfASharedFormulaAreNotWrittenAndTheUserIsTold)
     WriteAll(fs::path(ExeDir) / "workbooks" / "f.xlsx",
              OneSheetWorkbook(
                  R"(<row r="1"><c r="A1"><f t="shared" ref="A1:A3" si="0">B1</f></c></row>)"));
-    ExportExcelBlocks(S, desktop, "DDE EXCEL BEGIN f.xlsx\r\n2,1,5\r\n1,2,6\r\nDDE EXCEL END\r\n");
+    ExportExcelBlocks(S, desktop, "DDE EXCEL BEGIN f.xlsx\r\n2,1,5\r\n1,2,6\r\nDDE EXCEL END\r\n",
+                      &FillWorkbookPackage);
     ASSERT_EQ(desktop.opened.size(), 1u);
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(dialogs.shown()[0].kind, BoxKind::Warning);

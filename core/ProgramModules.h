@@ -1,0 +1,35 @@
+// Parts of the client kept in loadable modules beside the executable and
+// loaded when first used, so that the libraries only they need (Qt Print
+// Support; minizip and pugixml) cost no memory in a run that never prints or
+// fills a workbook.
+//
+// A module is a shared object of our own built with the client
+// ("qdm-print.so", "qdm-workbook.so"). It exports one C entry point, whose
+// name carries the number of the interface it implements, so that a module
+// left from another build is refused instead of called; everything else in
+// it stays private. The module calls back into the client only through
+// objects the client hands it (virtual functions), and holds no state of the
+// client's: what it needs is passed in. A loaded module stays loaded until
+// the program ends (objects it made may live as long).
+#pragma once
+
+#include <string>
+
+namespace qdm {
+
+inline constexpr char kPrintModuleFile[] = "qdm-print.so";
+inline constexpr char kWorkbookModuleFile[] = "qdm-workbook.so";
+
+// The directory of the running executable, with a trailing "/": where the
+// modules lie (the build tree, and the program's directory where it is
+// installed). Not `ExeDir`, which QDM_HOME may move to the user's home.
+std::string ProgramDirectory();
+
+// The address of Entry in the module File of Directory (with or without a
+// trailing "/"), loading the module first if needed. nullptr with Why
+// (Windows-1251, for the user) when the file is missing, cannot be loaded,
+// or lacks the entry point.
+void *ModuleEntry(const std::string &Directory, const char *File, const char *Entry,
+                  std::string &Why);
+
+} // namespace qdm

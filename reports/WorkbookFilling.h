@@ -1,0 +1,31 @@
+// Filling a workbook package in memory (WorkbookPackage.h), as the program
+// gets it: from the workbook module ("qdm-workbook.so" beside the
+// executable, core/ProgramModules.h), which alone links minizip and
+// pugixml, loaded on the first workbook export. Tests pass
+// `FillWorkbookPackage` itself.
+#pragma once
+
+#include "core/ProgramModules.h"
+#include "reports/SheetXml.h"
+#include "reports/ZipPackage.h"
+
+#include <string>
+#include <vector>
+
+namespace qdm {
+
+// `FillWorkbookPackage`'s signature.
+using PackageFiller = bool (*)(const std::string &Package, const std::vector<SheetWrite> &Writes,
+                               std::string &Out, std::vector<std::string> &Refused,
+                               std::string &Error, const PackageLimits &Limits);
+
+// What the workbook module exports: it returns its `FillWorkbookPackage`.
+inline constexpr char kWorkbookFillerEntry[] = "qdm_workbook_filler_1";
+using WorkbookFillerEntry = PackageFiller (*)();
+
+// The filling of the module in ModuleDirectory; nullptr with Why
+// (Windows-1251) when the module cannot be loaded.
+PackageFiller LoadWorkbookFiller(std::string &Why,
+                                 const std::string &ModuleDirectory = ProgramDirectory());
+
+} // namespace qdm
