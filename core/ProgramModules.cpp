@@ -37,8 +37,11 @@ void *ModuleEntry(const std::string &Directory, const char *File, const char *En
     // for the client's or another library's.
     void *module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!module) {
-        const char *error = ::dlerror();
-        Why = "файл "_w + shown + " не загружается: "_w + (error ? error : "?");
+        // The loader's text names the file first, as Why does already.
+        std::string error = ::dlerror() ?: "?";
+        if (error.rfind(path + ": ", 0) == 0)
+            error.erase(0, path.size() + 2);
+        Why = "файл "_w + shown + " не загружается: "_w + Utf8ToWin(error);
         return nullptr;
     }
     void *entry = ::dlsym(module, Entry);
