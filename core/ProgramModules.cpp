@@ -38,7 +38,8 @@ void *ModuleEntry(const std::string &Directory, const char *File, const char *En
     void *module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!module) {
         // The loader's text names the file first, as Why does already.
-        std::string error = ::dlerror() ?: "?";
+        const char *text = ::dlerror();
+        std::string error = text ? text : "?";
         if (error.rfind(path + ": ", 0) == 0)
             error.erase(0, path.size() + 2);
         Why = "файл "_w + shown + " не загружается: "_w + Utf8ToWin(error);
