@@ -79,17 +79,21 @@ QString PngByNameStyle::KindOf(const QStyle *Style)
 QIcon PngByNameStyle::standardIcon(StandardPixmap Pixmap, const QStyleOption *Option,
                                    const QWidget *Widget) const
 {
-    QIcon icon;
+    QIcon *icon = nullptr;
     if (m_fusion && Pixmap == SP_ToolBarHorizontalExtensionButton) {
         const bool rtl =
             Option ? Option->direction == Qt::RightToLeft : QGuiApplication::isRightToLeft();
-        icon = IconOfPictures(rtl ? QStringLiteral("toolbar-ext-h-rtl-%1.png")
-                                  : QStringLiteral("toolbar-ext-h-%1.png"),
-                              {8, 16, 32});
+        icon = &m_horizontalArrows[rtl ? 1 : 0];
+        if (icon->isNull())
+            *icon = IconOfPictures(rtl ? QStringLiteral("toolbar-ext-h-rtl-%1.png")
+                                       : QStringLiteral("toolbar-ext-h-%1.png"),
+                                   {8, 16, 32});
     } else if (m_fusion && Pixmap == SP_ToolBarVerticalExtensionButton) {
-        icon = IconOfPictures(QStringLiteral("toolbar-ext-v-%1.png"), {5, 10, 20});
+        icon = &m_verticalArrows;
+        if (icon->isNull())
+            *icon = IconOfPictures(QStringLiteral("toolbar-ext-v-%1.png"), {5, 10, 20});
     }
-    return icon.isNull() ? QProxyStyle::standardIcon(Pixmap, Option, Widget) : icon;
+    return icon && !icon->isNull() ? *icon : QProxyStyle::standardIcon(Pixmap, Option, Widget);
 }
 
 void PngByNameStyle::drawPrimitive(PrimitiveElement Element, const QStyleOption *Option,

@@ -11,6 +11,7 @@
 // as the style draws them.
 #pragma once
 
+#include <QIcon>
 #include <QProxyStyle>
 
 namespace qdm {
@@ -35,6 +36,9 @@ public:
 
 private:
     bool m_fusion = false;
+    // The extension arrows, read once: every tool bar and menu bar asks.
+    mutable QIcon m_horizontalArrows[2]; // left to right, right to left
+    mutable QIcon m_verticalArrows;
 };
 
 } // namespace qdm
