@@ -34,9 +34,11 @@
 #include "tools/ui/TSpeedometerForm.h"
 #include "tools/ui/TSysInfoForm.h"
 #include "tools/ui/ToolWindows.h"
+#include "widgets/PngByNameStyle.h"
 #include "widgets/WindowOnDemand.h"
 
 #include <QApplication>
+#include <QStyle>
 #include <memory>
 #include <string>
 
@@ -49,6 +51,8 @@ void PrepareApplication(QApplication &App, const char *Argv0)
     // The main window's Closed signal ends the loop, whatever else is open.
     QApplication::setQuitOnLastWindowClosed(false);
     InitExeDir(Argv0 ? Argv0 : "");
+    if (QStyle *style = PngByNameStyle::Make(QApplication::style()->name()))
+        QApplication::setStyle(style);
 }
 
 // Made in this order, each joined as soon as it stands (the order of the

@@ -214,21 +214,23 @@ bool compress(std::string &bytes)
         if (bytes.size() > kMaxPlainSize)
             return false;
         const uLong srcLen = static_cast<uLong>(bytes.size());
-        uLongf bound = ::compressBound(srcLen);
-        std::string out(kMagicSize + kSizeField + bound, '\0');
-        std::memcpy(out.data(), kZipMagic, kMagicSize);
-        const std::uint64_t n = bytes.size();
-        for (std::size_t i = 0; i < kSizeField; ++i)
-            out[kMagicSize + i] = static_cast<char>((n >> (8 * (kSizeField - 1 - i))) & 0xFF);
-        auto *dst = reinterpret_cast<Bytef *>(out.data() + kMagicSize + kSizeField);
         const bool small = bytes.size() <= kSmallText;
         z_stream *stream = (small ? Streams().smallDeflater : Streams().deflater).Reset();
         if (!stream)
             return false;
         z_stream &z = *stream;
+        // The bound of the stream's own memory level: a text that does not
+        // compress takes a block header every few hundred bytes in the
+        // small deflater's stream, more than compressBound allows for.
+        uLongf bound = ::deflateBound(&z, srcLen);
+        std::string out(kMagicSize + kSizeField + bound, '\0');
+        std::memcpy(out.data(), kZipMagic, kMagicSize);
+        const std::uint64_t n = bytes.size();
+        for (std::size_t i = 0; i < kSizeField; ++i)
+            out[kMagicSize + i] = static_cast<char>((n >> (8 * (kSizeField - 1 - i))) & 0xFF);
         z.next_in = reinterpret_cast<Bytef *>(bytes.data());
         z.avail_in = static_cast<uInt>(srcLen);
-        z.next_out = dst;
+        z.next_out = reinterpret_cast<Bytef *>(out.data() + kMagicSize + kSizeField);
         z.avail_out = static_cast<uInt>(bound);
         if (::deflate(&z, Z_FINISH) != Z_STREAM_END)
             return false;

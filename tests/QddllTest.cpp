@@ -145,3 +145,20 @@ TEST(Qddll, DeclaredSizeIsBoundedByWhatThePayloadCanHold)
     EXPECT_TRUE(decompress(bomb));
     EXPECT_EQ(bomb.size(), 8u << 20);
 }
+
+// A text that does not compress grows by a block header every few hundred
+// bytes in a stream of a low memory level: it is packed all the same.
+TEST(Qddll, TextsThatDoNotCompressArePackedAllTheSame)
+{
+    std::string noise;
+    for (unsigned x = 777; noise.size() < 300000; x = x * 1664525u + 1013904223u)
+        noise += static_cast<char>(x >> 24);
+    for (const std::size_t size : {600, 700, 5000, 65536, 70000, 300000}) {
+        SCOPED_TRACE(testing::Message() << "size " << size);
+        const std::string text = noise.substr(0, size);
+        std::string s = text;
+        ASSERT_TRUE(compress(s));
+        ASSERT_TRUE(decompress(s));
+        EXPECT_EQ(s, text);
+    }
+}

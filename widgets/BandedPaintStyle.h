@@ -8,13 +8,19 @@
 // such colours, so painting one page's frame woke several pool threads; on a
 // busy machine those wake-ups cost more than the rest of showing a new form
 // page. Clipped to tiles of fewer pixels a side, each blend stays on the
-// painting thread; the pixels are the same.
+// painting thread; the pixels are the same. A header section, which the
+// style paints on a picture of its own, is drawn in narrow strips for the
+// same reason.
 #pragma once
 
 class QStyle;
 class QWidget;
 
 namespace qdm {
+
+// The most lines (or pixels of a line) one band of painting covers: under
+// the engine's threshold of 96 spans, and as few bands as that allows.
+inline constexpr int kBandLines = 88;
 
 // A new banded style drawing through Base, which it takes over.
 QStyle *NewBandedStyle(QStyle *Base);

@@ -13,7 +13,9 @@
 #include "mainwindow/ui/TForm1.h"
 #include "platform/FreedMemory.h"
 #include "platform/ProfileFile.h"
+#include "widgets/BandedPaintStyle.h"
 #include "widgets/ColorRefQt.h"
+#include "widgets/PlainFontHeader.h"
 #include "widgets/ScreenFonts.h"
 
 #include <QEvent>
@@ -51,6 +53,13 @@ JournalGrid::JournalGrid(TForm1 &Form, QObject *parent)
     m_model = new JournalModel(this);
     m_delegate = new JournalDelegate(m_view, m_model, this);
     QTableView *v = m_view;
+    // The journal's header highlights no section, so it is measured in the
+    // journal's font alone; its wide sections are painted in strips.
+    auto *header = new PlainFontHeader(Qt::Horizontal, v);
+    header->setSectionsClickable(true);
+    header->setHighlightSections(false);
+    v->setHorizontalHeader(header);
+    UseBandedPainting(header);
     v->setModel(m_model);
     v->setItemDelegate(m_delegate);
     v->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -62,7 +71,6 @@ JournalGrid::JournalGrid(TForm1 &Form, QObject *parent)
     v->verticalHeader()->hide();
     v->verticalHeader()->setMinimumSectionSize(1);
     v->horizontalHeader()->setMinimumSectionSize(1);
-    v->horizontalHeader()->setHighlightSections(false);
     v->setColumnHidden(kJournalLine, true);
     v->setMouseTracking(true);
     v->viewport()->installEventFilter(this);

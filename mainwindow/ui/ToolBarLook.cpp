@@ -42,17 +42,45 @@ void Sheet(QPainter &p, const QRectF &r = QRectF(6.5, 4.5, 15, 19))
         p.drawLine(QPointF(r.left() + 3, y), QPointF(r.right() - 3, y));
 }
 
-void Letter(QPainter &p, const QString &text, const QColor &ink, const QColor &paper)
+// A letter on a rounded square, drawn in strokes: `strokes` is a path in
+// the picture's pixels (the square spans 5.5 to 22.5), stroked `width`
+// wide. Letters of a font would load that font's bold face and its engine
+// at start for three pictures.
+void Letter(QPainter &p, const QPainterPath &strokes, qreal width, const QColor &ink,
+            const QColor &paper)
 {
     p.setPen(Pen(paper.darker(140), 1));
     p.setBrush(paper);
     p.drawRoundedRect(QRectF(5.5, 5.5, 17, 17), 3, 3);
-    QFont f = p.font();
-    f.setBold(true);
-    f.setPixelSize(14);
-    p.setFont(f);
-    p.setPen(ink);
-    p.drawText(QRectF(5.5, 5.5, 17, 17), Qt::AlignCenter, text);
+    p.strokePath(strokes, QPen(ink, width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+}
+
+// The open path through `points` (at least one).
+QPainterPath Polyline(std::initializer_list<QPointF> points)
+{
+    QPainterPath path(*points.begin());
+    for (auto at = points.begin() + 1; at != points.end(); ++at)
+        path.lineTo(*at);
+    return path;
+}
+
+QPainterPath LetterT()
+{
+    QPainterPath path = Polyline({{8.8, 10.1}, {19.2, 10.1}});
+    path.addPath(Polyline({{14, 10.1}, {14, 19.2}}));
+    return path;
+}
+
+QPainterPath LetterW()
+{
+    return Polyline({{7.6, 8.8}, {10.3, 19}, {14, 11.2}, {17.7, 19}, {20.4, 8.8}});
+}
+
+QPainterPath LetterX()
+{
+    QPainterPath path = Polyline({{9.3, 8.8}, {18.7, 19.2}});
+    path.addPath(Polyline({{18.7, 8.8}, {9.3, 19.2}}));
+    return path;
 }
 
 void Cross(QPainter &p, const QRectF &r, const QColor &c)
@@ -242,14 +270,19 @@ void Pin(QPainter &p)
     p.drawLine(QPointF(14.5, 17), QPointF(14.5, 25));
 }
 
+// A bold serif "A": a thin left stroke, a thick right one, the bar and the
+// feet's serifs.
 void FontGlyph(QPainter &p)
 {
-    QFont f(QStringLiteral("Serif"));
-    f.setPixelSize(20);
-    f.setBold(true);
-    p.setFont(f);
-    p.setPen(QColor(30, 30, 30));
-    p.drawText(QRectF(3, 2, 22, 24), Qt::AlignCenter, QStringLiteral("A"));
+    const QColor ink(30, 30, 30);
+    const auto stroke = [&](std::initializer_list<QPointF> points, qreal width) {
+        p.strokePath(Polyline(points), QPen(ink, width, Qt::SolidLine, Qt::FlatCap));
+    };
+    stroke({{14.4, 5.2}, {8.4, 21.4}}, 1.7);
+    stroke({{13.2, 5.2}, {19.6, 21.4}}, 3.4);
+    stroke({{10.2, 16.2}, {17.8, 16.2}}, 1.6);
+    stroke({{5.4, 21.6}, {11.4, 21.6}}, 1.6);
+    stroke({{16.4, 21.6}, {23.4, 21.6}}, 1.6);
 }
 
 void Globe(QPainter &p)
@@ -285,13 +318,9 @@ constexpr Glyph kGlyphs[] = {
     {"SpeedButton11", Console},
     {"SpeedButton10", Floppy},
     {"Notepad",
-     [](QPainter &p) {
-         Letter(p, QStringLiteral("T"), QColor(50, 50, 50), QColor(235, 235, 235));
-     }},
-    {"WordButton",
-     [](QPainter &p) { Letter(p, QStringLiteral("W"), Qt::white, QColor(40, 90, 180)); }},
-    {"ExcelButton",
-     [](QPainter &p) { Letter(p, QStringLiteral("X"), Qt::white, QColor(30, 130, 70)); }},
+     [](QPainter &p) { Letter(p, LetterT(), 2.4, QColor(50, 50, 50), QColor(235, 235, 235)); }},
+    {"WordButton", [](QPainter &p) { Letter(p, LetterW(), 2.1, Qt::white, QColor(40, 90, 180)); }},
+    {"ExcelButton", [](QPainter &p) { Letter(p, LetterX(), 2.5, Qt::white, QColor(30, 130, 70)); }},
     {"ExplorerButton", Globe},
     {"FontButton", FontGlyph},
     {"ReloadButton", [](QPainter &p) { Reload(p, QColor(35, 130, 60)); }},

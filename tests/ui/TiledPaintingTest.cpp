@@ -1,13 +1,16 @@
 // Elements drawn in pieces must look exactly as they are drawn at once:
 // frames through the banded style (whole widgets, widgets painted through a
 // region of several rectangles, as the window paints a page less its opaque
-// children, and elements that draw outside their own rectangle), and scroll
+// children, and elements that draw outside their own rectangle; group box
+// frames in bands of rows, header sections in strips), and scroll
 // bars painted in tiles (bars of several lengths and slider positions,
 // whole and through such a region).
 #include "widgets/BandedPaintStyle.h"
 #include "widgets/ScrollBarTiles.h"
 
 #include <QApplication>
+#include <QGroupBox>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
@@ -15,8 +18,11 @@
 #include <QProxyStyle>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStandardItemModel>
 #include <QStyleOptionFocusRect>
 #include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -67,8 +73,44 @@ std::unique_ptr<QWidget> List()
     return list;
 }
 
+// Group boxes with a title, with a check box and with neither, each
+// taller than a band.
+std::unique_ptr<QWidget> GroupBoxes()
+{
+    auto w = std::make_unique<QWidget>();
+    auto *column = new QVBoxLayout(w.get());
+    auto *titled = new QGroupBox(QStringLiteral("Связь с сервером"));
+    auto *checked = new QGroupBox(QStringLiteral("Протокол"));
+    checked->setCheckable(true);
+    for (QGroupBox *box : {titled, checked, new QGroupBox}) {
+        box->setMinimumHeight(190);
+        column->addWidget(box);
+    }
+    w->resize(420, 640);
+    return w;
+}
+
+// A table whose header has sections narrower and much wider than a strip,
+// one of them showing the sort indicator.
+std::unique_ptr<QWidget> TableWithHeader()
+{
+    auto table = std::make_unique<QTableView>();
+    auto *model = new QStandardItemModel(4, 4, table.get());
+    model->setHorizontalHeaderLabels({QStringLiteral("Дата"), QStringLiteral("Сумма"),
+                                      QStringLiteral("Хоз. операция"), QStringLiteral("Код")});
+    table->setModel(model);
+    table->horizontalHeader()->setSortIndicatorShown(true);
+    table->horizontalHeader()->setSortIndicator(1, Qt::AscendingOrder);
+    for (const auto &[column, width] : {std::pair{0, 37}, {1, 91}, {2, 452}, {3, 180}})
+        table->setColumnWidth(column, width);
+    table->resize(860, 200);
+    return table;
+}
+
 const Case kCases[] = {
     {"tab pages", [] { return TabPages(); }},
+    {"group boxes", [] { return GroupBoxes(); }},
+    {"table with its header", [] { return TableWithHeader(); }},
     {"vertical scroll bar", [] { return ScrollBar(Qt::Vertical); }},
     {"horizontal scroll bar", [] { return ScrollBar(Qt::Horizontal); }},
     {"list with its frame", [] { return List(); }},
@@ -77,6 +119,10 @@ const Case kCases[] = {
 void Band(QWidget &w)
 {
     UseBandedPainting(&w);
+    for (QGroupBox *box : w.findChildren<QGroupBox *>())
+        UseBandedPainting(box);
+    if (auto *table = qobject_cast<QTableView *>(&w))
+        UseBandedPainting(table->horizontalHeader());
     if (auto *area = qobject_cast<QAbstractScrollArea *>(&w)) {
         UseBandedPainting(area->verticalScrollBar());
         UseBandedPainting(area->horizontalScrollBar());
