@@ -6,8 +6,9 @@
 // A module is a shared object of our own built with the client
 // ("qdm-print.so", "qdm-workbook.so"). It exports one C entry point, whose
 // name carries the number of the interface it implements, so that a module
-// left from another build is refused instead of called; everything else in
-// it stays private. The module calls back into the client only through
+// left from another build is refused instead of called (the number goes up
+// whenever the entry's signature or a class it passes changes); everything
+// else in it stays private. The module calls back into the client only through
 // objects the client hands it (virtual functions), and holds no state of the
 // client's: what it needs is passed in. A loaded module stays loaded until
 // the program ends (objects it made may live as long).
