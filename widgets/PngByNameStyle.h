@@ -8,7 +8,9 @@
 // whether it reads PNG, before it reads the file itself. The client shows
 // no picture of another format; the plugins are loaded when a picture of
 // unknown format is read at last. The pictures are Qt's own files, drawn
-// as the style draws them.
+// as the style draws them; the group box frame in bands of rows
+// (kBandLines), so that its picture stretched over a tall box does not
+// start the raster engine's painting threads.
 #pragma once
 
 #include <QIcon>
