@@ -41,11 +41,11 @@ stop_pid "$QDM_PID"
 
 # Callgrind names a function once in full ("fn=(7) name") and then by its
 # number; the functions of qdm's own object are kept, sorted so that the
-# list changes only where the start-up does. Names it made unique with a "'2" suffix lose the suffix. A
-# function's section is named after one of the symbols at its address (a
-# complete constructor shares its base object one's; the compiler folds
-# identical functions into one), so every symbol at the address of a listed
-# one is listed too.
+# list changes only where the start-up does. Names it made unique with a
+# "'2" suffix lose the suffix. A function's section is named after one of
+# the symbols at its address (a complete constructor shares its base object
+# one's; the compiler folds identical functions into one), so every symbol
+# at the address of a listed one is listed too.
 nm --defined-only "$CLIENT" >"$PROFILE.symbols"
 python3 - "$PROFILE" "$OUT" "$CLIENT" "$PROFILE.symbols" <<'EOF'
 import collections

@@ -58,6 +58,7 @@ JournalGrid::JournalGrid(TForm1 &Form, QObject *parent)
     auto *header = new PlainFontHeader(Qt::Horizontal, v);
     header->setSectionsClickable(true);
     header->setHighlightSections(false);
+    header->setMinimumSectionSize(1);
     v->setHorizontalHeader(header);
     UseBandedPainting(header);
     v->setModel(m_model);
@@ -70,7 +71,6 @@ JournalGrid::JournalGrid(TForm1 &Form, QObject *parent)
     v->setWordWrap(false);
     v->verticalHeader()->hide();
     v->verticalHeader()->setMinimumSectionSize(1);
-    v->horizontalHeader()->setMinimumSectionSize(1);
     v->setColumnHidden(kJournalLine, true);
     v->setMouseTracking(true);
     v->viewport()->installEventFilter(this);

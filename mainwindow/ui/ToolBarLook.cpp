@@ -42,6 +42,12 @@ void Sheet(QPainter &p, const QRectF &r = QRectF(6.5, 4.5, 15, 19))
         p.drawLine(QPointF(r.left() + 3, y), QPointF(r.right() - 3, y));
 }
 
+// The strokes of a letter: flat ends, mitred corners.
+void Strokes(QPainter &p, const QPainterPath &path, qreal width, const QColor &ink)
+{
+    p.strokePath(path, QPen(ink, width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+}
+
 // A letter on a rounded square, drawn in strokes: `strokes` is a path in
 // the picture's pixels (the square spans 5.5 to 22.5), stroked `width`
 // wide. Letters of a font would load that font's bold face and its engine
@@ -52,7 +58,7 @@ void Letter(QPainter &p, const QPainterPath &strokes, qreal width, const QColor 
     p.setPen(Pen(paper.darker(140), 1));
     p.setBrush(paper);
     p.drawRoundedRect(QRectF(5.5, 5.5, 17, 17), 3, 3);
-    p.strokePath(strokes, QPen(ink, width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    Strokes(p, strokes, width, ink);
 }
 
 // The open path through `points` (at least one).
@@ -274,9 +280,8 @@ void Pin(QPainter &p)
 // feet's serifs.
 void FontGlyph(QPainter &p)
 {
-    const QColor ink(30, 30, 30);
-    const auto stroke = [&](std::initializer_list<QPointF> points, qreal width) {
-        p.strokePath(Polyline(points), QPen(ink, width, Qt::SolidLine, Qt::FlatCap));
+    const auto stroke = [&p](std::initializer_list<QPointF> points, qreal width) {
+        Strokes(p, Polyline(points), width, QColor(30, 30, 30));
     };
     stroke({{14.4, 5.2}, {8.4, 21.4}}, 1.7);
     stroke({{13.2, 5.2}, {19.6, 21.4}}, 3.4);
