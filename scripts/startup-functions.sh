@@ -33,11 +33,13 @@ wait_for "login dialog" has_window 'Zuzade-RUM'
 sleep 8 # the dialog is mapped well after its window is named
 login_as_reg
 sleep 3 # the timers that run while the window stands
-# Callgrind writes its profile as the client ends, which takes a while.
-kill "$QDM_PID"
-for _ in $(seq 600); do kill -0 "$QDM_PID" 2>/dev/null || break; sleep 0.1; done
+# The profile is taken here, with the main window settled: what runs as the
+# client ends (saving, destructors) is not start-up and must not dilute its
+# pages. Callgrind writes this dump beside the named file, as "<file>.1".
+callgrind_control --dump "$QDM_PID" >/dev/null || fail "callgrind took no dump"
+for _ in $(seq 600); do [ -s "$PROFILE.1" ] && break; sleep 0.1; done
 stop_pid "$QDM_PID"
-[ -s "$PROFILE" ] || fail "callgrind wrote no profile"
+[ -s "$PROFILE.1" ] || fail "callgrind wrote no profile"
 
 # Callgrind names a function once in full ("fn=(7) name") and then by its
 # number; the functions of qdm's own object are kept, sorted so that the
@@ -47,7 +49,7 @@ stop_pid "$QDM_PID"
 # one's; the compiler folds identical functions into one), so every symbol
 # at the address of a listed one is listed too.
 nm --defined-only "$CLIENT" >"$PROFILE.symbols"
-python3 - "$PROFILE" "$OUT" "$CLIENT" "$PROFILE.symbols" <<'EOF'
+python3 - "$PROFILE.1" "$OUT" "$CLIENT" "$PROFILE.symbols" <<'EOF'
 import collections
 import os
 import re
@@ -106,4 +108,4 @@ with open(out, 'w') as f:
     f.write(''.join(n + '\n' for n in sorted(names)))
 print(f'{len(names)} functions in {out}')
 EOF
-rm -f "$PROFILE" "$PROFILE.symbols"
+rm -f "$PROFILE" "$PROFILE.1" "$PROFILE.symbols"
