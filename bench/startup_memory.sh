@@ -5,11 +5,14 @@
 # For each run, in turn: the bare window from its start to its window being
 # there, and its resident memory then; the same bare window at the client's
 # main window's design size (its window buffer as large as the client's),
-# its resident memory; the client from its start to its
+# its resident memory; that window showing a menu and a status line (the
+# fonts and the text shaping that any text loads), its resident memory; the
+# client from its start to its
 # login dialog being there, then logged in as REG against the stand-in
 # server's demo books, and its resident memory once the main window has
 # settled. Each client run has a fresh home. Prints the medians and, last,
-# the ratios: memory to each of the two bare windows.
+# the ratios: memory to the window showing text (for reference), then to
+# each of the two bare windows.
 BARE=$3
 RUNS=${5:-3}
 # shellcheck source=../tests/xvfb/e2e_common.sh
@@ -47,12 +50,14 @@ start_bare() {
 }
 no_bare_window() { ! has_window 'bare-window'; }
 
-bare_ms=() bare_kib=() design_kib=() qdm_ms=() qdm_kib=()
+bare_ms=() bare_kib=() design_kib=() text_kib=() qdm_ms=() qdm_kib=()
 for run in $(seq "$RUNS"); do
   start_bare --bare-window
   bare_ms+=("$BARE_MS") bare_kib+=("$BARE_KIB")
   start_bare --bare-window-design
   design_kib+=("$BARE_KIB")
+  start_bare --bare-window-text
+  text_kib+=("$BARE_KIB")
 
   ini=$(cat "$WORK/home/qdm.ini")
   rm -rf "$WORK/home"
@@ -67,13 +72,15 @@ for run in $(seq "$RUNS"); do
   qdm_kib+=($(rss_kib "$QDM_PID"))
   stop_pid "$QDM_PID"
   echo "run $run: bare window ${bare_ms[-1]} ms, ${bare_kib[-1]} KiB (${design_kib[-1]} KiB at the" \
-    "client's size); client to its login dialog ${qdm_ms[-1]} ms, after the login ${qdm_kib[-1]} KiB"
+    "client's size, ${text_kib[-1]} KiB showing text); client to its login dialog ${qdm_ms[-1]} ms," \
+    "after the login ${qdm_kib[-1]} KiB"
 done
 
 bm=$(median "${bare_ms[@]}") bk=$(median "${bare_kib[@]}") dk=$(median "${design_kib[@]}")
-qm=$(median "${qdm_ms[@]}") qk=$(median "${qdm_kib[@]}")
-echo "medians of $RUNS runs: bare window shown $bm ms, $bk KiB ($dk KiB at the client's size);" \
-  "client's login dialog $qm ms, resident after the login $qk KiB"
+tk=$(median "${text_kib[@]}") qm=$(median "${qdm_ms[@]}") qk=$(median "${qdm_kib[@]}")
+echo "medians of $RUNS runs: bare window shown $bm ms, $bk KiB ($dk KiB at the client's size," \
+  "$tk KiB showing text); client's login dialog $qm ms, resident after the login $qk KiB"
 awk -v q="$qm" -v b="$bm" 'BEGIN {printf "ratio start-up to the login dialog over a bare window shown: %.2f (target <= 2)\n", q / b}'
+awk -v q="$qk" -v b="$tk" 'BEGIN {printf "ratio resident memory after the login over a bare main window at the client'"'"'s size showing a menu and a status line: %.2f (for reference, no target)\n", q / b}'
 awk -v q="$qk" -v b="$bk" 'BEGIN {printf "ratio resident memory after the login over a bare main window at 800 x 600: %.2f (target <= 1.4)\n", q / b}'
 awk -v q="$qk" -v b="$dk" 'BEGIN {printf "ratio resident memory after the login over a bare main window at the client'"'"'s size: %.2f (target <= 1.4)\n", q / b}'
