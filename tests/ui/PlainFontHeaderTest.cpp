@@ -12,6 +12,18 @@
 namespace qdm {
 namespace {
 
+// Qt's header and ours, set up alike so that their measures compare.
+void SetUpAlike(QHeaderView &Theirs, PlainFontHeader &Ours, QAbstractItemModel &Model,
+                const QFont &Font, bool Highlight, bool SortIndicator = false)
+{
+    for (QHeaderView *h : {&Theirs, static_cast<QHeaderView *>(&Ours)}) {
+        h->setModel(&Model);
+        h->setFont(Font);
+        h->setHighlightSections(Highlight);
+        h->setSortIndicatorShown(SortIndicator);
+    }
+}
+
 TEST(PlainFontHeader, MeasuresAsQtDoesInItsOwnFont)
 {
     QStandardItemModel model(1, 4);
@@ -34,12 +46,7 @@ TEST(PlainFontHeader, MeasuresAsQtDoesInItsOwnFont)
         SCOPED_TRACE(sortIndicator ? "with the sort indicator" : "without it");
         QHeaderView qt(Qt::Horizontal);
         PlainFontHeader plain(Qt::Horizontal);
-        for (QHeaderView *h : {&qt, static_cast<QHeaderView *>(&plain)}) {
-            h->setModel(&model);
-            h->setFont(mono);
-            h->setHighlightSections(false);
-            h->setSortIndicatorShown(sortIndicator);
-        }
+        SetUpAlike(qt, plain, model, mono, false, sortIndicator);
         for (int section = 0; section < model.columnCount(); ++section)
             EXPECT_EQ(plain.sectionSizeHint(section), qt.sectionSizeHint(section))
                 << "section " << section;
@@ -55,11 +62,7 @@ TEST(PlainFontHeader, MeasuresHighlightedSectionsInBold)
     sans.setPointSize(10);
     QHeaderView qt(Qt::Horizontal);
     PlainFontHeader plain(Qt::Horizontal);
-    for (QHeaderView *h : {&qt, static_cast<QHeaderView *>(&plain)}) {
-        h->setModel(&model);
-        h->setFont(sans);
-        h->setHighlightSections(true);
-    }
+    SetUpAlike(qt, plain, model, sans, true);
     EXPECT_EQ(plain.sectionSizeHint(0), qt.sectionSizeHint(0));
     plain.setHighlightSections(false);
     EXPECT_LT(plain.sectionSizeHint(0), qt.sectionSizeHint(0));
