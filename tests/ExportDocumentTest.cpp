@@ -144,22 +144,29 @@ TEST(ExportDocument, TheStampIsCutOffAReceivedAnswer)
     EXPECT_EQ(AnswerWithoutStamp("no stamp"), "no stamp");
 }
 
-TEST(SavedList, CsvKeepsSignsAndQuotesFields)
+// Every bar becomes ";", the drawing's "-" and "+" go, the line is trimmed
+// and a line that becomes empty is left out. Two mends: the drawing's
+// clean-up would also take the minus off a negative amount (-250,50 saved
+// as 250,50), so a sign or a hyphen beside a letter or digit stays; and a
+// field holding ";" would fall apart into two columns, so it is quoted.
+TEST(SavedList, CsvTurnsBarsIntoSemicolonsKeepingSignsAndFields)
 {
     struct Case {
         const char *line;
         const char *record; // nullptr: left out
     };
     const Case cases[] = {
-        {"|Счёт |   -1 250,00|", "Счёт;-1 250,00"},
+        {"|Счёт |   -1 250,00|", ";Счёт ;   -1 250,00;"},
         {"+-----+-----------+", nullptr},
-        {"|-----+-----------|", nullptr},
-        {"|=====|", nullptr},
+        {"  -----------  ", nullptr},
+        {"|-----+-----------|", ";;"},
+        {"|=====|", ";=====;"},
         {"   ", nullptr},
-        {"|a;b | \"q\" |", "\"a;b\";\"\"\"q\"\"\""},
+        {"|a;b | \"q\" |", ";\"a;b \";\" \"\"q\"\" \";"},
         {"Итого за март-апрель", "Итого за март-апрель"},
-        {"|   |x|", ";x"},
-        {"|-|+5|", "-;+5"},
+        {"|   |x|", ";   ;x;"},
+        {"|-|+5|", ";;+5;"},
+        {"| 10-| a - b |", "; 10-; a  b ;"},
     };
     for (const Case &c : cases) {
         const auto record = CsvRecord(Utf8ToWin(c.line));
@@ -171,7 +178,7 @@ TEST(SavedList, CsvKeepsSignsAndQuotesFields)
         }
     }
     const std::vector<std::string> lines = {Utf8ToWin("Дата |Сумма"), "+---+", "a|-5"};
-    EXPECT_EQ(SavedListContent(lines, SavedListFormat::Csv), Utf8ToWin("Дата;Сумма\r\na;-5\r\n"));
+    EXPECT_EQ(SavedListContent(lines, SavedListFormat::Csv), Utf8ToWin("Дата ;Сумма\r\na;-5\r\n"));
     EXPECT_EQ(SavedListContent(lines, SavedListFormat::WindowsText),
               Utf8ToWin("Дата |Сумма\r\n+---+\r\na|-5\r\n"));
     EXPECT_EQ(SavedListContent(lines, SavedListFormat::DosText),

@@ -304,8 +304,12 @@ TEST_F(PageExportAgainstServer, SavingAList)
     chosen.filter = 3;
     form.SpeedButton10()->click();
     const std::string csv = Iconv("CP1251", file);
-    EXPECT_NE(csv.find("ООО Ромашка;54000.00;\r\n"), std::string::npos) << csv;
-    EXPECT_NE(csv.find("АО Поставщик;;42300.00\r\n"), std::string::npos);
+    // The bars become ";", the fields keep their blanks, the rules go.
+    EXPECT_NE(csv.find("\r\n; ООО Ромашка        ;     54000.00 ;              ;\r\n"),
+              std::string::npos)
+        << csv;
+    EXPECT_NE(csv.find("\r\n; АО Поставщик       ;              ;     42300.00 ;\r\n"),
+              std::string::npos);
     EXPECT_EQ(csv.find("---"), std::string::npos);
 
     // DOS text: the page's lines in code page 866, as iconv reads them.
