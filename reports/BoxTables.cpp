@@ -328,7 +328,8 @@ std::vector<std::uint32_t> EdgeIndex(const std::vector<std::uint8_t> &Marks)
 }
 
 // The first inner line of the frame ruled from side to side (after
-// `Mark`): the rule under the header. The bottom line when there is none.
+// `Mark`): the rule under the header. A table without one has no header
+// (the top line is returned).
 std::size_t Converter::HeaderRule(const Frame &F) const
 {
     for (std::size_t line = F.Top + 1; line < F.Bottom; ++line) {
@@ -338,7 +339,7 @@ std::size_t Converter::HeaderRule(const Frame &F) const
         if (ruled)
             return line;
     }
-    return F.Bottom;
+    return F.Top;
 }
 
 void Converter::Emit(const Frame &F, std::vector<Cell> Cells)

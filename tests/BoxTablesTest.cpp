@@ -176,13 +176,14 @@ TEST(BoxTables, AHeaderOfSeveralLinesStaysOneRowBesideANumber)
     EXPECT_NE(html.find(Cp866("<TD>Альфа\n<TD ALIGN=RIGHT>10<br>")), std::string::npos);
     EXPECT_NE(html.find(Cp866("<TD>Бета\n<TD ALIGN=RIGHT>20<br>")), std::string::npos);
 
-    // Without a rule under it the whole body is a header: no band is split.
+    // A table without any rule across has no header: its unruled data band
+    // is split all the same.
     const std::string unruled = Html("x\n"
                                      "┌──────┬────┐\n"
-                                     "│Сумма │2024│\n"
-                                     "│за год│    │\n"
+                                     "│Альфа │  10│\n"
+                                     "│Бета  │  20│\n"
                                      "└──────┴────┘");
-    EXPECT_EQ(Occurrences(unruled, "<TR>"), 1u) << unruled;
+    EXPECT_EQ(Occurrences(unruled, "<TR>"), 2u) << unruled;
 }
 
 TEST(BoxTables, TextBesideAFrameIsKept)
