@@ -38,6 +38,8 @@ PageExport::PageExport(TForm1 &Form, CommandDesktop *Desktop, PreviewPanel *Prev
     join(Form.WordButton(), ExportTarget::Word);
     join(Form.ExcelButton(), ExportTarget::Spreadsheet);
     join(Form.ExplorerButton(), ExportTarget::Browser);
+    connect(&Form, &TForm1::RunEnded, this,
+            [this] { RemoveExportedFiles(ExportDirectory(), m_made); });
 }
 
 PageExport::~PageExport() = default;
@@ -113,12 +115,14 @@ std::string PageExport::Write(const std::string &Name, ExportTarget Target,
     const std::string relative = Name + ExportExtension(Target);
     ExportWriteResult r = WriteExportFile(ExportDirectory(), relative, Document,
                                           m_session.Regimes.CreateDirSystemButtons);
+    m_made.Note(relative, r);
     if (r.Outcome == ExportWrite::DirectoryMissing) {
         const std::string question =
             "Директория не найдена.\r\nСоздать новую директорию?\r\n"_w + Utf8ToWin(r.Directory);
         if (!m_session.Dialogs().AskYesNo(question, {}, BoxKind::Information, true))
             return {};
         r = WriteExportFile(ExportDirectory(), relative, Document, true);
+        m_made.Note(relative, r);
     }
     switch (r.Outcome) {
     case ExportWrite::Written:
@@ -137,7 +141,7 @@ std::string PageExport::Write(const std::string &Name, ExportTarget Target,
 void PageExport::Open(const std::string &Path, ExportTarget Target)
 {
     if (Target == ExportTarget::Browser && m_preview && m_session.Regimes.UsePreviewBrowserWindow &&
-        qobject_cast<TMyTabSheet *>(m_form.Pages().ActivePage())) {
+        m_form.Pages().ActivePage()) {
         m_preview->ShowTarget(Utf8ToWin(Path), PreviewPanel::TargetWidth::AtLeastShrunk);
         return;
     }
