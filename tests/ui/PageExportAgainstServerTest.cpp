@@ -171,6 +171,34 @@ TEST_F(PageExportAgainstServer, TheSideBrowserShowsTheDocumentAtLeast100Wide)
     EXPECT_TRUE(fs::is_regular_file(Cache() / "report.htm"));
 }
 
+// A document too large for the side browser to lay out within a moment
+// goes to the desktop's browser, and the status bar says so.
+TEST_F(PageExportAgainstServer, ADocumentTooLargeForTheSideBrowserGoesToTheDesktop)
+{
+    S.Regimes.UsePreviewBrowserWindow = true;
+    TMyTabSheet *page = Open("KURS");
+    ASSERT_TRUE(page);
+    server.reset(); // the refresh brings nothing new
+    std::string big = "7DUVO*END";
+    while (big.size() < 2u << 20)
+        big += "  Счет 60.1  Поставщик АО Ромашка        12345.67\r\n"_w;
+    const int index = form.PageModel().IndexOf(S.FormCaptionByName("KURS"));
+    ASSERT_GE(index, 0);
+    form.PageModel().Fill(index, PageContent::List, {}, {}, "text", big);
+    std::vector<std::string> status;
+    QObject::connect(&S, &Session::StatusPosted,
+                     [&status](const std::string &Text, int) { status.push_back(Text); });
+    form.ExplorerButton()->click();
+    ASSERT_EQ(desktop.opened.size(), 1u) << ::testing::PrintToString(Shown());
+    EXPECT_EQ(desktop.opened[0], (Cache() / "report.htm").string());
+    EXPECT_GT(fs::file_size(Cache() / "report.htm"), 2u << 20);
+    EXPECT_NE(std::find(status.begin(), status.end(),
+                        "Документ велик для боковой панели: он открыт в браузере."_w),
+              status.end());
+    const QWidget *panel = FindChildByName(page, "PreviewPanel");
+    EXPECT_TRUE(!panel || !panel->isVisible());
+}
+
 TEST_F(PageExportAgainstServer, BoxTablesBecomeTablesForTheSpreadsheet)
 {
     ASSERT_TRUE(Open("DOLG"));
