@@ -389,6 +389,26 @@ TEST_F(PageExportAgainstServer, SavingAList)
     form.SpeedButton10()->click();
     EXPECT_EQ(Shown(), std::vector<std::string>{"Не могу найти текст для сохранения в файл."});
     EXPECT_FALSE(fs::exists(work.path() / "journal.txt"));
+
+    // A filter the dialog does not name writes nothing, and says so.
+    form.Pages().Activate(page);
+    dialogs.clear();
+    chosen.filter = 0;
+    chosen.path = (work.path() / "none.txt").string();
+    form.SpeedButton10()->click();
+    EXPECT_EQ(Shown(), std::vector<std::string>{"Не выбран тип файла: файл не записан."});
+    EXPECT_FALSE(fs::exists(work.path() / "none.txt"));
+}
+
+// The dialog shows "Windows Text  (wtx)" with one blank or two: either is
+// the Windows text filter.
+TEST(SaveListDialog, TheChosenFilterIsFoundWhateverItsBlanks)
+{
+    EXPECT_EQ(SavedListFilterIndex(QStringLiteral("DOS Text (txt, rpt) (*.txt *.rpt)")), 1);
+    EXPECT_EQ(SavedListFilterIndex(QStringLiteral("Windows Text  (wtx) (*.wtx)")), 2);
+    EXPECT_EQ(SavedListFilterIndex(QStringLiteral("Windows Text (wtx) (*.wtx)")), 2);
+    EXPECT_EQ(SavedListFilterIndex(QStringLiteral("Comma separated values (csv) (*.csv)")), 3);
+    EXPECT_EQ(SavedListFilterIndex(QStringLiteral("All files (*)")), 0);
 }
 
 TEST_F(PageExportAgainstServer, PrintingAPageOrTheJournal)
