@@ -18,8 +18,9 @@
 #include "reports/ReportMarkup.h"
 #include "reports/ui/WorkProgress.h"
 #include "reports/ui/WorkbookExport.h"
+#include "widgets/CommandActions.h"
 
-#include <QToolButton>
+#include <QAction>
 
 namespace qdm {
 
@@ -32,14 +33,15 @@ PageExport::PageExport(TForm1 &Form, CommandDesktop *Desktop, PreviewPanel *Prev
         m_ownDesktop = std::make_unique<CommandDesktop>();
         m_desktop = m_ownDesktop.get();
     }
-    const auto join = [this](QToolButton *button, ExportTarget target) {
-        connect(button, &QToolButton::clicked, this,
+    const CommandActions &actions = Form.Actions();
+    const auto join = [this, &actions](Command command, ExportTarget target) {
+        connect(actions[command], &QAction::triggered, this,
                 [this, target] { ExternalApplicationButtonClick(target); });
     };
-    join(Form.Notepad(), ExportTarget::Text);
-    join(Form.WordButton(), ExportTarget::Word);
-    join(Form.ExcelButton(), ExportTarget::Spreadsheet);
-    join(Form.ExplorerButton(), ExportTarget::Browser);
+    join(Command::Notepad, ExportTarget::Text);
+    join(Command::WordButton, ExportTarget::Word);
+    join(Command::ExcelButton, ExportTarget::Spreadsheet);
+    join(Command::ExplorerButton, ExportTarget::Browser);
     connect(&Form, &TForm1::RunEnded, this,
             [this] { RemoveExportedFiles(ExportDirectory(), m_made); });
 }

@@ -12,7 +12,6 @@
 #include "link/Link.h"
 #include "link/LoginSequence.h"
 #include "mainwindow/ui/CommandDesktop.h"
-#include "mainwindow/ui/MainMenu.h"
 #include "mainwindow/ui/MainWindowLoginHooks.h"
 #include "pages/OpenPages.h"
 #include "platform/ProfileFile.h"
@@ -121,7 +120,8 @@ protected:
     test::ScriptedDialogs dialogs{S};
     Link link{S};
     std::unique_ptr<server::test::ServerProcess> server;
-    TForm1 form{S, link};
+    CommandActions commands;
+    TForm1 form{S, link, commands};
     JournalWindows journal{form};
     OpeningDesktop desktop;
     test::RecordingDesktop services;
@@ -431,7 +431,7 @@ TEST_F(PageExportAgainstServer, PrintingAPageOrTheJournal)
     list->clearSelection();
     list->item(1)->setSelected(true);
     list->item(3)->setSelected(true);
-    form.MainMenu1()->N16()->trigger();
+    commands[Command::N16]->trigger();
     ASSERT_EQ(job.Strings().size(), 2u);
     EXPECT_EQ(job.Strings()[1], QStringToWin(list->item(3)->text()));
     list->clearSelection();
