@@ -34,6 +34,7 @@
 #include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/LinkStatusDisplay.h"
 #include "mainwindow/ui/TForm1.h"
+#include "widgets/CommandActions.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -235,7 +236,8 @@ void ReportJournalMemory()
     S.IdTCPClient1 = {"127.0.0.1", peer.Port(), ""};
     S.Credentials = "REG·1·"_w;
     S.OptionsHeader = "600A2L@@";
-    TForm1 form{S, link};
+    CommandActions commands;
+    TForm1 form{S, link, commands};
     ConnectLinkToMainWindow(link, form);
     JournalWindows journal{form};
     form.FunctionButtonClickTimer()->stop();

@@ -90,7 +90,9 @@ public:
 private:
     std::vector<std::string> m_lines;
     std::string m_out;
-    bool m_open = false; // a PRE block is open
+    // A PRE block is taken as open at the start: text before the first
+    // table goes out as it is, and the table closes the block.
+    bool m_open = true;
 
     unsigned char At(std::size_t Line, std::size_t Col) const
     {
@@ -103,6 +105,7 @@ private:
     void Mark(const Frame &F);
     std::vector<Cell> TakeCells(const Frame &F);
     Cell TakeCell(const Frame &F, std::size_t Line, std::size_t Col);
+    std::size_t HeaderRule(const Frame &F) const;
     void Emit(const Frame &F, std::vector<Cell> Cells);
 };
 
@@ -255,13 +258,15 @@ std::string CleanCellText(const std::string &Raw, bool &Numeric)
     return out;
 }
 
-// A band of cells with the same top and bottom lines, several of them side
-// by side over several lines, one of them holding a number: unruled data
-// rows, each line of which is a row of its own (a header of several lines
-// holds no number and stays one row).
-bool IsDataBand(const std::vector<Cell> &Cells, const std::vector<std::size_t> &Band)
+// A band of cells with the same top and bottom lines below the header's
+// rule, several of them side by side over several lines, one of them
+// holding a number: unruled data rows, each line of which is a row of its
+// own. A band above the rule is a header, whose lines are one cell's
+// lines however numeric ("Сумма / за год" beside "2024").
+bool IsDataBand(const std::vector<Cell> &Cells, const std::vector<std::size_t> &Band,
+                std::size_t HeaderRule)
 {
-    if (Band.size() < 2 || Cells[Band.front()].Lines < 2)
+    if (Band.size() < 2 || Cells[Band.front()].Lines < 2 || Cells[Band.front()].Top < HeaderRule)
         return false;
     return std::any_of(Band.begin(), Band.end(), [&](std::size_t i) {
         const std::string text = Trimmed(Cells[i].Raw);
@@ -269,8 +274,9 @@ bool IsDataBand(const std::vector<Cell> &Cells, const std::vector<std::size_t> &
     });
 }
 
-// The cells of the data bands replaced by one cell per line.
-std::vector<Cell> SplitDataBands(std::vector<Cell> Cells)
+// The cells of the data bands below line HeaderRule replaced by one cell
+// per line.
+std::vector<Cell> SplitDataBands(std::vector<Cell> Cells, std::size_t HeaderRule)
 {
     std::vector<Cell> out;
     out.reserve(Cells.size());
@@ -283,7 +289,7 @@ std::vector<Cell> SplitDataBands(std::vector<Cell> Cells)
             bands[Cells[end].Bottom].push_back(end);
         std::vector<bool> split(end - i, false);
         for (const auto &[bottom, band] : bands)
-            if (IsDataBand(Cells, band))
+            if (IsDataBand(Cells, band, HeaderRule))
                 for (const std::size_t k : band)
                     split[k - i] = true;
         for (std::size_t k = i; k < end; ++k) {
@@ -321,9 +327,24 @@ std::vector<std::uint32_t> EdgeIndex(const std::vector<std::uint8_t> &Marks)
     return index;
 }
 
+// The first inner line of the frame ruled from side to side (after
+// `Mark`): the rule under the header. A table without one has no header
+// (the top line is returned).
+std::size_t Converter::HeaderRule(const Frame &F) const
+{
+    for (std::size_t line = F.Top + 1; line < F.Bottom; ++line) {
+        bool ruled = true;
+        for (std::size_t col = F.Left; ruled && col <= F.Right; ++col)
+            ruled = At(line, col) == kBorder;
+        if (ruled)
+            return line;
+    }
+    return F.Top;
+}
+
 void Converter::Emit(const Frame &F, std::vector<Cell> Cells)
 {
-    Cells = SplitDataBands(std::move(Cells));
+    Cells = SplitDataBands(std::move(Cells), HeaderRule(F));
     // A cell's span is the number of edge intervals it covers: row edges
     // in half lines from the top border, column edges from the left one.
     const std::size_t top = 2 * F.Top;
@@ -384,8 +405,7 @@ std::string Converter::Run()
         Emit(frame, TakeCells(frame));
         line = frame.Bottom + 1;
     }
-    if (m_open)
-        m_out += " </pre>\r\n";
+    // The text after the last table stays in its PRE block to the end.
     return std::move(m_out);
 }
 

@@ -6,8 +6,9 @@
 // preformatted text. A cell is a rectangle of text inside the frame; its
 // column and row spans come from the boundaries of all cells of the table,
 // so a header over two columns spans them however the rows below are
-// ruled. In a band of several unruled lines that holds a column of numbers
-// each line is a row of its own, so that an amount stays beside its name.
+// ruled. Below the header's rule, in a band of several unruled lines that
+// holds a column of numbers each line is a row of its own, so that an
+// amount stays beside its name.
 //
 // The work is linear in the size of the text: no fixed grid, no line limit.
 #pragma once

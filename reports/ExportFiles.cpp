@@ -3,6 +3,7 @@
 #include "core/LocalFiles.h"
 #include "platform/FileRead.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
@@ -27,6 +28,12 @@ public:
         m_fd = fd;
     }
     int Get() const { return m_fd; }
+    int Release()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return fd;
+    }
 
 private:
     int m_fd;
@@ -53,7 +60,68 @@ bool IsPlainPart(const std::string &Part)
 
 constexpr int kDirFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
+// The first Count parts joined by "/".
+std::string JoinParts(const std::vector<std::string> &Parts, std::size_t Count)
+{
+    std::string path;
+    for (std::size_t i = 0; i < Count && i < Parts.size(); ++i)
+        path += (i ? "/" : "") + Parts[i];
+    return path;
+}
+
+// The directory that holds the last part of RelativePath under Base,
+// opened without following a link anywhere on the way; -1 when there is
+// none such.
+int OpenParentOf(const std::string &Base, const std::vector<std::string> &Parts)
+{
+    Fd dir(::open(Base.c_str(), kDirFlags));
+    for (std::size_t i = 0; dir.Get() >= 0 && i + 1 < Parts.size(); ++i) {
+        if (!IsPlainPart(Parts[i]))
+            return -1;
+        dir.Reset(::openat(dir.Get(), Parts[i].c_str(), kDirFlags));
+    }
+    return dir.Release();
+}
+
 } // namespace
+
+void ExportedFiles::Note(const std::string &RelativePath, const ExportWriteResult &Write)
+{
+    Directories.insert(Directories.end(), Write.MadeDirectories.begin(),
+                       Write.MadeDirectories.end());
+    if (Write.Outcome == ExportWrite::Written &&
+        std::find(Files.begin(), Files.end(), RelativePath) == Files.end())
+        Files.push_back(RelativePath);
+}
+
+void RemoveExportedFiles(const std::string &BaseDir, const ExportedFiles &Made)
+{
+    // A final "/" would make the system follow a link named Base.
+    std::string Base = BaseDir;
+    while (Base.size() > 1 && Base.back() == '/')
+        Base.pop_back();
+    for (const std::string &file : Made.Files) {
+        const std::vector<std::string> parts = Parts(file);
+        Fd dir(OpenParentOf(Base, parts));
+        struct stat st {};
+        if (dir.Get() >= 0 && IsPlainPart(parts.back()) &&
+            ::fstatat(dir.Get(), parts.back().c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(st.st_mode))
+            ::unlinkat(dir.Get(), parts.back().c_str(), 0);
+    }
+    std::vector<std::string> dirs = Made.Directories;
+    std::stable_sort(dirs.begin(), dirs.end(), [](const std::string &a, const std::string &b) {
+        return std::count(a.begin(), a.end(), '/') > std::count(b.begin(), b.end(), '/');
+    });
+    for (const std::string &made : dirs) {
+        const std::vector<std::string> parts = Parts(made);
+        Fd dir(OpenParentOf(Base, parts));
+        // Removes an empty directory only; a link in its place is no
+        // directory and stays.
+        if (dir.Get() >= 0 && IsPlainPart(parts.back()))
+            ::unlinkat(dir.Get(), parts.back().c_str(), AT_REMOVEDIR);
+    }
+}
 
 ExportWriteResult WriteExportFile(const std::string &Base, const std::string &RelativePath,
                                   const std::string &Bytes, bool CreateDirectories)
@@ -72,6 +140,13 @@ ExportWriteResult WriteExportFile(const std::string &Base, const std::string &Re
             return result;
         }
 
+    struct stat st {};
+    if (!CreateDirectories && ::lstat(base.c_str(), &st) != 0 && errno == ENOENT) {
+        for (std::size_t k = 0; k + 1 < parts.size(); ++k)
+            result.Directory += "/" + parts[k];
+        result.Outcome = ExportWrite::DirectoryMissing;
+        return result;
+    }
     if (!ForceDirectoryPath(base)) {
         result.Outcome = ExportWrite::CannotCreateDirectory;
         return result;
@@ -92,8 +167,12 @@ ExportWriteResult WriteExportFile(const std::string &Base, const std::string &Re
                 result.Outcome = ExportWrite::DirectoryMissing;
                 return result;
             }
-            if (::mkdirat(dir.Get(), parts[i].c_str(), 0755) == 0 || errno == EEXIST)
+            if (::mkdirat(dir.Get(), parts[i].c_str(), 0755) == 0) {
+                result.MadeDirectories.push_back(JoinParts(parts, i + 1));
                 next = ::openat(dir.Get(), parts[i].c_str(), kDirFlags);
+            } else if (errno == EEXIST) {
+                next = ::openat(dir.Get(), parts[i].c_str(), kDirFlags);
+            }
         }
         if (next < 0) {
             // Missing and not made, a file, or a link: never followed.

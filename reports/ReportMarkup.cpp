@@ -102,7 +102,8 @@ void ApplyFontDirective(const Session &S, FontInfo &Font, int &ScreenWidth, cons
         if (const auto n =
                 BoundedInteger(*width, kMinDirectiveScreenWidth, kMaxDirectiveScreenWidth))
             ScreenWidth = *n;
-    if (const auto face = DirectiveValue(upper, "FACE"); face && !face->empty())
+    // An empty FACE= names no face: the page keeps the family it shows.
+    if (const auto face = DirectiveValue(upper, "FACE"))
         Font.Name = *face;
 }
 

@@ -577,7 +577,12 @@ TEST_F(LinkTcp, AnAnswerThatInflatesBeyondWhatAFormCanHoldIsRefused)
     EXPECT_EQ(S.DataStamp, "7");
     const LinkReply refused = SendReply(peer.port(), "R BOMB", 'R');
     EXPECT_EQ(refused.Outcome, LinkOutcome::DecompressFailure);
-    EXPECT_EQ(refused.Answer, DecompressFailureText());
+    // The library's text, then the reason: too large, by how much.
+    EXPECT_EQ(refused.Answer.rfind(DecompressFailureText() + "\r\n", 0), 0u);
+    EXPECT_NE(refused.Answer.find("не принят: распакованный он занял бы 33 МБ"_w),
+              std::string::npos)
+        << WinToUtf8(refused.Answer);
+    EXPECT_NE(refused.Answer.find("не больше 32 МБ"_w), std::string::npos);
 }
 
 TEST_F(LinkTcp, FailedRequestWriteBecomesAnAnswer)

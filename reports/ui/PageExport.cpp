@@ -16,8 +16,9 @@
 #include "reports/ExportFiles.h"
 #include "reports/ReportMarkup.h"
 #include "reports/ui/WorkbookExport.h"
+#include "widgets/CommandActions.h"
 
-#include <QToolButton>
+#include <QAction>
 
 namespace qdm {
 
@@ -30,14 +31,17 @@ PageExport::PageExport(TForm1 &Form, CommandDesktop *Desktop, PreviewPanel *Prev
         m_ownDesktop = std::make_unique<CommandDesktop>();
         m_desktop = m_ownDesktop.get();
     }
-    const auto join = [this](QToolButton *button, ExportTarget target) {
-        connect(button, &QToolButton::clicked, this,
+    const CommandActions &actions = Form.Actions();
+    const auto join = [this, &actions](Command command, ExportTarget target) {
+        connect(actions[command], &QAction::triggered, this,
                 [this, target] { ExternalApplicationButtonClick(target); });
     };
-    join(Form.Notepad(), ExportTarget::Text);
-    join(Form.WordButton(), ExportTarget::Word);
-    join(Form.ExcelButton(), ExportTarget::Spreadsheet);
-    join(Form.ExplorerButton(), ExportTarget::Browser);
+    join(Command::Notepad, ExportTarget::Text);
+    join(Command::WordButton, ExportTarget::Word);
+    join(Command::ExcelButton, ExportTarget::Spreadsheet);
+    join(Command::ExplorerButton, ExportTarget::Browser);
+    connect(&Form, &TForm1::RunEnded, this,
+            [this] { RemoveExportedFiles(ExportDirectory(), m_made); });
 }
 
 PageExport::~PageExport() = default;
@@ -113,12 +117,14 @@ std::string PageExport::Write(const std::string &Name, ExportTarget Target,
     const std::string relative = Name + ExportExtension(Target);
     ExportWriteResult r = WriteExportFile(ExportDirectory(), relative, Document,
                                           m_session.Regimes.CreateDirSystemButtons);
+    m_made.Note(relative, r);
     if (r.Outcome == ExportWrite::DirectoryMissing) {
         const std::string question =
             "Директория не найдена.\r\nСоздать новую директорию?\r\n"_w + Utf8ToWin(r.Directory);
         if (!m_session.Dialogs().AskYesNo(question, {}, BoxKind::Information, true))
             return {};
         r = WriteExportFile(ExportDirectory(), relative, Document, true);
+        m_made.Note(relative, r);
     }
     switch (r.Outcome) {
     case ExportWrite::Written:
@@ -137,7 +143,7 @@ std::string PageExport::Write(const std::string &Name, ExportTarget Target,
 void PageExport::Open(const std::string &Path, ExportTarget Target)
 {
     if (Target == ExportTarget::Browser && m_preview && m_session.Regimes.UsePreviewBrowserWindow &&
-        qobject_cast<TMyTabSheet *>(m_form.Pages().ActivePage())) {
+        m_form.Pages().ActivePage()) {
         m_preview->ShowTarget(Utf8ToWin(Path), PreviewPanel::TargetWidth::AtLeastShrunk);
         return;
     }

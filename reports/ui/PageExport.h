@@ -12,6 +12,7 @@
 #pragma once
 
 #include "reports/ExportDocument.h"
+#include "reports/ExportFiles.h"
 #include "reports/WorkbookFilling.h"
 
 #include <QObject>
@@ -51,6 +52,9 @@ private:
     std::string Write(const std::string &Name, ExportTarget Target, const std::string &Document);
     void Open(const std::string &Path, ExportTarget Target);
 
+    // What the exports of this run wrote into the cache directory: removed
+    // at the end of the run, subdirectories included.
+    ExportedFiles m_made;
     TForm1 &m_form;
     Session &m_session;
     CommandDesktop *m_desktop;

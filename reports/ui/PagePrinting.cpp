@@ -3,13 +3,13 @@
 #include "core/Session.h"
 #include "core/Win1251.h"
 #include "mainwindow/ui/FormPages.h"
-#include "mainwindow/ui/MainMenu.h"
 #include "mainwindow/ui/TForm1.h"
 #include "pages/OpenPages.h"
 #include "printing/ui/TPreviewForm.h"
 #include "printing/ui/TableViewGridSource.h"
 #include "reports/ExportFiles.h"
 #include "reports/SavedList.h"
+#include "widgets/CommandActions.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/ScreenFonts.h"
 
@@ -83,10 +83,12 @@ PagePrinting::PagePrinting(TForm1 &Form, WindowOnDemand<TPreviewForm> &Preview,
         m_ownDialog = std::make_unique<SaveListDialog>();
         m_dialog = m_ownDialog.get();
     }
-    connect(Form.SpeedButton10(), &QToolButton::clicked, this, &PagePrinting::SpeedButton10Click);
-    connect(Form.SpeedButton3(), &QToolButton::clicked, this, &PagePrinting::SpeedButton3Click);
-    // The menu item clicks the button.
-    connect(Form.MainMenu1()->N16(), &QAction::triggered, Form.SpeedButton3(), &QToolButton::click);
+    // "Печать" of the menu (`N16`) runs the print button's command.
+    const CommandActions &actions = Form.Actions();
+    connect(actions[Command::SpeedButton10], &QAction::triggered, this,
+            &PagePrinting::SpeedButton10Click);
+    connect(actions[Command::SpeedButton3], &QAction::triggered, this,
+            &PagePrinting::SpeedButton3Click);
 }
 
 PagePrinting::~PagePrinting()

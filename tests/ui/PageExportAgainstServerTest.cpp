@@ -12,7 +12,6 @@
 #include "link/Link.h"
 #include "link/LoginSequence.h"
 #include "mainwindow/ui/CommandDesktop.h"
-#include "mainwindow/ui/MainMenu.h"
 #include "mainwindow/ui/MainWindowLoginHooks.h"
 #include "pages/OpenPages.h"
 #include "platform/ProfileFile.h"
@@ -121,7 +120,8 @@ protected:
     test::ScriptedDialogs dialogs{S};
     Link link{S};
     std::unique_ptr<server::test::ServerProcess> server;
-    TForm1 form{S, link};
+    CommandActions commands;
+    TForm1 form{S, link, commands};
     JournalWindows journal{form};
     OpeningDesktop desktop;
     test::RecordingDesktop services;
@@ -225,6 +225,27 @@ TEST_F(PageExportAgainstServer, ServerNamesStayInTheCacheDirectory)
     dialogs.setNextAnswer(BoxAnswer::Yes);
     form.ExplorerButton()->click();
     EXPECT_TRUE(fs::is_regular_file(Cache() / "otchety" / "svod.htm"));
+
+    // The end of the run takes the subdirectory with what was written.
+    emit form.RunEnded();
+    EXPECT_FALSE(fs::exists(Cache() / "otchety"));
+    EXPECT_TRUE(fs::is_directory(Cache()));
+}
+
+// With automatic creation off, even the cache directory is asked for.
+TEST_F(PageExportAgainstServer, AMissingCacheDirectoryIsAskedForWithCreationOff)
+{
+    ASSERT_TRUE(Open("KURS"));
+    fs::remove_all(Cache());
+    S.Regimes.CreateDirSystemButtons = false;
+    dialogs.clear();
+    dialogs.setNextAnswer(BoxAnswer::No);
+    form.WordButton()->click();
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_EQ(Shown()[0],
+              "Директория не найдена.\r\nСоздать новую директорию?\r\n" + Cache().string());
+    EXPECT_FALSE(fs::exists(Cache()));
+    EXPECT_TRUE(desktop.opened.empty());
 }
 
 TEST_F(PageExportAgainstServer, FailuresWriteNothingAndSaySo)
@@ -293,6 +314,17 @@ TEST_F(PageExportAgainstServer, TheJournalIsATableOfItsGrid)
     const std::string doc = Document("journal.htm");
     EXPECT_NE(doc.find("<table border=1><tr><td>Дата</td><td>Сумма</td>"), std::string::npos)
         << doc.substr(0, 800);
+
+    // With the side browser on, the journal page shows it there too.
+    S.Regimes.UsePreviewBrowserWindow = true;
+    desktop.opened.clear();
+    form.ExplorerButton()->click();
+    EXPECT_TRUE(desktop.opened.empty());
+    QWidget *panel = FindChildByName(form.PageControl1()->widget(0), "PreviewPanel");
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_GE(panel->width(), 100);
+    EXPECT_TRUE(form.StringGrid1()->isVisible());
 }
 
 TEST_F(PageExportAgainstServer, SavingAList)
@@ -304,8 +336,12 @@ TEST_F(PageExportAgainstServer, SavingAList)
     chosen.filter = 3;
     form.SpeedButton10()->click();
     const std::string csv = Iconv("CP1251", file);
-    EXPECT_NE(csv.find("ООО Ромашка;54000.00;\r\n"), std::string::npos) << csv;
-    EXPECT_NE(csv.find("АО Поставщик;;42300.00\r\n"), std::string::npos);
+    // The bars become ";", the fields keep their blanks, the rules go.
+    EXPECT_NE(csv.find("\r\n; ООО Ромашка        ;     54000.00 ;              ;\r\n"),
+              std::string::npos)
+        << csv;
+    EXPECT_NE(csv.find("\r\n; АО Поставщик       ;              ;     42300.00 ;\r\n"),
+              std::string::npos);
     EXPECT_EQ(csv.find("---"), std::string::npos);
 
     // DOS text: the page's lines in code page 866, as iconv reads them.
@@ -347,7 +383,7 @@ TEST_F(PageExportAgainstServer, PrintingAPageOrTheJournal)
     list->clearSelection();
     list->item(1)->setSelected(true);
     list->item(3)->setSelected(true);
-    form.MainMenu1()->N16()->trigger();
+    commands[Command::N16]->trigger();
     ASSERT_EQ(job.Strings().size(), 2u);
     EXPECT_EQ(job.Strings()[1], QStringToWin(list->item(3)->text()));
     list->clearSelection();

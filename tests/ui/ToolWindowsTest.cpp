@@ -4,8 +4,6 @@
 #include "core/Session.h"
 #include "core/Win1251.h"
 #include "core/WmiQuery.h"
-#include "mainwindow/ui/MainMenu.h"
-#include "mainwindow/ui/TForm1.h"
 #include "platform/Qddll.h"
 #include "support/FakeLink.h"
 #include "support/FakeMachine.h"
@@ -17,6 +15,7 @@
 #include "tools/ui/TSpeedometerForm.h"
 #include "tools/ui/TSysInfoForm.h"
 #include "ui/EventLoopWaits.h"
+#include "widgets/CommandActions.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -379,8 +378,7 @@ TEST(ToolWindows, TheMenuMakesThemOnFirstUseAndShowsThem)
     test::TempHome home;
     Session S;
     test::ScriptedDialogs dialogs{S};
-    test::FakeLink link{S};
-    TForm1 form{S, link};
+    CommandActions commands;
     int made = 0;
     WindowOnDemand<TSysInfoForm> sysInfo{[&] {
         ++made;
@@ -394,11 +392,11 @@ TEST(ToolWindows, TheMenuMakesThemOnFirstUseAndShowsThem)
         ++made;
         return std::make_unique<TAboutBox>(S);
     }};
-    ConnectToolWindows(form, sysInfo, speedometer, about);
+    ConnectToolWindows(commands, sysInfo, speedometer, about);
     const std::pair<QAction *, std::function<QWidget *()>> items[] = {
-        {form.MainMenu1()->N13(), [&] { return sysInfo.IfMade(); }},
-        {form.MainMenu1()->N14(), [&] { return speedometer.IfMade(); }},
-        {form.MainMenu1()->A1(), [&] { return about.IfMade(); }}};
+        {commands[Command::N13], [&] { return sysInfo.IfMade(); }},
+        {commands[Command::N14], [&] { return speedometer.IfMade(); }},
+        {commands[Command::A1], [&] { return about.IfMade(); }}};
     for (const auto &[action, window] : items)
         EXPECT_EQ(window(), nullptr) << action->objectName().toStdString();
     for (const auto &[action, window] : items) {
