@@ -576,7 +576,10 @@ TEST_F(MainWindowFrame, AClientFormOpensOnItsPage)
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(WinToUtf8(page->Caption()), "Касса");
     EXPECT_EQ(HintOf(page).rfind("\xB7G " + name + "\r\n", 0), 0u);
-    EXPECT_TRUE(dialogs.shown().empty());
+    // The directory named like a form was also tried as one, at the scan.
+    EXPECT_EQ(
+        dialogs.shownTextsUtf8(),
+        std::vector<std::string>{"Ошибка!\r\nНе могу загрузить форму на клиенте Sub.rpt\r\n"});
 }
 
 // A form file that cannot be read is told by the catalogue, at the scan
