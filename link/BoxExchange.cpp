@@ -28,7 +28,10 @@ namespace qdm {
 
 namespace {
 
-// A name taken by another client is redrawn this many times in all.
+// A name taken by another client, or by a reservation an unanswered
+// exchange left behind, is redrawn this many times in all: giving up at the
+// first would end the request with "Нет доступа к каталогу обмена", a false
+// report of a directory that works.
 constexpr int kNameDraws = 5;
 // Looks at the answer file before the question, and tries to open it.
 constexpr int kLooksBeforeQuestion = 131;
@@ -392,7 +395,8 @@ bool BoxExchange::ReadAnswerFile(const std::string &Name, const ExchangeDirector
         std::string data;
         // Only a regular file that an answer over the bridge could be: anything
         // else in the directory is refused, not read into memory or waited on.
-        const bool failed = !ReadRegularFileFromFd(fd, data, MaxAnswerText);
+        const bool failed =
+            ReadRegularFileFromFd(fd, data, MaxAnswerText) != FileReadOutcome::Whole;
         ::close(fd);
         if (failed) {
             Answer = "Failure to read " + Dir.Shown + Name + ".OUT" + " file.";

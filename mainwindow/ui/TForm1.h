@@ -50,6 +50,7 @@ class QTreeWidgetItem;
 namespace qdm {
 
 class AnswerDispatcher;
+class CommandActions;
 class FormPages;
 class OpenPages;
 class MainMenu;
@@ -72,7 +73,7 @@ class TForm1 : public QMainWindow {
 public:
     // `loginDialog` is the window shown modeless at the first show; the main
     // window closes without asking while it is visible.
-    TForm1(Session &S, RequestLink &Link, QWidget *loginDialog = nullptr);
+    TForm1(Session &S, RequestLink &Link, CommandActions &Actions, QWidget *loginDialog = nullptr);
     ~TForm1() override;
 
     // The size the window is made at, before any saved placement applies.
@@ -80,6 +81,8 @@ public:
 
     Session &session() const { return m_session; }
     RequestLink &link() const { return m_link; }
+    // The commands of the tool bar and the menus (widgets/CommandActions.h).
+    CommandActions &Actions() const { return m_actions; }
     FormPages &Pages() const { return *m_pages; }
     // The open pages as data, the active one `PageModel().Current()`.
     OpenPages &PageModel() const { return *m_pageModel; }
@@ -150,7 +153,6 @@ public:
         return m_StatusPanels;
     }
 
-    QTimer *AutotrackDelayTimer() const { return m_AutotrackDelayTimer; }
     QTimer *BceButtonClickTimer() const { return m_BceButtonClickTimer; }
     QTimer *FunctionButtonClickTimer() const { return m_FunctionButtonClickTimer; }
     QTimer *TimeOutTimer() const { return m_TimeOutTimer; }
@@ -295,10 +297,9 @@ signals:
     // column widths) and ended (the journal's columns fit).
     void RelayoutStarted();
     void RelayoutFinished();
-    // The ticks of the idle time-out, the page auto-close and autotrack.
+    // The ticks of the idle time-out and the page auto-close.
     void TimeOutTimerTicked();
     void TimerToCloseInactiveTicked();
-    void AutotrackDelayTimerTicked();
     // The journal's look was chosen (the login, the options window's
     // "Вид журнала"): the journal sets its columns.
     void JournalLookChosen(bool Traditional, bool Table);
@@ -331,6 +332,7 @@ private:
 
     Session &m_session;
     RequestLink &m_link;
+    CommandActions &m_actions;
     MainMenu *m_MainMenu1 = nullptr;
     FormPages *m_pages = nullptr;
     OpenPages *m_pageModel = nullptr;
@@ -393,7 +395,6 @@ private:
     mutable bool m_statusPutPosted = false;
     void PutPendingStatusTexts() const;
 
-    QTimer *m_AutotrackDelayTimer = nullptr;
     QTimer *m_BceButtonClickTimer = nullptr;
     QTimer *m_FunctionButtonClickTimer = nullptr;
     QTimer *m_TimeOutTimer = nullptr;

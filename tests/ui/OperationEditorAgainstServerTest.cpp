@@ -34,6 +34,7 @@
 #include "settings/UserSettingsFile.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
+#include "widgets/CommandActions.h"
 #include "widgets/TMultiline.h"
 #include "widgets/TPageControl.h"
 
@@ -138,7 +139,8 @@ public:
     Session S;
     Link link{S};
     test::ScriptedDialogs dialogs{S};
-    TForm1 form{S, link};
+    CommandActions actions;
+    TForm1 form{S, link, actions};
     JournalWindows journal{form};
     OperationEditorWindow window{form, journal};
     std::vector<std::string> journalAnswers;
