@@ -1,36 +1,12 @@
 #include "reports/ExportFiles.h"
 
-#include "core/LocalFiles.h"
-#include "platform/FileRead.h"
+#include "core/HeldDirectory.h"
 
-#include <atomic>
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace qdm {
 
 namespace {
-
-class Fd {
-public:
-    explicit Fd(int fd = -1) : m_fd(fd) {}
-    Fd(const Fd &) = delete;
-    Fd &operator=(const Fd &) = delete;
-    ~Fd() { Reset(-1); }
-    void Reset(int fd)
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = fd;
-    }
-    int Get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
 
 std::vector<std::string> Parts(const std::string &Path)
 {
@@ -51,8 +27,6 @@ bool IsPlainPart(const std::string &Part)
     return !Part.empty() && Part != "." && Part != "..";
 }
 
-constexpr int kDirFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-
 } // namespace
 
 ExportWriteResult WriteExportFile(const std::string &Base, const std::string &RelativePath,
@@ -72,50 +46,30 @@ ExportWriteResult WriteExportFile(const std::string &Base, const std::string &Re
             return result;
         }
 
-    if (!ForceDirectoryPath(base)) {
-        result.Outcome = ExportWrite::CannotCreateDirectory;
-        return result;
-    }
-    Fd dir(::open(base.c_str(), kDirFlags));
-    if (dir.Get() < 0) {
+    HeldDirectory dir = HeldDirectory::Open(base, true);
+    if (!dir.IsOpen()) {
         result.Outcome = ExportWrite::CannotCreateDirectory;
         return result;
     }
     for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
         result.Directory += "/" + parts[i];
-        int next = ::openat(dir.Get(), parts[i].c_str(), kDirFlags);
-        if (next < 0 && errno == ENOENT) {
-            if (!CreateDirectories) {
-                // The rest of the path is missing too: name it whole.
-                for (std::size_t k = i + 1; k + 1 < parts.size(); ++k)
-                    result.Directory += "/" + parts[k];
-                result.Outcome = ExportWrite::DirectoryMissing;
-                return result;
-            }
-            if (::mkdirat(dir.Get(), parts[i].c_str(), 0755) == 0 || errno == EEXIST)
-                next = ::openat(dir.Get(), parts[i].c_str(), kDirFlags);
+        HeldDirectory next;
+        const HeldDirectory::Step step = dir.OpenChild(parts[i], CreateDirectories, next);
+        if (step == HeldDirectory::Step::Missing) {
+            // The rest of the path is missing too: name it whole.
+            for (std::size_t k = i + 1; k + 1 < parts.size(); ++k)
+                result.Directory += "/" + parts[k];
+            result.Outcome = ExportWrite::DirectoryMissing;
+            return result;
         }
-        if (next < 0) {
-            // Missing and not made, a file, or a link: never followed.
+        if (step == HeldDirectory::Step::Failed) {
             result.Outcome = ExportWrite::CannotCreateDirectory;
             return result;
         }
-        dir.Reset(next);
+        dir = std::move(next);
     }
-
-    static std::atomic<unsigned> counter{0};
-    const std::string &name = parts.back();
-    const std::string temp = "." + name.substr(0, 200) + ".tmp" + std::to_string(::getpid()) + "-" +
-                             std::to_string(counter++);
-    const int fd = ::openat(dir.Get(), temp.c_str(),
-                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    bool ok = fd >= 0 && WriteAllToFd(fd, Bytes);
-    if (fd >= 0 && ::close(fd) != 0)
-        ok = false;
-    ok = ok && ::renameat(dir.Get(), temp.c_str(), dir.Get(), name.c_str()) == 0;
-    if (!ok)
-        ::unlinkat(dir.Get(), temp.c_str(), 0);
-    result.Outcome = ok ? ExportWrite::Written : ExportWrite::CannotWrite;
+    result.Outcome =
+        dir.ReplaceFile(parts.back(), Bytes) ? ExportWrite::Written : ExportWrite::CannotWrite;
     return result;
 }
 
