@@ -1,5 +1,6 @@
 #include "reports/ZipPackage.h"
 
+#include "core/TextPieces.h"
 #include "core/Win1251.h"
 
 #include <algorithm>
@@ -16,13 +17,13 @@ namespace {
 // it, overwriting where the writer seeks back to fix a header).
 struct MemoryStream {
     std::string *Buffer = nullptr;
-    const std::string *Source = nullptr;
+    std::string_view Source;
     std::size_t Pos = 0;
 };
 
 std::size_t StreamSize(const MemoryStream &m)
 {
-    return m.Buffer ? m.Buffer->size() : m.Source->size();
+    return m.Buffer ? m.Buffer->size() : m.Source.size();
 }
 
 voidpf ZCALLBACK MemOpen(voidpf opaque, const void *, int)
@@ -33,7 +34,7 @@ voidpf ZCALLBACK MemOpen(voidpf opaque, const void *, int)
 uLong ZCALLBACK MemRead(voidpf, voidpf stream, void *buf, uLong size)
 {
     auto &m = *static_cast<MemoryStream *>(stream);
-    const std::string &data = m.Buffer ? *m.Buffer : *m.Source;
+    const std::string_view data = m.Buffer ? std::string_view(*m.Buffer) : m.Source;
     if (m.Pos >= data.size())
         return 0;
     const std::size_t n = std::min<std::size_t>(size, data.size() - m.Pos);
@@ -102,9 +103,9 @@ struct UnzCloser {
 };
 using UnzHandle = std::unique_ptr<void, UnzCloser>;
 
-UnzHandle OpenReader(const std::string &Bytes, MemoryStream &m)
+UnzHandle OpenReader(std::string_view Bytes, MemoryStream &m)
 {
-    m.Source = &Bytes;
+    m.Source = Bytes;
     zlib_filefunc64_def f = MemoryFunctions(m);
     return UnzHandle(unzOpen2_64("package", &f));
 }
@@ -118,23 +119,10 @@ bool CurrentInfo(unzFile z, unz_file_info64 &Info, std::string &Name)
     return true;
 }
 
-bool SameNameNoCase(const std::string &A, const std::string &B)
+// Part names are compared without regard to ASCII case.
+std::string Lower(const std::string &S)
 {
-    return A.size() == B.size() && std::equal(A.begin(), A.end(), B.begin(), [](char a, char b) {
-               auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; };
-               return lower(a) == lower(b);
-           });
-}
-
-bool GoTo(unzFile z, const std::string &Stored)
-{
-    for (int r = unzGoToFirstFile(z); r == UNZ_OK; r = unzGoToNextFile(z)) {
-        unz_file_info64 info;
-        std::string name;
-        if (CurrentInfo(z, info, name) && name == Stored)
-            return true;
-    }
-    return false;
+    return LowerCaseLatin(S);
 }
 
 bool CopyRaw(unzFile in, zipFile out, const unz_file_info64 &Info, const std::string &Name,
@@ -189,14 +177,30 @@ bool WriteNew(zipFile out, const unz_file_info64 &Info, const std::string &Name,
 
 } // namespace
 
-bool ZipPackage::Open(std::string Bytes, std::string &Error)
+std::string Megabytes(std::size_t Bytes)
+{
+    if (Bytes < (std::size_t{1} << 20))
+        return std::to_string(Bytes) + " байт"_w;
+    return std::to_string(Bytes >> 20) + " МБ"_w;
+}
+
+bool ZipPackage::Open(std::string &&Bytes, std::string &Error)
+{
+    m_owned = std::move(Bytes);
+    return OpenView(m_owned, Error);
+}
+
+bool ZipPackage::OpenView(std::string_view Bytes, std::string &Error)
 {
     m_names.clear();
+    m_entries.clear();
+    m_byName.clear();
+    m_unpacked = 0;
     if (Bytes.size() > m_limits.MaxPackageBytes) {
-        Error = "файл книги слишком велик"_w;
+        Error = "файл книги больше "_w + Megabytes(m_limits.MaxPackageBytes);
         return false;
     }
-    m_bytes = std::move(Bytes);
+    m_bytes = Bytes;
     MemoryStream m;
     UnzHandle z = OpenReader(m_bytes, m);
     if (!z) {
@@ -216,9 +220,13 @@ bool ZipPackage::Open(std::string Bytes, std::string &Error)
             return false;
         }
         if (m_names.size() >= m_limits.MaxParts) {
-            Error = "слишком много частей в книге"_w;
+            Error = "в книге больше "_w + std::to_string(m_limits.MaxParts) + " частей"_w;
             return false;
         }
+        unz64_file_pos pos{};
+        unzGetFilePos64(z.get(), &pos);
+        m_entries.push_back({pos.pos_in_zip_directory, pos.num_of_file});
+        m_byName.emplace(Lower(name), m_names.size());
         m_names.push_back(std::move(name));
     }
     return true;
@@ -226,43 +234,58 @@ bool ZipPackage::Open(std::string Bytes, std::string &Error)
 
 std::string ZipPackage::Find(const std::string &Name) const
 {
-    for (const auto &n : m_names)
-        if (SameNameNoCase(n, Name))
-            return n;
-    return {};
+    const auto it = m_byName.find(Lower(Name));
+    return it == m_byName.end() ? std::string() : m_names[it->second];
 }
 
-bool ZipPackage::Read(const std::string &Name, std::string &Out, std::string &Error) const
+bool ZipPackage::Read(const std::string &Name, std::string &Out, std::string &Error,
+                      std::size_t MaxBytes) const
 {
     Out.clear();
-    const std::string stored = Find(Name);
+    const auto found = m_byName.find(Lower(Name));
     MemoryStream m;
     UnzHandle z = OpenReader(m_bytes, m);
-    if (stored.empty() || !z || !GoTo(z.get(), stored)) {
+    if (found == m_byName.end() || !z) {
         Error = "нет части "_w + Name;
         return false;
     }
-    if (unzOpenCurrentFile(z.get()) != UNZ_OK) {
+    const Entry &entry = m_entries[found->second];
+    unz64_file_pos pos{entry.DirectoryOffset, entry.NumberOfFile};
+    unz_file_info64 info{};
+    std::string stored;
+    if (unzGoToFilePos64(z.get(), &pos) != UNZ_OK || !CurrentInfo(z.get(), info, stored) ||
+        unzOpenCurrentFile(z.get()) != UNZ_OK) {
         Error = "не читается часть "_w + Name;
         return false;
     }
+    const std::size_t limit = MaxBytes ? MaxBytes : m_limits.MaxPartBytes;
+    // The stated size only sizes the buffer; the data itself decides.
+    Out.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(info.uncompressed_size, limit)));
     std::string chunk(1 << 16, '\0');
     int n = 0;
-    bool tooLarge = false;
+    std::string over;
     while ((n = unzReadCurrentFile(z.get(), chunk.data(), static_cast<unsigned>(chunk.size()))) >
            0) {
-        if (Out.size() + static_cast<std::size_t>(n) > m_limits.MaxPartBytes) {
-            tooLarge = true;
+        const std::size_t size = Out.size() + static_cast<std::size_t>(n);
+        if (size > limit) {
+            over = "часть "_w + Name + " больше "_w + Megabytes(limit);
+            break;
+        }
+        if (m_unpacked + size > m_limits.MaxUnpackedBytes) {
+            over = "части книги распаковываются больше чем в "_w +
+                   Megabytes(m_limits.MaxUnpackedBytes);
             break;
         }
         Out.append(chunk.data(), static_cast<std::size_t>(n));
     }
     const int closed = unzCloseCurrentFile(z.get());
-    if (tooLarge || n < 0 || closed != UNZ_OK) {
-        Error = (tooLarge ? "слишком велика часть "_w : "испорчена часть "_w) + Name;
+    if (!over.empty() || n < 0 || closed != UNZ_OK) {
+        Error = over.empty() ? "испорчена часть "_w + Name : over;
         Out.clear();
+        Out.shrink_to_fit();
         return false;
     }
+    m_unpacked += Out.size();
     return true;
 }
 
