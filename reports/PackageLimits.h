@@ -9,9 +9,9 @@
 namespace qdm {
 
 struct PackageLimits {
-    std::size_t MaxPackageBytes = std::size_t{100} << 20; // the whole file
-    std::size_t MaxPartBytes = std::size_t{100} << 20;    // one part, unpacked
-    std::size_t MaxUnpackedBytes = std::size_t{1} << 30;  // all parts read, unpacked
+    std::size_t MaxPackageBytes = std::size_t{100} << 20;  // the whole file
+    std::size_t MaxPartBytes = std::size_t{100} << 20;     // one part, unpacked
+    std::size_t MaxUnpackedBytes = std::size_t{512} << 20; // all parts read, unpacked
     std::size_t MaxParts = 20000;
     std::size_t MaxSheets = 1000; // worksheets listed by the workbook, each part once
     // The parts read into a tree whole (the workbook, its relationships,

@@ -59,9 +59,17 @@ public:
                m_zip.Read(stored, Text, Error, m_limits.MaxTreePartBytes);
     }
 
-    void Replace(const std::string &Part, std::string Text)
+    // Part's new text, compressed at once: the package is written once
+    // every part is done, and a filled sheet waits in a fraction of its size.
+    bool Replace(const std::string &Part, std::string Text, std::string &Error)
     {
-        m_replace[m_zip.Find(Part)] = std::move(Text);
+        PackedPart packed;
+        if (!ZipPackage::Pack(Text, packed, Error))
+            return false;
+        Text.clear();
+        Text.shrink_to_fit();
+        m_replace[m_zip.Find(Part)] = std::move(packed);
+        return true;
     }
     void Drop(const std::string &Part) { m_drop.insert(m_zip.Find(Part)); }
     bool Has(const std::string &Part) const { return !m_zip.Find(Part).empty(); }
@@ -76,7 +84,7 @@ public:
 private:
     ZipPackage m_zip;
     const PackageLimits &m_limits;
-    std::map<std::string, std::string> m_replace;
+    std::map<std::string, PackedPart> m_replace;
     std::set<std::string> m_drop;
 };
 
@@ -174,8 +182,7 @@ bool DropContentType(PackageEdit &Pkg, const std::string &Part, std::string &Err
             QString::fromUtf8(o.attribute("PartName").value())
                     .compare(wanted, Qt::CaseInsensitive) == 0) {
             types.Root().remove_child(o);
-            Pkg.Replace("[Content_Types].xml", types.Save());
-            break;
+            return Pkg.Replace("[Content_Types].xml", types.Save(), Error);
         }
     return true;
 }
@@ -205,8 +212,8 @@ bool Fill(const std::string &Package, const std::vector<SheetWrite> &Writes, std
         if (i == 0 ? !FillSheetXml(xml, Writes, Refused, Error, Limits, Stop)
                    : !DropFormulaResults(xml, changed, Error, Limits, Stop))
             return false;
-        if (changed)
-            pkg.Replace(sheets[i], std::move(xml));
+        if (changed && !pkg.Replace(sheets[i], std::move(xml), Error))
+            return false;
     }
 
     for (const auto &r : relList)
@@ -217,12 +224,11 @@ bool Fill(const std::string &Package, const std::vector<SheetWrite> &Writes, std
                     return false;
             }
             rels.Root().remove_child(r.Node);
-            pkg.Replace(RelsPartOf(workbook), rels.Save());
+            if (!pkg.Replace(RelsPartOf(workbook), rels.Save(), Error))
+                return false;
         }
-    if (!SetFullCalculationOnLoad(workbookXml, Error, Limits))
-        return false;
-    pkg.Replace(workbook, std::move(workbookXml));
-    return pkg.Write(Out, Error);
+    return SetFullCalculationOnLoad(workbookXml, Error, Limits) &&
+           pkg.Replace(workbook, std::move(workbookXml), Error) && pkg.Write(Out, Error);
 }
 
 } // namespace

@@ -155,21 +155,22 @@ bool CopyRaw(unzFile in, zipFile out, const unz_file_info64 &Info, const std::st
 }
 
 bool WriteNew(zipFile out, const unz_file_info64 &Info, const std::string &Name,
-              const std::string &Data, std::string &Error)
+              const PackedPart &Part, std::string &Error)
 {
     zip_fileinfo zi{};
     zi.dosDate = Info.dosDate;
     zi.internal_fa = Info.internal_fa;
     zi.external_fa = Info.external_fa;
-    const int zip64 = Data.size() >= 0xffffffffu;
+    const int zip64 = Part.Size >= 0xffffffffu || Part.Deflated.size() >= 0xffffffffu;
     bool ok = zipOpenNewFileInZip4_64(out, Name.c_str(), &zi, nullptr, 0, nullptr, 0, nullptr,
-                                      Z_DEFLATED, 6, 0, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY, nullptr,
+                                      Z_DEFLATED, 6, 1, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY, nullptr,
                                       0, 0, 0, zip64) == ZIP_OK;
-    for (std::size_t at = 0; ok && at < Data.size(); at += 1u << 20) {
-        const std::size_t n = std::min<std::size_t>(1u << 20, Data.size() - at);
-        ok = zipWriteInFileInZip(out, Data.data() + at, static_cast<unsigned>(n)) == ZIP_OK;
+    const std::string &data = Part.Deflated;
+    for (std::size_t at = 0; ok && at < data.size(); at += 1u << 20) {
+        const std::size_t n = std::min<std::size_t>(1u << 20, data.size() - at);
+        ok = zipWriteInFileInZip(out, data.data() + at, static_cast<unsigned>(n)) == ZIP_OK;
     }
-    ok = zipCloseFileInZip(out) == ZIP_OK && ok;
+    ok = zipCloseFileInZipRaw64(out, Part.Size, Part.Crc) == ZIP_OK && ok;
     if (!ok)
         Error = "не записывается часть "_w + Name;
     return ok;
@@ -289,6 +290,46 @@ bool ZipPackage::Read(const std::string &Name, std::string &Out, std::string &Er
     return true;
 }
 
+bool ZipPackage::Pack(std::string_view Data, PackedPart &Out, std::string &Error)
+{
+    Out = {};
+    Out.Size = Data.size();
+    Out.Crc = crc32_z(0, reinterpret_cast<const Bytef *>(Data.data()), Data.size());
+    z_stream z{};
+    if (deflateInit2(&z, 6, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+        Error = "не сжимается часть книги"_w;
+        return false;
+    }
+    // The stream's counts are narrower than a size: input and output go
+    // through it a gigabyte at most at a time.
+    constexpr std::size_t kStep = std::size_t{1} << 30;
+    std::string &out = Out.Deflated;
+    out.resize(std::max<std::size_t>(Data.size() / 4, 1 << 16));
+    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(Data.data()));
+    std::size_t inLeft = Data.size(), produced = 0;
+    int r = Z_OK;
+    while (r == Z_OK) {
+        if (z.avail_in == 0 && inLeft) {
+            z.avail_in = static_cast<uInt>(std::min(inLeft, kStep));
+            inLeft -= z.avail_in;
+        }
+        if (produced == out.size())
+            out.resize(out.size() * 2);
+        z.next_out = reinterpret_cast<Bytef *>(out.data() + produced);
+        z.avail_out = static_cast<uInt>(std::min(out.size() - produced, kStep));
+        const uInt room = z.avail_out;
+        r = deflate(&z, inLeft == 0 ? Z_FINISH : Z_NO_FLUSH);
+        produced += room - z.avail_out;
+    }
+    deflateEnd(&z);
+    const bool ok = r == Z_STREAM_END;
+    out.resize(ok ? produced : 0);
+    out.shrink_to_fit();
+    if (!ok)
+        Error = "не сжимается часть книги"_w;
+    return ok;
+}
+
 bool ZipPackage::Create(const std::vector<std::pair<std::string, std::string>> &Parts,
                         std::string &Out, std::string &Error)
 {
@@ -302,15 +343,18 @@ bool ZipPackage::Create(const std::vector<std::pair<std::string, std::string>> &
         return false;
     }
     bool ok = true;
-    for (const auto &[name, data] : Parts)
-        ok = ok && WriteNew(out, unz_file_info64{}, name, data, Error);
+    for (const auto &[name, data] : Parts) {
+        PackedPart packed;
+        ok = ok && Pack(data, packed, Error) &&
+             WriteNew(out, unz_file_info64{}, name, packed, Error);
+    }
     ok = zipClose(out, nullptr) == ZIP_OK && ok;
     if (!ok)
         Out.clear();
     return ok;
 }
 
-bool ZipPackage::Write(const std::map<std::string, std::string> &Replace,
+bool ZipPackage::Write(const std::map<std::string, PackedPart> &Replace,
                        const std::set<std::string> &Drop, std::string &Out,
                        std::string &Error) const
 {

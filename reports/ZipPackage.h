@@ -22,6 +22,14 @@
 
 namespace qdm {
 
+// A part's new contents, compressed as the package stores them: a filled
+// worksheet waits for the package to be written in a fraction of its size.
+struct PackedPart {
+    std::string Deflated;   // raw deflate data, level 6
+    unsigned long Crc = 0;  // of the unpacked contents
+    std::uint64_t Size = 0; // unpacked
+};
+
 class ZipPackage {
 public:
     explicit ZipPackage(const PackageLimits &Limits = {}) : m_limits(Limits) {}
@@ -45,10 +53,14 @@ public:
     bool Read(const std::string &Name, std::string &Out, std::string &Error,
               std::size_t MaxBytes = 0) const;
 
+    // Data compressed for Write. False with Error when memory or the
+    // compression fails.
+    static bool Pack(std::string_view Data, PackedPart &Out, std::string &Error);
+
     // The package again: parts named in Replace (stored names) get the new
-    // contents, compressed at level 6; parts in Drop are left out; all
-    // others are copied without unpacking. Order and dates are kept.
-    bool Write(const std::map<std::string, std::string> &Replace, const std::set<std::string> &Drop,
+    // contents; parts in Drop are left out; all others are copied without
+    // unpacking. Order and dates are kept.
+    bool Write(const std::map<std::string, PackedPart> &Replace, const std::set<std::string> &Drop,
                std::string &Out, std::string &Error) const;
 
     // A new package of the given parts (name, contents), in that order.

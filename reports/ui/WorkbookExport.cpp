@@ -131,6 +131,7 @@ std::vector<WorkbookOutcome> RunWithProgress(const std::string &ReportCp866, Pac
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QProgressDialog progress(WinToQString("Заполнение книг..."_w), WinToQString("Отмена"_w), 0, 0);
+    progress.setWindowTitle(WinToQString("Заполнение книг Excel"_w));
     progress.setWindowModality(Qt::ApplicationModal);
     progress.setMinimumDuration(kProgressAfterMs);
     // Stopping takes a moment (the workbook in hand ends at its next row):
