@@ -34,6 +34,7 @@
 #include "tools/ui/TSpeedometerForm.h"
 #include "tools/ui/TSysInfoForm.h"
 #include "tools/ui/ToolWindows.h"
+#include "widgets/CommandActions.h"
 #include "widgets/PngByNameStyle.h"
 #include "widgets/WindowOnDemand.h"
 
@@ -67,7 +68,9 @@ struct Program::Parts {
     bool homeChecked = CheckHome();
     Link link{session};
     SoundPlayer soundPlayer{session};
-    TForm1 form1{session, link};
+    // The commands of the tool bar, the menus and the key map.
+    CommandActions actions;
+    TForm1 form1{session, link, actions};
     bool linkJoined = (ConnectLinkToMainWindow(link, form1), true);
     // Long waits for the server show the wait window with its stop button.
     TWaitForm waitForm{&form1};
@@ -106,7 +109,7 @@ struct Program::Parts {
     PageExport pageExport{form1, nullptr, &formInteraction.Preview()};
     PagePrinting pagePrinting{form1, previewForm};
     WindowOnDemand<TAboutBox> aboutBox{[this] { return std::make_unique<TAboutBox>(session); }};
-    bool toolsJoined = (ConnectToolWindows(form1, sysInfoForm, speedometerForm, aboutBox), true);
+    bool toolsJoined = (ConnectToolWindows(actions, sysInfoForm, speedometerForm, aboutBox), true);
     bool endJoined = JoinEndOfRun();
     TerminationSignals endSignals;
     bool signalsJoined = JoinSignals();

@@ -15,6 +15,7 @@
 #include "journal/ui/OperationEditorWindow.h"
 #include "link/RequestLink.h"
 #include "mainwindow/ui/TForm1.h"
+#include "widgets/CommandActions.h"
 #include "widgets/TMultiline.h"
 
 #include <QApplication>
@@ -66,7 +67,8 @@ std::vector<std::string> HundredLines()
 struct Editor {
     Session S;
     TitleLink link{S};
-    TForm1 form{S, link};
+    CommandActions commands;
+    TForm1 form{S, link, commands};
     HeldOperationKinds kinds;
     NoJournal journal;
     OperationEditorWindow window{form, kinds, journal};

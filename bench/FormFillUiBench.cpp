@@ -12,6 +12,7 @@
 #include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/TForm1.h"
 #include "pages/ServerFormText.h"
+#include "widgets/CommandActions.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -63,9 +64,10 @@ void BM_DispatchFormIntoNewPage(benchmark::State &state)
     AnsweringLink link(S);
     const std::string answer = BigForm(true);
     int n = 0;
+    CommandActions commands;
     for (auto _ : state) {
         state.PauseTiming();
-        auto form = std::make_unique<TForm1>(S, link);
+        auto form = std::make_unique<TForm1>(S, link, commands);
         form->FunctionButtonClickTimer()->stop();
         S.ClearLoginTables();
         S.FormsRegistry[3] = {"BIG", "Big form", ""};

@@ -36,6 +36,7 @@
 #include "mainwindow/ui/LinkStatusDisplay.h"
 #include "mainwindow/ui/TForm1.h"
 #include "platform/Qddll.h"
+#include "widgets/CommandActions.h"
 #include "widgets/TPageControl.h"
 
 #include <QApplication>
@@ -149,6 +150,7 @@ struct FormWindow {
     Session S;
     Link link{S};
     TimedLink timed{link};
+    CommandActions commands;
     std::unique_ptr<TForm1> form;
     QPushButton sender; // the catalogue, which brings the page to the front
 
@@ -156,7 +158,7 @@ struct FormWindow {
     {
         S.TcpMode = true;
         S.IdTCPClient1 = {"127.0.0.1", Peer().Port(), ""};
-        form = std::make_unique<TForm1>(S, timed);
+        form = std::make_unique<TForm1>(S, timed, commands);
         ConnectLinkToMainWindow(link, *form);
         // What the login leaves, after the window was made (a new window
         // starts logged out).

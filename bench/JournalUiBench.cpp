@@ -2,6 +2,7 @@
 // * BM_ShowJournal/N: a journal answer of N lines dispatched into the grid:
 //   read into rows, put into the model, the columns placed, the rows in
 //   view measured, and the view painted once;
+// * BM_ShowJournalTableLook/N: the same in the table look;
 // * BM_PlainTableView/N beside it: the least that showing those lines costs,
 //   a plain QTableView of the same size over a model that cuts the same
 //   answer into lines and a line into its fields when a cell is drawn.
@@ -33,6 +34,7 @@
 #include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/LinkStatusDisplay.h"
 #include "mainwindow/ui/TForm1.h"
+#include "widgets/CommandActions.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -59,6 +61,19 @@ void BM_ShowJournal(benchmark::State &state)
     state.counters["rows"] = w.form.StringGrid1()->model()->rowCount();
 }
 BENCHMARK(BM_ShowJournal)->Arg(1000)->Arg(10000)->Arg(25000)->Unit(benchmark::kMillisecond);
+
+// The same in the table look, whose comment column grows to the widest
+// comment of every row.
+void BM_ShowJournalTableLook(benchmark::State &state)
+{
+    const std::string answer = JournalAnswer(static_cast<int>(state.range(0)));
+    JournalWindow w;
+    emit w.form.JournalLookChosen(false, true);
+    for (auto _ : state)
+        w.Show(answer);
+    state.counters["rows"] = w.form.StringGrid1()->model()->rowCount();
+}
+BENCHMARK(BM_ShowJournalTableLook)->Arg(25000)->Unit(benchmark::kMillisecond);
 
 // A plain model over the lines of a journal answer: the lines found once,
 // a line cut into its fields only when one of its cells is asked for.
@@ -221,7 +236,8 @@ void ReportJournalMemory()
     S.IdTCPClient1 = {"127.0.0.1", peer.Port(), ""};
     S.Credentials = "REG·1·"_w;
     S.OptionsHeader = "600A2L@@";
-    TForm1 form{S, link};
+    CommandActions commands;
+    TForm1 form{S, link, commands};
     ConnectLinkToMainWindow(link, form);
     JournalWindows journal{form};
     form.FunctionButtonClickTimer()->stop();

@@ -9,6 +9,7 @@
 #include "journal/ui/JournalWindows.h"
 #include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/TForm1.h"
+#include "widgets/CommandActions.h"
 
 #include <QApplication>
 #include <QTableView>
@@ -19,7 +20,8 @@ namespace qdm::bench {
 struct JournalWindow {
     Session S;
     AnsweringLink link{S, "OK\r\n"}; // every request: an empty journal
-    TForm1 form{S, link};
+    CommandActions commands;
+    TForm1 form{S, link, commands};
     JournalWindows journal{form};
 
     JournalWindow()

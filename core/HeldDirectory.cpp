@@ -62,16 +62,18 @@ HeldDirectory::Step HeldDirectory::OpenChild(const std::string &Name, bool Creat
     if (m_fd < 0 || !IsPlainStep(Name))
         return Step::Failed;
     int fd = ::openat(m_fd, Name.c_str(), kDirFlags);
+    bool made = false;
     if (fd < 0 && errno == ENOENT) {
         if (!Create)
             return Step::Missing;
-        if (::mkdirat(m_fd, Name.c_str(), 0755) == 0 || errno == EEXIST)
+        made = ::mkdirat(m_fd, Name.c_str(), 0755) == 0;
+        if (made || errno == EEXIST)
             fd = ::openat(m_fd, Name.c_str(), kDirFlags);
     }
     if (fd < 0)
         return Step::Failed;
     Child = HeldDirectory(fd);
-    return Step::Opened;
+    return made ? Step::Made : Step::Opened;
 }
 
 HeldDirectory::NewFile HeldDirectory::CreateNewFile(const std::string &Name,
@@ -102,6 +104,19 @@ bool HeldDirectory::ReplaceFile(const std::string &Name, std::string_view Bytes)
         return true;
     ::unlinkat(m_fd, temp.c_str(), 0);
     return false;
+}
+
+bool HeldDirectory::RemoveFile(const std::string &Name) const
+{
+    struct stat st {};
+    return m_fd >= 0 && IsPlainStep(Name) &&
+           ::fstatat(m_fd, Name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+           ::unlinkat(m_fd, Name.c_str(), 0) == 0;
+}
+
+bool HeldDirectory::RemoveEmptyDirectory(const std::string &Name) const
+{
+    return m_fd >= 0 && IsPlainStep(Name) && ::unlinkat(m_fd, Name.c_str(), AT_REMOVEDIR) == 0;
 }
 
 } // namespace qdm

@@ -18,6 +18,7 @@ class HeldDirectory {
 public:
     enum class Step {
         Opened,
+        Made,    // it was missing, and was made and opened
         Missing, // no such entry, and it was not to be made
         Failed,  // not made, not a directory, or a link: never followed
     };
@@ -37,7 +38,8 @@ public:
     bool IsOpen() const { return m_fd >= 0; }
 
     // The directory Name inside this one, made when Create is set and it is
-    // missing. Name is one plain step (no "/", not "." or "..").
+    // missing (Made tells so). Name is one plain step (no "/", not "." or
+    // "..").
     Step OpenChild(const std::string &Name, bool Create, HeldDirectory &Child) const;
 
     enum class NewFile {
@@ -51,6 +53,12 @@ public:
 
     // Writes Bytes to Name through a new temporary file renamed over it.
     bool ReplaceFile(const std::string &Name, std::string_view Bytes) const;
+
+    // Removes Name when it is a regular file; a link in its place stays.
+    bool RemoveFile(const std::string &Name) const;
+    // Removes Name when it is an empty directory; a link in its place is no
+    // directory and stays.
+    bool RemoveEmptyDirectory(const std::string &Name) const;
 
 private:
     explicit HeldDirectory(int Fd) : m_fd(Fd) {}

@@ -100,14 +100,15 @@ bool ReadWorkbookFile(const fs::path &File, std::string &Bytes, std::string &Err
         return false;
     }
     const std::size_t limit = PackageLimits{}.MaxPackageBytes;
-    const bool ok = ReadRegularFileFromFd(fd, Bytes, limit);
+    const FileReadOutcome read = ReadRegularFileFromFd(fd, Bytes, limit);
     ::close(fd);
-    if (!ok) {
-        Bytes.clear();
-        Error = "файл книги не читается, не обычный файл или больше "_w +
-                std::to_string(limit >> 20) + " МБ"_w;
-    }
-    return ok;
+    if (read == FileReadOutcome::Whole)
+        return true;
+    Bytes.clear();
+    Error = read == FileReadOutcome::ReadFailed ? "не читается файл книги"_w
+                                                : "файл книги не обычный файл или больше "_w +
+                                                      std::to_string(limit >> 20) + " МБ"_w;
+    return false;
 }
 
 class Run {

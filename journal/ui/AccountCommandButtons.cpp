@@ -5,10 +5,12 @@
 #include "core/Win1251.h"
 #include "journal/AccountCommands.h"
 #include "journal/OperationCommands.h"
+#include "link/RequestLink.h"
 #include "link/ui/AnswerCheckBox.h"
 #include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/TForm1.h"
+#include "widgets/CommandActions.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/OwnedControls.h"
 #include "widgets/ScreenFonts.h"
@@ -41,7 +43,7 @@ AccountCommandButtons::AccountCommandButtons(Session &S, RequestLink &Link, TFor
                                              QObject *parent)
     : QObject(parent), m_session(S), m_requests(Link), m_form(Form)
 {
-    connect(&m_session, &Session::ExchangeAnswered, this, [this] {
+    connect(&Link, &RequestLink::ExchangeAnswered, this, [this] {
         if (std::exchange(m_refreshPending, false))
             m_form.EnableBceButtonClickTimer();
     });
@@ -79,7 +81,7 @@ std::string AccountCommandButtons::ClickedAccount(const QWidget *Active) const
         if (v.isValid())
             return TrimCopy(v.toByteArray().toStdString());
     }
-    return AccountOfReplaceHint(QStringToWin(m_form.ReplaceButton()->toolTip()));
+    return AccountOfReplaceHint(m_form.Actions().Hint(Command::ReplaceButton));
 }
 
 void AccountCommandButtons::New(QWidget *Active)
@@ -114,7 +116,7 @@ bool AccountCommandButtons::BalanceIsZero(const std::string &Account)
 void AccountCommandButtons::Replace(QWidget *Active)
 {
     if (!m_session.Dialogs().AskYesNo("Вы уверены, что хотите "_w +
-                                      QStringToWin(m_form.ReplaceButton()->toolTip()) + " ?" +
+                                      m_form.Actions().Hint(Command::ReplaceButton) + " ?" +
                                       "\r\n" + Lead()))
         return;
     const AccountFields f = FieldsBeside(Active);
@@ -134,13 +136,14 @@ void AccountCommandButtons::Replace(QWidget *Active)
                                       "Можно изменить только наименование."_w);
         return;
     }
-    const QString hint = m_form.ReplaceButton()->toolTip();
-    m_form.ReplaceButton()->setToolTip(QString());
+    CommandActions &actions = m_form.Actions();
+    const std::string hint = actions.Hint(Command::ReplaceButton);
+    actions.SetHint(Command::ReplaceButton, {});
     const LinkReply reply = m_requests.RenameAccount(RenameAccountRequest(clicked, f));
     if (!ToldUnknownResult(reply, "изменен ли счет"_w) &&
         CheckAnswer(m_session, reply.Command, reply.Answer, reply.LinkFailed()))
         m_form.Pages().RefreshForms();
-    m_form.ReplaceButton()->setToolTip(hint);
+    actions.SetHint(Command::ReplaceButton, hint);
 }
 
 void AccountCommandButtons::Delete()
@@ -176,9 +179,10 @@ void AccountCommandButtons::EditChange(QWidget *Edit)
     if (e->objectName() != QLatin1String("EditN1") && e->objectName() != QLatin1String("EditN2"))
         return;
     const AccountFields f = FieldsBeside(e);
-    m_form.NewButton()->setToolTip(WinToQString(NewAccountHint(f)));
-    m_form.ReplaceButton()->setToolTip(
-        WinToQString(RewriteReplaceHint(QStringToWin(m_form.ReplaceButton()->toolTip()), f)));
+    CommandActions &actions = m_form.Actions();
+    actions.SetHint(Command::NewButton, NewAccountHint(f));
+    actions.SetHint(Command::ReplaceButton,
+                    RewriteReplaceHint(actions.Hint(Command::ReplaceButton), f));
     m_form.UpdateDeleteButtonHint();
 }
 

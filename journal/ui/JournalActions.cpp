@@ -13,56 +13,50 @@
 #include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/TForm1.h"
 #include "pages/PageRequests.h"
+#include "widgets/CommandActions.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/TMyListBox.h"
 #include "widgets/TPageControl.h"
 
 #include <QAbstractButton>
-#include <QCheckBox>
-#include <QMouseEvent>
-#include <QToolButton>
+#include <QAction>
 
 namespace qdm {
 
 JournalActions::JournalActions(TForm1 &Form, OperationTreeView &Tree, JournalGrid &Grid,
                                QObject *parent)
-    : QObject(parent), m_form(Form), m_session(Form.session()), m_tree(Tree), m_grid(Grid),
-      m_requests(Form.link())
+    : QObject(parent), m_form(Form), m_session(Form.session()), m_actions(Form.Actions()),
+      m_tree(Tree), m_grid(Grid), m_requests(Form.link())
 {
     Connect();
 }
 
 void JournalActions::Connect()
 {
-    connect(&m_form, &TForm1::AutotrackDelayTimerTicked, this, &JournalActions::AutotrackJournal);
+    m_autotrackDelay.setObjectName(QStringLiteral("AutotrackDelayTimer"));
+    m_autotrackDelay.setInterval(500);
+    m_autotrackDelay.setSingleShot(true);
+    connect(&m_autotrackDelay, &QTimer::timeout, this, &JournalActions::AutotrackJournal);
     connect(&m_grid, &JournalGrid::RowClicked, this, [this] {
-        if (m_form.TraceButton()->isChecked())
+        if (m_actions[Command::TraceButton]->isChecked())
             RestartAutotrack();
     });
     connect(&m_grid, &JournalGrid::RowDoubleClicked, this, &JournalActions::RestartAutotrack);
-    connect(m_form.TraceButton(), &QToolButton::clicked, this, &JournalActions::RestartAutotrack);
-    m_form.TraceButton()->installEventFilter(this);
-    connect(m_form.LeafButton(), &QToolButton::clicked, this, &JournalActions::LeafButtonClick);
-    connect(m_form.SpeedButton8(), &QToolButton::clicked, this, &JournalActions::SpeedButton8Click);
-}
-
-// The trace button's mouse-up comes before the button changes its state.
-bool JournalActions::eventFilter(QObject *Watched, QEvent *Event)
-{
-    if (Watched == m_form.TraceButton() && Event->type() == QEvent::MouseButtonRelease) {
-        const auto *mouse = static_cast<QMouseEvent *>(Event);
-        QToolButton *button = m_form.TraceButton();
-        if (mouse->button() == Qt::LeftButton && button->isEnabled() &&
-            button->rect().contains(mouse->position().toPoint()))
+    connect(m_actions[Command::TraceButton], &QAction::triggered, this, [this](bool On) {
+        if (On)
             TraceButtonMouseUp();
-    }
-    return false;
+        RestartAutotrack();
+    });
+    connect(m_actions[Command::LeafButton], &QAction::triggered, this,
+            &JournalActions::LeafButtonClick);
+    connect(m_actions[Command::SpeedButton8], &QAction::triggered, this,
+            &JournalActions::SpeedButton8Click);
 }
 
 JournalCollectMode JournalActions::CollectMode() const
 {
-    return {m_form.ForceOneOperationCheckBox()->isChecked(),
-            m_form.CollectGroupOperationCheckBox()->isChecked()};
+    return {m_actions[Command::ForceOneOperationCheckBox]->isChecked(),
+            m_actions[Command::CollectGroupOperationCheckBox]->isChecked()};
 }
 
 std::vector<std::string> JournalActions::CollectJournalLines() const
@@ -143,8 +137,6 @@ void JournalActions::RefuseFilter(QAbstractButton *Sender, const std::string &Wh
 
 void JournalActions::TraceButtonMouseUp()
 {
-    if (m_form.TraceButton()->isChecked())
-        return; // switched off: nothing more
     m_session.CurrentOperationKey.clear();
     if (m_form.Pages().JournalPageActive()) {
         m_grid.StringGrid1Click();
@@ -156,7 +148,7 @@ void JournalActions::TraceButtonMouseUp()
 
 void JournalActions::RestartAutotrack()
 {
-    m_form.AutotrackDelayTimer()->start();
+    m_autotrackDelay.start();
 }
 
 void JournalActions::AutotrackJournal()

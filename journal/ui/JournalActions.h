@@ -18,6 +18,7 @@
 #include "widgets/TMyListBox.h"
 
 #include <QObject>
+#include <QTimer>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@ class QWidget;
 
 namespace qdm {
 
+class CommandActions;
 class JournalGrid;
 class OperationTreeView;
 class Session;
@@ -34,8 +36,8 @@ class TForm1;
 class JournalActions : public QObject {
     Q_OBJECT
 public:
-    // Attaches to Form's journal buttons, check boxes and autotrack timer.
-    // Made after Form, Tree and Grid, gone before them.
+    // Attaches to the journal's commands and check boxes; owns the autotrack
+    // timer. Made after Form, Tree and Grid, gone before them.
     JournalActions(TForm1 &Form, OperationTreeView &Tree, JournalGrid &Grid,
                    QObject *parent = nullptr);
 
@@ -53,13 +55,13 @@ public slots:
     // yellow. A filter that cannot travel, or a request that fails, leaves
     // the button up and the journal as it was, and says why.
     void JournalToolButtonClick(QAbstractButton *Sender);
-    // The trace button is released with the mouse, before it changes state:
-    // switching autotrack on empties `CurrentOperationKey` and clicks the
-    // journal (or announces the active page's first list:
-    // `AutotrackStartedOnFormList`).
+    // The trace button switches autotrack on: `CurrentOperationKey` is
+    // emptied and the journal clicked (or the active page's first list
+    // announced: `AutotrackStartedOnFormList`). Switched off, nothing more.
     void TraceButtonMouseUp();
     // (Re)starts `AutotrackDelayTimer`: 500 ms from now.
     void RestartAutotrack();
+    bool AutotrackPending() const { return m_autotrackDelay.isActive(); }
     // The timer's tick: the operation of row `AutotrackRow` is opened
     // (`OperationChosen`) unless the tree is empty, the journal has no rows,
     // the row's key is the one already open, or no node of the tree matches.
@@ -83,9 +85,6 @@ signals:
     // `ListBoxClick`).
     void AutotrackStartedOnFormList(TMyListBox *List);
 
-protected:
-    bool eventFilter(QObject *Watched, QEvent *Event) override;
-
 private:
     void Connect();
     JournalCollectMode CollectMode() const;
@@ -99,9 +98,12 @@ private:
 
     TForm1 &m_form;
     Session &m_session;
+    CommandActions &m_actions;
     OperationTreeView &m_tree;
     JournalGrid &m_grid;
     JournalRequester m_requests;
+    // `AutotrackDelayTimer`: 500 ms, one shot, restarted by every choice.
+    QTimer m_autotrackDelay{this};
 };
 
 } // namespace qdm

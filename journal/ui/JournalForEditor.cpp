@@ -2,8 +2,9 @@
 
 #include "journal/ui/JournalWindows.h"
 #include "mainwindow/ui/TForm1.h"
+#include "widgets/CommandActions.h"
 
-#include <QToolButton>
+#include <QAction>
 #include <QTreeWidget>
 
 namespace qdm {
@@ -33,7 +34,7 @@ std::vector<std::string> JournalForEditor::CollectJournalLines() const
 
 void JournalForEditor::ReleaseTraceButton()
 {
-    m_form.TraceButton()->setChecked(false);
+    m_form.Actions()[Command::TraceButton]->setChecked(false);
 }
 
 } // namespace qdm

@@ -10,9 +10,10 @@
 #include "journal/ui/ToolBarCommands.h"
 #include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/TForm1.h"
+#include "widgets/CommandActions.h"
 #include "widgets/TMultiline.h"
 
-#include <QCheckBox>
+#include <QAction>
 #include <QKeyEvent>
 #include <QSplitter>
 #include <QToolButton>
@@ -48,8 +49,8 @@ void OperationEditorWindow::Build(OperationKinds &Kinds, JournalAccess &Journal)
     m_editor->SetJournal(&Journal);
     m_operations = new OperationCommandButtons(*m_editor, m_form.Dispatcher(), this);
     m_accounts = new AccountCommandButtons(m_form.session(), m_form.link(), m_form, this);
-    m_commands = new ToolBarCommands(m_form.session(), m_form, *m_operations, *m_accounts, this);
-    m_commands->Connect();
+    m_commands = new ToolBarCommands(m_form.session(), m_form.Actions(), *m_form.PanelMultiline(),
+                                     *m_operations, *m_accounts, this);
     connect(&m_form, &TForm1::RelayoutStarted, m_editor,
             &OperationEditor::LoadMultilineColumnWidths);
     // The splitter takes a new size only above 100 pixels and stays movable.
@@ -58,9 +59,9 @@ void OperationEditorWindow::Build(OperationKinds &Kinds, JournalAccess &Journal)
     connect(m_form.OperSplitter(), &QSplitter::splitterMoved, m_editor,
             [this](int, int) { m_editor->OperSplitterMoved(); });
     connect(&m_form, &TForm1::AccountEditChanged, m_accounts, &AccountCommandButtons::EditChange);
-    connect(m_form.CollectGroupOperationCheckBox(), &QCheckBox::clicked, this,
+    connect(m_form.Actions()[Command::CollectGroupOperationCheckBox], &QAction::triggered, this,
             &OperationEditorWindow::CollectGroupOperationCheckBoxMouseUp);
-    connect(m_form.ForceOneOperationCheckBox(), &QCheckBox::clicked, this,
+    connect(m_form.Actions()[Command::ForceOneOperationCheckBox], &QAction::triggered, this,
             &OperationEditorWindow::ForceOneOperationCheckBoxMouseUp);
     connect(m_editor, &OperationEditor::Opened, this, &OperationEditorWindow::ChainPanelFocus);
     connect(&m_form, &TForm1::UserPagesForgotten, m_editor, &OperationEditor::ClearPanel);
@@ -128,14 +129,15 @@ bool OperationEditorWindow::OpenTreeItem(QTreeWidgetItem *Item)
 
 void OperationEditorWindow::CollectGroupOperationCheckBoxMouseUp()
 {
-    const bool collect = m_form.CollectGroupOperationCheckBox()->isChecked();
-    m_form.ForceOneOperationCheckBox()->setChecked(false);
-    m_form.TraceButton()->setChecked(collect);
+    const CommandActions &actions = m_form.Actions();
+    const bool collect = actions[Command::CollectGroupOperationCheckBox]->isChecked();
+    actions[Command::ForceOneOperationCheckBox]->setChecked(false);
+    actions[Command::TraceButton]->setChecked(collect);
 }
 
 void OperationEditorWindow::ForceOneOperationCheckBoxMouseUp()
 {
-    m_form.CollectGroupOperationCheckBox()->setChecked(false);
+    m_form.Actions()[Command::CollectGroupOperationCheckBox]->setChecked(false);
 }
 
 } // namespace qdm

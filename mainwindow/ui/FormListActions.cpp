@@ -12,6 +12,7 @@
 #include "mainwindow/ui/SoftCommandRunner.h"
 #include "mainwindow/ui/TForm1.h"
 #include "mainwindow/ui/TMyTabSheet.h"
+#include "widgets/CommandActions.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/ControlTag.h"
 #include "widgets/OwnedControls.h"
@@ -20,6 +21,7 @@
 #include "widgets/TMultiline.h"
 #include "widgets/TMyListBox.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -143,7 +145,7 @@ void FormListActions::MakeFunctionButtons(TMyListBox *List, QWidget *CustomPanel
     if (!CustomPanel)
         return;
     const auto texts = CollectSlotTexts(List->Commands(), Row);
-    const QAbstractButton *trace = m_form.TraceButton();
+    const QAction *trace = m_form.Actions()[Command::TraceButton];
     for (int slot = 1; slot <= 20; ++slot) {
         const std::string &text = texts[static_cast<std::size_t>(slot)];
         if (text.empty())
@@ -270,7 +272,7 @@ void FormListActions::ListBoxDblClick(TMyListBox *List, bool FromEnter)
     } else if (auto *grid = qobject_cast<TMultiline *>(target)) {
         FillGrid(grid, qobject_cast<TMyTabSheet *>(List->parentWidget()), value);
     }
-    if (m_form.PinButton()->isChecked())
+    if (m_form.Actions()[Command::PinButton]->isChecked())
         pages.ReturnToCallerPage(qobject_cast<TMyTabSheet *>(pages.ActivePage()));
     else
         pages.CloseFormPage(pages.ActivePage());
@@ -297,7 +299,8 @@ void FormListActions::FillGrid(TMultiline *Grid, TMyTabSheet *ListPage, const st
     const std::string pageRequest = ListPage ? ListPage->Request() : std::string();
     if (pageRequest.find(request) == std::string::npos) {
         // The lookup was opened from another column: fill that one.
-        if (Grid->MarkRow() > 0 && !m_form.ForceOneOperationCheckBox()->isChecked())
+        if (Grid->MarkRow() > 0 &&
+            !m_form.Actions()[Command::ForceOneOperationCheckBox]->isChecked())
             Grid->SetMarkRow(Grid->GridRowCount() - 1);
         for (int c = 1; c < Grid->columnCount(); ++c) {
             const std::string name = TextBetweenChars(Grid->GridCell(c, 0), '[', ']');
@@ -325,7 +328,7 @@ void FormListActions::ListBoxKeyDown(TMyListBox *List, int QtKey, Qt::KeyboardMo
         // once, and the page closes only when it is still the one shown.
         const QPointer<QWidget> own = List->parentWidget();
         ListBoxDblClick(List, true);
-        if (own && pages.ActivePage() == own && !m_form.PinButton()->isChecked())
+        if (own && pages.ActivePage() == own && !m_form.Actions()[Command::PinButton]->isChecked())
             pages.CloseFormPage(own);
     } else if (QtKey == Qt::Key_Space) {
         ListBoxDblClick(List);

@@ -8,7 +8,7 @@
 #include "widgets/OwnedControls.h"
 #include "widgets/TPageControl.h"
 
-#include <QAbstractButton>
+#include <QAction>
 #include <QListWidget>
 #include <QTabWidget>
 #include <vector>
@@ -20,8 +20,8 @@ std::string JournalPageCaption()
     return "* Журнал операций *"_w;
 }
 
-FormPages::FormPages(Session &S, QTabWidget *PageControl1, QAbstractButton *PinButton,
-                     OpenPages &Model, QObject *parent)
+FormPages::FormPages(Session &S, QTabWidget *PageControl1, QAction *PinButton, OpenPages &Model,
+                     QObject *parent)
     : QObject(parent), m_session(S), m_model(Model), m_pageControl(PageControl1),
       m_pinButton(PinButton)
 {

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-class QAbstractButton;
+class QAction;
 class QTabWidget;
 class QWidget;
 
@@ -46,7 +46,7 @@ class FormPages : public QObject {
 public:
     // Model: the pages as data that PageControl1's form pages draw; pages
     // it holds already get their sheets at once.
-    FormPages(Session &S, QTabWidget *PageControl1, QAbstractButton *PinButton, OpenPages &Model,
+    FormPages(Session &S, QTabWidget *PageControl1, QAction *PinButton, OpenPages &Model,
               QObject *parent = nullptr);
 
     OpenPages &Model() const { return m_model; }
@@ -113,7 +113,7 @@ private:
     // By the model's index.
     std::vector<QPointer<TMyTabSheet>> m_sheets;
     QPointer<QTabWidget> m_pageControl;
-    QPointer<QAbstractButton> m_pinButton;
+    QPointer<QAction> m_pinButton;
 };
 
 } // namespace qdm

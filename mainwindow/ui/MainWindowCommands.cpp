@@ -7,10 +7,10 @@
 #include "mainwindow/ui/CommandDesktop.h"
 #include "mainwindow/ui/FormListActions.h"
 #include "mainwindow/ui/FormPages.h"
-#include "mainwindow/ui/MainMenu.h"
 #include "mainwindow/ui/TForm1.h"
 #include "mainwindow/ui/TMyTabSheet.h"
 #include "settings/FormFonts.h"
+#include "widgets/CommandActions.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/ScreenCapture.h"
 #include "widgets/ScreenFonts.h"
@@ -19,7 +19,6 @@
 
 #include <QAction>
 #include <QTextEdit>
-#include <QToolButton>
 
 namespace qdm {
 
@@ -36,43 +35,35 @@ MainWindowCommands::MainWindowCommands(TForm1 &Form, CommandDesktop *Desktop)
       m_ownDesktop(Desktop ? nullptr : std::make_unique<CommandDesktop>()),
       m_desktop(Desktop ? Desktop : m_ownDesktop.get())
 {
-    ConnectMenu();
-    ConnectToolBar();
+    ConnectCommands();
 }
 
 MainWindowCommands::~MainWindowCommands() = default;
 
-void MainWindowCommands::ConnectMenu()
+void MainWindowCommands::ConnectCommands()
 {
-    const MainMenu *menu = m_form.MainMenu1();
-    auto join = [this](QAction *item, void (MainWindowCommands::*handler)()) {
-        connect(item, &QAction::triggered, this, handler);
+    CommandActions &actions = m_form.Actions();
+    auto join = [this, &actions](Command C, void (MainWindowCommands::*handler)()) {
+        connect(actions[C], &QAction::triggered, this, handler);
     };
-    join(menu->Registration(), &MainWindowCommands::RegistrationClick);
-    join(menu->N11(), &MainWindowCommands::N11Click);
-    join(menu->N4(), &MainWindowCommands::N4Click);
-    join(menu->N6(), &MainWindowCommands::N6Click);
-    join(menu->N7(), &MainWindowCommands::N7Click);
-    join(menu->N18(), &MainWindowCommands::N18Click);
-    join(menu->Help1(), &MainWindowCommands::Help1Click);
-}
-
-void MainWindowCommands::ConnectToolBar()
-{
-    auto join = [this](QToolButton *button, void (MainWindowCommands::*handler)()) {
-        connect(button, &QToolButton::clicked, this, handler);
-    };
-    join(m_form.SpeedButton2(), &MainWindowCommands::SpeedButton2Click);
-    join(m_form.SpeedButton9(), &MainWindowCommands::SpeedButton9Click);
-    join(m_form.SpeedButton11(), &MainWindowCommands::SpeedButton11Click);
-    join(m_form.FontButton(), &MainWindowCommands::FontButtonClick);
+    join(Command::Registration, &MainWindowCommands::RegistrationClick);
+    join(Command::N11, &MainWindowCommands::N11Click);
+    join(Command::N6, &MainWindowCommands::N6Click);
+    // The calculator (`SpeedButton9`) runs this one too.
+    join(Command::N7, &MainWindowCommands::N7Click);
+    join(Command::N18, &MainWindowCommands::N18Click);
+    join(Command::Help1, &MainWindowCommands::Help1Click);
+    join(Command::SpeedButton2, &MainWindowCommands::SpeedButton2Click);
+    join(Command::SpeedButton11, &MainWindowCommands::SpeedButton11Click);
+    join(Command::FontButton, &MainWindowCommands::FontButtonClick);
 }
 
 void MainWindowCommands::ConnectFormLists(FormListActions &Lists)
 {
-    connect(m_form.MainMenu1()->N5(), &QAction::triggered, &Lists, &FormListActions::N5Click);
-    QToolButton *reload = m_form.ReloadButton();
-    connect(reload, &QToolButton::clicked, &Lists,
+    CommandActions &actions = m_form.Actions();
+    connect(actions[Command::N5], &QAction::triggered, &Lists, &FormListActions::N5Click);
+    QAction *reload = actions[Command::ReloadButton];
+    connect(reload, &QAction::triggered, &Lists,
             [&Lists, reload] { Lists.BceButtonClick(reload); });
 }
 
@@ -91,11 +82,6 @@ void MainWindowCommands::N11Click()
     m_form.close();
 }
 
-void MainWindowCommands::N4Click()
-{
-    m_form.SpeedButton1()->click();
-}
-
 // The page is chosen by the program, not by the user: the left pane's
 // page-change handler does not run, and [Layout] keeps the user's choice.
 void MainWindowCommands::N6Click()
@@ -106,11 +92,6 @@ void MainWindowCommands::N6Click()
 void MainWindowCommands::N7Click()
 {
     m_session.Dialogs().ShowInfo("Запрос еще не обрабатывается"_w);
-}
-
-void MainWindowCommands::SpeedButton9Click()
-{
-    N7Click();
 }
 
 void MainWindowCommands::N18Click()
@@ -133,7 +114,8 @@ void MainWindowCommands::SpeedButton2Click()
     const LinkReply reply =
         m_form.Dispatcher().Requests().Send({request, 'R', "R", HeaderKind::Options, {}});
     // The button is the sender: the report's page comes to the front.
-    m_form.Dispatcher().ProcessServerAnswer(reply, 'R', "TabSheet", m_form.SpeedButton2());
+    m_form.Dispatcher().ProcessServerAnswer(reply, 'R', "TabSheet",
+                                            m_form.Actions()[Command::SpeedButton2]);
 }
 
 void MainWindowCommands::SpeedButton11Click()

@@ -1,9 +1,10 @@
 // The commands of the main window's menu and tool bar that belong to the
 // window itself: the login dialog again, the end of the program, the
-// journal, the client-forms page, "not yet" boxes, a picture of the window,
-// the help, the account turnover, the console page and the font of a page.
-// It joins them to their items and buttons (`MainMenu`, `TForm1`) when it
-// is made (in main(), after the main window).
+// client-forms page, "not yet" boxes, a picture of the window, the help,
+// the account turnover, the console page and the font of a page. It joins
+// them to their actions (widgets/CommandActions.h) when it is made (in
+// `Program`, after the main window); the journal button and "Операции" are
+// the main window's own.
 //
 // Items whose commands belong to other parts are joined there: the period,
 // the options and "Сегодня" (mainwindow/ui/OptionsWindowLink.h), the pin
@@ -40,13 +41,11 @@ public:
     void RegistrationClick();
     // "Выход": the window closes (after its question).
     void N11Click();
-    // "Операции": the journal button is clicked.
-    void N4Click();
     // "Формы на клиенте": the left pane shows "ФнК".
     void N6Click();
-    // "Список запросов", the calculator: "Запрос еще не обрабатывается".
+    // "Список запросов", and the calculator with it: "Запрос еще не
+    // обрабатывается".
     void N7Click();
-    void SpeedButton9Click();
     // "Копировать окно": the window's picture onto the clipboard.
     void N18Click();
     // "Помощь": `ExeDir` + "qd-doc/index.htm" in the desktop's viewer, or
@@ -62,8 +61,7 @@ public:
     void FontButtonClick();
 
 private:
-    void ConnectMenu();
-    void ConnectToolBar();
+    void ConnectCommands();
 
     TForm1 &m_form;
     Session &m_session;

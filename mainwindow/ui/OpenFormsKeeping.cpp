@@ -11,10 +11,11 @@
 #include "pages/OpenPagesRecord.h"
 #include "pages/PagePins.h"
 #include "settings/UserSettingsFile.h"
+#include "widgets/CommandActions.h"
 #include "widgets/ControlTag.h"
 #include "widgets/TPageControl.h"
 
-#include <QToolButton>
+#include <QAction>
 
 namespace qdm {
 
@@ -23,7 +24,8 @@ OpenFormsKeeper::OpenFormsKeeper(TForm1 &Form) : QObject(&Form), m_form(Form)
     setObjectName(QStringLiteral("OpenFormsKeeper"));
     connect(&Form, &TForm1::RunEnding, this, &OpenFormsKeeper::SaveOpenForms);
     connect(&Form, &TForm1::RunEnded, this, [] { ClearCacheDirectory(CacheDirPath()); });
-    connect(Form.PinButton(), &QToolButton::clicked, this, &OpenFormsKeeper::PinButtonClick);
+    connect(Form.Actions()[Command::PinButton], &QAction::triggered, this,
+            &OpenFormsKeeper::PinButtonClick);
 }
 
 OpenFormsKeeper *OpenFormsKeeper::Of(TForm1 &Form)
@@ -54,7 +56,7 @@ bool OpenFormsKeeper::SaveOpenForms()
 
 void OpenFormsKeeper::PinButtonClick()
 {
-    QToolButton *pin = m_form.PinButton();
+    QAction *pin = m_form.Actions()[Command::PinButton];
     FormPages &pages = m_form.Pages();
     if (pages.JournalPageActive()) {
         pin->setChecked(false);

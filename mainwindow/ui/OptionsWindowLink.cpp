@@ -4,7 +4,6 @@
 #include "core/TextPieces.h"
 #include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/FormPages.h"
-#include "mainwindow/ui/MainMenu.h"
 #include "mainwindow/ui/TForm1.h"
 #include "mainwindow/ui/TMyTabSheet.h"
 #include "settings/FormFonts.h"
@@ -74,12 +73,13 @@ std::string PageFontSection(const std::string &Request)
 void ConnectOptionsMenu(TForm1 &Form, QObject *Context,
                         const std::function<TOptionsForm &()> &Options)
 {
-    MainMenu *menu = Form.MainMenu1();
-    QObject::connect(menu, &MainMenu::PeriodOptionsRequested, Context,
+    CommandActions &actions = Form.Actions();
+    // `ReportRange` runs "Отчетный период" (`N9`).
+    QObject::connect(actions[Command::N9], &QAction::triggered, Context,
                      [Options] { Options().ShowOptions(TOptionsForm::Period); });
-    QObject::connect(menu, &MainMenu::OptionsRequested, Context,
+    QObject::connect(actions[Command::N8], &QAction::triggered, Context,
                      [Options] { Options().ShowOptions(); });
-    QObject::connect(menu, &MainMenu::TodayRequested, Context,
+    QObject::connect(actions[Command::NoName], &QAction::triggered, Context,
                      [Options, &Form] { NoNameClick(Options(), Form); });
 }
 
@@ -98,7 +98,7 @@ void ConnectOptionsWindowToMainWindow(TOptionsForm &Options, TForm1 &Form)
 void ConnectOptionsWindow(TOptionsForm &Options, TForm1 &Form)
 {
     ConnectOptionsMenu(Form, &Options, [&Options]() -> TOptionsForm & { return Options; });
-    ConnectClockCaptions(Options, *Form.MainMenu1());
+    ConnectClockCaptions(Options, Form.Actions());
     ConnectOptionsWindowToMainWindow(Options, Form);
     QObject::connect(&Form.Dispatcher(), &AnswerDispatcher::UsersListArrived, &Options,
                      &TOptionsForm::SetUsers);

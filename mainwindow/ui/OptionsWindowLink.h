@@ -10,8 +10,10 @@
 //   the options window, the journal look to the journal (`JournalLookChosen`).
 #pragma once
 
-#include "mainwindow/ui/MainMenu.h"
+#include "core/Win1251.h"
+#include "widgets/CommandActions.h"
 
+#include <QAction>
 #include <QObject>
 #include <functional>
 #include <string>
@@ -31,11 +33,16 @@ void ConnectOptionsWindow(TOptionsForm &Options, TForm1 &Form);
 void ConnectOptionsMenu(TForm1 &Form, QObject *Context,
                         const std::function<TOptionsForm &()> &Options);
 void ConnectOptionsWindowToMainWindow(TOptionsForm &Options, TForm1 &Form);
-template <class Clock> void ConnectClockCaptions(Clock &C, MainMenu &Menu)
+template <class Clock> void ConnectClockCaptions(Clock &C, CommandActions &Actions)
 {
-    QObject::connect(&C, &Clock::ClockCaptionChanged, &Menu, &MainMenu::SetTimeMenueCaption);
-    QObject::connect(&C, &Clock::ClockItemCaptionChanged, &Menu,
-                     &MainMenu::SetTimeMenueItemCaption);
+    QAction *time = Actions[Command::TimeMenue];
+    QObject::connect(&C, &Clock::ClockCaptionChanged, time,
+                     [time](const std::string &Caption) { time->setText(WinToQString(Caption)); });
+    QObject::connect(&C, &Clock::ClockItemCaptionChanged, time,
+                     [&Actions](int Index, const std::string &Caption) {
+                         if (QAction *item = Actions.TimeMenueItem(Index))
+                             item->setText(WinToQString(Caption));
+                     });
 }
 
 // The font section of a page's request: "F" for "·F"; otherwise the text

@@ -12,7 +12,7 @@ OptionsWindowOnDemand::OptionsWindowOnDemand(Session &S, TForm1 &Form)
     : m_session(S), m_form(Form), m_window([this] { return Make(); })
 {
     ConnectOptionsMenu(Form, this, [this]() -> TOptionsForm & { return Window(); });
-    ConnectClockCaptions(m_clock, *Form.MainMenu1());
+    ConnectClockCaptions(m_clock, Form.Actions());
     connect(&Form.Dispatcher(), &AnswerDispatcher::UsersListArrived, this,
             &OptionsWindowOnDemand::SetUsers);
 }

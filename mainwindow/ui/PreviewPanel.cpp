@@ -21,6 +21,7 @@
 #include <QMouseEvent>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTableView>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
@@ -104,6 +105,11 @@ PreviewPanel::PreviewPanel(TForm1 &Form, DesktopServices &Desktop, QObject *pare
 
 void PreviewPanel::CreatePreviewPanel(TMyTabSheet *Page)
 {
+    CreatePreviewPanel(static_cast<QWidget *>(Page));
+}
+
+void PreviewPanel::CreatePreviewPanel(QWidget *Page)
+{
     if (!Page)
         return;
     auto *column = qobject_cast<QVBoxLayout *>(Page->layout());
@@ -164,7 +170,7 @@ PreviewBrowser *PreviewPanel::Inside(QWidget *Panel)
     return browser;
 }
 
-void PreviewPanel::AttachContent(TMyTabSheet *Page, QWidget *Content)
+void PreviewPanel::AttachContent(QWidget *Page, QWidget *Content)
 {
     auto *column = Page ? qobject_cast<QVBoxLayout *>(Page->layout()) : nullptr;
     auto *row = column ? column->findChild<QHBoxLayout *>(QString::fromLatin1(kRowName)) : nullptr;
@@ -221,13 +227,15 @@ void PreviewPanel::ShowDirectory(const std::string &Path)
 
 void PreviewPanel::ShowTarget(const std::string &Target, TargetWidth Width)
 {
-    auto *page = qobject_cast<TMyTabSheet *>(m_form.Pages().ActivePage());
+    QWidget *page = m_form.Pages().ActivePage();
     if (!page)
         return;
     if (!ActivePanel()) {
         CreatePreviewPanel(page);
+        // A form's list or text, or the journal's grid.
         for (QWidget *w : ChildWidgets(page))
-            if (qobject_cast<QListWidget *>(w) || qobject_cast<QTextEdit *>(w))
+            if (qobject_cast<QListWidget *>(w) || qobject_cast<QTextEdit *>(w) ||
+                qobject_cast<QTableView *>(w))
                 AttachContent(page, w);
     }
     QWidget *panel = ActivePanel();
@@ -237,11 +245,13 @@ void PreviewPanel::ShowTarget(const std::string &Target, TargetWidth Width)
     const PreviewBrowser::Shown shown = browser->Navigate(Target);
     if (shown == PreviewBrowser::Shown::InDesktopBrowser)
         return;
-    if (shown == PreviewBrowser::Shown::NotFound) {
-        if (auto *status = FindControlByClassAndName<QStatusBar>(panel, "PreviewPanelStatusBar"))
-            status->showMessage(
-                WinToQString(ShellFailureMessage(ShellOutcome::FileNotFound, false, Target)));
-    }
+    auto *status = FindControlByClassAndName<QStatusBar>(panel, "PreviewPanelStatusBar");
+    if (shown == PreviewBrowser::Shown::NotFound && status)
+        status->showMessage(
+            WinToQString(ShellFailureMessage(ShellOutcome::FileNotFound, false, Target)));
+    if (shown == PreviewBrowser::Shown::TooLarge && status)
+        status->showMessage(
+            WinToQString("Файл велик для боковой панели и не показан: "_w + Target));
     if (Width == TargetWidth::QuarterOfPage)
         SetWidth(panel, QuarterOfActivePage());
     else if (panel->width() < kShrunkWidth)

@@ -31,12 +31,15 @@ public:
     PreviewPanel(TForm1 &Form, DesktopServices &Desktop, QObject *parent = nullptr);
 
     void CreatePreviewPanel(TMyTabSheet *Page) override;
+    // The same on any page of the document area (the journal's too, for an
+    // exported document).
+    void CreatePreviewPanel(QWidget *Page);
     // The browser of the page's panel, its tool bar, browser and status bar
     // made when they are not yet; nullptr for a page without a panel.
     PreviewBrowser *Browser(QWidget *Page);
     // The page's content goes to the left of the splitter; moving the mouse
     // near its right edge widens the panel.
-    void AttachContent(TMyTabSheet *Page, QWidget *Content);
+    void AttachContent(QWidget *Page, QWidget *Content);
 
     // On the active page: an existing directory in the panel (at least 100
     // pixels wide); anything else hides the panel.
@@ -44,8 +47,8 @@ public:
     // How wide `ShowTarget` makes the panel: a quarter of the page, or at
     // least 100 pixels (a wider panel keeps its width: an exported document).
     enum class TargetWidth { QuarterOfPage, AtLeastShrunk };
-    // On the active page (a panel made when it has none): Target in the
-    // panel, as wide as Width says.
+    // On the active page, form or journal (a panel made when it has none):
+    // Target in the panel, as wide as Width says.
     void ShowTarget(const std::string &Target, TargetWidth Width = TargetWidth::QuarterOfPage);
 
     // The handlers, each on the panel of the active page.

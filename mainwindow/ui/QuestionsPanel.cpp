@@ -10,12 +10,14 @@
 #include "mainwindow/ui/TForm1.h"
 #include "mainwindow/ui/TMyTabSheet.h"
 #include "settings/UserSettingsFile.h"
+#include "widgets/CommandActions.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/ControlTag.h"
 #include "widgets/OwnedControls.h"
 #include "widgets/ScreenFonts.h"
 #include "widgets/TMyListBox.h"
 
+#include <QAction>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -219,7 +221,7 @@ void QuestionsPanel::EditKeyDown(QWidget *Control)
 
 void QuestionsPanel::ComboBoxDropDown(QComboBox *Combo)
 {
-    m_form.TraceButton()->setChecked(false);
+    m_form.Actions()[Command::TraceButton]->setChecked(false);
     MarkActivePageStale("");
     m_session.AccountToSelect = TextBefore(QStringToWin(Combo->currentText()), " ");
     const std::string form = TrimCopy(HintOf(Combo));

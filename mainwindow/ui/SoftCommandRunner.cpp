@@ -12,6 +12,7 @@
 #include "mainwindow/ui/PopupAnswers.h"
 #include "mainwindow/ui/PreviewPanel.h"
 #include "mainwindow/ui/TForm1.h"
+#include "widgets/CommandActions.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/ControlTag.h"
 #include "widgets/OwnedControls.h"
@@ -120,19 +121,19 @@ void SoftCommandRunner::RunKey(int Key, Qt::KeyboardModifiers Shift)
         m_form.OpenMenuBar();
         break;
     case KeyAction::Postings:
-        m_form.LeafButton()->click();
+        m_form.Actions().Trigger(Command::LeafButton);
         break;
     case KeyAction::NewOperation:
-        m_form.NewButton()->click();
+        m_form.Actions().Trigger(Command::NewButton);
         break;
     case KeyAction::ReplaceOperation:
-        m_form.ReplaceButton()->click();
+        m_form.Actions().Trigger(Command::ReplaceButton);
         break;
     case KeyAction::DeleteOperation:
-        m_form.DeleteButton()->click();
+        m_form.Actions().Trigger(Command::DeleteButton);
         break;
     case KeyAction::SearchHelp:
-        m_form.SearchButtonClick();
+        m_form.Actions().Trigger(Command::SpeedButton7);
         break;
     case KeyAction::CloseActivePage:
         pages.CloseFormPage(pages.ActivePage());

@@ -15,6 +15,7 @@
 #include "settings/SettingsKeys.h"
 #include "settings/UserSettingsFile.h"
 #include "settings/WindowPositions.h"
+#include "widgets/CommandActions.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/ControlTag.h"
 #include "widgets/DrawnPicture.h"
@@ -67,22 +68,35 @@ template <class T> T *Named(T *w, const char *name)
 // The height of one row of the tool bar.
 constexpr int kToolRowHeight = 35;
 
-// A flat button of the tool bar, 34 x 31, with its picture; Hint is shown
-// as its tool tip ('' none).
-QToolButton *ToolButton(QToolBar *bar, const char *name, const std::string &text,
-                        const std::string &hint = {})
+// A flat button of the tool bar, 34 x 31, with its picture, named Name.
+QToolButton *PlaceToolButton(QToolBar *bar, const char *name)
 {
     auto *b = Named(new FlatToolButton(bar), name);
-    b->setText(WinToQString(text));
     b->setIcon(ToolButtonPicture(QString::fromLatin1(name)));
     b->setIconSize(QSize(ToolPictureSide, ToolPictureSide));
-    if (!hint.empty())
-        b->setToolTip(WinToQString(hint));
     b->setFixedSize(34, 31);
     // A tool bar shows its widgets through actions: visibility goes there.
     QAction *action = bar->addWidget(b);
     action->setObjectName(QString::fromLatin1(name));
     return b;
+}
+
+// The button of a command, following its action.
+QToolButton *ToolButton(QToolBar *bar, CommandActions &actions, Command command)
+{
+    QToolButton *b = PlaceToolButton(bar, CommandActions::NameOf(command));
+    FollowAction(b, actions[command]);
+    return b;
+}
+
+// A check box of the tool bar, following its action.
+QCheckBox *ToolCheckBox(QToolBar *bar, CommandActions &actions, Command command)
+{
+    const char *name = CommandActions::NameOf(command);
+    auto *box = Named(new QCheckBox(bar), name);
+    FollowAction(box, actions[command]);
+    bar->addWidget(box)->setObjectName(QString::fromLatin1(name));
+    return box;
 }
 
 // Page-tab icons by image index: 0 stale (grey), 3 current (green), 5 being
@@ -175,15 +189,16 @@ TForm1::QuietGuard::~QuietGuard()
         --m_form->m_quietPageChanges;
 }
 
-TForm1::TForm1(Session &S, RequestLink &Link, QWidget *loginDialog)
-    : QMainWindow(nullptr), m_session(S), m_link(Link), m_loginDialog(loginDialog)
+TForm1::TForm1(Session &S, RequestLink &Link, CommandActions &Actions, QWidget *loginDialog)
+    : QMainWindow(nullptr), m_session(S), m_link(Link), m_actions(Actions),
+      m_loginDialog(loginDialog)
 {
     setObjectName(QString::fromLatin1(kFormName));
     resize(DesignSize);
     BuildLayout();
     BuildTimers();
     m_pageModel = new OpenPages(this);
-    m_pages = new FormPages(S, m_PageControl1, m_PinButton, *m_pageModel, this);
+    m_pages = new FormPages(S, m_PageControl1, Actions[Command::PinButton], *m_pageModel, this);
     m_dispatcher = new AnswerDispatcher(S, Link, *this, this);
     connect(m_dispatcher, &AnswerDispatcher::FormContentCreated, m_pages, &FormPages::FollowList);
     connect(m_pages, &FormPages::RefreshOfPageAsked, m_dispatcher,
@@ -207,7 +222,7 @@ void TForm1::ConnectSession()
 
 void TForm1::BuildLayout()
 {
-    m_MainMenu1 = new MainMenu(m_session, this);
+    m_MainMenu1 = new MainMenu(m_session, m_actions, this);
     setMenuBar(m_MainMenu1);
     auto *central = new QWidget(this);
     auto *rows = new QVBoxLayout(central);
@@ -248,7 +263,9 @@ void TForm1::BuildToolBars(QWidget *central)
     top->addWidget(m_ToolBar3, 0, 1);
     top->addWidget(m_ToolBar4, 1, 0, 1, 2);
     top->setColumnStretch(0, 1);
-    m_Button1 = ToolButton(m_ToolBar2, "Button1", "eMail");
+    // "eMail": never shown.
+    m_Button1 = PlaceToolButton(m_ToolBar2, "Button1");
+    m_Button1->setText(QStringLiteral("eMail"));
     BuildJournalButtons();
     m_ToolBar2->addSeparator();
     BuildEntryButtons();
@@ -256,7 +273,7 @@ void TForm1::BuildToolBars(QWidget *central)
     BuildPageButtons();
     m_ToolBar2->addSeparator();
     BuildJournalCheckBoxes();
-    m_CloseButton = ToolButton(m_ToolBar3, "CloseButton", "X", "Закрыть"_w);
+    m_CloseButton = ToolButton(m_ToolBar3, m_actions, Command::CloseButton);
     // Exactly the close button's room: it never goes into an overflow menu.
     m_ToolBar3->setFixedWidth(m_ToolBar3->sizeHint().width());
     new SkinnedButtons(m_ToolBar2,
@@ -271,59 +288,50 @@ void TForm1::BuildToolBars(QWidget *central)
 // turnover, print.
 void TForm1::BuildJournalButtons()
 {
-    m_SpeedButton1 = ToolButton(m_ToolBar2, "SpeedButton1", "Ж"_w, "Журнал операций"_w);
-    m_TraceButton = ToolButton(m_ToolBar2, "TraceButton", "Ш"_w, "Открыть шаблон"_w);
-    m_TraceButton->setCheckable(true);
+    m_SpeedButton1 = ToolButton(m_ToolBar2, m_actions, Command::SpeedButton1);
+    m_TraceButton = ToolButton(m_ToolBar2, m_actions, Command::TraceButton);
     m_ToolBar2->addSeparator();
-    m_SpeedButton2 =
-        ToolButton(m_ToolBar2, "SpeedButton2", "Об"_w, "Обороты счетов (__SYS001.RPT)"_w);
-    m_SpeedButton3 = ToolButton(m_ToolBar2, "SpeedButton3", "Пч"_w, "Печать"_w);
+    m_SpeedButton2 = ToolButton(m_ToolBar2, m_actions, Command::SpeedButton2);
+    m_SpeedButton3 = ToolButton(m_ToolBar2, m_actions, Command::SpeedButton3);
 }
 
 // The postings and the operation commands (the last four skinned).
 void TForm1::BuildEntryButtons()
 {
-    m_LeafButton = ToolButton(m_ToolBar2, "LeafButton", "F6", "Проводки операции (F6)"_w);
-    m_NewButton = ToolButton(m_ToolBar2, "NewButton", "N", "Новое (F7)"_w);
-    m_ReplaceButton = ToolButton(m_ToolBar2, "ReplaceButton", "R", "Заменить (Shift F7)"_w);
-    m_InverseButton =
-        ToolButton(m_ToolBar2, "InverseButton", "I", "Инвертировать помеченные операции"_w);
-    m_DeleteButton = ToolButton(m_ToolBar2, "DeleteButton", "D", "Удалить (F8)"_w);
+    m_LeafButton = ToolButton(m_ToolBar2, m_actions, Command::LeafButton);
+    m_NewButton = ToolButton(m_ToolBar2, m_actions, Command::NewButton);
+    m_ReplaceButton = ToolButton(m_ToolBar2, m_actions, Command::ReplaceButton);
+    m_InverseButton = ToolButton(m_ToolBar2, m_actions, Command::InverseButton);
+    m_DeleteButton = ToolButton(m_ToolBar2, m_actions, Command::DeleteButton);
 }
 
 // Search, the document, the calculator, the console; saving and export;
 // the page's font, reload and pin.
 void TForm1::BuildPageButtons()
 {
-    m_SpeedButton7 = ToolButton(m_ToolBar2, "SpeedButton7", "F9", "Поиск (F9)"_w);
-    m_SpeedButton8 = ToolButton(m_ToolBar2, "SpeedButton8", "Д"_w, "Документ"_w);
-    m_SpeedButton9 = ToolButton(m_ToolBar2, "SpeedButton9", "К"_w, "Калькулятор"_w);
-    m_SpeedButton11 = ToolButton(m_ToolBar2, "SpeedButton11", "CMD", "Команды"_w);
+    m_SpeedButton7 = ToolButton(m_ToolBar2, m_actions, Command::SpeedButton7);
+    m_SpeedButton8 = ToolButton(m_ToolBar2, m_actions, Command::SpeedButton8);
+    m_SpeedButton9 = ToolButton(m_ToolBar2, m_actions, Command::SpeedButton9);
+    m_SpeedButton11 = ToolButton(m_ToolBar2, m_actions, Command::SpeedButton11);
     m_ToolBar2->addSeparator();
-    m_SpeedButton10 = ToolButton(m_ToolBar2, "SpeedButton10", "Зп"_w, "Запись"_w);
-    m_Notepad = ToolButton(m_ToolBar2, "Notepad", "T", "Export to Text");
-    m_WordButton = ToolButton(m_ToolBar2, "WordButton", "W", "Экспорт в Word"_w);
-    m_ExcelButton = ToolButton(m_ToolBar2, "ExcelButton", "X", "Экспорт в Excel"_w);
-    m_ExplorerButton = ToolButton(m_ToolBar2, "ExplorerButton", "e", "Экспорт в Browser"_w);
+    m_SpeedButton10 = ToolButton(m_ToolBar2, m_actions, Command::SpeedButton10);
+    m_Notepad = ToolButton(m_ToolBar2, m_actions, Command::Notepad);
+    m_WordButton = ToolButton(m_ToolBar2, m_actions, Command::WordButton);
+    m_ExcelButton = ToolButton(m_ToolBar2, m_actions, Command::ExcelButton);
+    m_ExplorerButton = ToolButton(m_ToolBar2, m_actions, Command::ExplorerButton);
     m_ToolBar2->addSeparator();
-    m_FontButton = ToolButton(m_ToolBar2, "FontButton", "A", "Шрифт"_w);
-    m_ReloadButton = ToolButton(m_ToolBar2, "ReloadButton", "O", "Обновить форму"_w);
-    m_PinButton = ToolButton(m_ToolBar2, "PinButton", "P", "Пришпиль форму"_w);
-    m_PinButton->setCheckable(true);
+    m_FontButton = ToolButton(m_ToolBar2, m_actions, Command::FontButton);
+    m_ReloadButton = ToolButton(m_ToolBar2, m_actions, Command::ReloadButton);
+    m_PinButton = ToolButton(m_ToolBar2, m_actions, Command::PinButton);
 }
 
 // Which journal lines the editor takes.
 void TForm1::BuildJournalCheckBoxes()
 {
-    m_CollectGroupOperationCheckBox = Named(
-        new QCheckBox(WinToQString("Сбор группы"_w), m_ToolBar2), "CollectGroupOperationCheckBox");
-    m_CollectGroupOperationCheckBox->setEnabled(false);
-    m_ToolBar2->addWidget(m_CollectGroupOperationCheckBox)
-        ->setObjectName(QStringLiteral("CollectGroupOperationCheckBox"));
-    m_ForceOneOperationCheckBox = Named(new QCheckBox(WinToQString("Одна операция"_w), m_ToolBar2),
-                                        "ForceOneOperationCheckBox");
-    m_ToolBar2->addWidget(m_ForceOneOperationCheckBox)
-        ->setObjectName(QStringLiteral("ForceOneOperationCheckBox"));
+    m_CollectGroupOperationCheckBox =
+        ToolCheckBox(m_ToolBar2, m_actions, Command::CollectGroupOperationCheckBox);
+    m_ForceOneOperationCheckBox =
+        ToolCheckBox(m_ToolBar2, m_actions, Command::ForceOneOperationCheckBox);
 }
 
 // The left pane: the tree of operation kinds, the two form catalogues and
@@ -417,9 +425,12 @@ void TForm1::BuildStatusBar()
 
 void TForm1::ConnectControls()
 {
-    connect(m_SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
-    connect(m_SpeedButton7, &QToolButton::clicked, this, [this] { SearchButtonClick(); });
-    connect(m_CloseButton, &QToolButton::clicked, this, [this] { CloseButtonClick(); });
+    connect(m_actions[Command::SpeedButton1], &QAction::triggered, this,
+            [this] { SpeedButton1Click(); });
+    connect(m_actions[Command::SpeedButton7], &QAction::triggered, this,
+            [this] { SearchButtonClick(); });
+    connect(m_actions[Command::CloseButton], &QAction::triggered, this,
+            [this] { CloseButtonClick(); });
     // The page-change handlers answer the user's choices only: a page the
     // program shows or closes asks for nothing.
     connect(m_PageControl1, &TPageControl::PageChosen, this,
@@ -447,10 +458,6 @@ void TForm1::BuildTimers()
             t->start();
         return t;
     };
-    m_AutotrackDelayTimer = timer("AutotrackDelayTimer", 500, false, [this] {
-        m_AutotrackDelayTimer->stop();
-        emit AutotrackDelayTimerTicked();
-    });
     m_BceButtonClickTimer = timer("BceButtonClickTimer", 1000, false, [this] {
         m_BceButtonClickTimer->stop();
         m_pages->RefreshForms();
@@ -505,6 +512,12 @@ void TForm1::PutPendingStatusTexts() const
     }
 }
 
+void TForm1::ShowLinkStatus(const LinkStatusIcons &Icons)
+{
+    m_linkIcons = Icons;
+    RepaintStatusBar();
+}
+
 void TForm1::RepaintStatusBar()
 {
     // The link and rate panels show their pictures once the link has
@@ -514,8 +527,8 @@ void TForm1::RepaintStatusBar()
     // The link panel's text as it will be shown (one may be pending).
     const bool pending = m_pendingStatus.size() > 2 && m_pendingStatus[2];
     const bool linkShown = pending ? !m_pendingStatus[2]->isEmpty() : !link->text().isEmpty();
-    link->SetIcon(linkShown ? LinkStateIcon(m_session.ConnectionIcon) : QIcon());
-    rate->SetIcon(m_session.RateText.empty() ? QIcon() : TransferIcon(m_session.RateIcon));
+    link->SetIcon(linkShown ? LinkStateIcon(m_linkIcons.ConnectionIcon) : QIcon());
+    rate->SetIcon(m_linkIcons.RateShown ? TransferIcon(m_linkIcons.RateIcon) : QIcon());
     m_StatusBar1->update();
 }
 
@@ -601,7 +614,7 @@ void TForm1::ApplyFormFont(const FontInfo &Font)
 void TForm1::ShowOperationTree(bool Enabled)
 {
     constexpr int kTreeWidth = 200;
-    m_TraceButton->setEnabled(Enabled);
+    m_actions[Command::TraceButton]->setEnabled(Enabled);
     m_Splitter1->setEnabled(Enabled);
     m_TreeView1->setEnabled(Enabled);
     m_TreeView1->setVisible(Enabled);
@@ -666,10 +679,10 @@ void TForm1::SelectServerFormNode(const std::string &Caption)
 
 void TForm1::OfferAccountEditing(const std::string &NewHint, const std::string &ReplaceHint)
 {
-    m_NewButton->setEnabled(true);
-    m_NewButton->setToolTip(WinToQString(NewHint));
-    m_ReplaceButton->setEnabled(true);
-    m_ReplaceButton->setToolTip(WinToQString(ReplaceHint));
+    m_actions[Command::NewButton]->setEnabled(true);
+    m_actions.SetHint(Command::NewButton, NewHint);
+    m_actions[Command::ReplaceButton]->setEnabled(true);
+    m_actions.SetHint(Command::ReplaceButton, ReplaceHint);
 }
 
 void TForm1::FormShow()
@@ -842,13 +855,13 @@ void TForm1::PageControl1Change(QObject *Sender)
         return;
     const bool journal = m_PageControl1->currentIndex() == 0 || m_pages->JournalPageActive();
     if (journal) {
-        m_NewButton->setEnabled(true);
-        m_NewButton->setToolTip(WinToQString("Новая операция (F7)"_w));
-        m_ReplaceButton->setEnabled(true);
-        m_ReplaceButton->setToolTip(WinToQString("Заменить операцию (Shift-F7)"_w));
-        m_DeleteButton->setEnabled(true);
+        m_actions[Command::NewButton]->setEnabled(true);
+        m_actions.SetHint(Command::NewButton, "Новая операция (F7)"_w);
+        m_actions[Command::ReplaceButton]->setEnabled(true);
+        m_actions.SetHint(Command::ReplaceButton, "Заменить операцию (Shift-F7)"_w);
+        m_actions[Command::DeleteButton]->setEnabled(true);
         UpdateDeleteButtonHint();
-        m_PinButton->setChecked(false);
+        m_actions[Command::PinButton]->setChecked(false);
     } else if (auto *sheet = qobject_cast<TMyTabSheet *>(page);
                sheet && !sheet->FormName().empty()) {
         m_pages->RefreshPinButton(sheet);
@@ -860,8 +873,8 @@ void TForm1::PageControl1Change(QObject *Sender)
 
 void TForm1::UpdateDeleteButtonHint()
 {
-    m_DeleteButton->setToolTip(
-        WinToQString(m_session.SelectedAccount + "\r\n" + m_session.SelectedStamp));
+    m_actions.SetHint(Command::DeleteButton,
+                      m_session.SelectedAccount + "\r\n" + m_session.SelectedStamp);
 }
 
 void TForm1::SpeedButton1Click()
@@ -878,7 +891,7 @@ void TForm1::SpeedButton1Click()
         QuietGuard quiet(this);
         m_PageControl1->setCurrentIndex(i);
     }
-    PageControl1Change(m_SpeedButton1);
+    PageControl1Change(m_actions[Command::SpeedButton1]);
 }
 
 void TForm1::PageControl2Change(QObject *)

@@ -26,6 +26,7 @@
 #pragma once
 
 #include "core/FontInfo.h"
+#include "link/LinkStatus.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -49,6 +50,7 @@ class QTreeWidgetItem;
 namespace qdm {
 
 class AnswerDispatcher;
+class CommandActions;
 class FormPages;
 class OpenPages;
 class MainMenu;
@@ -71,7 +73,7 @@ class TForm1 : public QMainWindow {
 public:
     // `loginDialog` is the window shown modeless at the first show; the main
     // window closes without asking while it is visible.
-    TForm1(Session &S, RequestLink &Link, QWidget *loginDialog = nullptr);
+    TForm1(Session &S, RequestLink &Link, CommandActions &Actions, QWidget *loginDialog = nullptr);
     ~TForm1() override;
 
     // The size the window is made at, before any saved placement applies.
@@ -79,6 +81,8 @@ public:
 
     Session &session() const { return m_session; }
     RequestLink &link() const { return m_link; }
+    // The commands of the tool bar and the menus (widgets/CommandActions.h).
+    CommandActions &Actions() const { return m_actions; }
     FormPages &Pages() const { return *m_pages; }
     // The open pages as data, the active one `PageModel().Current()`.
     OpenPages &PageModel() const { return *m_pageModel; }
@@ -149,7 +153,6 @@ public:
         return m_StatusPanels;
     }
 
-    QTimer *AutotrackDelayTimer() const { return m_AutotrackDelayTimer; }
     QTimer *BceButtonClickTimer() const { return m_BceButtonClickTimer; }
     QTimer *FunctionButtonClickTimer() const { return m_FunctionButtonClickTimer; }
     QTimer *TimeOutTimer() const { return m_TimeOutTimer; }
@@ -229,6 +232,8 @@ public slots:
     // the window cannot show before its next paint: each panel takes the
     // last of them before the window paints again or anyone reads it.
     void StatusText(const std::string &text, int panel);
+    // The link's and rate panels draw Icons from now on, at once.
+    void ShowLinkStatus(const LinkStatusIcons &Icons);
     void RepaintStatusBar();
     void SetMainCaption(const std::string &caption);
     // The hourglass over the whole program while the link waits.
@@ -292,10 +297,9 @@ signals:
     // column widths) and ended (the journal's columns fit).
     void RelayoutStarted();
     void RelayoutFinished();
-    // The ticks of the idle time-out, the page auto-close and autotrack.
+    // The ticks of the idle time-out and the page auto-close.
     void TimeOutTimerTicked();
     void TimerToCloseInactiveTicked();
-    void AutotrackDelayTimerTicked();
     // The journal's look was chosen (the login, the options window's
     // "Вид журнала"): the journal sets its columns.
     void JournalLookChosen(bool Traditional, bool Table);
@@ -328,6 +332,7 @@ private:
 
     Session &m_session;
     RequestLink &m_link;
+    CommandActions &m_actions;
     MainMenu *m_MainMenu1 = nullptr;
     FormPages *m_pages = nullptr;
     OpenPages *m_pageModel = nullptr;
@@ -386,10 +391,10 @@ private:
     std::vector<QLabel *> m_StatusPanels;
     // The texts given since the panels were last set, by panel.
     mutable std::vector<std::optional<QString>> m_pendingStatus;
+    LinkStatusIcons m_linkIcons; // the link's, as last reported
     mutable bool m_statusPutPosted = false;
     void PutPendingStatusTexts() const;
 
-    QTimer *m_AutotrackDelayTimer = nullptr;
     QTimer *m_BceButtonClickTimer = nullptr;
     QTimer *m_FunctionButtonClickTimer = nullptr;
     QTimer *m_TimeOutTimer = nullptr;

@@ -7,6 +7,7 @@
 #include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/CommandDesktop.h"
 #include "mainwindow/ui/FormPages.h"
+#include "mainwindow/ui/PreviewBrowser.h"
 #include "mainwindow/ui/PreviewPanel.h"
 #include "mainwindow/ui/TForm1.h"
 #include "mainwindow/ui/TMyTabSheet.h"
@@ -15,9 +16,11 @@
 #include "reports/ExcelBlocks.h"
 #include "reports/ExportFiles.h"
 #include "reports/ReportMarkup.h"
+#include "reports/ui/WorkProgress.h"
 #include "reports/ui/WorkbookExport.h"
+#include "widgets/CommandActions.h"
 
-#include <QToolButton>
+#include <QAction>
 
 namespace qdm {
 
@@ -30,14 +33,17 @@ PageExport::PageExport(TForm1 &Form, CommandDesktop *Desktop, PreviewPanel *Prev
         m_ownDesktop = std::make_unique<CommandDesktop>();
         m_desktop = m_ownDesktop.get();
     }
-    const auto join = [this](QToolButton *button, ExportTarget target) {
-        connect(button, &QToolButton::clicked, this,
+    const CommandActions &actions = Form.Actions();
+    const auto join = [this, &actions](Command command, ExportTarget target) {
+        connect(actions[command], &QAction::triggered, this,
                 [this, target] { ExternalApplicationButtonClick(target); });
     };
-    join(Form.Notepad(), ExportTarget::Text);
-    join(Form.WordButton(), ExportTarget::Word);
-    join(Form.ExcelButton(), ExportTarget::Spreadsheet);
-    join(Form.ExplorerButton(), ExportTarget::Browser);
+    join(Command::Notepad, ExportTarget::Text);
+    join(Command::WordButton, ExportTarget::Word);
+    join(Command::ExcelButton, ExportTarget::Spreadsheet);
+    join(Command::ExplorerButton, ExportTarget::Browser);
+    connect(&Form, &TForm1::RunEnded, this,
+            [this] { RemoveExportedFiles(ExportDirectory(), m_made); });
 }
 
 PageExport::~PageExport() = default;
@@ -52,23 +58,21 @@ void PageExport::ExternalApplicationButtonClick(ExportTarget Target)
     QWidget *active = m_form.Pages().ActivePage();
     if (!active)
         return;
-    const bool journal = m_form.Pages().JournalPageActive();
-    std::string body;
-    std::string name = "journal";
-    if (journal) {
-        body = JournalDocumentBody();
-    } else if (!ComposeReport(Target, body, name)) {
-        return;
-    }
     const std::string caption = m_form.Pages().ActiveCaption();
-    const std::string path = Write(name, Target, WrapHtmlPage(caption, body, "Windows-1251"));
+    std::string document;
+    std::string name = "journal";
+    if (m_form.Pages().JournalPageActive())
+        document = WrapHtmlPage(caption, JournalDocumentBody(), "Windows-1251");
+    else if (!ComposeReport(Target, caption, document, name))
+        return;
+    const std::string path = Write(name, Target, document);
     if (!path.empty())
-        Open(path, Target);
+        Open(path, Target, document.size());
 }
 
-bool PageExport::ComposeReport(ExportTarget Target, std::string &Body, std::string &Name)
+bool PageExport::ComposeReport(ExportTarget Target, const std::string &Caption,
+                               std::string &Document, std::string &Name)
 {
-    const std::string caption = m_form.Pages().ActiveCaption();
     if (auto *sheet = qobject_cast<TMyTabSheet *>(m_form.Pages().ActivePage())) {
         // Asked for again first, so the document shows the books as they
         // are now; the page then holds the new answer.
@@ -77,11 +81,12 @@ bool PageExport::ComposeReport(ExportTarget Target, std::string &Body, std::stri
     }
     // The page's own answer as received, never the link's copy of whatever
     // request came last (a follow-up of this page, another page).
-    const FormPage *page = m_form.PageModel().Find(caption);
+    const FormPage *page = m_form.PageModel().Find(Caption);
     if (!page || page->Received.empty()) {
         m_session.Dialogs().ShowError("Возникла ошибка чтения из кэш."_w);
         return false;
     }
+    // A copy: the page may be filled anew while the document is made.
     const std::string text = AnswerWithoutStamp(page->Received);
     // A server error is no report: it is shown, not exported.
     if (text.rfind("E-", 0) == 0) {
@@ -95,7 +100,17 @@ bool PageExport::ComposeReport(ExportTarget Target, std::string &Body, std::stri
         return false;
     }
     Name = SafeExportPath(GetExportFileName(text));
-    Body = ReportBody(text, Target);
+    // A report of megabytes takes a while: the windows keep answering, and
+    // after a moment a box says so and offers "Отмена".
+    WorkProgress progress("Подготовка документа..."_w);
+    std::optional<std::string> document =
+        ReportDocument(text, Target, Caption, QDateTime::currentDateTime(),
+                       [&progress] { return progress.Stop(); });
+    if (!document) {
+        m_session.ShowStatus("Экспорт отменен."_w, 1);
+        return false;
+    }
+    Document = std::move(*document);
     return true;
 }
 
@@ -113,12 +128,14 @@ std::string PageExport::Write(const std::string &Name, ExportTarget Target,
     const std::string relative = Name + ExportExtension(Target);
     ExportWriteResult r = WriteExportFile(ExportDirectory(), relative, Document,
                                           m_session.Regimes.CreateDirSystemButtons);
+    m_made.Note(relative, r);
     if (r.Outcome == ExportWrite::DirectoryMissing) {
         const std::string question =
             "Директория не найдена.\r\nСоздать новую директорию?\r\n"_w + Utf8ToWin(r.Directory);
         if (!m_session.Dialogs().AskYesNo(question, {}, BoxKind::Information, true))
             return {};
         r = WriteExportFile(ExportDirectory(), relative, Document, true);
+        m_made.Note(relative, r);
     }
     switch (r.Outcome) {
     case ExportWrite::Written:
@@ -134,12 +151,17 @@ std::string PageExport::Write(const std::string &Name, ExportTarget Target,
     return {};
 }
 
-void PageExport::Open(const std::string &Path, ExportTarget Target)
+void PageExport::Open(const std::string &Path, ExportTarget Target, std::size_t Size)
 {
     if (Target == ExportTarget::Browser && m_preview && m_session.Regimes.UsePreviewBrowserWindow &&
-        qobject_cast<TMyTabSheet *>(m_form.Pages().ActivePage())) {
-        m_preview->ShowTarget(Utf8ToWin(Path), PreviewPanel::TargetWidth::AtLeastShrunk);
-        return;
+        m_form.Pages().ActivePage()) {
+        if (Size <= PreviewBrowser::kMaxLaidOutBytes) {
+            m_preview->ShowTarget(Utf8ToWin(Path), PreviewPanel::TargetWidth::AtLeastShrunk);
+            return;
+        }
+        // The panel would lay a document this large out for seconds or
+        // minutes on the window's thread: the desktop's browser shows it.
+        m_session.ShowStatus("Документ велик для боковой панели: он открыт в браузере."_w, 1);
     }
     if (!m_desktop->OpenDocument(Path))
         m_session.Dialogs().ShowError("Нет программы, которая открывает этот документ:\r\n"_w +

@@ -26,8 +26,9 @@ public:
         // As the form list leaves them for the clicked line 60.2.
         edits[1]->setProperty("ClickedAccount", QByteArray("60.2"));
         S.SelectedAccount = "60.2";
-        form.ReplaceButton()->setToolTip(WinToQString(
-            Utf8ToWin("Заменить счет\r\n 60.2\r\nна\r\n60·60.2·Поставщик ООО Снабжение·")));
+        actions.SetHint(
+            Command::ReplaceButton,
+            Utf8ToWin("Заменить счет\r\n 60.2\r\nна\r\n60·60.2·Поставщик ООО Снабжение·"));
     }
     void Type(const char *n0, const char *n1, const char *n2)
     {
@@ -134,7 +135,7 @@ TEST_F(AccountCommands, WithoutTheClickedPropertyTheHintNamesTheAccount)
     EXPECT_EQ(link.sent[0].request.substr(0, 9), "K 60.2\r\nA");
     // No account known at all: nothing is sent.
     link.sent.clear();
-    form.ReplaceButton()->setToolTip(QString());
+    actions.SetHint(Command::ReplaceButton, {});
     dialogs.setNextAnswer(BoxAnswer::Yes);
     commands().ReplaceFor(edits[1]);
     EXPECT_TRUE(link.sent.empty());

@@ -17,6 +17,7 @@
 #include "support/OperationTexts.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
+#include "widgets/CommandActions.h"
 #include "widgets/TMultiline.h"
 
 #include <QTimer>
@@ -137,7 +138,8 @@ public:
     std::map<std::string, std::vector<FakeReply>> answers;
     std::function<void(const LinkRequest &)> during;
     FakeLink link{S, [this](const LinkRequest &r) { return Answer(r); }};
-    TForm1 form{S, link};
+    CommandActions actions;
+    TForm1 form{S, link, actions};
     HeldOperationKinds kinds;
     FakeJournal journal;
     OperationEditorWindow window{form, kinds, journal};

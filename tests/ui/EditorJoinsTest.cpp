@@ -146,7 +146,7 @@ TEST_F(EditorJoins, ALookupReleasesTheTraceButton)
     journal.Grid().SetCurrentRow(0);
     journal.Grid().ShowOperationSummary();
     journal.Actions().AutotrackJournal();
-    form.TraceButton()->setChecked(true);
+    commands[Command::TraceButton]->setChecked(true);
     TMultiline &grid = *editor().Grid();
     auto *events = grid.findChild<EntryGridEvents *>();
     events->MultilineMouseUp(grid.visualRect(grid.model()->index(0, 2)).center(), false);
@@ -157,7 +157,7 @@ TEST_F(EditorJoins, TheCheckBoxesExcludeEachOther)
 {
     QCheckBox *group = form.CollectGroupOperationCheckBox();
     QCheckBox *one = form.ForceOneOperationCheckBox();
-    group->setEnabled(true);
+    commands[Command::CollectGroupOperationCheckBox]->setEnabled(true);
     one->click();
     EXPECT_TRUE(one->isChecked());
     group->click(); // "Сбор группы": "Одна операция" off, autotrack on

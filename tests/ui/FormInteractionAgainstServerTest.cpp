@@ -47,7 +47,7 @@ protected:
             "--dir", box.string(), "--port", "0", "--books", books.string()});
         const std::uint16_t port = server->Port();
         ASSERT_NE(port, 0) << server->Output();
-        form = std::make_unique<TForm1>(S, recording);
+        form = std::make_unique<TForm1>(S, recording, commands);
         form->FunctionButtonClickTimer()->stop();
         ConnectLinkToMainWindow(link, *form);
         interaction = std::make_unique<FormInteraction>(*form, &desktop);
@@ -122,6 +122,7 @@ protected:
     test::RecordingLink recording{S, link};
     std::unique_ptr<server::test::ServerProcess> server;
     test::RecordingDesktop desktop;
+    CommandActions commands;
     std::unique_ptr<TForm1> form;
     std::unique_ptr<FormInteraction> interaction;
 };

@@ -16,6 +16,7 @@
 #include "support/FakeLink.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
+#include "widgets/CommandActions.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/ControlTag.h"
 #include "widgets/TMyListBox.h"
@@ -201,7 +202,8 @@ protected:
                           return FakeReply(it->second);
                       return fallback ? fallback(r) : FakeReply("OK");
                   }};
-    TForm1 form{S, link};
+    CommandActions commands;
+    TForm1 form{S, link, commands};
     RecordingDesktop desktop;
     FormInteraction interaction{form, &desktop};
 };

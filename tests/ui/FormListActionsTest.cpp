@@ -272,7 +272,7 @@ TEST_F(FormLists, FunctionButtonsHandTheirKeysToTheKeyMap)
 
     // With the trace button down a line whose command names a key runs it
     // at once; the key is kept as the selected stamp.
-    form.TraceButton()->setChecked(true);
+    commands[Command::TraceButton]->setChecked(true);
     answers["R OTHER"] = "N:F3:J O KEY=ABCD-002\r\nстрока\r\n"_w;
     Open("OTHER");
     EXPECT_EQ(S.SelectedStamp, "ABCD-002");

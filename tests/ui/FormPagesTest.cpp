@@ -12,6 +12,7 @@
 #include "widgets/ControlTag.h"
 #include "widgets/TPageControl.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QPixmap>
 #include <QPushButton>
@@ -42,7 +43,7 @@ protected:
     }
     Session S;
     TPageControl pc;
-    QPushButton pin;
+    QAction pin;
     OpenPages model;
     FormPages pages{S, &pc, &pin, model};
     std::vector<TMyTabSheet *> sheets;

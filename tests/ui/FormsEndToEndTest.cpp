@@ -14,6 +14,7 @@
 #include "support/LinkTestPeers.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
+#include "widgets/CommandActions.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/TMyListBox.h"
 #include "widgets/TPageControl.h"
@@ -51,7 +52,8 @@ TEST(FormsEndToEnd, FormOpensRunsItsFollowUpAndIsAskedAgainWhenStale)
     fs::create_directories(box);
     test::WriteFileBytes(box / "duvo", "S1");
 
-    TForm1 form(S, link);
+    CommandActions commands;
+    TForm1 form(S, link, commands);
     form.FunctionButtonClickTimer()->stop();
     ConnectLinkToMainWindow(link, form);
     S.TcpMode = false;

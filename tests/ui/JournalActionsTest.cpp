@@ -140,9 +140,11 @@ TEST_F(Actions, AFailedFilterRequestLeavesNoFilterInForce)
 TEST_F(Actions, AutotrackOpensTheChosenRowsOperationAfterHalfASecond)
 {
     LoadThree();
-    form.TraceButton()->setChecked(true);
+    QTimer *timer = AutotrackTimer();
+    ASSERT_NE(timer, nullptr);
+    EXPECT_FALSE(timer->isActive());
+    commands[Command::TraceButton]->setChecked(true);
     ClickRow(1);
-    QTimer *timer = form.AutotrackDelayTimer();
     ASSERT_TRUE(timer->isActive());
     EXPECT_EQ(timer->interval(), 500);
     QElapsedTimer clock;
@@ -168,11 +170,11 @@ TEST_F(Actions, AutotrackOpensTheChosenRowsOperationAfterHalfASecond)
 TEST_F(Actions, AQuickSuccessionOfClicksOpensOnlyTheLastRow)
 {
     LoadThree();
-    form.TraceButton()->setChecked(true);
+    commands[Command::TraceButton]->setChecked(true);
     ClickRow(0);
     RunUntil([] { return false; }, 300);
     ClickRow(2);
-    EXPECT_GT(form.AutotrackDelayTimer()->remainingTime(), 400);
+    EXPECT_GT(AutotrackTimer()->remainingTime(), 400);
     ASSERT_TRUE(RunUntil([&] { return !chosen.empty(); }));
     RunUntil([] { return false; }, 100);
     ASSERT_EQ(chosen.size(), 1u);
@@ -184,9 +186,9 @@ TEST_F(Actions, WithoutTheTraceButtonOnlyADoubleClickStartsAutotrack)
 {
     LoadThree();
     ClickRow(1);
-    EXPECT_FALSE(form.AutotrackDelayTimer()->isActive());
+    EXPECT_FALSE(AutotrackTimer()->isActive());
     emit Grid()->doubleClicked(Grid()->model()->index(1, kJournalDate));
-    EXPECT_TRUE(form.AutotrackDelayTimer()->isActive());
+    EXPECT_TRUE(AutotrackTimer()->isActive());
 }
 
 TEST_F(Actions, AutotrackTakesTheGroupAroundTheRow)
@@ -203,10 +205,10 @@ TEST_F(Actions, AutotrackTakesTheGroupAroundTheRow)
               (std::vector<std::string>{Wire(test::kCashLine), Wire(test::kCashLine)}));
     // "Одна операция" takes the row alone, "Сбор группы" the whole journal.
     EXPECT_EQ(journal.Actions().CollectJournalLines().size(), 2u);
-    form.ForceOneOperationCheckBox()->setChecked(true);
+    commands[Command::ForceOneOperationCheckBox]->setChecked(true);
     EXPECT_EQ(journal.Actions().CollectJournalLines().size(), 1u);
-    form.ForceOneOperationCheckBox()->setChecked(false);
-    form.CollectGroupOperationCheckBox()->setChecked(true);
+    commands[Command::ForceOneOperationCheckBox]->setChecked(false);
+    commands[Command::CollectGroupOperationCheckBox]->setChecked(true);
     EXPECT_EQ(journal.Actions().CollectJournalLines().size(), 5u);
 }
 
@@ -244,7 +246,7 @@ TEST_F(Actions, PressingTheTraceButtonSwitchesAutotrackOn)
     MouseAt(trace, centre, QEvent::MouseButtonRelease);
     EXPECT_TRUE(trace->isChecked());
     EXPECT_EQ(S.SelectedStamp, "ABAA-003");
-    EXPECT_TRUE(form.AutotrackDelayTimer()->isActive());
+    EXPECT_TRUE(AutotrackTimer()->isActive());
     ASSERT_TRUE(RunUntil([&] { return !chosen.empty(); }));
     EXPECT_EQ(chosen[0].node->Text, "Начисление"_w);
 
@@ -253,7 +255,7 @@ TEST_F(Actions, PressingTheTraceButtonSwitchesAutotrackOn)
     MouseAt(trace, centre, QEvent::MouseButtonPress);
     MouseAt(trace, centre, QEvent::MouseButtonRelease);
     EXPECT_FALSE(trace->isChecked());
-    RunUntil([&] { return !form.AutotrackDelayTimer()->isActive(); });
+    RunUntil([&] { return !AutotrackTimer()->isActive(); });
     EXPECT_TRUE(chosen.empty());
 }
 

@@ -19,6 +19,7 @@
 #include "server/ServerProcess.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
+#include "widgets/CommandActions.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/TPageControl.h"
 
@@ -96,7 +97,8 @@ protected:
     Link link{S};
     test::ScriptedDialogs dialogs{S};
     std::unique_ptr<server::test::ServerProcess> server;
-    TForm1 form{S, link};
+    CommandActions commands;
+    TForm1 form{S, link, commands};
     JournalWindows journal{form};
     std::vector<std::pair<OperationNodeRef, std::vector<std::string>>> chosen;
 };
@@ -186,7 +188,7 @@ TEST_F(JournalAgainstServer, AutotrackOpensTheRowsOperationAfterItsDelay)
     Reload();
     const int row = RowOf("ABAA-006");
     ASSERT_GE(row, 0);
-    form.TraceButton()->setChecked(true);
+    commands[Command::TraceButton]->setChecked(true);
     journal.Grid().SetCurrentRow(row);
     journal.Grid().StringGrid1Click();
     QElapsedTimer clock;

@@ -13,10 +13,12 @@
 #include "support/OperationTexts.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
+#include "widgets/CommandActions.h"
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTableView>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -74,6 +76,10 @@ protected:
         form.Dispatcher().ProcessServerAnswer(Cmd("J O"), answer, 'J', "J", nullptr, outcome);
     }
     QTableView *Grid() const { return form.StringGrid1(); }
+    QTimer *AutotrackTimer()
+    {
+        return journal.Actions().findChild<QTimer *>("AutotrackDelayTimer");
+    }
     const JournalRows &Rows() { return journal.Grid().Rows(); }
     // A press and release of the left button on the row's date cell.
     void ClickRow(int row)
@@ -116,7 +122,8 @@ protected:
                       auto it = answers.find(r.Request);
                       return it == answers.end() ? FakeReply("Операций нет\r\n") : it->second;
                   }};
-    TForm1 form{S, link};
+    CommandActions commands;
+    TForm1 form{S, link, commands};
     JournalWindows journal{form};
 };
 

@@ -7,6 +7,7 @@
 #include "support/FakeLink.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
+#include "widgets/CommandActions.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -21,7 +22,8 @@ TEST(KeyPreview, AKeyIsHandedOnOnceWhenItsHandlerMovesTheFocus)
     Session S;
     test::ScriptedDialogs dialogs{S};
     test::FakeLink link{S};
-    TForm1 form(S, link);
+    CommandActions commands;
+    TForm1 form(S, link, commands);
     form.FunctionButtonClickTimer()->stop();
     QWidget *parent = form.PanelMultiline();
     auto *edit = new QLineEdit(parent);

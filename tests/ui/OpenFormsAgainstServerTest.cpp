@@ -22,6 +22,7 @@
 #include "settings/OpenFormsRecord.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
+#include "widgets/CommandActions.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/ControlTag.h"
 #include "widgets/TMyListBox.h"
@@ -71,7 +72,8 @@ struct ClientRun {
     Session S;
     test::ScriptedDialogs dialogs{S};
     Link link{S};
-    TForm1 form{S, link};
+    CommandActions commands;
+    TForm1 form{S, link, commands};
     MainWindowLoginHooks hooks{form};
 };
 

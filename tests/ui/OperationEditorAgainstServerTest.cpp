@@ -20,6 +20,7 @@
 #include "journal/ui/ToolBarCommands.h"
 #include "link/Link.h"
 #include "link/LoginSequence.h"
+#include "link/ui/TRegDlg.h"
 #include "link/ui/TWaitForm.h"
 #include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/FormPages.h"
@@ -29,19 +30,24 @@
 #include "mainwindow/ui/TForm1.h"
 #include "pages/OpenPages.h"
 #include "server/ServerProcess.h"
+#include "settings/OpenFormsRecord.h"
 #include "settings/UserSettingsFile.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
+#include "widgets/CommandActions.h"
 #include "widgets/TMultiline.h"
 #include "widgets/TPageControl.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QThread>
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -133,7 +139,8 @@ public:
     Session S;
     Link link{S};
     test::ScriptedDialogs dialogs{S};
-    TForm1 form{S, link};
+    CommandActions actions;
+    TForm1 form{S, link, actions};
     JournalWindows journal{form};
     OperationEditorWindow window{form, journal};
     std::vector<std::string> journalAnswers;
@@ -285,12 +292,13 @@ TEST_F(EditorAgainstServer, StoppedRegistrationToAFrozenServer)
     }
 }
 
-// A login as another user lets the pages and the editor's rows of the user
-// before go (his pages are recorded in his own file first): nothing of his
-// is shown to, or saved as, the next one.
+// A login as another user from the login dialog (as the menu shows it
+// again) lets the pages and the editor's rows of the user before go (his
+// pages are recorded in his own file first): nothing of his is shown to, or
+// saved as, the next one.
 TEST_F(EditorAgainstServer, ALoginAsAnotherUserLetsThePagesAndRowsOfTheOneBeforeGo)
 {
-    new OpenFormsKeeper(form);
+    OpenFormsKeeper *keeper = new OpenFormsKeeper(form);
     LogIn();
     OpenJournalOperation("ABAA-002");
     grid().SetGridCell(1, 1, "4321.00");
@@ -301,10 +309,18 @@ TEST_F(EditorAgainstServer, ALoginAsAnotherUserLetsThePagesAndRowsOfTheOneBefore
     const std::string regFile = UserIniPath(S);
 
     MainWindowLoginHooks hooks(form);
-    LoginDialogFields fields = test::DemoLoginFields(server.Port(), box);
-    fields.User = "IVANOV";
-    fields.Password = "2";
-    ASSERT_EQ(RunLoginSequence(S, link, fields, hooks).Outcome, LoginOutcome::LoggedIn)
+    TRegDlg dialog(S, link, &hooks, [] { return false; });
+    dialog.Timer1Timer();
+    auto logInFromDialog = [&](const char *user, const char *password) {
+        dialog.TCPRadioButton->click();
+        dialog.HostPortComboBox->setEditText(QStringLiteral("127.0.0.1:%1").arg(server.Port()));
+        dialog.DirComboBox->setEditText(QString::fromStdString(box.string()));
+        dialog.UserComboBox->setEditText(QString::fromLatin1(user));
+        dialog.PassWordEdit->setText(QString::fromLatin1(password));
+        dialog.Button1->click();
+        return dialog.LastResult().Outcome;
+    };
+    ASSERT_EQ(logInFromDialog("IVANOV", "2"), LoginOutcome::LoggedIn)
         << ::testing::PrintToString(Boxes());
     // The page is closed and empty (pages are kept for the whole run).
     ASSERT_FALSE(page.isNull());
@@ -320,16 +336,22 @@ TEST_F(EditorAgainstServer, ALoginAsAnotherUserLetsThePagesAndRowsOfTheOneBefore
     EXPECT_TRUE(form.PageModel().At(index).Answer.empty());
     EXPECT_EQ(editor().Grid(), nullptr);
     EXPECT_NE(UserIniPath(S), regFile);
-    // REG's pages went to REG's file.
-    std::ifstream reg(regFile);
-    const std::string saved((std::istreambuf_iterator<char>(reg)), {});
-    EXPECT_NE(saved.find("SPRAV"), std::string::npos) << saved;
+    // REG's pages went to REG's file, and at the end of the run none of
+    // them goes to IVANOV's.
+    auto savesSprav = [](const std::string &file) {
+        const std::vector<SavedFormPage> pages = ReadOpenFormsRecord(file).Pages;
+        return std::ranges::any_of(
+            pages, [](const SavedFormPage &p) { return SavedFormName(p.Hint) == "SPRAV"; });
+    };
+    EXPECT_TRUE(savesSprav(regFile));
+    ASSERT_TRUE(keeper->SaveOpenForms());
+    EXPECT_EQ(keeper->UserFile(), UserIniPath(S));
+    EXPECT_FALSE(savesSprav(UserIniPath(S)));
 
     // The same user again keeps what is open.
     form.Dispatcher().SendAndProcess("R SPRAV", 'R', "TabSheet", nullptr);
     ASSERT_TRUE(tabShown());
-    fields.Password = "2"; // the login empties it
-    ASSERT_EQ(RunLoginSequence(S, link, fields, hooks).Outcome, LoginOutcome::LoggedIn);
+    ASSERT_EQ(logInFromDialog("IVANOV", "2"), LoginOutcome::LoggedIn);
     EXPECT_TRUE(tabShown());
     EXPECT_FALSE(form.PageModel().At(index).Lines.empty());
 }

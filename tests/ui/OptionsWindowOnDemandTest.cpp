@@ -7,7 +7,6 @@
 #include "core/Session.h"
 #include "core/Win1251.h"
 #include "mainwindow/ui/AnswerDispatcher.h"
-#include "mainwindow/ui/MainMenu.h"
 #include "mainwindow/ui/TForm1.h"
 #include "platform/ProfileFile.h"
 #include "settings/SettingsKeys.h"
@@ -16,7 +15,9 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
 #include "support/TestLogins.h"
+#include "widgets/CommandActions.h"
 
+#include <QAction>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -44,7 +45,7 @@ protected:
         return options.IfMade() ? options.IfMade()->findChild<T *>(QString::fromLatin1(name))
                                 : nullptr;
     }
-    QMenu *Clock() const { return form.MainMenu1()->TimeMenue(); }
+    QAction *Clock() const { return commands[Command::TimeMenue]; }
     bool Stored(const keys::BoolKey &key) const
     {
         return TIniFile(QdmIniPath()).ReadBool(key.Section, key.Key, key.Default);
@@ -54,7 +55,8 @@ protected:
     Session S;
     test::ScriptedDialogs dialogs{S};
     test::FakeLink link{S};
-    TForm1 form{S, link};
+    CommandActions commands;
+    TForm1 form{S, link, commands};
     OptionsWindowOnDemand options{S, form};
     std::vector<std::pair<bool, bool>> looks;
 };
@@ -66,8 +68,8 @@ TEST_F(OptionsWindowOnDemandTest, TheLoginAndTheClockWorkWithoutTheWindowWhichSh
     EXPECT_EQ(options.IfMade(), nullptr);
     EXPECT_TRUE(options.Clock().ClockTimer()->isActive());
     options.Clock().ClockTimerTimer(QTime(10, 15, 0));
-    EXPECT_EQ(Clock()->title(), "Toronto: 10:15:00");
-    EXPECT_EQ(Clock()->actions()[1]->text(), "Moscow: 18:15:00");
+    EXPECT_EQ(Clock()->text(), "Toronto: 10:15:00");
+    EXPECT_EQ(Clock()->menu()->actions()[1]->text(), "Moscow: 18:15:00");
 
     // The login: the user list emptied, the journal look applied and
     // written as the window's buttons would, the server's list arriving.
@@ -80,7 +82,7 @@ TEST_F(OptionsWindowOnDemandTest, TheLoginAndTheClockWorkWithoutTheWindowWhichSh
     options.ShowSessionValues();
     EXPECT_EQ(options.IfMade(), nullptr);
 
-    emit form.MainMenu1()->OptionsRequested();
+    commands[Command::N8]->trigger();
     ASSERT_NE(options.IfMade(), nullptr);
     EXPECT_TRUE(options.IfMade()->isVisible());
     auto *users = Find<QListWidget>("CheckListBoxUsers");
@@ -96,7 +98,7 @@ TEST_F(OptionsWindowOnDemandTest, TheLoginAndTheClockWorkWithoutTheWindowWhichSh
     // captions reach the menu once, through the clock.
     Find<QLineEdit>("City1")->setText(QStringLiteral("Lima"));
     options.Clock().ClockTimerTimer(QTime(7, 5, 0));
-    EXPECT_EQ(Clock()->title(), "Lima: 7:05:00");
+    EXPECT_EQ(Clock()->text(), "Lima: 7:05:00");
 
     // From now on the login's steps go to the window.
     options.ClearUserList();
@@ -111,7 +113,7 @@ TEST_F(OptionsWindowOnDemandTest, AListClearedBeforeTheWindowIsMadeIsNotShown)
 {
     emit form.Dispatcher().UsersListArrived({"ANNA"}, {true});
     options.ClearUserList();
-    emit form.MainMenu1()->PeriodOptionsRequested();
+    commands[Command::N9]->trigger();
     ASSERT_NE(options.IfMade(), nullptr);
     EXPECT_EQ(options.IfMade()->PageControl1()->currentIndex(), TOptionsForm::Period);
     EXPECT_EQ(Find<QListWidget>("CheckListBoxUsers")->count(), 0);

@@ -12,7 +12,6 @@
 #include "link/Link.h"
 #include "link/LoginSequence.h"
 #include "mainwindow/ui/CommandDesktop.h"
-#include "mainwindow/ui/MainMenu.h"
 #include "mainwindow/ui/MainWindowLoginHooks.h"
 #include "pages/OpenPages.h"
 #include "platform/ProfileFile.h"
@@ -121,7 +120,8 @@ protected:
     test::ScriptedDialogs dialogs{S};
     Link link{S};
     std::unique_ptr<server::test::ServerProcess> server;
-    TForm1 form{S, link};
+    CommandActions commands;
+    TForm1 form{S, link, commands};
     JournalWindows journal{form};
     OpeningDesktop desktop;
     test::RecordingDesktop services;
@@ -169,6 +169,34 @@ TEST_F(PageExportAgainstServer, TheSideBrowserShowsTheDocumentAtLeast100Wide)
     form.ExplorerButton()->click();
     EXPECT_EQ(panel->width(), 300);
     EXPECT_TRUE(fs::is_regular_file(Cache() / "report.htm"));
+}
+
+// A document too large for the side browser to lay out within a moment
+// goes to the desktop's browser, and the status bar says so.
+TEST_F(PageExportAgainstServer, ADocumentTooLargeForTheSideBrowserGoesToTheDesktop)
+{
+    S.Regimes.UsePreviewBrowserWindow = true;
+    TMyTabSheet *page = Open("KURS");
+    ASSERT_TRUE(page);
+    server.reset(); // the refresh brings nothing new
+    std::string big = "7DUVO*END";
+    while (big.size() < 2u << 20)
+        big += "  Счет 60.1  Поставщик АО Ромашка        12345.67\r\n"_w;
+    const int index = form.PageModel().IndexOf(S.FormCaptionByName("KURS"));
+    ASSERT_GE(index, 0);
+    form.PageModel().Fill(index, PageContent::List, {}, {}, "text", big);
+    std::vector<std::string> status;
+    QObject::connect(&S, &Session::StatusPosted,
+                     [&status](const std::string &Text, int) { status.push_back(Text); });
+    form.ExplorerButton()->click();
+    ASSERT_EQ(desktop.opened.size(), 1u) << ::testing::PrintToString(Shown());
+    EXPECT_EQ(desktop.opened[0], (Cache() / "report.htm").string());
+    EXPECT_GT(fs::file_size(Cache() / "report.htm"), 2u << 20);
+    EXPECT_NE(std::find(status.begin(), status.end(),
+                        "Документ велик для боковой панели: он открыт в браузере."_w),
+              status.end());
+    const QWidget *panel = FindChildByName(page, "PreviewPanel");
+    EXPECT_TRUE(!panel || !panel->isVisible());
 }
 
 TEST_F(PageExportAgainstServer, BoxTablesBecomeTablesForTheSpreadsheet)
@@ -225,6 +253,27 @@ TEST_F(PageExportAgainstServer, ServerNamesStayInTheCacheDirectory)
     dialogs.setNextAnswer(BoxAnswer::Yes);
     form.ExplorerButton()->click();
     EXPECT_TRUE(fs::is_regular_file(Cache() / "otchety" / "svod.htm"));
+
+    // The end of the run takes the subdirectory with what was written.
+    emit form.RunEnded();
+    EXPECT_FALSE(fs::exists(Cache() / "otchety"));
+    EXPECT_TRUE(fs::is_directory(Cache()));
+}
+
+// With automatic creation off, even the cache directory is asked for.
+TEST_F(PageExportAgainstServer, AMissingCacheDirectoryIsAskedForWithCreationOff)
+{
+    ASSERT_TRUE(Open("KURS"));
+    fs::remove_all(Cache());
+    S.Regimes.CreateDirSystemButtons = false;
+    dialogs.clear();
+    dialogs.setNextAnswer(BoxAnswer::No);
+    form.WordButton()->click();
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_EQ(Shown()[0],
+              "Директория не найдена.\r\nСоздать новую директорию?\r\n" + Cache().string());
+    EXPECT_FALSE(fs::exists(Cache()));
+    EXPECT_TRUE(desktop.opened.empty());
 }
 
 TEST_F(PageExportAgainstServer, FailuresWriteNothingAndSaySo)
@@ -293,6 +342,17 @@ TEST_F(PageExportAgainstServer, TheJournalIsATableOfItsGrid)
     const std::string doc = Document("journal.htm");
     EXPECT_NE(doc.find("<table border=1><tr><td>Дата</td><td>Сумма</td>"), std::string::npos)
         << doc.substr(0, 800);
+
+    // With the side browser on, the journal page shows it there too.
+    S.Regimes.UsePreviewBrowserWindow = true;
+    desktop.opened.clear();
+    form.ExplorerButton()->click();
+    EXPECT_TRUE(desktop.opened.empty());
+    QWidget *panel = FindChildByName(form.PageControl1()->widget(0), "PreviewPanel");
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_GE(panel->width(), 100);
+    EXPECT_TRUE(form.StringGrid1()->isVisible());
 }
 
 TEST_F(PageExportAgainstServer, SavingAList)
@@ -304,8 +364,12 @@ TEST_F(PageExportAgainstServer, SavingAList)
     chosen.filter = 3;
     form.SpeedButton10()->click();
     const std::string csv = Iconv("CP1251", file);
-    EXPECT_NE(csv.find("ООО Ромашка;54000.00;\r\n"), std::string::npos) << csv;
-    EXPECT_NE(csv.find("АО Поставщик;;42300.00\r\n"), std::string::npos);
+    // The bars become ";", the fields keep their blanks, the rules go.
+    EXPECT_NE(csv.find("\r\n; ООО Ромашка        ;     54000.00 ;              ;\r\n"),
+              std::string::npos)
+        << csv;
+    EXPECT_NE(csv.find("\r\n; АО Поставщик       ;              ;     42300.00 ;\r\n"),
+              std::string::npos);
     EXPECT_EQ(csv.find("---"), std::string::npos);
 
     // DOS text: the page's lines in code page 866, as iconv reads them.
@@ -325,6 +389,26 @@ TEST_F(PageExportAgainstServer, SavingAList)
     form.SpeedButton10()->click();
     EXPECT_EQ(Shown(), std::vector<std::string>{"Не могу найти текст для сохранения в файл."});
     EXPECT_FALSE(fs::exists(work.path() / "journal.txt"));
+
+    // A filter the dialog does not name writes nothing, and says so.
+    form.Pages().Activate(page);
+    dialogs.clear();
+    chosen.filter = 0;
+    chosen.path = (work.path() / "none.txt").string();
+    form.SpeedButton10()->click();
+    EXPECT_EQ(Shown(), std::vector<std::string>{"Не выбран тип файла: файл не записан."});
+    EXPECT_FALSE(fs::exists(work.path() / "none.txt"));
+}
+
+// The dialog shows "Windows Text  (wtx)" with one blank or two: either is
+// the Windows text filter.
+TEST(SaveListDialog, TheChosenFilterIsFoundWhateverItsBlanks)
+{
+    EXPECT_EQ(SavedListFilterIndex(QStringLiteral("DOS Text (txt, rpt) (*.txt *.rpt)")), 1);
+    EXPECT_EQ(SavedListFilterIndex(QStringLiteral("Windows Text  (wtx) (*.wtx)")), 2);
+    EXPECT_EQ(SavedListFilterIndex(QStringLiteral("Windows Text (wtx) (*.wtx)")), 2);
+    EXPECT_EQ(SavedListFilterIndex(QStringLiteral("Comma separated values (csv) (*.csv)")), 3);
+    EXPECT_EQ(SavedListFilterIndex(QStringLiteral("All files (*)")), 0);
 }
 
 TEST_F(PageExportAgainstServer, PrintingAPageOrTheJournal)
@@ -347,7 +431,7 @@ TEST_F(PageExportAgainstServer, PrintingAPageOrTheJournal)
     list->clearSelection();
     list->item(1)->setSelected(true);
     list->item(3)->setSelected(true);
-    form.MainMenu1()->N16()->trigger();
+    commands[Command::N16]->trigger();
     ASSERT_EQ(job.Strings().size(), 2u);
     EXPECT_EQ(job.Strings()[1], QStringToWin(list->item(3)->text()));
     list->clearSelection();

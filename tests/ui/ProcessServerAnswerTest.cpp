@@ -13,6 +13,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
 #include "ui/TabClicks.h"
+#include "widgets/CommandActions.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/ControlTag.h"
 #include "widgets/TMyListBox.h"
@@ -87,7 +88,8 @@ protected:
                             return it == answers.end() ? std::string("OK") : it->second;
                         }};
     std::vector<test::FakeLink::Sent> &sent = link.sent;
-    TForm1 form{S, link};
+    CommandActions commands;
+    TForm1 form{S, link, commands};
 };
 
 } // namespace

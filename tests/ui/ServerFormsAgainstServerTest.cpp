@@ -18,6 +18,7 @@
 #include "server/ServerProcess.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
+#include "widgets/CommandActions.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/TMyListBox.h"
 #include "widgets/TPageControl.h"
@@ -57,7 +58,8 @@ TEST(ServerFormsAgainstServer, EveryDemoFormOpensFromTheCatalogueAfterTheLogin)
     const std::uint16_t port = server.Port();
     ASSERT_NE(port, 0) << server.Output();
 
-    TForm1 form(S, link);
+    CommandActions commands;
+    TForm1 form(S, link, commands);
     form.FunctionButtonClickTimer()->stop();
     ConnectLinkToMainWindow(link, form);
     MainWindowLoginHooks hooks(form);

@@ -18,6 +18,7 @@
 #include "support/LinkTestPeers.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
+#include "widgets/CommandActions.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/ControlTag.h"
 #include "widgets/TMyListBox.h"
@@ -100,7 +101,7 @@ protected:
         fs::create_directories(box);
         std::ofstream(box / "duvo", std::ios::binary) << "S1";
 
-        form = std::make_unique<TForm1>(S, link);
+        form = std::make_unique<TForm1>(S, link, commands);
         form->FunctionButtonClickTimer()->stop();
         form->resize(1000, 700);
         form->show();
@@ -152,6 +153,7 @@ protected:
     Link link{S};
     test::ScriptedDialogs dialogs{S};
     fs::path box;
+    CommandActions commands;
     std::unique_ptr<TForm1> form;
     std::unique_ptr<test::BoxTestServer> server;
     QTreeWidget *tree = nullptr;

@@ -14,6 +14,7 @@
 #include "server/ServerProcess.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
+#include "widgets/CommandActions.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/TMyListBox.h"
 #include "widgets/TPageControl.h"
@@ -40,7 +41,8 @@ TEST(ServerFormsEndToEnd, FormFollowUpAndStaleRefreshAgainstTheServer)
         {"--dir", box.string(), "--books", (work.path() / "books.sqlite").string()});
     ASSERT_TRUE(server.WaitFor("watching")) << server.Output();
 
-    TForm1 form(S, link);
+    CommandActions commands;
+    TForm1 form(S, link, commands);
     form.FunctionButtonClickTimer()->stop();
     ConnectLinkToMainWindow(link, form);
     S.TcpMode = false;

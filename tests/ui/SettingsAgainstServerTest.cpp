@@ -17,7 +17,6 @@
 #include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/IdleTimers.h"
 #include "mainwindow/ui/LinkStatusDisplay.h"
-#include "mainwindow/ui/MainMenu.h"
 #include "mainwindow/ui/MainWindowLoginHooks.h"
 #include "mainwindow/ui/OptionsWindowLink.h"
 #include "mainwindow/ui/TForm1.h"
@@ -29,6 +28,7 @@
 #include "settings/ui/TOptionsForm.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
+#include "widgets/CommandActions.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/ControlTag.h"
 #include "widgets/TMyListBox.h"
@@ -106,7 +106,8 @@ struct Client {
     test::ScriptedDialogs dialogs{S};
     Link link{S};
     RecordingLink recorder{link};
-    TForm1 form{S, recorder};
+    CommandActions commands;
+    TForm1 form{S, recorder, commands};
     TOptionsForm options{S};
     MainWindowLoginHooks hooks{form};
     std::vector<std::pair<int, std::string>> statusTexts;
@@ -186,7 +187,7 @@ TEST_F(SettingsAgainstServer, APeriodChangeReachesTheHeaderAndTheJournalQuery)
     EXPECT_NE(sent.prefix.find("620K0K@@"), std::string::npos) << sent.prefix;
     EXPECT_EQ(WinToUtf8(journal).rfind("Операций за период 01.11 - 30.11: ", 0), 0u)
         << WinToUtf8(journal);
-    const std::string marks = c->form.MainMenu1()->ReportRange()->text().toStdString();
+    const std::string marks = c->commands[Command::ReportRange]->text().toStdString();
     EXPECT_EQ(marks.size(), 27u);
     EXPECT_EQ(std::count(marks.begin(), marks.end(), '|'), 1) << marks;
 

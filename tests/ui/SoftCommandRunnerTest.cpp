@@ -12,6 +12,7 @@
 #include "mainwindow/ui/PopupAnswers.h"
 #include "mainwindow/ui/PreviewBrowser.h"
 
+#include <QAction>
 #include <QTextEdit>
 #include <QToolButton>
 #include <filesystem>
@@ -49,11 +50,11 @@ TEST_F(SoftCommandWindow, KeysWithoutButtonsKeepTheirFixedActions)
     Key(120); // F9: how the search works
     EXPECT_EQ(LastBox().rfind("Фильтр работает по-новому.", 0), 0u);
     int deletes = 0;
-    QObject::connect(form.DeleteButton(), &QToolButton::clicked, [&] { ++deletes; });
+    QObject::connect(commands[Command::DeleteButton], &QAction::triggered, [&] { ++deletes; });
     Key(119); // F8: Delete
     EXPECT_EQ(deletes, 1);
     int postings = 0;
-    QObject::connect(form.LeafButton(), &QToolButton::clicked, [&] { ++postings; });
+    QObject::connect(commands[Command::LeafButton], &QAction::triggered, [&] { ++postings; });
     Key(117); // F6: the postings of the current operation
     EXPECT_EQ(postings, 1);
     Key(117, Qt::ShiftModifier); // Shift+F6 does nothing

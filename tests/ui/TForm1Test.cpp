@@ -15,6 +15,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
 #include "ui/TabClicks.h"
+#include "widgets/CommandActions.h"
 #include "widgets/ControlTag.h"
 #include "widgets/TPageControl.h"
 #include "widgets/TabRows.h"
@@ -63,7 +64,8 @@ protected:
     test::ScriptedDialogs dialogs{S};
     test::FakeLink link{S};
     TRegDlg login{S, link, nullptr, [] { return false; }};
-    TForm1 form{S, link};
+    CommandActions commands;
+    TForm1 form{S, link, commands};
     std::vector<std::string> calls;
     std::vector<QWidget *> refreshed;
     std::vector<int> keys;
@@ -112,8 +114,8 @@ TEST_F(MainWindow, CreationLaysOutTheWindowAndResetsTheLoginState)
         int interval;
         bool active;
     };
-    for (const auto &t : {TimerCase{form.AutotrackDelayTimer(), 500, false},
-                          TimerCase{form.BceButtonClickTimer(), 1000, false},
+    // (The autotrack timer is the journal's: JournalActionsTest.)
+    for (const auto &t : {TimerCase{form.BceButtonClickTimer(), 1000, false},
                           TimerCase{form.FunctionButtonClickTimer(), 1, true},
                           TimerCase{form.TimeOutTimer(), 1000, true},
                           TimerCase{form.TimerToCloseInactive(), 5000, true}}) {
@@ -222,14 +224,14 @@ TEST_F(MainWindow, TheUsersPageChangesSetTheButtonsAndRefreshTheProgramsDoNot)
     EXPECT_EQ(refreshed, std::vector<QWidget *>{sheet});
     {
         auto quiet = form.QuietPageChanges();
-        form.PinButton()->setChecked(false);
+        commands[Command::PinButton]->setChecked(false);
         form.PageControl1Change(form.PageControl1());
         EXPECT_TRUE(form.PinButton()->isChecked()); // the buttons follow the page
         EXPECT_EQ(refreshed.size(), 1u);            // no refresh inside the guard
     }
 
     // The user's click on the journal's tab.
-    form.NewButton()->setEnabled(false);
+    commands[Command::NewButton]->setEnabled(false);
     test::ClickTab(form.PageControl1(), 0);
     EXPECT_EQ(form.PageControl1()->currentIndex(), 0);
     EXPECT_FALSE(form.PinButton()->isChecked()); // the journal cannot be pinned

@@ -9,6 +9,7 @@
 #include "support/FakeLink.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
+#include "widgets/CommandActions.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -248,7 +249,8 @@ TEST_F(TRegDlgTest, CentredOnTheMainWindow)
 
 TEST_F(TRegDlgTest, LoginFillsTheMainWindow)
 {
-    TForm1 form(S, link);
+    CommandActions commands;
+    TForm1 form(S, link, commands);
     MainWindowLoginHooks hooks(form);
     auto dlg = MakeDialog();
     dlg->SetLoginHooks(&hooks);
@@ -273,7 +275,8 @@ TEST_F(TRegDlgTest, LoginFillsTheMainWindow)
 
 TEST_F(TRegDlgTest, ShownCentredOnTheMainWindow)
 {
-    TForm1 form(S, link);
+    CommandActions commands;
+    TForm1 form(S, link, commands);
     form.setGeometry(40, 60, 900, 700);
     form.show();
     auto dlg = MakeDialog();

@@ -13,6 +13,7 @@
 #include "support/LinkTestPeers.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
+#include "widgets/CommandActions.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -197,7 +198,8 @@ TEST_F(WaitWindow, StopEndsTheFollowUpsOfAForm)
     S.IdTCPClient1 = {"127.0.0.1", peer.port(), ""};
     S.Credentials = "U\xB7P\xB7";
     S.ExchangeDir = "C:/BOX/";
-    TForm1 main{S, link};
+    CommandActions commands;
+    TForm1 main{S, link, commands};
     const auto t0 = std::chrono::steady_clock::now();
     main.Dispatcher().SendAndProcess("R TOP", 'R', "TabSheet", nullptr);
     took = std::chrono::steady_clock::now() - t0;

@@ -19,6 +19,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
 #include "support/TestLogins.h"
+#include "widgets/CommandActions.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/ControlTag.h"
 #include "widgets/TPageControl.h"
@@ -62,7 +63,8 @@ protected:
     Session S;
     test::ScriptedDialogs dialogs{S};
     test::FakeLink link{S};
-    TForm1 form{S, link};
+    CommandActions commands;
+    TForm1 form{S, link, commands};
     TOptionsForm options{S};
     MainWindowLoginHooks hooks{form};
 };

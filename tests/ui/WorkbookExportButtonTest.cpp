@@ -25,6 +25,7 @@
 #include "support/TempHome.h"
 #include "support/WorkbookFiles.h"
 #include "support/WorkbookTools.h"
+#include "widgets/CommandActions.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/TPageControl.h"
 
@@ -74,7 +75,8 @@ TEST(WorkbookExportButton, DemoFormPageFillsItsWorkbooksFromTheSpreadsheetButton
         {"--dir", box.string(), "--port", "0", "--books", (work.path() / "b.sqlite").string()});
     ASSERT_NE(server.Port(), 0) << server.Output();
     Link link(S);
-    TForm1 form(S, link);
+    CommandActions commands;
+    TForm1 form(S, link, commands);
     form.FunctionButtonClickTimer()->stop();
     RecordingCommandDesktop desktop;
     PageExport exporter(form, &desktop, nullptr);
