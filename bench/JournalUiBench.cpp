@@ -2,6 +2,7 @@
 // * BM_ShowJournal/N: a journal answer of N lines dispatched into the grid:
 //   read into rows, put into the model, the columns placed, the rows in
 //   view measured, and the view painted once;
+// * BM_ShowJournalTableLook/N: the same in the table look;
 // * BM_PlainTableView/N beside it: the least that showing those lines costs,
 //   a plain QTableView of the same size over a model that cuts the same
 //   answer into lines and a line into its fields when a cell is drawn.
@@ -61,6 +62,19 @@ void BM_ShowJournal(benchmark::State &state)
     state.counters["rows"] = w.journal.Grid().View()->model()->rowCount();
 }
 BENCHMARK(BM_ShowJournal)->Arg(1000)->Arg(10000)->Arg(25000)->Unit(benchmark::kMillisecond);
+
+// The same in the table look, whose comment column grows to the widest
+// comment of every row.
+void BM_ShowJournalTableLook(benchmark::State &state)
+{
+    const std::string answer = JournalAnswer(static_cast<int>(state.range(0)));
+    JournalWindow w;
+    w.journal.Grid().ApplyJournalView(false, true);
+    for (auto _ : state)
+        w.Show(answer);
+    state.counters["rows"] = w.journal.Grid().View()->model()->rowCount();
+}
+BENCHMARK(BM_ShowJournalTableLook)->Arg(25000)->Unit(benchmark::kMillisecond);
 
 // A plain model over the lines of a journal answer: the lines found once,
 // a line cut into its fields only when one of its cells is asked for.

@@ -10,14 +10,20 @@
 // holds a column of numbers each line is a row of its own, so that an
 // amount stays beside its name.
 //
-// The work is linear in the size of the text: no fixed grid, no line limit.
+// The work is linear in the size of the text: no fixed grid, no line limit;
+// a cell keeps only its place (a few words) while its table is converted.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 
 namespace qdm {
 
 // The whole conversion of a report (code page 866, lines ending CR LF).
 std::string TextToHtml(const std::string &Text);
+// The same in steps: Stop is asked every few thousand lines or cells and
+// ends the conversion (nullopt) when it says true.
+std::optional<std::string> TextToHtml(const std::string &Text, const std::function<bool()> &Stop);
 
 } // namespace qdm

@@ -2,7 +2,9 @@
 
 #include "core/CodePages.h"
 #include "core/Win1251.h"
+#include "reports/BoxTables.h"
 #include "reports/ExportFiles.h"
+#include "reports/ReportMarkup.h"
 #include "reports/SavedList.h"
 #include "support/Cp866Text.h"
 #include "support/TempHome.h"
@@ -130,6 +132,59 @@ TEST(ExportDocument, WhatTheExportsMadeIsRemovedAndNothingElse)
     EXPECT_TRUE(fs::is_regular_file(base + "/own/keep.txt"));
     EXPECT_TRUE(fs::is_regular_file(outside.dir() + "moved/d.htm")) << "no link followed";
     EXPECT_TRUE(fs::is_symlink(base + "/planted"));
+}
+
+// The document made line by line, asking Stop on the way, is the whole-text
+// routines' document byte for byte; Stop ends it.
+TEST(ExportDocument, TheDocumentMadeInStepsIsTheWholeTextsDocument)
+{
+    std::string report = Cp866("Отчёт <b>жирно</b>\n"
+                               "n:F5:R X\n"
+                               "<PRE>\n"
+                               "\x0C после перевода\n"
+                               "</PRE>\n"
+                               "<TABLE BORDER=1>\n"
+                               "<tr><td>1</td></tr>\n"
+                               "</TABLE>\n"
+                               "╔══╤══╗\n"
+                               "║ab│12║\n"
+                               "╚══╧══╝\n"
+                               "\x0Cстраница 2\n"
+                               "<br>\n"
+                               "конец без перевода строки");
+    for (int i = 0; i < 3000; ++i)
+        report += "\r\n" + Cp866("│Строка │ ") + std::to_string(i);
+    const QDateTime now(QDate(2026, 5, 4), QTime(9, 30, 0));
+    for (const ExportTarget target : {ExportTarget::Text, ExportTarget::Word,
+                                      ExportTarget::Spreadsheet, ExportTarget::Browser}) {
+        std::string whole = DropServerCommandLines(report);
+        if (target == ExportTarget::Spreadsheet)
+            whole = TextToHtml(whole);
+        whole = DosToWin(GraphicsAsEntities(whole));
+        if (target != ExportTarget::Text)
+            whole = InsertPageBreaks(AddLineBreaks(whole));
+        int asked = 0;
+        const auto doc = ReportDocument(report, target, "Заголовок"_w, now, [&asked] {
+            ++asked;
+            return false;
+        });
+        ASSERT_TRUE(doc.has_value());
+        EXPECT_EQ(*doc, WrapHtmlPage("Заголовок"_w, whole, "Windows-1251", now))
+            << static_cast<int>(target);
+    }
+
+    // Stop is asked while a long report is made, and its "yes" ends it.
+    std::string longReport;
+    for (int i = 0; i < 100000; ++i)
+        longReport += "line " + std::to_string(i) + "\r\n";
+    int asked = 0;
+    EXPECT_TRUE(ReportDocument(longReport, ExportTarget::Browser, "t", now, [&asked] {
+                    ++asked;
+                    return false;
+                }).has_value());
+    EXPECT_GE(asked, 10);
+    for (const ExportTarget target : {ExportTarget::Browser, ExportTarget::Spreadsheet})
+        EXPECT_FALSE(ReportDocument(longReport, target, "t", now, [] { return true; }).has_value());
 }
 
 TEST(ExportDocument, ReportBodiesByTarget)

@@ -116,7 +116,7 @@ TEST_F(LinkBox, ExchangesThroughTheDirectory)
     EXPECT_EQ(S.DataStamp, "STAMP1\r\nSTAMP2\r\n");
     // The reservation and the answer are gone; only the stamp file stays.
     EXPECT_EQ(BoxFiles(), std::vector<std::string>{"duvo"});
-    EXPECT_EQ(S.ConnectionIcon, 3);
+    EXPECT_EQ(link.Status().ConnectionIcon(), 3);
     EXPECT_EQ(hooks.cursors.front(), test::HourglassCursor);
     EXPECT_EQ(hooks.cursors.back(), 0);
     EXPECT_EQ(hooks.timerEvents.back(), "start");
@@ -236,6 +236,13 @@ TEST_F(LinkBox, StrayInOrOutStopsTheRequestSilently)
     }
 }
 
+// A name already taken is drawn again, up to five draws in all, where the
+// exchange directory's description gives up at once (no second draw, the
+// request then ending with "Нет доступа к каталогу обмена"). Kept: another
+// client's exchange, or a reservation left by an exchange whose answer never
+// came (such files stay in the directory), would otherwise end the user's
+// request with a false report that the directory cannot be reached, the
+// command not sent; the more files stay behind, the more often.
 TEST_F(LinkBox, NameReservationIsExclusiveAndRedraws)
 {
     test::WriteFileBytes(box / "5", "");

@@ -93,8 +93,8 @@ private:
     void SetWidth(int Column, int Width);
     int Width(int Column) const;
     void FitVisibleRowHeights();
+    void AlignRowsToScrollValue();
     bool FitPass();
-    bool FitCommentColumn();
     bool CurrentRowInView() const;
     void ScheduleFit();
     int WantedRowHeight(int Row) const;

@@ -245,11 +245,13 @@ void PreviewPanel::ShowTarget(const std::string &Target, TargetWidth Width)
     const PreviewBrowser::Shown shown = browser->Navigate(Target);
     if (shown == PreviewBrowser::Shown::InDesktopBrowser)
         return;
-    if (shown == PreviewBrowser::Shown::NotFound) {
-        if (auto *status = FindControlByClassAndName<QStatusBar>(panel, "PreviewPanelStatusBar"))
-            status->showMessage(
-                WinToQString(ShellFailureMessage(ShellOutcome::FileNotFound, false, Target)));
-    }
+    auto *status = FindControlByClassAndName<QStatusBar>(panel, "PreviewPanelStatusBar");
+    if (shown == PreviewBrowser::Shown::NotFound && status)
+        status->showMessage(
+            WinToQString(ShellFailureMessage(ShellOutcome::FileNotFound, false, Target)));
+    if (shown == PreviewBrowser::Shown::TooLarge && status)
+        status->showMessage(
+            WinToQString("Файл велик для боковой панели и не показан: "_w + Target));
     if (Width == TargetWidth::QuarterOfPage)
         SetWidth(panel, QuarterOfActivePage());
     else if (panel->width() < kShrunkWidth)

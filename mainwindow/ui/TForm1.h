@@ -28,6 +28,7 @@
 #pragma once
 
 #include "core/FontInfo.h"
+#include "link/LinkStatus.h"
 #include "mainwindow/ui/PopupAnswers.h"
 
 #include <QMainWindow>
@@ -156,6 +157,8 @@ public slots:
     // A fatal end: the end-of-run steps are not run, so nothing saved is
     // overwritten.
     void ForgoEndOfRun();
+    // The link's and rate panels draw Icons from now on, at once.
+    void ShowLinkStatus(const LinkStatusIcons &Icons);
     void RepaintStatusBar();
     void SetMainCaption(const std::string &caption);
     // The hourglass over the whole program while the link waits.
@@ -308,6 +311,7 @@ private:
     QPointer<QTextEdit> m_CMDRichEdit;
     // The texts given since the panels were last set, by panel.
     mutable std::vector<std::optional<QString>> m_pendingStatus;
+    LinkStatusIcons m_linkIcons; // the link's, as last reported
     mutable bool m_statusPutPosted = false;
 
     PopupAnswers m_popups{*this};

@@ -7,6 +7,7 @@
 #include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/CommandDesktop.h"
 #include "mainwindow/ui/FormPages.h"
+#include "mainwindow/ui/PreviewBrowser.h"
 #include "mainwindow/ui/PreviewPanel.h"
 #include "mainwindow/ui/TMyTabSheet.h"
 #include "pages/OpenPages.h"
@@ -14,6 +15,7 @@
 #include "reports/ExcelBlocks.h"
 #include "reports/ExportFiles.h"
 #include "reports/ReportMarkup.h"
+#include "reports/ui/WorkProgress.h"
 #include "reports/ui/WorkbookExport.h"
 #include "widgets/CommandActions.h"
 
@@ -58,23 +60,21 @@ void PageExport::ExternalApplicationButtonClick(ExportTarget Target)
     QWidget *active = m_sources.Pages.ActivePage();
     if (!active)
         return;
-    const bool journal = m_sources.Pages.JournalPageActive();
-    std::string body;
-    std::string name = "journal";
-    if (journal) {
-        body = JournalDocumentBody();
-    } else if (!ComposeReport(Target, body, name)) {
-        return;
-    }
     const std::string caption = m_sources.Pages.ActiveCaption();
-    const std::string path = Write(name, Target, WrapHtmlPage(caption, body, "Windows-1251"));
+    std::string document;
+    std::string name = "journal";
+    if (m_sources.Pages.JournalPageActive())
+        document = WrapHtmlPage(caption, JournalDocumentBody(), "Windows-1251");
+    else if (!ComposeReport(Target, caption, document, name))
+        return;
+    const std::string path = Write(name, Target, document);
     if (!path.empty())
-        Open(path, Target);
+        Open(path, Target, document.size());
 }
 
-bool PageExport::ComposeReport(ExportTarget Target, std::string &Body, std::string &Name)
+bool PageExport::ComposeReport(ExportTarget Target, const std::string &Caption,
+                               std::string &Document, std::string &Name)
 {
-    const std::string caption = m_sources.Pages.ActiveCaption();
     if (auto *sheet = qobject_cast<TMyTabSheet *>(m_sources.Pages.ActivePage())) {
         // Asked for again first, so the document shows the books as they
         // are now; the page then holds the new answer.
@@ -83,11 +83,12 @@ bool PageExport::ComposeReport(ExportTarget Target, std::string &Body, std::stri
     }
     // The page's own answer as received, never the link's copy of whatever
     // request came last (a follow-up of this page, another page).
-    const FormPage *page = m_sources.Model.Find(caption);
+    const FormPage *page = m_sources.Model.Find(Caption);
     if (!page || page->Received.empty()) {
         m_session.Dialogs().ShowError("Возникла ошибка чтения из кэш."_w);
         return false;
     }
+    // A copy: the page may be filled anew while the document is made.
     const std::string text = AnswerWithoutStamp(page->Received);
     // A server error is no report: it is shown, not exported.
     if (text.rfind("E-", 0) == 0) {
@@ -101,7 +102,17 @@ bool PageExport::ComposeReport(ExportTarget Target, std::string &Body, std::stri
         return false;
     }
     Name = SafeExportPath(GetExportFileName(text));
-    Body = ReportBody(text, Target);
+    // A report of megabytes takes a while: the windows keep answering, and
+    // after a moment a box says so and offers "Отмена".
+    WorkProgress progress("Подготовка документа..."_w);
+    std::optional<std::string> document =
+        ReportDocument(text, Target, Caption, QDateTime::currentDateTime(),
+                       [&progress] { return progress.Stop(); });
+    if (!document) {
+        m_session.ShowStatus("Экспорт отменен."_w, 1);
+        return false;
+    }
+    Document = std::move(*document);
     return true;
 }
 
@@ -142,12 +153,17 @@ std::string PageExport::Write(const std::string &Name, ExportTarget Target,
     return {};
 }
 
-void PageExport::Open(const std::string &Path, ExportTarget Target)
+void PageExport::Open(const std::string &Path, ExportTarget Target, std::size_t Size)
 {
     if (Target == ExportTarget::Browser && m_preview && m_session.Regimes.UsePreviewBrowserWindow &&
         m_sources.Pages.ActivePage()) {
-        m_preview->ShowTarget(Utf8ToWin(Path), PreviewPanel::TargetWidth::AtLeastShrunk);
-        return;
+        if (Size <= PreviewBrowser::kMaxLaidOutBytes) {
+            m_preview->ShowTarget(Utf8ToWin(Path), PreviewPanel::TargetWidth::AtLeastShrunk);
+            return;
+        }
+        // The panel would lay a document this large out for seconds or
+        // minutes on the window's thread: the desktop's browser shows it.
+        m_session.ShowStatus("Документ велик для боковой панели: он открыт в браузере."_w, 1);
     }
     if (!m_desktop->OpenDocument(Path))
         m_session.Dialogs().ShowError("Нет программы, которая открывает этот документ:\r\n"_w +

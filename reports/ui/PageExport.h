@@ -47,13 +47,17 @@ public:
     static std::string ExportDirectory();
 
 private:
-    // The body of the active page's document and the name it goes under;
-    // false (after telling the user why) when there is nothing to write.
-    bool ComposeReport(ExportTarget Target, std::string &Body, std::string &Name);
+    // The document of the active form page (titled Caption) and the name
+    // it goes under; false (after telling the user why, or when the user
+    // stopped it) when there is nothing to write.
+    bool ComposeReport(ExportTarget Target, const std::string &Caption, std::string &Document,
+                       std::string &Name);
     std::string JournalDocumentBody() const;
     // Writes Document under Name + the extension; the path written, or ''.
     std::string Write(const std::string &Name, ExportTarget Target, const std::string &Document);
-    void Open(const std::string &Path, ExportTarget Target);
+    // Size: the document's bytes; a browser document too large for the
+    // side browser goes to the desktop's.
+    void Open(const std::string &Path, ExportTarget Target, std::size_t Size);
 
     // What the exports of this run wrote into the cache directory: removed
     // at the end of the run, subdirectories included.

@@ -70,8 +70,19 @@ bool SaveListDialog::Choose(QWidget *Parent, std::string &Path, int &FilterIndex
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     Path = dialog.selectedFiles().front().toStdString();
-    FilterIndex = static_cast<int>(DialogFilters().indexOf(dialog.selectedNameFilter())) + 1;
+    FilterIndex = SavedListFilterIndex(dialog.selectedNameFilter());
     return true;
+}
+
+int SavedListFilterIndex(const QString &Chosen)
+{
+    // The dialog may show a filter with its runs of blanks made one ("Windows
+    // Text  (wtx)" has two).
+    const QStringList filters = DialogFilters();
+    for (qsizetype i = 0; i < filters.size(); ++i)
+        if (filters[i].simplified() == Chosen.simplified())
+            return static_cast<int>(i) + 1;
+    return 0;
 }
 
 PagePrinting::PagePrinting(const PageSources &Sources, WindowOnDemand<TPreviewForm> &Preview,
@@ -108,8 +119,11 @@ void PagePrinting::SpeedButton10Click()
         m_session.Dialogs().ShowErrorBox("Не могу найти текст для сохранения в файл."_w);
         return;
     }
-    if (filter < 1 || filter > 3)
+    if (filter < 1 || filter > 3) {
+        // Never a save that ends with neither a file nor a word.
+        m_session.Dialogs().ShowErrorBox("Не выбран тип файла: файл не записан."_w);
         return;
+    }
     const std::string bytes =
         SavedListContent(PageLines(*page, nullptr, false), static_cast<SavedListFormat>(filter));
     const QFileInfo file(QString::fromStdString(path));

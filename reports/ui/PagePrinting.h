@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+class QString;
 class QWidget;
 
 namespace qdm {
@@ -29,6 +30,10 @@ public:
     // of the chosen filter.
     virtual bool Choose(QWidget *Parent, std::string &Path, int &FilterIndex);
 };
+
+// The 1-based index of the save dialog's filter whose text is Chosen
+// however its blanks were shown; 0 for none.
+int SavedListFilterIndex(const QString &Chosen);
 
 class PagePrinting : public QObject {
     Q_OBJECT

@@ -192,8 +192,9 @@ TEST_F(Journal, TheCurrentOperationStaysInViewWhileTheRowsAboveItGrow)
 
 // After every jump, reload and width change, each row in view is exactly as
 // tall as its text needs (no row left short or at the height of an earlier
-// load), and the traditional rows need no more than their lines: two for an
-// operation text and its operator line, three with a comment.
+// load). A traditional row is twice a line high, and each of its three
+// blocks (the operation, the comment, the operator line) adds its lines and
+// 5 pixels, an empty comment its one line; then 5 pixels more.
 TEST_F(Journal, RowsInViewAreAsTallAsTheirTextAfterJumpsAndReloads)
 {
     QTableView *v = Grid();
@@ -219,8 +220,8 @@ TEST_F(Journal, RowsInViewAreAsTallAsTheirTextAfterJumpsAndReloads)
     };
     LoadJournal(ManyLines(300));
     EXPECT_TRUE(RunUntil(visibleRowsFit, 1000));
-    // One line of text, one of operator and key, the comment's: three lines.
-    EXPECT_EQ(v->rowHeight(0), 3 * line + 4);
+    // One line of text, one of comment, one of operator and key.
+    EXPECT_EQ(v->rowHeight(0), 2 * line + 3 * (line + 5) + 5);
 
     press(Qt::Key_End);
     EXPECT_TRUE(RunUntil(visibleRowsFit, 1000));
@@ -231,29 +232,38 @@ TEST_F(Journal, RowsInViewAreAsTallAsTheirTextAfterJumpsAndReloads)
     form.resize(form.width() - 200, form.height());
     LoadJournal(JournalText({test::kCashLine, test::kStockLine, test::kPayLine}));
     EXPECT_TRUE(RunUntil(visibleRowsFit, 1000));
-    // Without a comment: the Part's least height of two lines, no more.
-    EXPECT_EQ(v->rowHeight(2), 2 * line + 4);
+    // Without a comment: its line stays.
+    ASSERT_TRUE(Rows()[2].Comment().empty());
+    EXPECT_EQ(v->rowHeight(2), 2 * line + 3 * (line + 5) + 5);
     press(Qt::Key_Home);
     EXPECT_TRUE(RunUntil(visibleRowsFit, 1000));
 }
 
-// A cell's lines end at blanks: words stay whole, unless one is longer than
-// the line.
-TEST_F(Journal, CellLinesBreakAtBlanks)
+// A cell's lines break by characters: each line but the last is done with
+// the character that makes it reach the room between the margins, wherever
+// that falls in a word; the last holds the rest, empty when nothing is left.
+TEST_F(Journal, CellLinesBreakByCharacters)
 {
     const QString text = QString::fromUtf8("Склад получатель Основной Поступление товара 41 60.2");
-    const QStringList words = text.split(' ');
     const QFontMetrics metrics(Grid()->font());
     for (int width : {120, 160, 200, 260, 400}) {
         const QStringList lines = WrapCellText(text, metrics, width);
         EXPECT_EQ(lines.join(QString()), text) << width;
-        for (const QString &line : lines)
-            for (const QString &word : line.split(' ', Qt::SkipEmptyParts))
-                EXPECT_TRUE(words.contains(word)) << width << ": " << line.toStdString();
+        const int room = width - 2 * kCellMargin;
+        for (qsizetype n = 0; n + 1 < lines.size(); ++n) {
+            int w = 0;
+            for (const QChar c : lines[n])
+                w += metrics.horizontalAdvance(c);
+            EXPECT_GE(w, room) << width << ": " << lines[n].toStdString();
+            EXPECT_LT(w - metrics.horizontalAdvance(lines[n].back()), room) << width;
+        }
     }
-    // A word longer than the line is broken where the line is full.
-    const QStringList cut = WrapCellText(QString(40, QLatin1Char('W')), metrics, 100);
-    EXPECT_GT(cut.size(), 1);
+    EXPECT_GT(WrapCellText(text, metrics, 120).size(), 2);
+    EXPECT_EQ(WrapCellText(QString(), metrics, 120), QStringList{QString()});
+    // One block: its lines and 5 pixels.
+    EXPECT_EQ(BlockHeight(QString(), metrics, 120), metrics.height() + 5);
+    EXPECT_EQ(BlockHeight(text, metrics, 120),
+              int(WrapCellText(text, metrics, 120).size()) * metrics.height() + 5);
 }
 
 // The field mark has no picture: the journal shows the fields without it.
@@ -329,9 +339,10 @@ TEST_F(Journal, TheAmountColumnFitsTheWidestAmountOutOfView)
     EXPECT_EQ(v->rowHeight(3000), v->verticalHeader()->defaultSectionSize()) << "not measured";
 }
 
-// In the table look the comment column grows to the comments that come into
-// view, the operation column taking what is left.
-TEST_F(Journal, TheTableLooksCommentColumnGrowsToTheCommentsInView)
+// In the table look the comment column grows to the widest comment of every
+// row placed, also of rows never shown, the operation column taking what is
+// left; it does not shrink for a journal of shorter comments.
+TEST_F(Journal, TheTableLooksCommentColumnGrowsToEveryComment)
 {
     QTableView *v = Grid();
     const std::string longComment = Wire("комментарий к операции, который не помещается в столбец");
@@ -342,16 +353,13 @@ TEST_F(Journal, TheTableLooksCommentColumnGrowsToTheCommentsInView)
     LoadJournal(text);
     journal.Grid().ApplyJournalView(false, true);
     const int wide = TextWidthForFont(v->font(), longComment);
-    ASSERT_LT(Width(kJournalComment), wide);
-    journal.Grid().SetCurrentRow(400);
-    EXPECT_TRUE(RunUntil([&] { return Width(kJournalComment) == wide; }, 1000));
+    EXPECT_EQ(Width(kJournalComment), wide);
+    EXPECT_EQ(v->rowHeight(400), v->verticalHeader()->defaultSectionSize()) << "not measured";
     int others = 0;
     for (int c : {0, 1, 2, 3, 6, 7, 8, 9})
         others += Width(c);
     EXPECT_EQ(Width(kJournalText), std::max(30, v->width() - others - 30));
-    // It does not shrink when the long comment leaves the view.
-    journal.Grid().SetCurrentRow(0);
-    QApplication::processEvents();
+    LoadJournal(ManyLines(10));
     EXPECT_EQ(Width(kJournalComment), wide);
 }
 

@@ -112,22 +112,22 @@ TEST_F(TreeView, AFailedLoadKeepsWhatWasReadAndSaysWhy)
     EXPECT_TRUE(Status(3).empty());
 }
 
-// An eleventh field line of a node is left out (and logged), not an error
-// in the middle of the load.
-TEST_F(TreeView, AnEleventhFieldLineIsLeftOutWithoutAnError)
+// An eleventh field line of a node ends the load with an error box; the
+// node keeps its ten fields, the nodes after it are not added.
+TEST_F(TreeView, AnEleventhFieldLineEndsTheLoadWithAnError)
 {
     std::string text = "Корень|>Узел|";
     for (int i = 1; i <= 11; ++i)
         text += ">>#ПОЛЕ" + std::to_string(i) + "|";
     LoadTree(Wire(text + ">Второй|"));
-    EXPECT_TRUE(dialogs.shown().empty());
-    EXPECT_EQ(WinToUtf8(Status(3)), "Дерево загружено.");
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_NE(WinToUtf8(dialogs.shown()[0].text).find("ПОЛЕ11"), std::string::npos);
+    EXPECT_TRUE(Status(3).empty());
     QTreeWidgetItem *root = Tree()->topLevelItem(0);
-    ASSERT_EQ(root->childCount(), 2);
+    ASSERT_EQ(root->childCount(), 1);
     const OperationNodeRef node = journal.Tree().NodeOfItem(root->child(0));
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(node->Record->Fields[9], "ПОЛЕ10"_w);
-    EXPECT_NE(test::ReadFileBytes(QdmLogPath()).find("ПОЛЕ11"_w), std::string::npos);
 }
 
 // A line whose parent level is missing is left out (and logged) with its

@@ -269,6 +269,22 @@ TEST_F(OptionsFormTest, APresetOutsideThePickersRangeShowsTheRefusal)
     EXPECT_EQ(Find<QDateEdit>("DateTimePickerTo")->date(), QDate(2024, 6, 30));
 }
 
+// The From picker moved into April with the To picker on 31 March: 31
+// April cannot be set, the tab shows the pickers' box and the period stays.
+TEST_F(OptionsFormTest, ADayTheMonthLacksShowsTheDatesBox)
+{
+    options.ShowOptions(TOptionsForm::Period);
+    Find<QPushButton>("Button5")->click(); // the first quarter
+    Find<QDateEdit>("DateTimePickerFrom")->setDate(QDate(2024, 4, 15));
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].kind, BoxKind::Error);
+    EXPECT_EQ(dialogs.shown()[0].text, "Error setting date 15.04.2024");
+    EXPECT_EQ(S.PeriodFromMonth, 1);
+    EXPECT_EQ(S.PeriodToMonth, 3);
+    EXPECT_EQ(S.PeriodToDay, 31);
+    EXPECT_EQ(Find<QDateEdit>("DateTimePickerTo")->date(), QDate(2024, 3, 31));
+}
+
 TEST_F(OptionsFormTest, TheYearChangeOffersTheSecondYear)
 {
     S.SecondYear = 2025;
@@ -394,6 +410,10 @@ TEST_F(ArgumentsTabTest, TheGridFollowsItsEditingRules)
     EXPECT_EQ(CellText(1, 5), "Нет"_w);
     ASSERT_EQ(Grid()->currentColumn(), 5);
     Key(Qt::Key_Space); // any key flips the default cell
+    EXPECT_EQ(CellText(1, 5), "Да"_w);
+    Key(Qt::Key_Shift); // a modifier alone too
+    EXPECT_EQ(CellText(1, 5), "Нет"_w);
+    Key(Qt::Key_Space);
     EXPECT_EQ(CellText(1, 5), "Да"_w);
 
     options.Button1()->click();

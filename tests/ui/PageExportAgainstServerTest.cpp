@@ -178,6 +178,34 @@ TEST_F(PageExportAgainstServer, TheSideBrowserShowsTheDocumentAtLeast100Wide)
     EXPECT_TRUE(fs::is_regular_file(Cache() / "report.htm"));
 }
 
+// A document too large for the side browser to lay out within a moment
+// goes to the desktop's browser, and the status bar says so.
+TEST_F(PageExportAgainstServer, ADocumentTooLargeForTheSideBrowserGoesToTheDesktop)
+{
+    S.Regimes.UsePreviewBrowserWindow = true;
+    TMyTabSheet *page = Open("KURS");
+    ASSERT_TRUE(page);
+    server.reset(); // the refresh brings nothing new
+    std::string big = "7DUVO*END";
+    while (big.size() < 2u << 20)
+        big += "  Счет 60.1  Поставщик АО Ромашка        12345.67\r\n"_w;
+    const int index = form.PageModel().IndexOf(S.FormCaptionByName("KURS"));
+    ASSERT_GE(index, 0);
+    form.PageModel().Fill(index, PageContent::List, {}, {}, "text", big);
+    std::vector<std::string> status;
+    QObject::connect(&S, &Session::StatusPosted,
+                     [&status](const std::string &Text, int) { status.push_back(Text); });
+    test::Named<QToolButton>(form, "ExplorerButton")->click();
+    ASSERT_EQ(desktop.opened.size(), 1u) << ::testing::PrintToString(Shown());
+    EXPECT_EQ(desktop.opened[0], (Cache() / "report.htm").string());
+    EXPECT_GT(fs::file_size(Cache() / "report.htm"), 2u << 20);
+    EXPECT_NE(std::find(status.begin(), status.end(),
+                        "Документ велик для боковой панели: он открыт в браузере."_w),
+              status.end());
+    const QWidget *panel = FindChildByName(page, "PreviewPanel");
+    EXPECT_TRUE(!panel || !panel->isVisible());
+}
+
 TEST_F(PageExportAgainstServer, BoxTablesBecomeTablesForTheSpreadsheet)
 {
     ASSERT_TRUE(Open("DOLG"));
@@ -371,6 +399,26 @@ TEST_F(PageExportAgainstServer, SavingAList)
     test::Named<QToolButton>(form, "SpeedButton10")->click();
     EXPECT_EQ(Shown(), std::vector<std::string>{"Не могу найти текст для сохранения в файл."});
     EXPECT_FALSE(fs::exists(work.path() / "journal.txt"));
+
+    // A filter the dialog does not name writes nothing, and says so.
+    form.Pages().Activate(page);
+    dialogs.clear();
+    chosen.filter = 0;
+    chosen.path = (work.path() / "none.txt").string();
+    test::Named<QToolButton>(form, "SpeedButton10")->click();
+    EXPECT_EQ(Shown(), std::vector<std::string>{"Не выбран тип файла: файл не записан."});
+    EXPECT_FALSE(fs::exists(work.path() / "none.txt"));
+}
+
+// The dialog shows "Windows Text  (wtx)" with one blank or two: either is
+// the Windows text filter.
+TEST(SaveListDialog, TheChosenFilterIsFoundWhateverItsBlanks)
+{
+    EXPECT_EQ(SavedListFilterIndex(QStringLiteral("DOS Text (txt, rpt) (*.txt *.rpt)")), 1);
+    EXPECT_EQ(SavedListFilterIndex(QStringLiteral("Windows Text  (wtx) (*.wtx)")), 2);
+    EXPECT_EQ(SavedListFilterIndex(QStringLiteral("Windows Text (wtx) (*.wtx)")), 2);
+    EXPECT_EQ(SavedListFilterIndex(QStringLiteral("Comma separated values (csv) (*.csv)")), 3);
+    EXPECT_EQ(SavedListFilterIndex(QStringLiteral("All files (*)")), 0);
 }
 
 TEST_F(PageExportAgainstServer, PrintingAPageOrTheJournal)

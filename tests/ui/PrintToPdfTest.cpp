@@ -96,6 +96,18 @@ TEST_F(TextToPdf, RangeInReverseOrder)
     EXPECT_EQ(test::PdfPageLines(pdf, 2), pages[1]);
 }
 
+// A range of no pages begins and ends its document, which puts out no
+// sheet: no file is written, and nothing is said.
+TEST_F(TextToPdf, AnEmptyRangePutsOutNoSheet)
+{
+    ASSERT_TRUE(job.PrintRange(3, 2, 0));
+    EXPECT_FALSE(std::filesystem::exists(pdf));
+    EXPECT_TRUE(dialogs.shown().empty());
+    // The printer is ready for the next run.
+    ASSERT_TRUE(job.PrintRange(2, 2, 0));
+    EXPECT_EQ(test::PdfPageCount(pdf), 1);
+}
+
 TEST_F(TextToPdf, AbortButtonAfterPageTwoKeepsTwoPages)
 {
     bool windowShown = false;
