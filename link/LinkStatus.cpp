@@ -1,5 +1,6 @@
 #include "link/LinkStatus.h"
 
+#include "core/Session.h"
 #include "core/Win1251.h"
 
 #include <limits>
@@ -34,6 +35,38 @@ bool TransferRateTexts(std::int32_t Rate, std::string &Text, std::string &Unit)
         return false;
     }
     return true;
+}
+
+LinkStatus::LinkStatus(Session &S, QObject *parent) : QObject(parent), m_session(S)
+{
+}
+
+void LinkStatus::SetConnectionIcon(int Index)
+{
+    m_icons.ConnectionIcon = Index;
+    ShowLinkPanels();
+}
+
+void LinkStatus::ShowTransferRate(std::int32_t Rate, int Direction)
+{
+    if (!TransferRateTexts(Rate, m_rateText, m_rateUnitText))
+        return;
+    m_icons.RateIcon = Direction;
+    m_icons.RateShown = !m_rateText.empty();
+    ShowLinkPanels();
+}
+
+void LinkStatus::SetOnline()
+{
+    m_session.ShowStatus("On-line", 2);
+    emit Changed(m_icons);
+}
+
+void LinkStatus::ShowLinkPanels()
+{
+    m_session.ShowStatus("On-line", 2);
+    m_session.ShowStatus(m_rateText.empty() ? std::string() : m_rateText + " " + m_rateUnitText, 3);
+    emit Changed(m_icons);
 }
 
 } // namespace qdm

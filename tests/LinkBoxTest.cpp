@@ -116,7 +116,7 @@ TEST_F(LinkBox, ExchangesThroughTheDirectory)
     EXPECT_EQ(S.DataStamp, "STAMP1\r\nSTAMP2\r\n");
     // The reservation and the answer are gone; only the stamp file stays.
     EXPECT_EQ(BoxFiles(), std::vector<std::string>{"duvo"});
-    EXPECT_EQ(S.ConnectionIcon, 3);
+    EXPECT_EQ(link.Status().ConnectionIcon(), 3);
     EXPECT_EQ(hooks.cursors.front(), test::HourglassCursor);
     EXPECT_EQ(hooks.cursors.back(), 0);
     EXPECT_EQ(hooks.timerEvents.back(), "start");

@@ -5,6 +5,7 @@
 #include "core/Win1251.h"
 #include "journal/AccountCommands.h"
 #include "journal/OperationCommands.h"
+#include "link/RequestLink.h"
 #include "link/ui/AnswerCheckBox.h"
 #include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/FormPages.h"
@@ -42,7 +43,7 @@ AccountCommandButtons::AccountCommandButtons(Session &S, RequestLink &Link, TFor
                                              QObject *parent)
     : QObject(parent), m_session(S), m_requests(Link), m_form(Form)
 {
-    connect(&m_session, &Session::ExchangeAnswered, this, [this] {
+    connect(&Link, &RequestLink::ExchangeAnswered, this, [this] {
         if (std::exchange(m_refreshPending, false))
             m_form.EnableBceButtonClickTimer();
     });

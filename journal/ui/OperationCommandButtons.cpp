@@ -11,6 +11,7 @@
 #include "journal/OperationRequests.h"
 #include "journal/OperationText.h"
 #include "journal/ui/OperationEditor.h"
+#include "link/RequestLink.h"
 #include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/TForm1.h"
@@ -49,7 +50,7 @@ OperationCommandButtons::OperationCommandButtons(OperationEditor &Editor,
 {
     // Reloaded from the event loop, never inside the exchange that brought
     // the link back.
-    connect(&m_session, &Session::ExchangeAnswered, this, [this] {
+    connect(&Editor.Link(), &RequestLink::ExchangeAnswered, this, [this] {
         if (m_reloadPending && !std::exchange(m_reloadQueued, true))
             QTimer::singleShot(0, this, &OperationCommandButtons::ReloadAfterUnknownResult);
     });

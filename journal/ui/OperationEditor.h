@@ -73,8 +73,10 @@ public:
     void OpenOperationEditor(const OperationTreeNode *Node, const std::vector<std::string> &Lines);
 
     Session &session() const { return m_session; }
-    // The editor's and its tool bar commands' requests.
+    // The editor's and its tool bar commands' requests, and the link they
+    // go through.
     JournalRequester &Requests() { return m_requests; }
+    RequestLink &Link() const { return m_link; }
     QWidget &Panel() const { return m_panel; }
     OperationKinds &Kinds() const { return m_kinds; }
 

@@ -512,6 +512,12 @@ void TForm1::PutPendingStatusTexts() const
     }
 }
 
+void TForm1::ShowLinkStatus(const LinkStatusIcons &Icons)
+{
+    m_linkIcons = Icons;
+    RepaintStatusBar();
+}
+
 void TForm1::RepaintStatusBar()
 {
     // The link and rate panels show their pictures once the link has
@@ -521,8 +527,8 @@ void TForm1::RepaintStatusBar()
     // The link panel's text as it will be shown (one may be pending).
     const bool pending = m_pendingStatus.size() > 2 && m_pendingStatus[2];
     const bool linkShown = pending ? !m_pendingStatus[2]->isEmpty() : !link->text().isEmpty();
-    link->SetIcon(linkShown ? LinkStateIcon(m_session.ConnectionIcon) : QIcon());
-    rate->SetIcon(m_session.RateText.empty() ? QIcon() : TransferIcon(m_session.RateIcon));
+    link->SetIcon(linkShown ? LinkStateIcon(m_linkIcons.ConnectionIcon) : QIcon());
+    rate->SetIcon(m_linkIcons.RateShown ? TransferIcon(m_linkIcons.RateIcon) : QIcon());
     m_StatusBar1->update();
 }
 

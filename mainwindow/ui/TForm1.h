@@ -26,6 +26,7 @@
 #pragma once
 
 #include "core/FontInfo.h"
+#include "link/LinkStatus.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -231,6 +232,8 @@ public slots:
     // the window cannot show before its next paint: each panel takes the
     // last of them before the window paints again or anyone reads it.
     void StatusText(const std::string &text, int panel);
+    // The link's and rate panels draw Icons from now on, at once.
+    void ShowLinkStatus(const LinkStatusIcons &Icons);
     void RepaintStatusBar();
     void SetMainCaption(const std::string &caption);
     // The hourglass over the whole program while the link waits.
@@ -388,6 +391,7 @@ private:
     std::vector<QLabel *> m_StatusPanels;
     // The texts given since the panels were last set, by panel.
     mutable std::vector<std::optional<QString>> m_pendingStatus;
+    LinkStatusIcons m_linkIcons; // the link's, as last reported
     mutable bool m_statusPutPosted = false;
     void PutPendingStatusTexts() const;
 

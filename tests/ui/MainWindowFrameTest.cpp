@@ -395,15 +395,16 @@ TEST_F(MainWindowFrame, StatusPanelsShowTheLinkStateAndTheRate)
         return p->Icon().pixmap(16).toImage() == icon.pixmap(16).toImage();
     };
     for (int icon : {4, 5, 3, 0}) {
-        real.SetConnectionIcon(icon);
+        real.Status().SetConnectionIcon(icon);
         EXPECT_EQ(form.StatusPanels()[2]->text(), "On-line");
         EXPECT_TRUE(showsIcon(state, LinkStateIcon(icon))) << icon;
     }
-    real.ShowTransferRate(2048, 1);
-    EXPECT_EQ(QStringToWin(form.StatusPanels()[3]->text()), S.RateText + " " + S.RateUnitText);
-    EXPECT_FALSE(S.RateText.empty());
+    real.Status().ShowTransferRate(2048, 1);
+    EXPECT_EQ(QStringToWin(form.StatusPanels()[3]->text()),
+              real.Status().RateText() + " " + real.Status().RateUnitText());
+    EXPECT_FALSE(real.Status().RateText().empty());
     EXPECT_TRUE(showsIcon(rate, TransferIcon(1)));
-    real.ShowTransferRate(2048, 0);
+    real.Status().ShowTransferRate(2048, 0);
     EXPECT_TRUE(showsIcon(rate, TransferIcon(0)));
     // The text stands right of the picture and fits.
     form.show();
@@ -448,8 +449,8 @@ TEST_F(MainWindowFrame, TheLinksProblemsAndQuestionGoThroughTheMainWindow)
 
     dialogs.clear();
     dialogs.setNextAnswer(BoxAnswer::Yes);
-    EXPECT_TRUE(real.AskToWaitLonger());
-    EXPECT_FALSE(real.AskToWaitLonger()); // unanswered: No
+    EXPECT_TRUE(real.Wait().AskToWaitLonger());
+    EXPECT_FALSE(real.Wait().AskToWaitLonger()); // unanswered: No
     ASSERT_EQ(dialogs.shown().size(), 2u);
     EXPECT_EQ(dialogs.shownTextsUtf8()[0], "Нет ответа от сервера. Подождать еще?");
     EXPECT_EQ(dialogs.shown()[0].buttons, BoxButtons::YesNo);

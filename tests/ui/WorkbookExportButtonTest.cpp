@@ -97,7 +97,8 @@ TEST(WorkbookExportButton, DemoFormPageFillsItsWorkbooksFromTheSpreadsheetButton
 
     ASSERT_EQ(dialogs.shown().size(), 1u) << ::testing::PrintToString(dialogs.shownTextsUtf8());
     EXPECT_EQ(WinToUtf8(dialogs.shown()[0].text),
-              "Ошибка!\r\nНе могу установить OLE связь с C:\\ОТЧЕТЫ\\НЕТ.XLSX\r\n");
+              "Ошибка!\r\nНе могу установить OLE связь с C:\\ОТЧЕТЫ\\НЕТ.XLSX\r\nнет файла " +
+                  (books / U8("НЕТ.XLSX")).string() + "\r\n");
     ASSERT_EQ(desktop.opened.size(), 3u);
     for (const auto &copy : desktop.opened) {
         EXPECT_EQ(fs::path(copy).parent_path(), fs::path(ExeDir) / "filled");

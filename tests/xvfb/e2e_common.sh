@@ -142,6 +142,17 @@ recording_opener() {
   chmod +x "$WORK/bin/xdg-open"
 }
 
+# exporting_client: the client started with the recording opener, logged
+# in and at its design size, the tool bar's origin taken for
+# toolbar_button_x.
+exporting_client() {
+  recording_opener
+  PATH="$WORK/bin:$PATH" start_client
+  login_as_reg
+  at_design_size
+  toolbar_origin
+}
+
 # proc_ends: how many answers the client has processed so far.
 proc_ends() {
   local n
