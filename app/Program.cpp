@@ -93,8 +93,7 @@ struct Program::Parts {
     TRegDlg loginDialog{session, link, &loginHooks};
     bool loginJoined = JoinLogin();
     // Windows that a run may never open are made on first use.
-    WindowOnDemand<TSysInfoForm> sysInfoForm{
-        [this] { return std::make_unique<TSysInfoForm>(session); }};
+    WindowOnDemand<TSysInfoForm> sysInfoForm{[this] { return std::make_unique<TSysInfoForm>(); }};
     WindowOnDemand<TSpeedometerForm> speedometerForm{
         [this] { return std::make_unique<TSpeedometerForm>(session); }};
     WindowOnDemand<TPreviewForm> previewForm{[this] {
@@ -108,7 +107,7 @@ struct Program::Parts {
     bool markupJoined = (form1.Dispatcher().SetReportMarkup(&reportMarkup), true);
     PageExport pageExport{form1, nullptr, &formInteraction.Preview()};
     PagePrinting pagePrinting{form1, previewForm};
-    WindowOnDemand<TAboutBox> aboutBox{[this] { return std::make_unique<TAboutBox>(session); }};
+    WindowOnDemand<TAboutBox> aboutBox{[this] { return std::make_unique<TAboutBox>(); }};
     bool toolsJoined = (ConnectToolWindows(actions, sysInfoForm, speedometerForm, aboutBox), true);
     bool endJoined = JoinEndOfRun();
     TerminationSignals endSignals;

@@ -68,7 +68,6 @@ void FillDesktop(const test::FakeMachine &M)
 
 struct SysInfo : ::testing::Test {
     test::TempHome home;
-    Session S;
     test::FakeMachine machine;
 
     QStringList Built(TSysInfoForm &Form)
@@ -85,7 +84,7 @@ struct SysInfo : ::testing::Test {
 TEST_F(SysInfo, TheTreeHoldsTheMachinesFactsInOrder)
 {
     FillDesktop(machine);
-    TSysInfoForm form(S, machine.Root());
+    TSysInfoForm form(machine.Root());
     const QStringList lines = Built(form);
     const QString volume = WinToQString(VolumeSerialText("C:\\", MachineFiles(machine.Root())));
     const QStringList expected = {
@@ -147,7 +146,7 @@ TEST_F(SysInfo, TheTreeHoldsTheMachinesFactsInOrder)
         "    Network Adapter",
     };
     EXPECT_EQ(lines, expected);
-    EXPECT_EQ(S.WindowsVersionCode, LinuxVersionCode);
+    EXPECT_EQ(form.WindowsVersionCode(), LinuxVersionCode);
     EXPECT_TRUE(form.StatusBar1()->currentMessage().isEmpty());
     EXPECT_EQ(form.ProgressBar1()->value(), 0);
     const QTreeWidgetItem *system = form.SysInfoTreeView()->topLevelItem(0);
@@ -187,7 +186,7 @@ TEST_F(SysInfo, WithoutTheManagementClassesTheStructureStays)
 {
     // No processor blocks: the classes do not answer.
     machine.Kernel("5.10.0");
-    TSysInfoForm form(S, machine.Root());
+    TSysInfoForm form(machine.Root());
     const QStringList lines = Built(form);
     const QStringList expected = {
         "System",
@@ -222,8 +221,7 @@ TEST_F(SysInfo, WithoutTheManagementClassesTheStructureStays)
 
 TEST(AboutBox, ShowsItsTextsAndHidesOnOk)
 {
-    Session S;
-    TAboutBox box(S);
+    TAboutBox box;
     box.show();
     EXPECT_EQ(box.windowTitle(), QString::fromUtf8("О программе Zuzade-RU"));
     EXPECT_EQ(box.ProductName()->text(), QString::fromUtf8("Тевралин™: Zuzade-RUM. "));
@@ -382,7 +380,7 @@ TEST(ToolWindows, TheMenuMakesThemOnFirstUseAndShowsThem)
     int made = 0;
     WindowOnDemand<TSysInfoForm> sysInfo{[&] {
         ++made;
-        return std::make_unique<TSysInfoForm>(S);
+        return std::make_unique<TSysInfoForm>();
     }};
     WindowOnDemand<TSpeedometerForm> speedometer{[&] {
         ++made;
@@ -390,7 +388,7 @@ TEST(ToolWindows, TheMenuMakesThemOnFirstUseAndShowsThem)
     }};
     WindowOnDemand<TAboutBox> about{[&] {
         ++made;
-        return std::make_unique<TAboutBox>(S);
+        return std::make_unique<TAboutBox>();
     }};
     ConnectToolWindows(commands, sysInfo, speedometer, about);
     const std::pair<QAction *, std::function<QWidget *()>> items[] = {

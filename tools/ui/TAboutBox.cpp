@@ -1,6 +1,5 @@
 #include "tools/ui/TAboutBox.h"
 
-#include "core/Session.h"
 #include "core/Win1251.h"
 #include "platform/Qddll.h"
 #include "tools/AboutTexts.h"
@@ -55,7 +54,7 @@ QLabel *TextLabel(const char *Name, QWidget *Parent)
 
 } // namespace
 
-TAboutBox::TAboutBox(Session &S, QWidget *parent) : QWidget(parent, Qt::Dialog), m_session(S)
+TAboutBox::TAboutBox(QWidget *parent) : QWidget(parent, Qt::Dialog)
 {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(WinToQString("О программе Zuzade-RU"_w));
@@ -113,7 +112,7 @@ void TAboutBox::FormShow()
     m_version->setText(WinToQString(AboutVersion(qddll::qddllver())));
     m_rights->setText(WinToQString(AboutRights()));
     QStringList lines;
-    for (const std::string &l : AboutCredits(m_session.AboutExtraText))
+    for (const std::string &l : AboutCredits(AboutExtraText))
         lines << WinToQString(l);
     m_credits->setPlainText(lines.join(QLatin1Char('\n')));
 }

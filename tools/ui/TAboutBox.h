@@ -12,12 +12,10 @@ class QPushButton;
 
 namespace qdm {
 
-class Session;
-
 class TAboutBox : public QWidget {
     Q_OBJECT
 public:
-    explicit TAboutBox(Session &S, QWidget *parent = nullptr);
+    explicit TAboutBox(QWidget *parent = nullptr);
 
     void FormShow();
     void OKButtonClick();
@@ -33,7 +31,6 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
 
 private:
-    Session &m_session;
     QLabel *m_productName;
     QLabel *m_version;
     QLabel *m_rights;
