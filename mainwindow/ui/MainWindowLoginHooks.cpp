@@ -1,6 +1,7 @@
 #include "mainwindow/ui/MainWindowLoginHooks.h"
 
 #include "core/Session.h"
+#include "link/IdleTimeout.h"
 #include "mainwindow/ClientForms.h"
 #include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/OpenFormsKeeping.h"
@@ -122,7 +123,7 @@ void MainWindowLoginHooks::LoadRegimes(const std::string &Path)
     if (TOptionsForm *options = Options())
         options->ShowSessionValues();
     m_form->SetTimeOutInterval(TimeOutIntervalMs(S));
-    S.IdleFlag = true;
+    StartIdleInterval(S);
     EnableTimer(m_form->TimerToCloseInactive());
 }
 
