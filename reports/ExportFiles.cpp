@@ -1,43 +1,14 @@
 #include "reports/ExportFiles.h"
 
-#include "core/LocalFiles.h"
-#include "platform/FileRead.h"
+#include "core/HeldDirectory.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
-#include <vector>
 
 namespace qdm {
 
 namespace {
-
-class Fd {
-public:
-    explicit Fd(int fd = -1) : m_fd(fd) {}
-    Fd(const Fd &) = delete;
-    Fd &operator=(const Fd &) = delete;
-    ~Fd() { Reset(-1); }
-    void Reset(int fd)
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = fd;
-    }
-    int Get() const { return m_fd; }
-    int Release()
-    {
-        const int fd = m_fd;
-        m_fd = -1;
-        return fd;
-    }
-
-private:
-    int m_fd;
-};
 
 std::vector<std::string> Parts(const std::string &Path)
 {
@@ -58,8 +29,6 @@ bool IsPlainPart(const std::string &Part)
     return !Part.empty() && Part != "." && Part != "..";
 }
 
-constexpr int kDirFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-
 // The first Count parts joined by "/".
 std::string JoinParts(const std::vector<std::string> &Parts, std::size_t Count)
 {
@@ -70,17 +39,17 @@ std::string JoinParts(const std::vector<std::string> &Parts, std::size_t Count)
 }
 
 // The directory that holds the last part of RelativePath under Base,
-// opened without following a link anywhere on the way; -1 when there is
-// none such.
-int OpenParentOf(const std::string &Base, const std::vector<std::string> &Parts)
+// opened without following a link anywhere on the way; not open when there
+// is none such.
+HeldDirectory OpenParentOf(const std::string &Base, const std::vector<std::string> &Parts)
 {
-    Fd dir(::open(Base.c_str(), kDirFlags));
-    for (std::size_t i = 0; dir.Get() >= 0 && i + 1 < Parts.size(); ++i) {
-        if (!IsPlainPart(Parts[i]))
-            return -1;
-        dir.Reset(::openat(dir.Get(), Parts[i].c_str(), kDirFlags));
+    HeldDirectory dir = HeldDirectory::Open(Base, false);
+    for (std::size_t i = 0; dir.IsOpen() && i + 1 < Parts.size(); ++i) {
+        HeldDirectory next;
+        dir.OpenChild(Parts[i], false, next);
+        dir = std::move(next);
     }
-    return dir.Release();
+    return dir;
 }
 
 } // namespace
@@ -102,12 +71,7 @@ void RemoveExportedFiles(const std::string &BaseDir, const ExportedFiles &Made)
         Base.pop_back();
     for (const std::string &file : Made.Files) {
         const std::vector<std::string> parts = Parts(file);
-        Fd dir(OpenParentOf(Base, parts));
-        struct stat st {};
-        if (dir.Get() >= 0 && IsPlainPart(parts.back()) &&
-            ::fstatat(dir.Get(), parts.back().c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISREG(st.st_mode))
-            ::unlinkat(dir.Get(), parts.back().c_str(), 0);
+        OpenParentOf(Base, parts).RemoveFile(parts.back());
     }
     std::vector<std::string> dirs = Made.Directories;
     std::stable_sort(dirs.begin(), dirs.end(), [](const std::string &a, const std::string &b) {
@@ -115,11 +79,7 @@ void RemoveExportedFiles(const std::string &BaseDir, const ExportedFiles &Made)
     });
     for (const std::string &made : dirs) {
         const std::vector<std::string> parts = Parts(made);
-        Fd dir(OpenParentOf(Base, parts));
-        // Removes an empty directory only; a link in its place is no
-        // directory and stays.
-        if (dir.Get() >= 0 && IsPlainPart(parts.back()))
-            ::unlinkat(dir.Get(), parts.back().c_str(), AT_REMOVEDIR);
+        OpenParentOf(Base, parts).RemoveEmptyDirectory(parts.back());
     }
 }
 
@@ -147,54 +107,35 @@ ExportWriteResult WriteExportFile(const std::string &Base, const std::string &Re
         result.Outcome = ExportWrite::DirectoryMissing;
         return result;
     }
-    if (!ForceDirectoryPath(base)) {
-        result.Outcome = ExportWrite::CannotCreateDirectory;
-        return result;
-    }
-    Fd dir(::open(base.c_str(), kDirFlags));
-    if (dir.Get() < 0) {
+    HeldDirectory dir = HeldDirectory::Open(base, true);
+    if (!dir.IsOpen()) {
         result.Outcome = ExportWrite::CannotCreateDirectory;
         return result;
     }
     for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
         result.Directory += "/" + parts[i];
-        int next = ::openat(dir.Get(), parts[i].c_str(), kDirFlags);
-        if (next < 0 && errno == ENOENT) {
-            if (!CreateDirectories) {
-                // The rest of the path is missing too: name it whole.
-                for (std::size_t k = i + 1; k + 1 < parts.size(); ++k)
-                    result.Directory += "/" + parts[k];
-                result.Outcome = ExportWrite::DirectoryMissing;
-                return result;
-            }
-            if (::mkdirat(dir.Get(), parts[i].c_str(), 0755) == 0) {
-                result.MadeDirectories.push_back(JoinParts(parts, i + 1));
-                next = ::openat(dir.Get(), parts[i].c_str(), kDirFlags);
-            } else if (errno == EEXIST) {
-                next = ::openat(dir.Get(), parts[i].c_str(), kDirFlags);
-            }
-        }
-        if (next < 0) {
-            // Missing and not made, a file, or a link: never followed.
+        HeldDirectory next;
+        switch (dir.OpenChild(parts[i], CreateDirectories, next)) {
+        case HeldDirectory::Step::Made:
+            result.MadeDirectories.push_back(JoinParts(parts, i + 1));
+            break;
+        case HeldDirectory::Step::Opened:
+            break;
+        case HeldDirectory::Step::Missing:
+            // The rest of the path is missing too: name it whole.
+            for (std::size_t k = i + 1; k + 1 < parts.size(); ++k)
+                result.Directory += "/" + parts[k];
+            result.Outcome = ExportWrite::DirectoryMissing;
+            return result;
+        case HeldDirectory::Step::Failed:
+            // Not made, a file, or a link: never followed.
             result.Outcome = ExportWrite::CannotCreateDirectory;
             return result;
         }
-        dir.Reset(next);
+        dir = std::move(next);
     }
-
-    static std::atomic<unsigned> counter{0};
-    const std::string &name = parts.back();
-    const std::string temp = "." + name.substr(0, 200) + ".tmp" + std::to_string(::getpid()) + "-" +
-                             std::to_string(counter++);
-    const int fd = ::openat(dir.Get(), temp.c_str(),
-                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    bool ok = fd >= 0 && WriteAllToFd(fd, Bytes);
-    if (fd >= 0 && ::close(fd) != 0)
-        ok = false;
-    ok = ok && ::renameat(dir.Get(), temp.c_str(), dir.Get(), name.c_str()) == 0;
-    if (!ok)
-        ::unlinkat(dir.Get(), temp.c_str(), 0);
-    result.Outcome = ok ? ExportWrite::Written : ExportWrite::CannotWrite;
+    result.Outcome =
+        dir.ReplaceFile(parts.back(), Bytes) ? ExportWrite::Written : ExportWrite::CannotWrite;
     return result;
 }
 

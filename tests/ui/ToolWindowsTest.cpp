@@ -1,6 +1,7 @@
 #include "tools/ui/ToolWindows.h"
 
 #include "core/MachineQueries.h"
+#include "core/ProgramModules.h"
 #include "core/Session.h"
 #include "core/Win1251.h"
 #include "core/WmiQuery.h"
@@ -221,8 +222,13 @@ TEST_F(SysInfo, WithoutTheManagementClassesTheStructureStays)
 
 TEST(AboutBox, ShowsItsTextsAndHidesOnOk)
 {
-    TAboutBox box;
+    TAboutBox box(nullptr, QDM_MODULE_DIR);
     box.show();
+    // The JPEG picture, decoded by the picture module: a blue plate.
+    const QImage picture = box.findChild<QLabel *>("Image1")->pixmap().toImage();
+    ASSERT_EQ(picture.size(), QSize(105, 105));
+    const QColor plate = picture.pixelColor(15, 95);
+    EXPECT_GT(plate.blue(), plate.red() + 40);
     EXPECT_EQ(box.windowTitle(), QString::fromUtf8("О программе Zuzade-RU"));
     EXPECT_EQ(box.ProductName()->text(), QString::fromUtf8("Тевралин™: Zuzade-RUM. "));
     EXPECT_EQ(box.Version()->text(),
@@ -240,6 +246,16 @@ TEST(AboutBox, ShowsItsTextsAndHidesOnOk)
     EXPECT_TRUE(box.OKButton()->isDefault());
     box.OKButton()->click();
     EXPECT_FALSE(box.isVisible());
+}
+
+// Without the picture module the box shows no picture, and the log says
+// why.
+TEST(AboutBox, WithoutThePictureModuleShowsNoPicture)
+{
+    test::TempHome home;
+    TAboutBox box(nullptr, home.dir());
+    EXPECT_TRUE(box.findChild<QLabel *>("Image1")->pixmap().isNull());
+    EXPECT_NE(home.readFile("qdm.log.txt").find(kJpegModuleFile), std::string::npos);
 }
 
 namespace {
