@@ -121,6 +121,26 @@ WorkbookPlaces Places()
     return places;
 }
 
+// The run's box, with "Отмена" to stop it. Stopping takes a moment (the
+// workbook in hand stops at its next rows): the box stays up, and modal,
+// until the run has ended.
+std::unique_ptr<QProgressDialog> ProgressBox(std::atomic<bool> &Stop)
+{
+    auto box = std::make_unique<QProgressDialog>(WinToQString("Заполнение книг..."_w),
+                                                 WinToQString("Отмена"_w), 0, 0);
+    box->setWindowTitle(WinToQString("Заполнение книг Excel"_w));
+    box->setWindowModality(Qt::ApplicationModal);
+    box->setAutoClose(false);
+    box->setAutoReset(false);
+    QProgressDialog *p = box.get();
+    QObject::connect(p, &QProgressDialog::canceled, p, [p, &Stop] {
+        Stop = true;
+        p->setLabelText(WinToQString("Заполнение книг прерывается..."_w));
+        p->setCancelButtonText(QString());
+    });
+    return box;
+}
+
 std::vector<WorkbookOutcome> RunWithProgress(const std::string &ReportCp866, PackageFiller Fill,
                                              FailureBoxes &Boxes)
 {
@@ -128,29 +148,18 @@ std::vector<WorkbookOutcome> RunWithProgress(const std::string &ReportCp866, Pac
     std::atomic<bool> stop{false};
     FailureHandOver handOver;
     std::vector<WorkbookOutcome> outcomes;
-
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QProgressDialog progress(WinToQString("Заполнение книг..."_w), WinToQString("Отмена"_w), 0, 0);
-    progress.setWindowTitle(WinToQString("Заполнение книг Excel"_w));
-    progress.setWindowModality(Qt::ApplicationModal);
-    progress.setMinimumDuration(kProgressAfterMs);
-    // Stopping takes a moment (the workbook in hand ends at its next row):
-    // the box stays up, and modal, until the run has ended.
-    progress.setAutoClose(false);
-    progress.setAutoReset(false);
-    QObject::connect(&progress, &QProgressDialog::canceled, &progress, [&] {
-        stop = true;
-        progress.setLabelText(WinToQString("Заполнение книг прерывается..."_w));
-        progress.setCancelButtonText(QString());
-    });
+    // The failures are shown on this thread, through this object.
+    QObject window;
 
     WorkbookRunHooks hooks;
     hooks.Stop = &stop;
     hooks.Failed = [&](const WorkbookOutcome &Book) {
         QMetaObject::invokeMethod(
-            &progress,
+            &window,
             [&, Book] {
+                QApplication::restoreOverrideCursor();
                 Boxes.Failed(Book);
+                QApplication::setOverrideCursor(Qt::WaitCursor);
                 handOver.Shown();
             },
             Qt::QueuedConnection);
@@ -163,15 +172,19 @@ std::vector<WorkbookOutcome> RunWithProgress(const std::string &ReportCp866, Pac
                      skipped.Reason);
         outcomes = FillWorkbooks(blocks, places, Fill, hooks);
     }));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     QEventLoop loop;
     QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
     QTimer::singleShot(kProgressAfterMs, &loop, [&] { loop.quit(); });
     worker->start();
     // Until the box shows, the user's keys and clicks wait: they must not
-    // reach the main window (a second export) while the run goes on.
+    // reach the main window (a second export) while the run goes on. The box
+    // is made only now, so that it never comes up over a failure's box.
     loop.exec(QEventLoop::ExcludeUserInputEvents);
+    std::unique_ptr<QProgressDialog> progress;
     if (!worker->isFinished()) {
-        progress.show();
+        progress = ProgressBox(stop);
+        progress->show();
         loop.exec();
     }
     if (!worker->isFinished()) {
