@@ -25,11 +25,13 @@ namespace {
 // At most this many refused cells are listed in the box; the log has all.
 constexpr std::size_t kListedCells = 20;
 // The first failures each get their box as they happen; the others are
-// gathered into one box at the end, at most this many of them by name.
+// gathered into one box at the end, at most this many of them by name, in
+// at most two lines each, so that the box fits a small screen.
 constexpr int kFailureBoxes = 3;
-constexpr std::size_t kGatheredLines = 15;
-// A path or a reason longer than this is cut in a box (a path cannot wrap).
-constexpr std::size_t kPathChars = 90;
+constexpr std::size_t kGatheredLines = 10;
+constexpr std::size_t kGatheredPathChars = 60;
+constexpr std::size_t kGatheredReasonChars = 60;
+// A reason longer than this is cut in its own box.
 constexpr std::size_t kReasonChars = 300;
 // The run's box shows once the run takes longer than this.
 constexpr int kProgressAfterMs = 500;
@@ -42,6 +44,16 @@ std::string Win(const std::filesystem::path &P)
 std::string Cut(const std::string &S, std::size_t Max)
 {
     return S.size() <= Max ? S : S.substr(0, Max) + "...";
+}
+
+// A long path with its middle left out: the workbook's name at its end
+// tells the most.
+std::string Shortened(const std::string &Path, std::size_t Max)
+{
+    if (Path.size() <= Max)
+        return Path;
+    const std::size_t head = Max / 3;
+    return Path.substr(0, head) + "..." + Path.substr(Path.size() - (Max - head - 3));
 }
 
 // The boxes of the workbooks that failed: the first few as they happen,
@@ -60,7 +72,8 @@ public:
             return;
         }
         if (m_gathered.size() < kGatheredLines)
-            m_gathered.push_back(Cut(Book.Path, kPathChars) + ": " + Cut(Book.Error, kPathChars));
+            m_gathered.push_back(Shortened(Book.Path, kGatheredPathChars) + ": " +
+                                 Cut(Book.Error, kGatheredReasonChars));
         ++m_more;
     }
 
