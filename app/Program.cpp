@@ -1,8 +1,10 @@
 #include "app/Program.h"
 
+#include "app/WindowPlacement.h"
 #include "core/ExeDir.h"
 #include "core/Session.h"
 #include "core/TerminationSignals.h"
+#include "journal/ui/AccountCommandButtons.h"
 #include "journal/ui/JournalActions.h"
 #include "journal/ui/JournalWindows.h"
 #include "journal/ui/OperationEditor.h"
@@ -29,6 +31,7 @@
 #include "reports/ReportMarkup.h"
 #include "reports/ui/PageExport.h"
 #include "reports/ui/PagePrinting.h"
+#include "reports/ui/PageSources.h"
 #include "settings/SoundPlayer.h"
 #include "tools/ui/TAboutBox.h"
 #include "tools/ui/TSpeedometerForm.h"
@@ -38,8 +41,11 @@
 #include "widgets/PngByNameStyle.h"
 #include "widgets/WindowOnDemand.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QStyle>
+#include <QTableView>
+#include <QTreeWidget>
 #include <memory>
 #include <string>
 
@@ -75,18 +81,22 @@ struct Program::Parts {
     // Long waits for the server show the wait window with its stop button.
     TWaitForm waitForm{&form1};
     bool waitJoined = (link.SetWaitObserver(&waitForm), true);
-    JournalWindows journal{form1};
-    OperationEditorWindow operationEditor{form1, journal};
-    OperationTreeKeys treeKeys{form1, journal.Tree()};
+    JournalWindows journal{session, link, actions, form1.Pages(), form1.Dispatcher()};
+    OperationEditorWindow operationEditor{
+        {session, link, actions, form1.Dispatcher(), form1.Pages()}, journal};
+    OperationTreeKeys treeKeys{journal.Tree()};
+    bool windowsPlaced = PlaceWindows();
     // Children of the main window: the idle timers, the menu's and tool
     // bar's own commands, the open pages and the cache at the end of the
     // run and the pin.
     IdleTimers *idleTimers = new IdleTimers(form1);
+    bool idleJoined = (ConnectLinkToIdleTimers(link, *idleTimers), true);
     MainWindowCommands *commands = new MainWindowCommands(form1);
     OpenFormsKeeper *keeper = new OpenFormsKeeper(form1);
     // The options window is made when first asked for; its world clock runs
     // from the start.
     OptionsWindowOnDemand optionsForm{session, form1};
+    bool optionsJoined = JoinOptions();
     FormInteraction formInteraction{form1};
     bool formsJoined = JoinFormInteraction();
     MainWindowLoginHooks loginHooks{form1};
@@ -106,8 +116,18 @@ struct Program::Parts {
     // the active page.
     ReportMarkup reportMarkup{session};
     bool markupJoined = (form1.Dispatcher().SetReportMarkup(&reportMarkup), true);
-    PageExport pageExport{form1, nullptr, &formInteraction.Preview()};
-    PagePrinting pagePrinting{form1, previewForm};
+    PageSources pageSources{session,
+                            actions,
+                            form1.Pages(),
+                            form1.PageModel(),
+                            form1.Dispatcher(),
+                            journal.Grid().View(),
+                            &form1};
+    PageExport pageExport{pageSources, nullptr, &formInteraction.Preview()};
+    bool exportJoined =
+        (QObject::connect(&form1, &TForm1::RunEnded, &pageExport, &PageExport::RemoveExports),
+         true);
+    PagePrinting pagePrinting{pageSources, previewForm};
     WindowOnDemand<TAboutBox> aboutBox{[this] { return std::make_unique<TAboutBox>(session); }};
     bool toolsJoined = (ConnectToolWindows(actions, sysInfoForm, speedometerForm, aboutBox), true);
     bool endJoined = JoinEndOfRun();
@@ -115,6 +135,22 @@ struct Program::Parts {
     bool signalsJoined = JoinSignals();
 
 private:
+    bool PlaceWindows()
+    {
+        PlaceJournalWindows(form1, journal);
+        PlaceOperationEditor(form1, operationEditor);
+        return true;
+    }
+    // The journal takes the look the options choose; "Сегодня" makes the
+    // editor's date today after the options' own steps.
+    bool JoinOptions()
+    {
+        QObject::connect(&optionsForm, &OptionsWindowOnDemand::JournalLookChosen, &journal.Grid(),
+                         &JournalGrid::ApplyJournalView);
+        QObject::connect(actions[Command::NoName], &QAction::triggered, &operationEditor.Editor(),
+                         &OperationEditor::SetDateToday);
+        return true;
+    }
     bool CheckHome()
     {
         session.SetDialogs(&dialogs);
@@ -128,6 +164,8 @@ private:
     bool JoinFormInteraction()
     {
         commands->ConnectFormLists(formInteraction.Lists());
+        QObject::connect(&formInteraction.Lists(), &FormListActions::AccountEditChanged,
+                         &operationEditor.Accounts(), &AccountCommandButtons::EditChange);
         QObject::connect(&journal.Actions(), &JournalActions::AutotrackStartedOnFormList,
                          &formInteraction.Lists(), &FormListActions::ListBoxClick);
         QObject::connect(&formInteraction.Commands(), &SoftCommandRunner::JournalJumpAnswered,
@@ -142,6 +180,7 @@ private:
     bool JoinLogin()
     {
         loginHooks.SetOptionsWindow(&optionsForm);
+        loginHooks.SetIdleTimers(idleTimers);
         form1.SetLoginDialog(&loginDialog);
         return true;
     }

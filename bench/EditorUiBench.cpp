@@ -4,6 +4,7 @@
 #include "JournalBenchTexts.h"
 #include "OffscreenBenchApp.h"
 #include "RunTimesReporter.h"
+#include "app/WindowPlacement.h"
 #include "core/ExeDir.h"
 #include "core/Session.h"
 #include "core/TextPieces.h"
@@ -71,7 +72,8 @@ struct Editor {
     TForm1 form{S, link, commands};
     HeldOperationKinds kinds;
     NoJournal journal;
-    OperationEditorWindow window{form, kinds, journal};
+    OperationEditorWindow window{
+        {S, link, commands, form.Dispatcher(), form.Pages()}, kinds, journal};
     std::vector<std::string> lines = HundredLines();
 
     Editor()
@@ -80,7 +82,7 @@ struct Editor {
         S.UserName = "REG";
         S.ReportYear = S.FirstYear = S.SecondYear = 2026;
         kinds.Load(bench::TreeText());
-        form.FunctionButtonClickTimer()->stop();
+        PlaceOperationEditor(form, window);
         form.resize(1100, 700);
         form.show();
     }

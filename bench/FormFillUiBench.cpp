@@ -68,7 +68,6 @@ void BM_DispatchFormIntoNewPage(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         auto form = std::make_unique<TForm1>(S, link, commands);
-        form->FunctionButtonClickTimer()->stop();
         S.ClearLoginTables();
         S.FormsRegistry[3] = {"BIG", "Big form", ""};
         S.FormsCount = 4;

@@ -167,7 +167,6 @@ struct FormWindow {
             S.AppendFormsRegistryRow(FormName(i), "Баланс "_w + std::to_string(i));
         S.Credentials = "U"_w + "·"_w + "P" + "·"_w;
         S.OptionsHeader = "600A2L@@";
-        form->FunctionButtonClickTimer()->stop();
         form->show();
         QApplication::processEvents();
     }

@@ -25,6 +25,7 @@
 #include "OffscreenBenchApp.h"
 #include "ResidentMemory.h"
 #include "RunTimesReporter.h"
+#include "app/WindowPlacement.h"
 #include "core/ExeDir.h"
 #include "core/Session.h"
 #include "journal/ui/JournalDelegate.h"
@@ -58,7 +59,7 @@ void BM_ShowJournal(benchmark::State &state)
     JournalWindow w;
     for (auto _ : state)
         w.Show(answer);
-    state.counters["rows"] = w.form.StringGrid1()->model()->rowCount();
+    state.counters["rows"] = w.journal.Grid().View()->model()->rowCount();
 }
 BENCHMARK(BM_ShowJournal)->Arg(1000)->Arg(10000)->Arg(25000)->Unit(benchmark::kMillisecond);
 
@@ -68,10 +69,10 @@ void BM_ShowJournalTableLook(benchmark::State &state)
 {
     const std::string answer = JournalAnswer(static_cast<int>(state.range(0)));
     JournalWindow w;
-    emit w.form.JournalLookChosen(false, true);
+    w.journal.Grid().ApplyJournalView(false, true);
     for (auto _ : state)
         w.Show(answer);
-    state.counters["rows"] = w.form.StringGrid1()->model()->rowCount();
+    state.counters["rows"] = w.journal.Grid().View()->model()->rowCount();
 }
 BENCHMARK(BM_ShowJournalTableLook)->Arg(25000)->Unit(benchmark::kMillisecond);
 
@@ -126,7 +127,7 @@ struct PlainJournalView {
         QSize size;
         {
             JournalWindow w;
-            size = w.form.StringGrid1()->size();
+            size = w.journal.Grid().View()->size();
         }
         view.setModel(&model);
         view.resize(size);
@@ -202,7 +203,7 @@ void BM_ScrollJournalToEndAndBack(benchmark::State &state)
 {
     JournalWindow w;
     w.Show(JournalAnswer(kMaxJournalRows));
-    QTableView *v = w.form.StringGrid1();
+    QTableView *v = w.journal.Grid().View();
     const long long before = w.journal.Grid().Delegate().PaintCount();
     int scrolls = 0;
     int inView = 0;
@@ -239,8 +240,8 @@ void ReportJournalMemory()
     CommandActions commands;
     TForm1 form{S, link, commands};
     ConnectLinkToMainWindow(link, form);
-    JournalWindows journal{form};
-    form.FunctionButtonClickTimer()->stop();
+    JournalWindows journal{S, link, commands, form.Pages(), form.Dispatcher()};
+    PlaceJournalWindows(form, journal);
     form.resize(1120, 740);
     form.show();
     QApplication::processEvents();
@@ -253,7 +254,7 @@ void ReportJournalMemory()
     const long after = ResidentKiB();
     std::printf("journal of %d rows through the link and shown in the grid: resident memory "
                 "added %.1f MiB (target: 8 MiB at most)\n",
-                form.StringGrid1()->model()->rowCount(),
+                journal.Grid().View()->model()->rowCount(),
                 static_cast<double>(after - before) / 1024.0);
 }
 

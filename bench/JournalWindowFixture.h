@@ -4,6 +4,7 @@
 #pragma once
 
 #include "AnsweringLink.h"
+#include "app/WindowPlacement.h"
 #include "core/Session.h"
 #include "core/Win1251.h"
 #include "journal/ui/JournalWindows.h"
@@ -22,13 +23,13 @@ struct JournalWindow {
     AnsweringLink link{S, "OK\r\n"}; // every request: an empty journal
     CommandActions commands;
     TForm1 form{S, link, commands};
-    JournalWindows journal{form};
+    JournalWindows journal{S, link, commands, form.Pages(), form.Dispatcher()};
 
     JournalWindow()
     {
-        form.FunctionButtonClickTimer()->stop();
         S.Credentials = "REG·1·"_w;
         S.OptionsHeader = "600A2L@@";
+        PlaceJournalWindows(form, journal);
         form.resize(1120, 740);
         form.show();
         QApplication::processEvents();
@@ -37,7 +38,7 @@ struct JournalWindow {
     {
         form.Dispatcher().ProcessServerAnswer(S.Credentials + S.OptionsHeader + "·J O"_w, answer,
                                               'J', "J", nullptr);
-        form.StringGrid1()->viewport()->repaint();
+        journal.Grid().View()->viewport()->repaint();
     }
 };
 

@@ -30,11 +30,18 @@ void BM_ExportJournal(benchmark::State &state)
     JournalWindow w;
     w.Show(JournalAnswer(kMaxJournalRows));
     SilentDesktop desktop;
-    PageExport exporter(w.form, &desktop, nullptr);
-    w.form.Pages().Activate(w.form.PageControl1()->widget(0));
+    const PageSources sources{w.S,
+                              w.commands,
+                              w.form.Pages(),
+                              w.form.PageModel(),
+                              w.form.Dispatcher(),
+                              w.journal.Grid().View(),
+                              &w.form};
+    PageExport exporter(sources, &desktop, nullptr);
+    w.form.Pages().Activate(w.form.Pages().JournalPage());
     for (auto _ : state)
         exporter.ExternalApplicationButtonClick(ExportTarget::Browser);
-    state.counters["rows"] = w.form.StringGrid1()->model()->rowCount();
+    state.counters["rows"] = w.journal.Grid().View()->model()->rowCount();
 }
 BENCHMARK(BM_ExportJournal)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -1,5 +1,6 @@
 #include "widgets/CommandActions.h"
 
+#include "core/Session.h"
 #include "core/Win1251.h"
 
 #include <QAbstractButton>
@@ -138,6 +139,11 @@ const char *CommandActions::NameOf(Command C)
         if (spec.Id == C)
             return spec.Name;
     return "";
+}
+
+void UpdateDeleteHint(CommandActions &Actions, const Session &S)
+{
+    Actions.SetHint(Command::DeleteButton, S.SelectedAccount + "\r\n" + S.SelectedStamp);
 }
 
 void FollowAction(QAbstractButton *Button, QAction *Action)

@@ -22,6 +22,8 @@ class QAction;
 
 namespace qdm {
 
+class Session;
+
 enum class Command {
     // The main tool bar, left to right, and the close button.
     SpeedButton1,
@@ -99,6 +101,11 @@ private:
     // kept here.
     std::array<std::string, CommandCount> m_hints{};
 };
+
+// `UpdateDeleteHint`: the hint of `DeleteButton` is the account and the
+// operation key the user chose last (`SelectedAccount` CR LF
+// `SelectedStamp`).
+void UpdateDeleteHint(CommandActions &Actions, const Session &S);
 
 // Button runs Action when clicked and follows its text, its enabled and
 // checked state, its checkability and its hint (the tool tip). Its picture

@@ -9,7 +9,6 @@
 #include "link/ui/AnswerCheckBox.h"
 #include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/FormPages.h"
-#include "mainwindow/ui/TForm1.h"
 #include "widgets/CommandActions.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/OwnedControls.h"
@@ -39,13 +38,15 @@ std::string Lead()
 
 } // namespace
 
-AccountCommandButtons::AccountCommandButtons(Session &S, RequestLink &Link, TForm1 &Form,
+AccountCommandButtons::AccountCommandButtons(Session &S, RequestLink &Link, CommandActions &Actions,
+                                             FormPages &Pages, AnswerDispatcher &Dispatcher,
                                              QObject *parent)
-    : QObject(parent), m_session(S), m_requests(Link), m_form(Form)
+    : QObject(parent), m_session(S), m_requests(Link), m_actions(Actions), m_pages(Pages),
+      m_dispatcher(Dispatcher)
 {
     connect(&Link, &RequestLink::ExchangeAnswered, this, [this] {
         if (std::exchange(m_refreshPending, false))
-            m_form.EnableBceButtonClickTimer();
+            m_pages.RefreshFormsSoon();
     });
 }
 
@@ -81,7 +82,7 @@ std::string AccountCommandButtons::ClickedAccount(const QWidget *Active) const
         if (v.isValid())
             return TrimCopy(v.toByteArray().toStdString());
     }
-    return AccountOfReplaceHint(m_form.Actions().Hint(Command::ReplaceButton));
+    return AccountOfReplaceHint(m_actions.Hint(Command::ReplaceButton));
 }
 
 void AccountCommandButtons::New(QWidget *Active)
@@ -101,7 +102,7 @@ void AccountCommandButtons::New(QWidget *Active)
     const bool created = CheckAnswer(m_session, reply.Command, reply.Answer, reply.LinkFailed());
     if (created) {
         m_session.AccountToSelect = TrimCopy(f.N1);
-        m_form.Pages().RefreshForms();
+        m_pages.RefreshForms();
     }
     m_session.ShowStatus("Последний счет: "_w + NewAccountStatus(reply.Answer, created), 0);
     m_session.AccountToSelect.clear();
@@ -116,8 +117,8 @@ bool AccountCommandButtons::BalanceIsZero(const std::string &Account)
 void AccountCommandButtons::Replace(QWidget *Active)
 {
     if (!m_session.Dialogs().AskYesNo("Вы уверены, что хотите "_w +
-                                      m_form.Actions().Hint(Command::ReplaceButton) + " ?" +
-                                      "\r\n" + Lead()))
+                                      m_actions.Hint(Command::ReplaceButton) + " ?" + "\r\n" +
+                                      Lead()))
         return;
     const AccountFields f = FieldsBeside(Active);
     const std::string clicked = ClickedAccount(Active);
@@ -136,14 +137,13 @@ void AccountCommandButtons::Replace(QWidget *Active)
                                       "Можно изменить только наименование."_w);
         return;
     }
-    CommandActions &actions = m_form.Actions();
-    const std::string hint = actions.Hint(Command::ReplaceButton);
-    actions.SetHint(Command::ReplaceButton, {});
+    const std::string hint = m_actions.Hint(Command::ReplaceButton);
+    m_actions.SetHint(Command::ReplaceButton, {});
     const LinkReply reply = m_requests.RenameAccount(RenameAccountRequest(clicked, f));
     if (!ToldUnknownResult(reply, "изменен ли счет"_w) &&
         CheckAnswer(m_session, reply.Command, reply.Answer, reply.LinkFailed()))
-        m_form.Pages().RefreshForms();
-    actions.SetHint(Command::ReplaceButton, hint);
+        m_pages.RefreshForms();
+    m_actions.SetHint(Command::ReplaceButton, hint);
 }
 
 void AccountCommandButtons::Delete()
@@ -164,7 +164,7 @@ void AccountCommandButtons::Delete()
     if (ToldUnknownResult(reply, "удален ли счет"_w))
         return;
     if (CheckAnswer(m_session, reply.Command, reply.Answer, reply.LinkFailed()))
-        m_form.Dispatcher().RefreshFormSheet(nullptr, m_form.Pages().ActivePage());
+        m_dispatcher.RefreshFormSheet(nullptr, m_pages.ActivePage());
 }
 
 void AccountCommandButtons::EditChange(QWidget *Edit)
@@ -172,18 +172,18 @@ void AccountCommandButtons::EditChange(QWidget *Edit)
     auto *e = qobject_cast<QLineEdit *>(Edit);
     if (!e)
         return;
-    e->resize(std::max(TextWidthForFont(m_form.font(), QStringToWin(e->text())) + 20, 30),
+    // Measured on the main window's canvas.
+    e->resize(std::max(TextWidthForFont(e->window()->font(), QStringToWin(e->text())) + 20, 30),
               e->height());
     if (e->parentWidget())
         FlowLayout(e->parentWidget(), false, 5);
     if (e->objectName() != QLatin1String("EditN1") && e->objectName() != QLatin1String("EditN2"))
         return;
     const AccountFields f = FieldsBeside(e);
-    CommandActions &actions = m_form.Actions();
-    actions.SetHint(Command::NewButton, NewAccountHint(f));
-    actions.SetHint(Command::ReplaceButton,
-                    RewriteReplaceHint(actions.Hint(Command::ReplaceButton), f));
-    m_form.UpdateDeleteButtonHint();
+    m_actions.SetHint(Command::NewButton, NewAccountHint(f));
+    m_actions.SetHint(Command::ReplaceButton,
+                      RewriteReplaceHint(m_actions.Hint(Command::ReplaceButton), f));
+    UpdateDeleteHint(m_actions, m_session);
 }
 
 } // namespace qdm

@@ -6,8 +6,8 @@
 // edits are typed in.
 //
 // Joins (the form list's account editor, which makes the edits):
-// * it emits the main window's `AccountEditChanged(edit)` when the text of
-//   "EditN1" or "EditN2" changes (joined to `EditChange` here);
+// * it announces `AccountEditChanged(edit)` (FormListActions) when the text
+//   of "EditN1" or "EditN2" changes (the program joins it to `EditChange`);
 // * it sets the property "ClickedAccount" (the account of the clicked line,
 //   Windows-1251 bytes) on "EditN1"; without it the account is read from
 //   the second line of `ReplaceButton`'s hint, which the form list writes.
@@ -26,16 +26,18 @@ class QWidget;
 namespace qdm {
 
 class AnswerDispatcher;
+class CommandActions;
+class FormPages;
 class RequestLink;
 class Session;
-class TForm1;
 struct AccountFields;
 struct LinkReply;
 
 class AccountCommandButtons : public QObject {
     Q_OBJECT
 public:
-    AccountCommandButtons(Session &S, RequestLink &Link, TForm1 &Form, QObject *parent = nullptr);
+    AccountCommandButtons(Session &S, RequestLink &Link, CommandActions &Actions, FormPages &Pages,
+                          AnswerDispatcher &Dispatcher, QObject *parent = nullptr);
 
     // True when Active is one of the account editor's edits.
     static bool IsAccountEdit(const QWidget *Active);
@@ -59,7 +61,9 @@ private:
 
     Session &m_session;
     JournalRequester m_requests;
-    TForm1 &m_form;
+    CommandActions &m_actions;
+    FormPages &m_pages;
+    AnswerDispatcher &m_dispatcher;
     bool m_refreshPending = false;
 };
 

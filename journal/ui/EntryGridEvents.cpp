@@ -9,7 +9,6 @@
 #include "journal/ui/OperationEditor.h"
 #include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/FormPages.h"
-#include "mainwindow/ui/TForm1.h"
 #include "mainwindow/ui/TMyTabSheet.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/ControlSetters.h"
@@ -255,12 +254,12 @@ void EntryGridEvents::MultilineMouseUp(const QPoint &Pos, bool InHeader)
 void EntryGridEvents::OpenLookup(int Column)
 {
     AnswerDispatcher *dispatcher = m_editor.Dispatcher();
-    if (!dispatcher)
+    if (!dispatcher || !m_editor.Pages())
         return;
     if (JournalAccess *journal = m_editor.Journal())
         journal->ReleaseTraceButton();
     Session &S = m_editor.session();
-    FormPages &pages = dispatcher->form().Pages();
+    FormPages &pages = *m_editor.Pages();
     const TMultCellRecord &rec = *m_editor.Columns()[static_cast<size_t>(Column)].Record;
     auto multilineRecord = [&] {
         CommitOpenEdit();

@@ -11,22 +11,22 @@
 #include "journal/ui/OperationTreeView.h"
 #include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/FormPages.h"
-#include "mainwindow/ui/TForm1.h"
 #include "pages/PageRequests.h"
 #include "widgets/CommandActions.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/TMyListBox.h"
-#include "widgets/TPageControl.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QTableView>
 
 namespace qdm {
 
-JournalActions::JournalActions(TForm1 &Form, OperationTreeView &Tree, JournalGrid &Grid,
-                               QObject *parent)
-    : QObject(parent), m_form(Form), m_session(Form.session()), m_actions(Form.Actions()),
-      m_tree(Tree), m_grid(Grid), m_requests(Form.link())
+JournalActions::JournalActions(Session &S, RequestLink &Link, CommandActions &Actions,
+                               FormPages &Pages, AnswerDispatcher &Dispatcher,
+                               OperationTreeView &Tree, JournalGrid &Grid, QObject *parent)
+    : QObject(parent), m_session(S), m_actions(Actions), m_pages(Pages), m_dispatcher(Dispatcher),
+      m_tree(Tree), m_grid(Grid), m_requests(Link)
 {
     Connect();
 }
@@ -84,7 +84,7 @@ void JournalActions::JournalToolButtonClick(QAbstractButton *Sender)
         ClearFilter();
         return;
     }
-    if (!FindPageByCaption(m_form.PageControl1(), JournalPageCaption()))
+    if (!m_pages.JournalPage())
         return;
     const JournalFilterResult filter = ComposeJournalFilter(FilterSourceOf(panel, Sender));
     if (!filter.Ok()) {
@@ -94,16 +94,16 @@ void JournalActions::JournalToolButtonClick(QAbstractButton *Sender)
     const std::string previous = m_session.JournalFilter;
     m_session.JournalFilter = filter.Filter;
     const LinkReply reply = m_requests.Journal(JournalQuery(m_session));
-    m_form.Dispatcher().ProcessServerAnswer(reply, 'J', "J", nullptr);
+    m_dispatcher.ProcessServerAnswer(reply, 'J', "J", nullptr);
     if (!reply.Answered()) {
         // The journal kept its rows (the dispatcher said why): so does the filter.
         m_session.JournalFilter = previous;
         Sender->setChecked(false);
         return;
     }
-    m_form.Pages().SetPageImage(m_form.TabSheet0(), kPageImageMarked);
+    m_pages.SetPageImage(m_pages.JournalPage(), kPageImageMarked);
     m_grid.ShowFiltered(true);
-    m_form.update();
+    m_grid.View()->window()->update();
 }
 
 // The filter is released: the journal shows everything again at once, not
@@ -113,17 +113,17 @@ void JournalActions::ClearFilter()
     const bool wasFiltered = !m_session.JournalFilter.empty();
     m_session.JournalFilter.clear();
     m_grid.ShowFiltered(false);
-    m_form.EnableBceButtonClickTimer();
+    m_pages.RefreshFormsSoon();
     if (wasFiltered)
         ReloadJournal();
 }
 
 void JournalActions::ReloadJournal()
 {
-    if (!FindPageByCaption(m_form.PageControl1(), JournalPageCaption()))
+    if (!m_pages.JournalPage())
         return;
-    m_form.Dispatcher().SendAndProcess(JournalQuery(m_session), 'J', "J", nullptr);
-    m_form.Pages().SetPageImage(m_form.TabSheet0(), kPageImageCurrent);
+    m_dispatcher.SendAndProcess(JournalQuery(m_session), 'J', "J", nullptr);
+    m_pages.SetPageImage(m_pages.JournalPage(), kPageImageCurrent);
 }
 
 void JournalActions::RefuseFilter(QAbstractButton *Sender, const std::string &Why)
@@ -138,9 +138,9 @@ void JournalActions::RefuseFilter(QAbstractButton *Sender, const std::string &Wh
 void JournalActions::TraceButtonMouseUp()
 {
     m_session.CurrentOperationKey.clear();
-    if (m_form.Pages().JournalPageActive()) {
+    if (m_pages.JournalPageActive()) {
         m_grid.StringGrid1Click();
-    } else if (QWidget *page = m_form.Pages().ActivePage()) {
+    } else if (QWidget *page = m_pages.ActivePage()) {
         if (auto *list = qobject_cast<TMyListBox *>(FindListBox(page)))
             emit AutotrackStartedOnFormList(list);
     }
@@ -183,7 +183,7 @@ void JournalActions::LeafButtonClick()
     const std::string key = ChosenOperationKey();
     if (key.empty())
         return;
-    m_form.Dispatcher().SendAndProcess(PostingsRequest(key), 'R', key, nullptr);
+    m_dispatcher.SendAndProcess(PostingsRequest(key), 'R', key, nullptr);
 }
 
 void JournalActions::SpeedButton8Click()
@@ -191,7 +191,7 @@ void JournalActions::SpeedButton8Click()
     const std::string key = ChosenOperationKey();
     if (key.empty())
         return;
-    m_form.Dispatcher().SendAndProcess(DocumentRequest(key), 'L', "TabSheet", nullptr);
+    m_dispatcher.SendAndProcess(DocumentRequest(key), 'L', "TabSheet", nullptr);
 }
 
 bool JournalActions::JumpToOperation(const std::string &OperationAnswer)
@@ -209,7 +209,7 @@ bool JournalActions::JumpToOperation(const std::string &OperationAnswer)
                                 : m_session.NewYearExchangeDir;
     const LinkReply reply =
         m_requests.Journal(JournalDayQuery(p.Rec, m_session.JournalFilter), dir);
-    m_form.Dispatcher().ProcessServerAnswer(reply, 'J', "J", nullptr);
+    m_dispatcher.ProcessServerAnswer(reply, 'J', "J", nullptr);
     m_grid.SelectJournalRowByStamp(key);
     const OperationNodeRef node = m_tree.FindNodeByPath(OperationAnswer);
     m_tree.CollapseAndSelect(node.get());

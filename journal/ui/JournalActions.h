@@ -27,18 +27,21 @@ class QWidget;
 
 namespace qdm {
 
+class AnswerDispatcher;
 class CommandActions;
+class FormPages;
 class JournalGrid;
 class OperationTreeView;
+class RequestLink;
 class Session;
-class TForm1;
 
 class JournalActions : public QObject {
     Q_OBJECT
 public:
     // Attaches to the journal's commands and check boxes; owns the autotrack
-    // timer. Made after Form, Tree and Grid, gone before them.
-    JournalActions(TForm1 &Form, OperationTreeView &Tree, JournalGrid &Grid,
+    // timer. Made after Pages, Tree and Grid, gone before them.
+    JournalActions(Session &S, RequestLink &Link, CommandActions &Actions, FormPages &Pages,
+                   AnswerDispatcher &Dispatcher, OperationTreeView &Tree, JournalGrid &Grid,
                    QObject *parent = nullptr);
 
     // The operation lines the editor is to show for the current row: that
@@ -96,9 +99,10 @@ private:
     void RefuseFilter(QAbstractButton *Sender, const std::string &Why);
     void OpenOperation();
 
-    TForm1 &m_form;
     Session &m_session;
     CommandActions &m_actions;
+    FormPages &m_pages;
+    AnswerDispatcher &m_dispatcher;
     OperationTreeView &m_tree;
     JournalGrid &m_grid;
     JournalRequester m_requests;

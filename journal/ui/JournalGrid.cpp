@@ -9,12 +9,11 @@
 #include "journal/OperationRecord.h"
 #include "journal/OperationRequests.h"
 #include "journal/ui/JournalDelegate.h"
-#include "mainwindow/ui/AnswerDispatcher.h"
-#include "mainwindow/ui/TForm1.h"
 #include "platform/FreedMemory.h"
 #include "platform/ProfileFile.h"
 #include "widgets/BandedPaintStyle.h"
 #include "widgets/ColorRefQt.h"
+#include "widgets/CommandActions.h"
 #include "widgets/PlainFontHeader.h"
 #include "widgets/ScreenFonts.h"
 
@@ -105,9 +104,10 @@ int WidestComment(const JournalRows &rows, const QFont &font)
 
 } // namespace
 
-JournalGrid::JournalGrid(TForm1 &Form, QObject *parent)
-    : QObject(parent), m_form(Form), m_session(Form.session()), m_view(Form.StringGrid1())
+JournalGrid::JournalGrid(Session &S, CommandActions &Actions, QObject *parent)
+    : QObject(parent), m_session(S), m_actions(Actions), m_view(new QTableView)
 {
+    m_view->setObjectName(QStringLiteral("StringGrid1"));
     m_model = new JournalModel(this);
     m_delegate = new JournalDelegate(m_view, m_model, this);
     QTableView *v = m_view;
@@ -138,6 +138,13 @@ JournalGrid::JournalGrid(TForm1 &Form, QObject *parent)
     ApplyJournalView(true, false);
 }
 
+JournalGrid::~JournalGrid()
+{
+    // Placed on the main window, the window owns the grid.
+    if (m_view && !m_view->parent())
+        delete m_view;
+}
+
 QTableView *JournalGrid::View() const
 {
     return m_view;
@@ -150,10 +157,6 @@ const JournalRows &JournalGrid::Rows() const
 
 void JournalGrid::Connect()
 {
-    connect(&m_form.Dispatcher(), &AnswerDispatcher::JournalArrived, this,
-            &JournalGrid::LoadJournal);
-    connect(&m_form, &TForm1::RelayoutFinished, this, &JournalGrid::FitJournalColumns);
-    connect(&m_form, &TForm1::JournalLookChosen, this, &JournalGrid::ApplyJournalView);
     QTableView *v = m_view;
     connect(v->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { CurrentRowChanged(); });
@@ -257,6 +260,7 @@ void JournalGrid::LoadJournal(const std::string &Answer, LinkOutcome Outcome)
     if (Outcome != LinkOutcome::Answered) {
         // The journal on the screen stays; what went wrong is said.
         m_session.Dialogs().ShowErrorBox(Answer);
+        ShowRowCount();
         return;
     }
     JournalLoadResult r = ParseJournalAnswer(
@@ -284,6 +288,12 @@ void JournalGrid::LoadJournal(const std::string &Answer, LinkOutcome Outcome)
     if (Answer.size() >= kLargeAnswerBytes)
         QTimer::singleShot(0, this, [] { ReturnFreedMemory(); });
     ShowLoadProblems(r);
+    ShowRowCount();
+}
+
+void JournalGrid::ShowRowCount()
+{
+    m_session.ShowStatus("Кол-во операций: "_w + std::to_string(m_model->rowCount()), 1);
 }
 
 void JournalGrid::ShowLoadProblems(const JournalLoadResult &Result)
@@ -370,7 +380,7 @@ void JournalGrid::CurrentRowChanged()
 void JournalGrid::StringGrid1Click()
 {
     m_session.SelectedStamp = Rows().KeyAt(CurrentRow());
-    m_form.UpdateDeleteButtonHint();
+    UpdateDeleteHint(m_actions, m_session);
     ShowOperationSummary();
     emit RowClicked();
 }

@@ -1,7 +1,8 @@
-// The journal and the tree of operation kinds on the main window: the tree
-// (`OperationTreeView`), the journal grid (`JournalGrid`) and what the user
-// does with them (`JournalActions`). `main()` makes one after the main
-// window; tests make one beside their `TForm1`.
+// The journal and the tree of operation kinds: the tree (`OperationTreeView`),
+// the journal grid (`JournalGrid`) and what the user does with them
+// (`JournalActions`), joined to the dispatcher's tree and journal answers.
+// The program places the tree and the grid on the main window
+// (`TForm1::PlaceOperationTree`, `PlaceJournal`); tests may leave them apart.
 #pragma once
 
 #include "journal/ui/JournalActions.h"
@@ -10,14 +11,16 @@
 
 namespace qdm {
 
-class TForm1;
+class AnswerDispatcher;
+class CommandActions;
+class FormPages;
+class RequestLink;
+class Session;
 
 class JournalWindows {
 public:
-    explicit JournalWindows(TForm1 &Form)
-        : m_tree(Form), m_grid(Form), m_actions(Form, m_tree, m_grid)
-    {
-    }
+    JournalWindows(Session &S, RequestLink &Link, CommandActions &Actions, FormPages &Pages,
+                   AnswerDispatcher &Dispatcher);
     JournalWindows(const JournalWindows &) = delete;
     JournalWindows &operator=(const JournalWindows &) = delete;
 

@@ -14,7 +14,6 @@
 #include "link/RequestLink.h"
 #include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/FormPages.h"
-#include "mainwindow/ui/TForm1.h"
 #include "pages/AnswerRouting.h"
 #include "widgets/TMultiline.h"
 
@@ -45,8 +44,10 @@ std::string OldYearQuestion(const std::string &Action, const std::string &Text)
 } // namespace
 
 OperationCommandButtons::OperationCommandButtons(OperationEditor &Editor,
-                                                 AnswerDispatcher &Dispatcher, QObject *parent)
-    : QObject(parent), m_editor(Editor), m_dispatcher(Dispatcher), m_session(Editor.session())
+                                                 AnswerDispatcher &Dispatcher, FormPages &Pages,
+                                                 QObject *parent)
+    : QObject(parent), m_editor(Editor), m_dispatcher(Dispatcher), m_pages(Pages),
+      m_session(Editor.session())
 {
     // Reloaded from the event loop, never inside the exchange that brought
     // the link back.
@@ -211,7 +212,7 @@ void OperationCommandButtons::New()
     } else {
         ShowFailure(reply, "Операция не зарегистрирована; строки редактора сохранены.\r\n\r\n"_w);
     }
-    m_dispatcher.form().Pages().RefreshForms();
+    m_pages.RefreshForms();
 }
 
 void OperationCommandButtons::Replace()
@@ -250,7 +251,7 @@ bool OperationCommandButtons::ReplaceCheck(const std::string &CheckRequest)
             "Замена не может быть выполнена так как не все операции присутствуют в журнале - "
             "список смотри ниже.Обновите шаблон операции и затем повторите попытку. \r\n\r\n"_w +
             Head(reply.Answer, kRefusalTextLength));
-        m_dispatcher.form().Pages().RefreshForms();
+        m_pages.RefreshForms();
         return false;
     }
     if (reply.LinkFailed() || reply.Outcome == LinkOutcome::ServerError) {
@@ -283,7 +284,7 @@ void OperationCommandButtons::ReplaceDelete(const std::string &DeleteRequest)
     m_session.CurrentOperationKey = kSentinelOperationKey;
     if (!reply.LinkFailed() && DeleteSucceeded(reply.Answer)) {
         Reload(kSentinelOperationKey);
-        m_dispatcher.form().Pages().RefreshForms();
+        m_pages.RefreshForms();
         m_session.PlaySoundFile(m_session.Sounds.OperRegSuccessEdit);
         return;
     }
@@ -297,7 +298,7 @@ void OperationCommandButtons::ReplaceDelete(const std::string &DeleteRequest)
                               : "Новые операции зарегистрированы, но исходные не удалены: в "
                                 "журнале теперь и те, и другие, удалите исходные.\r\n\r\n"_w);
     Reload(kSentinelOperationKey);
-    m_dispatcher.form().Pages().RefreshForms();
+    m_pages.RefreshForms();
 }
 
 void OperationCommandButtons::Delete()
@@ -325,7 +326,7 @@ void OperationCommandButtons::Delete()
         m_session.Dialogs().ShowErrorBox("Удалены не все помеченные операции:\r\n"_w +
                                          reply.Answer);
     m_dispatcher.ProcessServerAnswer(reply, 'D', "J", nullptr);
-    m_dispatcher.form().Pages().RefreshForms();
+    m_pages.RefreshForms();
 }
 
 void OperationCommandButtons::Inverse()

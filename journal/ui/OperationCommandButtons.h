@@ -27,6 +27,7 @@
 namespace qdm {
 
 class AnswerDispatcher;
+class FormPages;
 class OperationEditor;
 class Session;
 struct ComposedOperation;
@@ -35,7 +36,7 @@ struct LinkReply;
 class OperationCommandButtons : public QObject {
     Q_OBJECT
 public:
-    OperationCommandButtons(OperationEditor &Editor, AnswerDispatcher &Dispatcher,
+    OperationCommandButtons(OperationEditor &Editor, AnswerDispatcher &Dispatcher, FormPages &Pages,
                             QObject *parent = nullptr);
 
     void New();
@@ -61,6 +62,7 @@ private:
 
     OperationEditor &m_editor;
     AnswerDispatcher &m_dispatcher;
+    FormPages &m_pages;
     Session &m_session;
     // A write ended without an answer: the journal is reloaded after the
     // next exchange that brings one.

@@ -47,6 +47,7 @@ namespace qdm {
 
 class AnswerDispatcher;
 class EntryGridEvents;
+class FormPages;
 class JournalAccess;
 class OperationKinds;
 class RequestLink;
@@ -61,8 +62,14 @@ public:
     ~OperationEditor() override;
 
     // Not owned; null: no lookup lists (a grid outside the main window).
-    void SetDispatcher(AnswerDispatcher *Dispatcher) { m_dispatcher = Dispatcher; }
+    // The lookup lists open as form pages through both.
+    void SetDispatcher(AnswerDispatcher *Dispatcher, FormPages *Pages)
+    {
+        m_dispatcher = Dispatcher;
+        m_pages = Pages;
+    }
     AnswerDispatcher *Dispatcher() const { return m_dispatcher; }
+    FormPages *Pages() const { return m_pages; }
     // Not owned; null: no trace button to release.
     void SetJournal(JournalAccess *Journal) { m_journal = Journal; }
     JournalAccess *Journal() const { return m_journal; }
@@ -127,6 +134,9 @@ public slots:
 
     // Empties the panel: no operation open.
     void ClearPanel();
+    // "Сегодня" of the menu: the operation date, when an operation is open,
+    // becomes today.
+    void SetDateToday();
 
 protected:
     // The date picker and the comment field taking the focus: the user is
@@ -155,6 +165,7 @@ private:
     QWidget &m_panel;
     OperationKinds &m_kinds;
     AnswerDispatcher *m_dispatcher = nullptr;
+    FormPages *m_pages = nullptr;
     JournalAccess *m_journal = nullptr;
     std::vector<std::string> m_kindPath;
     std::vector<EntryColumn> m_columns;

@@ -28,7 +28,7 @@ std::optional<std::string> QuestionsPanelPart::BuildQuestionAnswers(TMyTabSheet 
 
 AnswerDispatcher::AnswerDispatcher(Session &S, RequestLink &Link, TForm1 &Form, QObject *parent)
     : QObject(parent), m_session(S), m_link(Link), m_form(Form), m_requests(S, Link),
-      m_answers(S, Form.PageModel()), m_factory(*this), m_popups(Form), m_forms(*this)
+      m_answers(S, Form.PageModel()), m_factory(*this), m_forms(*this)
 {
 }
 
@@ -154,13 +154,13 @@ void AnswerDispatcher::Dispatch(const std::string &Reduced, const std::string &A
     case AnswerRoute::JournalTextPage:
         // The journal page is no text page: such an answer is shown in a
         // pop-up window under the journal's caption.
-        m_popups.ShowPopupAnswer(JournalPageCaption(), Answer);
+        m_form.ShowPopupAnswer(JournalPageCaption(), Answer);
         break;
     case AnswerRoute::BuiltInFormsPage:
         m_factory.ShowTextPage(Sender, BuiltInFormsPageCaption(), "N", Answer, false, Arrived);
         break;
     case AnswerRoute::PopupWindow:
-        m_popups.ShowPopupAnswer(Target.Context, Answer);
+        m_form.ShowPopupAnswer(Target.Context, Answer);
         break;
     case AnswerRoute::OperationTree:
         m_session.ShowStatus("Идет загрузка дерева операций..."_w, 0);
@@ -184,15 +184,13 @@ void AnswerDispatcher::AccountCreated(const std::string &Reduced, const std::str
     m_session.AccountToSelect = AccountFromAnswer(Answer);
     if (CheckAnswer(m_session, Reduced, Answer, IsLinkFailure(Outcome)))
         m_session.Dialogs().ShowInfo(Answer);
-    m_form.EnableBceButtonClickTimer();
+    m_form.Pages().RefreshFormsSoon();
 }
 
 void AnswerDispatcher::LoadJournal(const std::string &Answer, LinkOutcome Outcome)
 {
     m_session.ShowStatus("Идет загрузка журнала операций......"_w, 1);
     emit JournalArrived(Answer, Outcome);
-    const QAbstractItemModel *rows = m_form.StringGrid1()->model();
-    m_session.ShowStatus("Кол-во операций: "_w + std::to_string(rows ? rows->rowCount() : 0), 1);
 }
 
 // Letter O, or D with "удалено": the journal, when it is the active page,

@@ -23,7 +23,6 @@
 #include "link/RequestLink.h"
 #include "mainwindow/ui/FormPageFactory.h"
 #include "mainwindow/ui/FormPagePanelParts.h"
-#include "mainwindow/ui/PopupAnswers.h"
 #include "mainwindow/ui/ServerFormDisplay.h"
 #include "pages/PageAnswers.h"
 #include "pages/PageRequester.h"
@@ -143,7 +142,6 @@ private:
     PageRequester m_requests;
     PageAnswers m_answers;
     FormPageFactory m_factory;
-    PopupAnswers m_popups;
     ServerFormDisplay m_forms;
     QuestionsPanelPart m_noQuestions;
     PreviewPanelPart m_noPreview;

@@ -5,6 +5,7 @@
 #include "mainwindow/ui/DesktopServices.h"
 #include "mainwindow/ui/FormListActions.h"
 #include "mainwindow/ui/FormPages.h"
+#include "mainwindow/ui/MainKeyMap.h"
 #include "mainwindow/ui/PreviewPanel.h"
 #include "mainwindow/ui/QuestionsPanel.h"
 #include "mainwindow/ui/SoftCommandRunner.h"
@@ -25,7 +26,9 @@ FormInteraction::FormInteraction(TForm1 &Form, DesktopServices *Desktop) : m_for
     m_lists = std::make_unique<FormListActions>(Form, *m_preview);
     m_commands = std::make_unique<SoftCommandRunner>(Form, *Desktop, *m_preview);
     m_console = std::make_unique<CommandConsole>(Form);
+    m_keys = std::make_unique<MainKeyMap>(Form, Form.Actions(), *m_commands);
     m_lists->SetSoftCommandRunner(m_commands.get());
+    m_lists->SetKeyMap(m_keys.get());
     Connect();
 }
 
@@ -60,7 +63,12 @@ void FormInteraction::Connect()
                 if (refreshOthers)
                     m_form.Pages().RefreshForms();
             });
-    connect(&m_form, &TForm1::KeyPressed, m_commands.get(), &SoftCommandRunner::FormKeyDown);
+    // The console and a question of a form page take Enter themselves.
+    m_keys->SetFocusQuery([console = m_console.get(), questions] {
+        if (console->HasFocus())
+            return KeyFocus::Console;
+        return questions->HoldsFocus() ? KeyFocus::QuestionControl : KeyFocus::Other;
+    });
 }
 
 } // namespace qdm

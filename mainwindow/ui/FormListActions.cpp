@@ -8,6 +8,7 @@
 #include "mainwindow/Questions.h"
 #include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/FormPages.h"
+#include "mainwindow/ui/MainKeyMap.h"
 #include "mainwindow/ui/PreviewPanel.h"
 #include "mainwindow/ui/SoftCommandRunner.h"
 #include "mainwindow/ui/TForm1.h"
@@ -123,7 +124,7 @@ void FormListActions::ListBoxClick(TMyListBox *List)
              HeaderKind::Options,
              {}});
     MakeFunctionButtons(List, custom, chosen ? row : 0);
-    m_form.UpdateDeleteButtonHint();
+    UpdateDeleteHint(m_form.Actions(), m_session);
     m_form.update();
     if (chosen)
         QueryAccount(LineText(List, row), function);
@@ -137,7 +138,7 @@ void FormListActions::ListBoxClick(TMyListBox *List)
         FlowLayout(custom, false, 5);
         SetOwnedVisible(custom, true);
     }
-    m_form.UpdateDeleteButtonHint();
+    UpdateDeleteHint(m_form.Actions(), m_session);
 }
 
 void FormListActions::MakeFunctionButtons(TMyListBox *List, QWidget *CustomPanel, int Row)
@@ -229,10 +230,15 @@ void FormListActions::MakeAccountEditor(QWidget *FunctionPanel, const std::strin
         edit->installEventFilter(this);
         if (s.changes)
             connect(edit, &QLineEdit::textChanged, this,
-                    [this, edit] { m_form.AnnounceAccountEditChange(edit); });
+                    [this, edit] { emit AccountEditChanged(edit); });
         edit->hide();
     }
-    m_form.OfferAccountEditing(NewAccountHint(), ReplaceAccountHint(X, A));
+    // New and Replace act on the account while its edits have the focus.
+    CommandActions &actions = m_form.Actions();
+    actions[Command::NewButton]->setEnabled(true);
+    actions.SetHint(Command::NewButton, NewAccountHint());
+    actions[Command::ReplaceButton]->setEnabled(true);
+    actions.SetHint(Command::ReplaceButton, ReplaceAccountHint(X, A));
 }
 
 bool FormListActions::eventFilter(QObject *, QEvent *Event)
@@ -254,10 +260,8 @@ void FormListActions::ListBoxDblClick(TMyListBox *List, bool FromEnter)
     }
     QWidget *target = List->SourceControl();
     if (!target) {
-        if (!FromEnter) {
-            m_form.SetDeferredKey(13);
-            EnableTimer(m_form.FunctionButtonClickTimer());
-        }
+        if (!FromEnter && m_keys)
+            m_keys->DeferKey(13);
         return;
     }
     if (row < 0 || row >= List->count())
@@ -277,7 +281,7 @@ void FormListActions::ListBoxDblClick(TMyListBox *List, bool FromEnter)
     else
         pages.CloseFormPage(pages.ActivePage());
     m_session.EditorEntered = true;
-    m_form.EnableBceButtonClickTimer();
+    m_form.Pages().RefreshFormsSoon();
     // The keyboard goes back to the question the line answered, or to the
     // list of the page that opened the lookup once its form has answered
     // (the entry grid has taken it already).
@@ -369,8 +373,8 @@ void FormListActions::FunctionButtonClick(QAbstractButton *Button)
                            [runner = m_runner, slot = key - 111] { runner->RunSoftButton(slot); });
         return;
     }
-    m_form.SetDeferredKey(key);
-    EnableTimer(m_form.FunctionButtonClickTimer());
+    if (m_keys)
+        m_keys->DeferKey(key);
 }
 
 void FormListActions::BceButtonClick(QObject *Sender)

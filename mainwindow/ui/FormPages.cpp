@@ -1,5 +1,6 @@
 #include "mainwindow/ui/FormPages.h"
 
+#include "core/EnableTimer.h"
 #include "core/Session.h"
 #include "core/Win1251.h"
 #include "mainwindow/ui/TMyTabSheet.h"
@@ -25,6 +26,10 @@ FormPages::FormPages(Session &S, QTabWidget *PageControl1, QAction *PinButton, O
     : QObject(parent), m_session(S), m_model(Model), m_pageControl(PageControl1),
       m_pinButton(PinButton)
 {
+    m_bceButtonClick.setObjectName(QStringLiteral("BceButtonClickTimer"));
+    m_bceButtonClick.setInterval(1000);
+    m_bceButtonClick.setSingleShot(true);
+    connect(&m_bceButtonClick, &QTimer::timeout, this, &FormPages::RefreshForms);
     if (!PageControl1)
         return;
     connect(&Model, &OpenPages::PageOpened, this, &FormPages::PageOpened);
@@ -200,6 +205,21 @@ void FormPages::RefreshPinButton(TMyTabSheet *Page)
     if (index >= 0)
         m_model.SetPinned(index, ReadFormPin(m_session, Page->FormName()));
     m_pinButton->setChecked(index >= 0 && m_model.At(index).Pinned);
+}
+
+void FormPages::RefreshFormsSoon()
+{
+    EnableTimer(&m_bceButtonClick);
+}
+
+void FormPages::DropPendingRefresh()
+{
+    m_bceButtonClick.stop();
+}
+
+QWidget *FormPages::JournalPage() const
+{
+    return m_pageControl ? m_pageControl->widget(0) : nullptr;
 }
 
 void FormPages::RefreshForms()

@@ -17,6 +17,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,13 @@ public:
     // the current one. A hidden (closed) page is never brought back: it is
     // only marked.
     void RefreshForms();
+    // The deferred refresh (`BceButtonClickTimer`, 1000 ms): `RefreshForms`
+    // a second from now, unless one is pending already; dropped by
+    // `DropPendingRefresh` (a soft command of Enter or Caps Lock).
+    void RefreshFormsSoon();
+    void DropPendingRefresh();
+    // The journal page, page 0 of the page control.
+    QWidget *JournalPage() const;
     // Page must be asked for again (announced as `RefreshOfPageAsked`).
     void AskForRefresh(QObject *Sender, QWidget *Page) { emit RefreshOfPageAsked(Sender, Page); }
 
@@ -114,6 +122,7 @@ private:
     std::vector<QPointer<TMyTabSheet>> m_sheets;
     QPointer<QTabWidget> m_pageControl;
     QPointer<QAction> m_pinButton;
+    QTimer m_bceButtonClick{this};
 };
 
 } // namespace qdm

@@ -2,21 +2,61 @@
 
 #include "core/Session.h"
 #include "link/IdleTimeout.h"
+#include "link/Link.h"
 #include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/TForm1.h"
 #include "mainwindow/ui/TMyTabSheet.h"
-#include "widgets/TPageControl.h"
 
 #include <QPointer>
+#include <QTabWidget>
 
 namespace qdm {
 
 IdleTimers::IdleTimers(TForm1 &Form) : QObject(&Form), m_form(Form)
 {
-    connect(&Form, &TForm1::TimeOutTimerTicked, this, &IdleTimers::TimeOutTimerTimer);
-    connect(&Form, &TForm1::TimerToCloseInactiveTicked, this,
-            &IdleTimers::TimerToCloseInactiveTimer);
+    m_timeOut.setObjectName(QStringLiteral("TimeOutTimer"));
+    m_timeOut.setInterval(1000);
+    connect(&m_timeOut, &QTimer::timeout, this, &IdleTimers::TimeOutTimerTimer);
+    m_timeOut.start();
+    m_closeInactive.setObjectName(QStringLiteral("TimerToCloseInactive"));
+    m_closeInactive.setInterval(5000);
+    connect(&m_closeInactive, &QTimer::timeout, this, &IdleTimers::TimerToCloseInactiveTimer);
+    m_closeInactive.start();
+}
+
+void ConnectLinkToIdleTimers(Link &L, IdleTimers &Idle)
+{
+    QObject::connect(&L, &Link::ExchangeStarted, &Idle, &IdleTimers::StopTimeOutTimer);
+    QObject::connect(&L, &Link::ExchangeEnded, &Idle, &IdleTimers::StartTimeOutTimer);
+}
+
+void IdleTimers::StopTimeOutTimer()
+{
+    m_timeOut.stop();
+}
+
+void IdleTimers::StartTimeOutTimer()
+{
+    if (!m_timeOutOff)
+        m_timeOut.start(); // a fresh interval after every exchange
+}
+
+void IdleTimers::SetTimeOutInterval(int Ms)
+{
+    m_timeOutOff = Ms <= 0;
+    if (m_timeOutOff) {
+        m_timeOut.stop();
+        return;
+    }
+    m_timeOut.setInterval(Ms);
+    m_timeOut.start();
+}
+
+void IdleTimers::EnableTimerToCloseInactive()
+{
+    if (!m_closeInactive.isActive())
+        m_closeInactive.start();
 }
 
 // The password dropped: every form page is stale, and the shown ones are
@@ -25,10 +65,10 @@ IdleTimers::IdleTimers(TForm1 &Form) : QObject(&Form), m_form(Form)
 void IdleTimers::TimeOutTimerTimer()
 {
     Session &S = m_form.session();
-    m_form.StopTimeOutTimer();
+    StopTimeOutTimer();
     if (IdleTimeOutExpired(S)) {
         DropPassword(S);
-        const TPageControl *pc = m_form.PageControl1();
+        const QTabWidget *pc = m_form.Pages().PageControl();
         std::vector<QPointer<TMyTabSheet>> shown;
         for (int i = 0; i < pc->count(); ++i) {
             if (auto *page = qobject_cast<TMyTabSheet *>(pc->widget(i))) {
@@ -42,15 +82,14 @@ void IdleTimers::TimeOutTimerTimer()
                 m_form.Dispatcher().RefreshFormSheet(nullptr, page);
     }
     S.IdleFlag = true;
-    m_form.StartTimeOutTimer();
+    StartTimeOutTimer();
 }
 
 void IdleTimers::TimerToCloseInactiveTimer()
 {
     Session &S = m_form.session();
-    QTimer *timer = m_form.TimerToCloseInactive();
-    timer->stop();
-    const TPageControl *pc = m_form.PageControl1();
+    m_closeInactive.stop();
+    const QTabWidget *pc = m_form.Pages().PageControl();
     std::vector<PageForClosing> pages;
     for (int i = 0; i < pc->count(); ++i) {
         const auto *sheet = qobject_cast<const TMyTabSheet *>(pc->widget(i));
@@ -67,7 +106,7 @@ void IdleTimers::TimerToCloseInactiveTimer()
     } else if (d.Close >= 0) {
         m_form.Pages().CloseFormPage(pc->widget(d.Close));
     }
-    timer->start();
+    m_closeInactive.start();
 }
 
 } // namespace qdm

@@ -12,20 +12,15 @@
 #include "settings/FormFonts.h"
 #include "widgets/CommandActions.h"
 #include "widgets/ControlSearch.h"
-#include "widgets/ScreenCapture.h"
 #include "widgets/ScreenFonts.h"
 #include "widgets/TMyListBox.h"
-#include "widgets/TPageControl.h"
 
 #include <QAction>
-#include <QTextEdit>
 
 namespace qdm {
 
 namespace {
 
-constexpr int kClientFormsPage = 2;
-constexpr int kConsolePage = 3;
 const char kJournalFontSection[] = "JOP~FONT";
 
 } // namespace
@@ -46,15 +41,10 @@ void MainWindowCommands::ConnectCommands()
     auto join = [this, &actions](Command C, void (MainWindowCommands::*handler)()) {
         connect(actions[C], &QAction::triggered, this, handler);
     };
-    join(Command::Registration, &MainWindowCommands::RegistrationClick);
-    join(Command::N11, &MainWindowCommands::N11Click);
-    join(Command::N6, &MainWindowCommands::N6Click);
     // The calculator (`SpeedButton9`) runs this one too.
     join(Command::N7, &MainWindowCommands::N7Click);
-    join(Command::N18, &MainWindowCommands::N18Click);
     join(Command::Help1, &MainWindowCommands::Help1Click);
     join(Command::SpeedButton2, &MainWindowCommands::SpeedButton2Click);
-    join(Command::SpeedButton11, &MainWindowCommands::SpeedButton11Click);
     join(Command::FontButton, &MainWindowCommands::FontButtonClick);
 }
 
@@ -67,36 +57,9 @@ void MainWindowCommands::ConnectFormLists(FormListActions &Lists)
             [&Lists, reload] { Lists.BceButtonClick(reload); });
 }
 
-void MainWindowCommands::RegistrationClick()
-{
-    QWidget *dialog = m_form.LoginDialog();
-    if (!dialog)
-        return;
-    dialog->show();
-    dialog->raise();
-    dialog->activateWindow();
-}
-
-void MainWindowCommands::N11Click()
-{
-    m_form.close();
-}
-
-// The page is chosen by the program, not by the user: the left pane's
-// page-change handler does not run, and [Layout] keeps the user's choice.
-void MainWindowCommands::N6Click()
-{
-    m_form.PageControl2()->setCurrentIndex(kClientFormsPage);
-}
-
 void MainWindowCommands::N7Click()
 {
     m_session.Dialogs().ShowInfo("Запрос еще не обрабатывается"_w);
-}
-
-void MainWindowCommands::N18Click()
-{
-    CopyMainFormImage(&m_form);
 }
 
 void MainWindowCommands::Help1Click()
@@ -116,12 +79,6 @@ void MainWindowCommands::SpeedButton2Click()
     // The button is the sender: the report's page comes to the front.
     m_form.Dispatcher().ProcessServerAnswer(reply, 'R', "TabSheet",
                                             m_form.Actions()[Command::SpeedButton2]);
-}
-
-void MainWindowCommands::SpeedButton11Click()
-{
-    m_form.PageControl2()->setCurrentIndex(kConsolePage);
-    m_form.CMDRichEdit()->setFocus();
 }
 
 void MainWindowCommands::FontButtonClick()

@@ -13,9 +13,9 @@
 #include "settings/UserSettingsFile.h"
 #include "widgets/CommandActions.h"
 #include "widgets/ControlTag.h"
-#include "widgets/TPageControl.h"
 
 #include <QAction>
+#include <QTabWidget>
 
 namespace qdm {
 
@@ -37,7 +37,7 @@ bool OpenFormsKeeper::SaveOpenForms()
 {
     if (m_userFile.empty())
         return false;
-    const TPageControl *pc = m_form.PageControl1();
+    const QTabWidget *pc = m_form.Pages().PageControl();
     std::vector<OpenPageState> pages;
     for (int i = 0; i < pc->count(); ++i) {
         QWidget *page = pc->widget(i);

@@ -13,7 +13,6 @@
 #include "widgets/ScreenFonts.h"
 #include "widgets/TPageControl.h"
 
-#include <QDateEdit>
 #include <QListWidget>
 #include <functional>
 
@@ -24,7 +23,7 @@ namespace {
 // Step 5 of "Close": the lists of the active page take its form's font.
 void ApplyActivePageFont(TForm1 &Form)
 {
-    QWidget *page = Form.PageControl1()->currentWidget();
+    QWidget *page = Form.Pages().ActivePage();
     if (!page)
         return;
     const std::string section = PageFontSection(HintOf(page));
@@ -41,20 +40,18 @@ void ApplyActivePageFont(TForm1 &Form)
 // pages are refreshed a second later as the auto-refresh regime says.
 void MarkActivePageStale(TForm1 &Form)
 {
-    if (auto *sheet = qobject_cast<TMyTabSheet *>(Form.PageControl1()->currentWidget()))
+    if (auto *sheet = qobject_cast<TMyTabSheet *>(Form.Pages().ActivePage()))
         sheet->SetPageStamp("");
-    Form.EnableBceButtonClickTimer();
+    Form.Pages().RefreshFormsSoon();
 }
 
-// "Сегодня" of the menu: the period today, the options applied as "Close"
-// does, and the editor's operation date today.
-void NoNameClick(TOptionsForm &Options, TForm1 &Form)
+// "Сегодня" of the menu: the period today and the options applied as
+// "Close" does. (The editor's operation date follows from its own joint to
+// the command, made after this one.)
+void NoNameClick(TOptionsForm &Options)
 {
     Options.TodayOptionsButtonClick();
     Options.Button1Click();
-    if (auto *picker =
-            Form.PanelMultiline()->findChild<QDateEdit *>(QStringLiteral("OperDateTimePicker")))
-        picker->setDate(QDate::currentDate());
 }
 
 } // namespace
@@ -80,7 +77,7 @@ void ConnectOptionsMenu(TForm1 &Form, QObject *Context,
     QObject::connect(actions[Command::N8], &QAction::triggered, Context,
                      [Options] { Options().ShowOptions(); });
     QObject::connect(actions[Command::NoName], &QAction::triggered, Context,
-                     [Options, &Form] { NoNameClick(Options(), Form); });
+                     [Options] { NoNameClick(Options()); });
 }
 
 void ConnectOptionsWindowToMainWindow(TOptionsForm &Options, TForm1 &Form)
@@ -91,8 +88,6 @@ void ConnectOptionsWindowToMainWindow(TOptionsForm &Options, TForm1 &Form)
     });
     QObject::connect(&Options, &TOptionsForm::OptionsChanged, &Form,
                      [&Form] { MarkActivePageStale(Form); });
-    QObject::connect(&Options, &TOptionsForm::JournalViewChanged, &Form,
-                     [&Form](bool Table) { Form.ChooseJournalView(!Table, Table); });
 }
 
 void ConnectOptionsWindow(TOptionsForm &Options, TForm1 &Form)

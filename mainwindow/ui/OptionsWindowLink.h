@@ -1,13 +1,15 @@
 // Joins the options window and the main window:
 // * the menu items "Отчетный период", `ReportRange`, "Опции" show the
-//   window; "Сегодня" makes the period today and closes it as "Close" does,
-//   and the editor's operation date becomes today;
+//   window; "Сегодня" makes the period today and closes it as "Close" does
+//   (the editor makes its operation date today after that, by its own joint
+//   to the command);
 // * "Close" saves the main window's position and gives the active page the
 //   font of its form; after the window has rebuilt the header
 //   (`TOptionsForm::OptionsChanged`) the active form page is stale and the
 //   deferred refresh of the pages starts;
 // * the world clock's captions go to the menu, the server's user list to
-//   the options window, the journal look to the journal (`JournalLookChosen`).
+//   the options window. (The journal follows the window's
+//   `JournalViewChanged` through `OptionsWindowOnDemand::JournalLookChosen`.)
 #pragma once
 
 #include "core/Win1251.h"

@@ -28,6 +28,8 @@ std::unique_ptr<TOptionsForm> OptionsWindowOnDemand::Make()
 {
     auto window = std::make_unique<TOptionsForm>(m_session, nullptr, &m_clock);
     ConnectOptionsWindowToMainWindow(*window, m_form);
+    connect(window.get(), &TOptionsForm::JournalViewChanged, this,
+            [this](bool Table) { emit JournalLookChosen(!Table, Table); });
     if (!m_users.empty())
         window->SetUsers(m_users, m_marked);
     const JournalView look = LoadJournalView();
@@ -61,7 +63,7 @@ void OptionsWindowOnDemand::ApplyJournalView(bool Traditional, bool Table)
         return;
     }
     SaveJournalView(Traditional && !Table, Table);
-    m_form.ChooseJournalView(!Table, Table);
+    emit JournalLookChosen(!Table, Table);
 }
 
 void OptionsWindowOnDemand::ShowSessionValues()

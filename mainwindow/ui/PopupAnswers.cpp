@@ -2,26 +2,24 @@
 
 #include "core/TextPieces.h"
 #include "core/Win1251.h"
-#include "mainwindow/ui/TForm1.h"
+#include "widgets/OwnedControls.h"
 #include "widgets/ScreenFonts.h"
 
 #include <QFontMetrics>
 #include <QTextEdit>
-#include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QWidget>
 #include <algorithm>
 #include <vector>
 
 namespace qdm {
 namespace {
 
-constexpr char kPopupProperty[] = "PopupAnswer";
-
 // A new pop-up window owned by the main window.
-QWidget *NewPopup(TForm1 &form, const QString &caption)
+QWidget *NewPopup(QWidget &owner, const QString &caption)
 {
-    auto *target = new QWidget(&form, Qt::Tool | Qt::WindowStaysOnTopHint);
-    target->setProperty(kPopupProperty, true);
+    auto *target = new QWidget(&owner, Qt::Tool | Qt::WindowStaysOnTopHint);
+    target->setObjectName(QStringLiteral("PopupAnswer"));
     target->setFont(FixedFont(12));
     target->setWindowTitle(caption);
     auto *layout = new QVBoxLayout(target);
@@ -32,31 +30,38 @@ QWidget *NewPopup(TForm1 &form, const QString &caption)
 
 } // namespace
 
-QWidget *LastPopupAnswer(const TForm1 &Form)
-{
-    QWidget *last = nullptr;
-    for (QObject *o : Form.children())
-        if (auto *w = qobject_cast<QWidget *>(o); w && w->property(kPopupProperty).toBool())
-            last = w;
-    return last;
-}
-
-PopupAnswers::PopupAnswers(TForm1 &Form) : m_form(Form)
+PopupAnswers::PopupAnswers(QWidget &Owner) : m_owner(Owner)
 {
 }
 
-void PopupAnswers::ShowPopupAnswer(const std::string &Context, const std::string &Answer)
+std::vector<QWidget *> PopupAnswers::Windows()
 {
-    TForm1 &form = m_form;
-    const QPoint doc = form.DocPanel()->mapTo(&form, QPoint(0, 0));
-    int top = doc.y() + form.DocPanel()->height();
-    int left = form.TreeView1()->width();
+    std::erase_if(m_windows, [](const QPointer<QWidget> &w) { return w.isNull(); });
+    std::vector<QWidget *> out;
+    for (const QPointer<QWidget> &w : m_windows)
+        out.push_back(w);
+    return out;
+}
+
+bool PopupAnswers::FreeLastPopupAnswer()
+{
+    const std::vector<QWidget *> windows = Windows();
+    if (windows.empty())
+        return false;
+    FreeControl(windows.back());
+    m_windows.pop_back();
+    return true;
+}
+
+void PopupAnswers::ShowPopupAnswer(const std::string &Context, const std::string &Answer,
+                                   QPoint Origin)
+{
+    QWidget &form = m_owner;
+    int top = Origin.y();
+    int left = Origin.x();
     QWidget *target = nullptr;
     const QString caption = WinToQString(Context);
-    for (QObject *o : form.children()) {
-        auto *w = qobject_cast<QWidget *>(o);
-        if (!w || !w->property(kPopupProperty).toBool())
-            continue;
+    for (QWidget *w : Windows()) {
         // Where the window is now (the user may have moved it), in the main
         // window's coordinates.
         const QPoint at = form.mapFromGlobal(w->geometry().topLeft());
@@ -71,6 +76,7 @@ void PopupAnswers::ShowPopupAnswer(const std::string &Context, const std::string
         top += 20;
         left += 20;
         target = NewPopup(form, caption);
+        m_windows.emplace_back(target);
     }
     QTextEdit *edit = target->findChild<QTextEdit *>();
     edit->setReadOnly(true);

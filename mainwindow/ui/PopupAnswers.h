@@ -5,26 +5,34 @@
 // where it is.
 #pragma once
 
+#include <QPoint>
+#include <QPointer>
 #include <string>
+#include <vector>
 
 class QWidget;
 
 namespace qdm {
 
-class TForm1;
-
-// The pop-up answer window made last (Esc on the journal page frees it);
-// none when there is none.
-QWidget *LastPopupAnswer(const TForm1 &Form);
-
 class PopupAnswers {
 public:
-    explicit PopupAnswers(TForm1 &Form);
-    // Shows Answer in the window captioned Context, made when there is none.
-    void ShowPopupAnswer(const std::string &Context, const std::string &Answer);
+    // Owner: the main window, which owns the windows (object name
+    // "PopupAnswer").
+    explicit PopupAnswers(QWidget &Owner);
+    // Shows Answer in the window captioned Context, made when there is none;
+    // with no window yet, the first is cascaded from Origin (in the owner's
+    // coordinates).
+    void ShowPopupAnswer(const std::string &Context, const std::string &Answer, QPoint Origin);
+    // Frees the window made last (Esc on the journal page); false when none
+    // is left.
+    bool FreeLastPopupAnswer();
 
 private:
-    TForm1 &m_form;
+    std::vector<QWidget *> Windows();
+
+    QWidget &m_owner;
+    // In the order they were made; a window freed elsewhere drops out.
+    std::vector<QPointer<QWidget>> m_windows;
 };
 
 } // namespace qdm

@@ -18,6 +18,7 @@
 #include "widgets/TMyListBox.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -199,6 +200,14 @@ bool QuestionsPanel::eventFilter(QObject *Watched, QEvent *Event)
     return false;
 }
 
+bool QuestionsPanel::HoldsFocus() const
+{
+    QWidget *page = m_form.Pages().ActivePage();
+    const QWidget *panel = page ? FindChildByName(page, "QuestionsPanel") : nullptr;
+    const QWidget *focus = QApplication::focusWidget();
+    return panel && focus && panel->isAncestorOf(focus);
+}
+
 void QuestionsPanel::MarkActivePageStale(const char *Stamp)
 {
     if (auto *page = qobject_cast<TMyTabSheet *>(m_form.Pages().ActivePage()))
@@ -211,7 +220,7 @@ void QuestionsPanel::ComboBoxChange(QComboBox *Combo)
     Combo->resize(std::min(width, kMaxComboWidth), Combo->height());
     FlowLayout(Combo->parentWidget(), false, 5);
     MarkActivePageStale("0");
-    m_form.EnableBceButtonClickTimer();
+    m_form.Pages().RefreshFormsSoon();
 }
 
 void QuestionsPanel::EditKeyDown(QWidget *Control)

@@ -39,6 +39,10 @@ public:
     // answer; with a Sender the new controls take the focus.
     void ShowQuestions(TMyTabSheet *Page, const std::string &Head, QObject *Sender);
 
+    // The keyboard is in a question of the active page (Enter sends the
+    // page's answers there, not the page's Enter command).
+    bool HoldsFocus() const;
+
     // The handlers of the controls and buttons.
     void ComboBoxChange(QComboBox *Combo);
     void ComboBoxDropDown(QComboBox *Combo);

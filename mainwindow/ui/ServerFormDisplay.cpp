@@ -76,7 +76,7 @@ bool ServerFormDisplay::ShowServerForm(const std::string &Reduced, std::string A
         S.AccountToSelect.clear();
     }
     if (parsed.ErrorForm)
-        form.StopBceButtonClickTimer();
+        form.Pages().DropPendingRefresh();
     FillList(list, m_dispatcher.Answers().Pages().At(applied.Index), parsed.WidestLine, topIndex);
     // The fill is over: its progress ("Processed   NN%") leaves the bar.
     S.ShowStatus({}, 1);
@@ -161,7 +161,7 @@ void ServerFormDisplay::CloseOwnPage(TMyTabSheet *page, const ServerFormParse &p
         pages.ActivatePageByCaption(pages.PageControl(), active->HelpKeyword());
     if (auto *active = qobject_cast<TMyTabSheet *>(pages.ActivePage()))
         active->SetPageStamp("");
-    form.EnableBceButtonClickTimer();
+    form.Pages().RefreshFormsSoon();
 }
 
 // Current under the data stamp, or marked when the form says it is only
@@ -173,7 +173,7 @@ void ServerFormDisplay::MarkPage(TMyTabSheet *page, bool conditional, bool error
     if (conditional && !errorForm) {
         page->SetPageStamp("");
         page->SetImageIndex(kPageImageMarked);
-        m_dispatcher.form().EnableBceButtonClickTimer();
+        m_dispatcher.form().Pages().RefreshFormsSoon();
     } else {
         page->SetPageStamp(m_dispatcher.session().DataStamp);
         page->SetImageIndex(kPageImageCurrent);

@@ -98,7 +98,7 @@ void TForm1::ServerFormsTreeViewDblClick(QObject *Sender)
     m_dispatcher->SendAndProcess("R " + name, 'R', "TabSheet", Sender);
 }
 
-void TForm1::ServerFormsTreeViewChange(QObject *, QTreeWidgetItem *Node)
+void TForm1::ServerFormsTreeViewChange(QTreeWidgetItem *Node)
 {
     // With no node chosen no tab is marked.
     const std::string caption =

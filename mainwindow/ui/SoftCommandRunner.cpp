@@ -4,23 +4,18 @@
 #include "core/Session.h"
 #include "core/TextPieces.h"
 #include "core/Win1251.h"
-#include "mainwindow/KeyMap.h"
 #include "mainwindow/SoftCommands.h"
 #include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/DesktopServices.h"
 #include "mainwindow/ui/FormPages.h"
-#include "mainwindow/ui/PopupAnswers.h"
 #include "mainwindow/ui/PreviewPanel.h"
 #include "mainwindow/ui/TForm1.h"
-#include "widgets/CommandActions.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/ControlTag.h"
 #include "widgets/OwnedControls.h"
 
-#include <QApplication>
 #include <QFileInfo>
 #include <QToolButton>
-#include <exception>
 
 namespace qdm {
 namespace {
@@ -53,14 +48,6 @@ void CollectSlots(const QWidget *Parent, std::bitset<21> &Slots)
     }
 }
 
-bool Within(const QWidget *W, const char *Name)
-{
-    for (; W; W = W->parentWidget())
-        if (W->objectName() == QLatin1String(Name))
-            return true;
-    return false;
-}
-
 } // namespace
 
 SoftCommandRunner::SoftCommandRunner(TForm1 &Form, DesktopServices &Desktop, PreviewPanel &Preview,
@@ -70,87 +57,20 @@ SoftCommandRunner::SoftCommandRunner(TForm1 &Form, DesktopServices &Desktop, Pre
 {
 }
 
-KeyInput SoftCommandRunner::KeyInputOf(int Key, Qt::KeyboardModifiers Shift) const
+ActivePageKind SoftCommandRunner::KindOfActivePage() const
 {
-    KeyInput in;
-    in.Key = Key;
-    in.ShiftHeld = (Shift & Qt::ShiftModifier) || m_session.KeyHeld == 16;
-    const QWidget *focus = QApplication::focusWidget();
-    if (focus && Within(focus, "CMDRichEdit"))
-        in.Focus = KeyFocus::Console;
-    else if (focus && Within(focus, "QuestionsPanel"))
-        in.Focus = KeyFocus::QuestionControl;
-    const QWidget *page = m_form.Pages().ActivePage();
-    if (!page)
-        in.Page = ActivePageKind::None;
-    else if (m_form.Pages().JournalPageActive())
-        in.Page = ActivePageKind::Journal;
-    else
-        in.Page = ActivePageKind::Form;
-    if (page)
-        CollectSlots(page, in.Slots);
-    return in;
-}
-
-void SoftCommandRunner::FormKeyDown(int Key, Qt::KeyboardModifiers Shift)
-{
-    try {
-        RunKey(Key, Shift);
-    } catch (const std::exception &e) {
-        m_session.Dialogs().ShowErrorBox(e.what());
-    }
-}
-
-void SoftCommandRunner::RunKey(int Key, Qt::KeyboardModifiers Shift)
-{
-    const KeyAction a = DispatchKey(KeyInputOf(Key, Shift));
-    if (a.HoldShift)
-        m_session.KeyHeld = 16;
     FormPages &pages = m_form.Pages();
-    switch (a.Run) {
-    case KeyAction::Nothing:
-        break;
-    case KeyAction::SoftCommand:
-        if (RunSoftButton(a.Number) && a.DropPendingRefresh)
-            m_form.StopBceButtonClickTimer();
-        break;
-    case KeyAction::NotYetAvailable:
-        m_session.Dialogs().ShowInfo(NotYetAvailableText(a.Number));
-        break;
-    case KeyAction::OpenMenuBar:
-        m_form.OpenMenuBar();
-        break;
-    case KeyAction::Postings:
-        m_form.Actions().Trigger(Command::LeafButton);
-        break;
-    case KeyAction::NewOperation:
-        m_form.Actions().Trigger(Command::NewButton);
-        break;
-    case KeyAction::ReplaceOperation:
-        m_form.Actions().Trigger(Command::ReplaceButton);
-        break;
-    case KeyAction::DeleteOperation:
-        m_form.Actions().Trigger(Command::DeleteButton);
-        break;
-    case KeyAction::SearchHelp:
-        m_form.Actions().Trigger(Command::SpeedButton7);
-        break;
-    case KeyAction::CloseActivePage:
-        pages.CloseFormPage(pages.ActivePage());
-        break;
-    case KeyAction::JournalEscape:
-        JournalEscape();
-        break;
-    }
+    if (!pages.ActivePage())
+        return ActivePageKind::None;
+    return pages.JournalPageActive() ? ActivePageKind::Journal : ActivePageKind::Form;
 }
 
-void SoftCommandRunner::JournalEscape()
+std::bitset<21> SoftCommandRunner::SlotsOfActivePage() const
 {
-    if (QWidget *popup = LastPopupAnswer(m_form)) {
-        FreeControl(popup);
-        return;
-    }
-    m_form.Pages().CloseFormPage(m_form.Pages().ActivePage());
+    std::bitset<21> taken;
+    if (const QWidget *page = m_form.Pages().ActivePage())
+        CollectSlots(page, taken);
+    return taken;
 }
 
 bool SoftCommandRunner::RunSoftButton(int Code)
@@ -212,7 +132,7 @@ void SoftCommandRunner::JournalJump(const std::string &C)
         // The journal comes to the front with the operation's day; it is not
         // asked for its period first.
         TForm1::QuietGuard quiet(&m_form);
-        m_form.Pages().Activate(m_form.TabSheet0());
+        m_form.Pages().Activate(m_form.Pages().JournalPage());
     }
     emit JournalJumpAnswered(r.Answer);
 }

@@ -20,6 +20,7 @@
 #include "widgets/ControlTag.h"
 #include "widgets/DrawnPicture.h"
 #include "widgets/OwnedControls.h"
+#include "widgets/ScreenCapture.h"
 #include "widgets/ScreenFonts.h"
 #include "widgets/StatusIcons.h"
 #include "widgets/StatusPanel.h"
@@ -58,6 +59,11 @@ namespace qdm {
 namespace {
 
 constexpr char kFormName[] = "Form1";
+// The height of the operation editor's panel, at first.
+constexpr int kEditorHeight = 135;
+// The left pane's pages "ФнК" and "CMD".
+constexpr int kClientFormsPage = 2;
+constexpr int kConsolePage = 3;
 
 template <class T> T *Named(T *w, const char *name)
 {
@@ -171,12 +177,6 @@ QTreeWidget *PageTree(QWidget *page, const char *name)
 
 } // namespace
 
-void EnableTimer(QTimer *timer)
-{
-    if (timer && !timer->isActive())
-        timer->start();
-}
-
 TForm1::QuietGuard::QuietGuard(TForm1 *f) : m_form(f)
 {
     if (m_form)
@@ -196,7 +196,6 @@ TForm1::TForm1(Session &S, RequestLink &Link, CommandActions &Actions, QWidget *
     setObjectName(QString::fromLatin1(kFormName));
     resize(DesignSize);
     BuildLayout();
-    BuildTimers();
     m_pageModel = new OpenPages(this);
     m_pages = new FormPages(S, m_PageControl1, Actions[Command::PinButton], *m_pageModel, this);
     m_dispatcher = new AnswerDispatcher(S, Link, *this, this);
@@ -204,6 +203,7 @@ TForm1::TForm1(Session &S, RequestLink &Link, CommandActions &Actions, QWidget *
     connect(m_pages, &FormPages::RefreshOfPageAsked, m_dispatcher,
             &AnswerDispatcher::RefreshFormSheet);
     ConnectSession();
+    ConnectCommands();
     qApp->installEventFilter(this);
     FormCreate();
 }
@@ -350,9 +350,8 @@ void TForm1::BuildLeftPane()
     left->addWidget(m_ToolBar1);
     left->addWidget(m_PageControl2, 1);
 
+    // The tree of operation kinds and the console's edit are placed later.
     m_TabSheet2 = NamedPage("TabSheet2");
-    m_TreeView1 = PageTree(m_TabSheet2, "TreeView1");
-    m_TreeView1->setIndentation(19);
     m_TabSheet3 = NamedPage("TabSheet3");
     m_ServerFormsTreeView = PageTree(m_TabSheet3, "ServerFormsTreeView");
     m_TabSheet4 = NamedPage("TabSheet4");
@@ -362,12 +361,7 @@ void TForm1::BuildLeftPane()
     m_Cmd = NamedPage("Cmd");
     m_CMDPanel = Named(new QWidget(m_Cmd), "CMDPanel");
     m_CMDPanel->setFixedHeight(33);
-    m_CMDRichEdit = Named(new QTextEdit(m_Cmd), "CMDRichEdit");
-    m_CMDRichEdit->setTabChangesFocus(true); // a command has no tabs; Tab moves on
-    m_CMDRichEdit->setAcceptRichText(false);
-    m_CMDRichEdit->setLineWrapMode(QTextEdit::NoWrap);
     m_Cmd->layout()->addWidget(m_CMDPanel);
-    m_Cmd->layout()->addWidget(m_CMDRichEdit);
     m_PageControl2->addTab(m_TabSheet2, WinToQString("Дерево"_w));
     m_PageControl2->addTab(m_TabSheet3, WinToQString("ФнС"_w));
     m_PageControl2->addTab(m_TabSheet4, WinToQString("ФнК"_w));
@@ -375,8 +369,8 @@ void TForm1::BuildLeftPane()
     m_PageControl2->setCurrentWidget(m_Cmd);
 }
 
-// The document area: the operation editor panel over the page control
-// whose page 0 is the journal.
+// The document area: the page control whose page 0 is the journal, under
+// the place of the operation editor's panel.
 void TForm1::BuildDocumentArea()
 {
     m_Panel1 = Named(new QWidget(m_Splitter1), "Panel1");
@@ -389,17 +383,13 @@ void TForm1::BuildDocumentArea()
     m_OperSplitter = Named(new QSplitter(Qt::Vertical, m_Panel1), "OperSplitter");
     m_OperSplitter->setHandleWidth(5);
     doc->addWidget(m_OperSplitter, 1);
-    m_PanelMultiline = Named(new QWidget(m_OperSplitter), "PanelMultiline");
-    m_PanelMultiline->resize(m_PanelMultiline->width(), 135);
+    m_OperSplitter->setChildrenCollapsible(false);
     m_PageControl1 = Named(new TPageControl(m_OperSplitter), "PageControl1");
     m_PageControl1->setUsesScrollButtons(false);
     m_PageControl1->Images = PageStateIcons();
     // Pages come and go with pictures: the pages keep their place.
     m_PageControl1->Tabs()->SetKeepIconRoom(true);
-    m_OperSplitter->setSizes({135, 560});
     m_TabSheet0 = NamedPage("TabSheet0");
-    m_StringGrid1 = Named(new QTableView(m_TabSheet0), "StringGrid1");
-    m_TabSheet0->layout()->addWidget(m_StringGrid1);
     m_PageControl1->addTab(m_TabSheet0, QString());
 }
 
@@ -423,52 +413,75 @@ void TForm1::BuildStatusBar()
     setStatusBar(m_StatusBar1);
 }
 
+// A placed widget takes the place in the focus chain that its place has
+// among the window's own: Tab reaches it in the order of the layout.
+void TForm1::PlaceOperationTree(QWidget *Tree)
+{
+    m_TreeView1 = Tree;
+    QWidget *before = m_ServerFormsTreeView->previousInFocusChain();
+    m_TabSheet2->layout()->addWidget(Tree);
+    QWidget::setTabOrder(before, Tree);
+    Tree->setFont(m_ServerFormsTreeView->font());
+}
+
+void TForm1::PlaceJournal(QWidget *Grid)
+{
+    m_StringGrid1 = Grid;
+    m_TabSheet0->layout()->addWidget(Grid);
+    if (m_TreeView1)
+        QWidget::setTabOrder(m_TreeView1, Grid);
+}
+
+void TForm1::PlaceEditor(QWidget *Panel)
+{
+    m_PanelMultiline = Panel;
+    m_OperSplitter->insertWidget(0, Panel);
+    Panel->resize(Panel->width(), kEditorHeight);
+    m_OperSplitter->setSizes({kEditorHeight, 560});
+}
+
+void TForm1::PlaceConsole(QTextEdit *Edit)
+{
+    m_CMDRichEdit = Edit;
+    m_Cmd->layout()->addWidget(Edit);
+    QWidget::setTabOrder(m_ClientFormsTreeView, Edit);
+}
+
 void TForm1::ConnectControls()
 {
-    connect(m_actions[Command::SpeedButton1], &QAction::triggered, this,
-            [this] { SpeedButton1Click(); });
-    connect(m_actions[Command::SpeedButton7], &QAction::triggered, this,
-            [this] { SearchButtonClick(); });
-    connect(m_actions[Command::CloseButton], &QAction::triggered, this,
-            [this] { CloseButtonClick(); });
     // The page-change handlers answer the user's choices only: a page the
     // program shows or closes asks for nothing.
     connect(m_PageControl1, &TPageControl::PageChosen, this,
             [this](int) { PageControl1Change(m_PageControl1); });
-    connect(m_PageControl2, &TPageControl::PageChosen, this,
-            [this](int) { PageControl2Change(m_PageControl2); });
+    connect(m_PageControl2, &TPageControl::PageChosen, this, [this](int) { PageControl2Change(); });
     connect(m_Splitter1, &QSplitter::splitterMoved, this, [this](int, int) { Splitter1Moved(); });
+    connect(m_OperSplitter, &QSplitter::splitterMoved, this, &TForm1::EditorSplitterMoved);
     connect(m_ServerFormsTreeView, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem *, int) { ServerFormsTreeViewDblClick(m_ServerFormsTreeView); });
     connect(m_ClientFormsTreeView, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem *, int) { ClientFormsTreeViewDblClick(m_ClientFormsTreeView); });
     connect(m_ServerFormsTreeView, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem *node, QTreeWidgetItem *) {
-                ServerFormsTreeViewChange(m_ServerFormsTreeView, node);
-            });
+            [this](QTreeWidgetItem *node, QTreeWidgetItem *) { ServerFormsTreeViewChange(node); });
 }
 
-void TForm1::BuildTimers()
+// The window's own commands of the tool bar and the menus.
+void TForm1::ConnectCommands()
 {
-    auto timer = [this](const char *name, int ms, bool on, std::function<void()> tick) {
-        auto *t = Named(new QTimer(this), name);
-        t->setInterval(ms);
-        connect(t, &QTimer::timeout, this, std::move(tick));
-        if (on)
-            t->start();
-        return t;
+    auto join = [this](Command C, auto Handler) {
+        connect(m_actions[C], &QAction::triggered, this, Handler);
     };
-    m_BceButtonClickTimer = timer("BceButtonClickTimer", 1000, false, [this] {
-        m_BceButtonClickTimer->stop();
-        m_pages->RefreshForms();
+    // "Операции" (`N4`) runs the journal button's command.
+    join(Command::SpeedButton1, [this] { SpeedButton1Click(); });
+    join(Command::SpeedButton7, [this] { SearchButtonClick(); });
+    join(Command::Registration, [this] { ShowRegistration(); });
+    join(Command::N11, [this] { close(); });
+    join(Command::N6, [this] { ShowLeftPage(kClientFormsPage); });
+    join(Command::SpeedButton11, [this] {
+        ShowLeftPage(kConsolePage);
+        if (m_CMDRichEdit)
+            m_CMDRichEdit->setFocus();
     });
-    m_FunctionButtonClickTimer = timer("FunctionButtonClickTimer", 1, true, [this] {
-        m_FunctionButtonClickTimer->stop();
-        emit KeyPressed(m_deferredKey, Qt::NoModifier);
-    });
-    m_TimeOutTimer = timer("TimeOutTimer", 1000, true, [this] { emit TimeOutTimerTicked(); });
-    m_TimerToCloseInactive =
-        timer("TimerToCloseInactive", 5000, true, [this] { emit TimerToCloseInactiveTicked(); });
+    join(Command::N18, [this] { CopyMainFormImage(this); });
 }
 
 void TForm1::FormCreate()
@@ -481,7 +494,6 @@ void TForm1::FormCreate()
     m_session.CurrentOperationKey.clear();
     m_session.AccountToSelect.clear();
     m_session.OptionsHeader = StartOptionsHeader();
-    SetTag(m_StringGrid1, -1);
     m_PageControl1->setTabText(0, WinToQString(JournalPageCaption()));
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         m_session.CurrentScreenWidth = screen->geometry().width();
@@ -547,43 +559,11 @@ void TForm1::ShowBusy(bool on)
     }
 }
 
-void TForm1::StopTimeOutTimer()
-{
-    m_TimeOutTimer->stop();
-}
-
-void TForm1::StartTimeOutTimer()
-{
-    if (!m_timeOutOff)
-        m_TimeOutTimer->start(); // a fresh interval after every exchange
-}
-
-void TForm1::SetTimeOutInterval(int Ms)
-{
-    m_timeOutOff = Ms <= 0;
-    if (m_timeOutOff) {
-        m_TimeOutTimer->stop();
-        return;
-    }
-    m_TimeOutTimer->setInterval(Ms);
-    m_TimeOutTimer->start();
-}
-
 void TForm1::SavePosition()
 {
     // A window wider than the desktop (or partly off it) is saved as it
     // will be placed again.
     SaveFormPosition(m_session, kFormName, KeptOnDesktop(RectOf(this), DesktopRect()));
-}
-
-void TForm1::EnableBceButtonClickTimer()
-{
-    EnableTimer(m_BceButtonClickTimer);
-}
-
-void TForm1::StopBceButtonClickTimer()
-{
-    m_BceButtonClickTimer->stop();
 }
 
 void TForm1::HideActivePage()
@@ -605,10 +585,10 @@ void TForm1::ApplyFormFont(const FontInfo &Font)
     const QFont font = ToQFont(Font, this->font());
     for (QWidget *w :
          {static_cast<QWidget *>(m_PageControl1), static_cast<QWidget *>(m_PageControl2),
-          static_cast<QWidget *>(m_StringGrid1), static_cast<QWidget *>(m_TreeView1),
-          static_cast<QWidget *>(m_ClientFormsTreeView),
+          m_StringGrid1.data(), m_TreeView1.data(), static_cast<QWidget *>(m_ClientFormsTreeView),
           static_cast<QWidget *>(m_ServerFormsTreeView), static_cast<QWidget *>(m_CMDRichEdit)})
-        w->setFont(font);
+        if (w)
+            w->setFont(font);
 }
 
 void TForm1::ShowOperationTree(bool Enabled)
@@ -616,8 +596,10 @@ void TForm1::ShowOperationTree(bool Enabled)
     constexpr int kTreeWidth = 200;
     m_actions[Command::TraceButton]->setEnabled(Enabled);
     m_Splitter1->setEnabled(Enabled);
-    m_TreeView1->setEnabled(Enabled);
-    m_TreeView1->setVisible(Enabled);
+    if (m_TreeView1) {
+        m_TreeView1->setEnabled(Enabled);
+        m_TreeView1->setVisible(Enabled);
+    }
     m_Panel2->setVisible(Enabled);
     if (!Enabled)
         return;
@@ -626,7 +608,10 @@ void TForm1::ShowOperationTree(bool Enabled)
     // A user's first step is choosing a kind: the keyboard starts in the
     // tree unless the user has already put it elsewhere. Tab goes from the
     // tree to the editor (once open) and the journal.
-    QWidget::setTabOrder(m_TreeView1, m_StringGrid1);
+    if (!m_TreeView1)
+        return;
+    if (m_StringGrid1)
+        QWidget::setTabOrder(m_TreeView1, m_StringGrid1);
     QWidget *focus = focusWidget();
     if (!focus || qobject_cast<QToolButton *>(focus))
         m_TreeView1->setFocus(Qt::OtherFocusReason);
@@ -677,12 +662,16 @@ void TForm1::SelectServerFormNode(const std::string &Caption)
     SelectNodeContaining(m_ServerFormsTreeView, Caption);
 }
 
-void TForm1::OfferAccountEditing(const std::string &NewHint, const std::string &ReplaceHint)
+void TForm1::ShowPopupAnswer(const std::string &Context, const std::string &Answer)
 {
-    m_actions[Command::NewButton]->setEnabled(true);
-    m_actions.SetHint(Command::NewButton, NewHint);
-    m_actions[Command::ReplaceButton]->setEnabled(true);
-    m_actions.SetHint(Command::ReplaceButton, ReplaceHint);
+    const QPoint doc = m_DocPanel->mapTo(this, QPoint(0, 0));
+    const int treeWidth = m_TreeView1 ? m_TreeView1->width() : 0;
+    m_popups.ShowPopupAnswer(Context, Answer, QPoint(treeWidth, doc.y() + m_DocPanel->height()));
+}
+
+bool TForm1::FreeLastPopupAnswer()
+{
+    return m_popups.FreeLastPopupAnswer();
 }
 
 void TForm1::FormShow()
@@ -726,21 +715,21 @@ void TForm1::FormActivate()
     // The tree's width: that of the left pane's current page, which the tree
     // fills when it is shown (a hidden page keeps a stale size).
     const QWidget *page = m_PageControl2->currentWidget();
-    const int treeWidth = m_TreeView1->isVisible() || !page ? m_TreeView1->width() : page->width();
+    const int treeWidth = (m_TreeView1 && m_TreeView1->isVisible()) || !page
+                              ? (m_TreeView1 ? m_TreeView1->width() : 0)
+                              : page->width();
     if (!m_StatusPanels.empty())
         static_cast<StatusPanel *>(m_StatusPanels[0])->SetPanelWidth(treeWidth + 6);
 }
 
-void TForm1::FormCloseQuery(QObject *, bool &CanClose)
+bool TForm1::FormCloseQuery()
 {
-    if (m_loginDialog && m_loginDialog->isVisible()) {
-        CanClose = true;
-        return;
-    }
-    CanClose = m_session.Dialogs().AskYesNo("Вы уверены, что хотите завершить работу?"_w);
+    if (m_loginDialog && m_loginDialog->isVisible())
+        return true;
+    return m_session.Dialogs().AskYesNo("Вы уверены, что хотите завершить работу?"_w);
 }
 
-void TForm1::FormClose(QObject *)
+void TForm1::FormClose()
 {
     EndOfRun();
 }
@@ -815,13 +804,16 @@ void TForm1::RelayoutMainWindow()
     if (!m_created)
         return;
     emit RelayoutStarted();
-    FlowLayout(m_PanelMultiline, true, 5);
+    if (m_PanelMultiline)
+        FlowLayout(m_PanelMultiline, true, 5);
     FitMultilineRichEdit();
     emit RelayoutFinished();
 }
 
 void TForm1::FitMultilineRichEdit()
 {
+    if (!m_PanelMultiline)
+        return;
     for (QWidget *w : ChildWidgets(m_PanelMultiline)) {
         if (auto *edit = qobject_cast<QTextEdit *>(w)) {
             edit->resize(m_PanelMultiline->width() - 20, edit->height());
@@ -830,11 +822,9 @@ void TForm1::FitMultilineRichEdit()
     }
 }
 
-void TForm1::Splitter1CanResize(QObject *, int &NewSize, bool &Accept)
+int TForm1::Splitter1CanResize(int NewSize)
 {
-    if (NewSize < 31)
-        NewSize = 31;
-    Accept = true;
+    return std::max(NewSize, 31);
 }
 
 void TForm1::Splitter1Moved()
@@ -860,7 +850,7 @@ void TForm1::PageControl1Change(QObject *Sender)
         m_actions[Command::ReplaceButton]->setEnabled(true);
         m_actions.SetHint(Command::ReplaceButton, "Заменить операцию (Shift-F7)"_w);
         m_actions[Command::DeleteButton]->setEnabled(true);
-        UpdateDeleteButtonHint();
+        UpdateDeleteHint(m_actions, m_session);
         m_actions[Command::PinButton]->setChecked(false);
     } else if (auto *sheet = qobject_cast<TMyTabSheet *>(page);
                sheet && !sheet->FormName().empty()) {
@@ -869,12 +859,6 @@ void TForm1::PageControl1Change(QObject *Sender)
     // A change the dispatcher makes shows a page it has just filled.
     if (m_quietPageChanges == 0)
         m_pages->AskForRefresh(Sender, page);
-}
-
-void TForm1::UpdateDeleteButtonHint()
-{
-    m_actions.SetHint(Command::DeleteButton,
-                      m_session.SelectedAccount + "\r\n" + m_session.SelectedStamp);
 }
 
 void TForm1::SpeedButton1Click()
@@ -894,14 +878,32 @@ void TForm1::SpeedButton1Click()
     PageControl1Change(m_actions[Command::SpeedButton1]);
 }
 
-void TForm1::PageControl2Change(QObject *)
+void TForm1::PageControl2Change()
 {
     const int index = m_PageControl2->currentIndex();
     if (index < 0)
         return;
-    if (m_PageControl2->tabText(index) == QStringLiteral("CMD"))
+    if (m_PageControl2->tabText(index) == QStringLiteral("CMD") && m_CMDRichEdit)
         m_CMDRichEdit->setFocus();
     WriteUserInteger(m_session, keys::TreeOrCMD.Section, keys::TreeOrCMD.Key, index);
+}
+
+// The page is chosen by the program, not by the user: the page-change
+// handler does not run, and [Layout] keeps the user's choice.
+void TForm1::ShowLeftPage(int Index)
+{
+    if (Index >= 0 && Index < m_PageControl2->count())
+        m_PageControl2->setCurrentIndex(Index);
+}
+
+void TForm1::ShowRegistration()
+{
+    QWidget *dialog = m_loginDialog;
+    if (!dialog)
+        return;
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
 }
 
 // Pages are never removed (an index names one page for the whole run): each
@@ -936,12 +938,6 @@ void TForm1::OpenMenuBar()
         m_MainMenu1->setActiveAction(menus.first());
 }
 
-void TForm1::CloseButtonClick()
-{
-    m_deferredKey = 27;
-    emit KeyPressed(27, Qt::NoModifier);
-}
-
 void TForm1::SearchButtonClick()
 {
     m_session.Dialogs().ShowInfo(
@@ -962,13 +958,11 @@ void TForm1::showEvent(QShowEvent *e)
 
 void TForm1::closeEvent(QCloseEvent *e)
 {
-    bool canClose = true;
-    FormCloseQuery(this, canClose);
-    if (!canClose) {
+    if (!FormCloseQuery()) {
         e->ignore();
         return;
     }
-    FormClose(this);
+    FormClose();
     e->accept();
     emit Closed();
 }

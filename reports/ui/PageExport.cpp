@@ -9,7 +9,6 @@
 #include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/PreviewBrowser.h"
 #include "mainwindow/ui/PreviewPanel.h"
-#include "mainwindow/ui/TForm1.h"
 #include "mainwindow/ui/TMyTabSheet.h"
 #include "pages/OpenPages.h"
 #include "printing/ui/TableViewGridSource.h"
@@ -24,16 +23,16 @@
 
 namespace qdm {
 
-PageExport::PageExport(TForm1 &Form, CommandDesktop *Desktop, PreviewPanel *Preview,
+PageExport::PageExport(const PageSources &Sources, CommandDesktop *Desktop, PreviewPanel *Preview,
                        QObject *parent)
-    : QObject(parent), m_form(Form), m_session(Form.session()), m_desktop(Desktop),
+    : QObject(parent), m_sources(Sources), m_session(Sources.S), m_desktop(Desktop),
       m_preview(Preview)
 {
     if (!m_desktop) {
         m_ownDesktop = std::make_unique<CommandDesktop>();
         m_desktop = m_ownDesktop.get();
     }
-    const CommandActions &actions = Form.Actions();
+    const CommandActions &actions = Sources.Actions;
     const auto join = [this, &actions](Command command, ExportTarget target) {
         connect(actions[command], &QAction::triggered, this,
                 [this, target] { ExternalApplicationButtonClick(target); });
@@ -42,11 +41,14 @@ PageExport::PageExport(TForm1 &Form, CommandDesktop *Desktop, PreviewPanel *Prev
     join(Command::WordButton, ExportTarget::Word);
     join(Command::ExcelButton, ExportTarget::Spreadsheet);
     join(Command::ExplorerButton, ExportTarget::Browser);
-    connect(&Form, &TForm1::RunEnded, this,
-            [this] { RemoveExportedFiles(ExportDirectory(), m_made); });
 }
 
 PageExport::~PageExport() = default;
+
+void PageExport::RemoveExports()
+{
+    RemoveExportedFiles(ExportDirectory(), m_made);
+}
 
 std::string PageExport::ExportDirectory()
 {
@@ -55,13 +57,13 @@ std::string PageExport::ExportDirectory()
 
 void PageExport::ExternalApplicationButtonClick(ExportTarget Target)
 {
-    QWidget *active = m_form.Pages().ActivePage();
+    QWidget *active = m_sources.Pages.ActivePage();
     if (!active)
         return;
-    const std::string caption = m_form.Pages().ActiveCaption();
+    const std::string caption = m_sources.Pages.ActiveCaption();
     std::string document;
     std::string name = "journal";
-    if (m_form.Pages().JournalPageActive())
+    if (m_sources.Pages.JournalPageActive())
         document = WrapHtmlPage(caption, JournalDocumentBody(), "Windows-1251");
     else if (!ComposeReport(Target, caption, document, name))
         return;
@@ -73,15 +75,15 @@ void PageExport::ExternalApplicationButtonClick(ExportTarget Target)
 bool PageExport::ComposeReport(ExportTarget Target, const std::string &Caption,
                                std::string &Document, std::string &Name)
 {
-    if (auto *sheet = qobject_cast<TMyTabSheet *>(m_form.Pages().ActivePage())) {
+    if (auto *sheet = qobject_cast<TMyTabSheet *>(m_sources.Pages.ActivePage())) {
         // Asked for again first, so the document shows the books as they
         // are now; the page then holds the new answer.
         sheet->SetPageStamp("");
-        m_form.Dispatcher().RefreshFormSheet(nullptr, sheet);
+        m_sources.Dispatcher.RefreshFormSheet(nullptr, sheet);
     }
     // The page's own answer as received, never the link's copy of whatever
     // request came last (a follow-up of this page, another page).
-    const FormPage *page = m_form.PageModel().Find(Caption);
+    const FormPage *page = m_sources.Model.Find(Caption);
     if (!page || page->Received.empty()) {
         m_session.Dialogs().ShowError("Возникла ошибка чтения из кэш."_w);
         return false;
@@ -116,7 +118,7 @@ bool PageExport::ComposeReport(ExportTarget Target, const std::string &Caption,
 
 std::string PageExport::JournalDocumentBody() const
 {
-    const TableViewGridSource grid(m_form.StringGrid1(), TableViewGridSource::TitlesFromHeader);
+    const TableViewGridSource grid(m_sources.JournalGrid, TableViewGridSource::TitlesFromHeader);
     return JournalBody(
         static_cast<std::size_t>(grid.RowCount()),
         [&grid](std::size_t row, int col) { return grid.Cell(col, static_cast<int>(row)); });
@@ -154,7 +156,7 @@ std::string PageExport::Write(const std::string &Name, ExportTarget Target,
 void PageExport::Open(const std::string &Path, ExportTarget Target, std::size_t Size)
 {
     if (Target == ExportTarget::Browser && m_preview && m_session.Regimes.UsePreviewBrowserWindow &&
-        m_form.Pages().ActivePage()) {
+        m_sources.Pages.ActivePage()) {
         if (Size <= PreviewBrowser::kMaxLaidOutBytes) {
             m_preview->ShowTarget(Utf8ToWin(Path), PreviewPanel::TargetWidth::AtLeastShrunk);
             return;

@@ -14,6 +14,7 @@
 #include "reports/ExportDocument.h"
 #include "reports/ExportFiles.h"
 #include "reports/WorkbookFilling.h"
+#include "reports/ui/PageSources.h"
 
 #include <QObject>
 #include <string>
@@ -23,7 +24,6 @@ namespace qdm {
 class CommandDesktop;
 class PreviewPanel;
 class Session;
-class TForm1;
 
 class PageExport : public QObject {
     Q_OBJECT
@@ -31,11 +31,14 @@ public:
     // Desktop opens documents (not owned; nullptr: this machine's desktop);
     // Preview is the side browser of the pages (nullptr: none, the desktop
     // opens browser documents too). Joins the four buttons.
-    PageExport(TForm1 &Form, CommandDesktop *Desktop, PreviewPanel *Preview,
+    PageExport(const PageSources &Sources, CommandDesktop *Desktop, PreviewPanel *Preview,
                QObject *parent = nullptr);
     ~PageExport() override;
 
     void ExternalApplicationButtonClick(ExportTarget Target);
+    // At the end of the run: what the exports wrote is removed
+    // (`TForm1::RunEnded`).
+    void RemoveExports();
     // What fills the workbooks of a report with workbook blocks; nullptr
     // (the default): the workbook module's filling (`ExportExcelBlocks`).
     void SetPackageFiller(PackageFiller Fill) { m_fill = Fill; }
@@ -59,7 +62,7 @@ private:
     // What the exports of this run wrote into the cache directory: removed
     // at the end of the run, subdirectories included.
     ExportedFiles m_made;
-    TForm1 &m_form;
+    PageSources m_sources;
     Session &m_session;
     CommandDesktop *m_desktop;
     PreviewPanel *m_preview;

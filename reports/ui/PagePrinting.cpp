@@ -3,7 +3,6 @@
 #include "core/Session.h"
 #include "core/Win1251.h"
 #include "mainwindow/ui/FormPages.h"
-#include "mainwindow/ui/TForm1.h"
 #include "pages/OpenPages.h"
 #include "printing/ui/TPreviewForm.h"
 #include "printing/ui/TableViewGridSource.h"
@@ -38,9 +37,9 @@ QStringList DialogFilters()
 
 // The page's list as data: none for the journal page, a text page or no
 // page at all.
-const FormPage *ListPage(const TForm1 &Form)
+const FormPage *ListPage(const PageSources &Sources)
 {
-    const FormPage *page = Form.PageModel().Find(Form.Pages().ActiveCaption());
+    const FormPage *page = Sources.Model.Find(Sources.Pages.ActiveCaption());
     return page && page->Content == PageContent::List ? page : nullptr;
 }
 
@@ -86,16 +85,17 @@ int SavedListFilterIndex(const QString &Chosen)
     return 0;
 }
 
-PagePrinting::PagePrinting(TForm1 &Form, WindowOnDemand<TPreviewForm> &Preview,
+PagePrinting::PagePrinting(const PageSources &Sources, WindowOnDemand<TPreviewForm> &Preview,
                            SaveListDialog *Dialog, QObject *parent)
-    : QObject(parent), m_form(Form), m_session(Form.session()), m_preview(Preview), m_dialog(Dialog)
+    : QObject(parent), m_sources(Sources), m_session(Sources.S), m_preview(Preview),
+      m_dialog(Dialog)
 {
     if (!m_dialog) {
         m_ownDialog = std::make_unique<SaveListDialog>();
         m_dialog = m_ownDialog.get();
     }
     // "Печать" of the menu (`N16`) runs the print button's command.
-    const CommandActions &actions = Form.Actions();
+    const CommandActions &actions = Sources.Actions;
     connect(actions[Command::SpeedButton10], &QAction::triggered, this,
             &PagePrinting::SpeedButton10Click);
     connect(actions[Command::SpeedButton3], &QAction::triggered, this,
@@ -112,9 +112,9 @@ void PagePrinting::SpeedButton10Click()
 {
     std::string path;
     int filter = 0;
-    if (!m_dialog->Choose(&m_form, path, filter))
+    if (!m_dialog->Choose(m_sources.Window, path, filter))
         return;
-    const FormPage *page = ListPage(m_form);
+    const FormPage *page = ListPage(m_sources);
     if (!page) {
         m_session.Dialogs().ShowErrorBox("Не могу найти текст для сохранения в файл."_w);
         return;
@@ -135,13 +135,13 @@ void PagePrinting::SpeedButton10Click()
 
 void PagePrinting::SpeedButton3Click()
 {
-    FormPages &pages = m_form.Pages();
+    FormPages &pages = m_sources.Pages;
     const std::string title = ":" + pages.ActiveCaption();
     if (pages.JournalPageActive()) {
         TPreviewForm &preview = m_preview.Get();
         if (!m_journal) {
             m_journal = std::make_unique<TableViewGridSource>(
-                m_form.StringGrid1(), TableViewGridSource::TitlesFromHeader);
+                m_sources.JournalGrid, TableViewGridSource::TitlesFromHeader);
             preview.SetJournalGrid(m_journal.get());
         }
         preview.PreviewGrid(title);
@@ -149,7 +149,7 @@ void PagePrinting::SpeedButton3Click()
     }
     // A form list prints its lines (or those selected); a text page, which
     // has no list, its text in the text's own font.
-    const FormPage *page = m_form.PageModel().Find(pages.ActiveCaption());
+    const FormPage *page = m_sources.Model.Find(pages.ActiveCaption());
     const QListWidget *list = FindListBox(pages.ActivePage());
     const QWidget *text =
         pages.ActivePage() ? pages.ActivePage()->findChild<QTextEdit *>() : nullptr;

@@ -5,6 +5,7 @@
 // text-lines job. The preview window is made on the first "Печать".
 #pragma once
 
+#include "reports/ui/PageSources.h"
 #include "widgets/WindowOnDemand.h"
 
 #include <QObject>
@@ -17,7 +18,6 @@ class QWidget;
 namespace qdm {
 
 class Session;
-class TForm1;
 class TPreviewForm;
 class TableViewGridSource;
 
@@ -40,7 +40,7 @@ class PagePrinting : public QObject {
 public:
     // Dialog: the save dialog (not owned; nullptr: the standard one).
     // Joins "Запись", "Печать" and the menu's "Печать".
-    PagePrinting(TForm1 &Form, WindowOnDemand<TPreviewForm> &Preview,
+    PagePrinting(const PageSources &Sources, WindowOnDemand<TPreviewForm> &Preview,
                  SaveListDialog *Dialog = nullptr, QObject *parent = nullptr);
     ~PagePrinting() override;
 
@@ -48,7 +48,7 @@ public:
     void SpeedButton3Click();  // print preview
 
 private:
-    TForm1 &m_form;
+    PageSources m_sources;
     Session &m_session;
     WindowOnDemand<TPreviewForm> &m_preview;
     SaveListDialog *m_dialog;

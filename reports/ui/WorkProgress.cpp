@@ -36,8 +36,12 @@ bool WorkProgress::Stop()
         m_box.activateWindow();
         QApplication::changeOverrideCursor(QCursor(Qt::BusyCursor));
     }
-    QCoreApplication::processEvents(m_box.isVisible() ? QEventLoop::AllEvents
-                                                      : QEventLoop::ExcludeUserInputEvents);
+    // Timers and sockets wait as in the link's wait: nothing else starts a
+    // request inside the work.
+    constexpr QEventLoop::ProcessEventsFlags kQuiet =
+        QEventLoop::ExcludeSocketNotifiers | QEventLoop::X11ExcludeTimers;
+    QCoreApplication::processEvents(
+        m_box.isVisible() ? kQuiet : kQuiet | QEventLoop::ExcludeUserInputEvents);
     return m_canceled || m_box.wasCanceled();
 }
 

@@ -3,7 +3,8 @@
 // for half a second the box stays hidden and the user's keys and clicks
 // wait (so no second command starts inside the work), while the windows
 // keep their picture; then the box shows, modal, with its text and
-// "Отмена", and the windows answer again. The hourglass shows throughout.
+// "Отмена", and the windows answer again. Timers and sockets wait
+// throughout, as in the link's wait. The hourglass shows throughout.
 #pragma once
 
 #include <QElapsedTimer>

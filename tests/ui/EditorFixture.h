@@ -4,6 +4,7 @@
 // set per command letter.
 #pragma once
 
+#include "app/WindowPlacement.h"
 #include "core/Session.h"
 #include "core/Win1251.h"
 #include "journal/HeldOperationKinds.h"
@@ -62,7 +63,7 @@ public:
         S.PeriodToDay = 31;
         S.OperatorFilter = "ALL";
         kinds.Load(DemoTreeText());
-        form.FunctionButtonClickTimer()->stop();
+        PlaceOperationEditor(form, window);
         form.resize(1100, 700);
         QObject::connect(&form.Dispatcher(), &AnswerDispatcher::JournalArrived,
                          [this](const std::string &a) { journalAnswers.push_back(a); });
@@ -142,7 +143,8 @@ public:
     TForm1 form{S, link, actions};
     HeldOperationKinds kinds;
     FakeJournal journal;
-    OperationEditorWindow window{form, kinds, journal};
+    OperationEditorWindow window{
+        {S, link, actions, form.Dispatcher(), form.Pages()}, kinds, journal};
     std::vector<std::string> journalAnswers;
 };
 

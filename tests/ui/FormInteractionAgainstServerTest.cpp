@@ -8,6 +8,7 @@
 #include "DemoLogin.h"
 #include "EventLoopWaits.h"
 #include "FormInteractionSupport.h"
+#include "NamedControls.h"
 #include "core/TextPieces.h"
 #include "journal/ui/JournalWindows.h"
 #include "link/Link.h"
@@ -48,7 +49,6 @@ protected:
         const std::uint16_t port = server->Port();
         ASSERT_NE(port, 0) << server->Output();
         form = std::make_unique<TForm1>(S, recording, commands);
-        form->FunctionButtonClickTimer()->stop();
         ConnectLinkToMainWindow(link, *form);
         interaction = std::make_unique<FormInteraction>(*form, &desktop);
         MainWindowLoginHooks hooks(*form);
@@ -62,13 +62,13 @@ protected:
     TMyTabSheet *Open(const std::string &Name)
     {
         form->Dispatcher().SendAndProcess("R " + Name, 'R', "TabSheet",
-                                          form->ServerFormsTreeView());
+                                          test::Named<QTreeWidget>(*form, "ServerFormsTreeView"));
         return Page(Name);
     }
     TMyTabSheet *Page(const std::string &Name) const
     {
-        return qobject_cast<TMyTabSheet *>(
-            FindPageByCaption(form->PageControl1(), S.FormCaptionByName(Name)));
+        return qobject_cast<TMyTabSheet *>(FindPageByCaption(
+            test::Named<TPageControl>(*form, "PageControl1"), S.FormCaptionByName(Name)));
     }
     static TMyListBox *List(QWidget *Page)
     {
@@ -261,7 +261,7 @@ TEST_F(AgainstServer, SoftCommandsOfEveryShape)
 {
     ASSERT_NO_FATAL_FAILURE(Start(true)); // a year change: two databases
     ASSERT_NE(S.BaseExchangeDir, S.NewYearExchangeDir);
-    JournalWindows journalWindows(*form);
+    JournalWindows journalWindows(S, recording, commands, form->Pages(), form->Dispatcher());
     QObject::connect(&interaction->Commands(), &SoftCommandRunner::JournalJumpAnswered,
                      &journalWindows.Actions(), &JournalActions::JumpToOperation);
     std::vector<std::string> journal;
@@ -330,7 +330,7 @@ TEST_F(AgainstServer, SoftCommandsOfEveryShape)
 TEST_F(AgainstServer, TheConsoleSendsWhatIsTyped)
 {
     ASSERT_NO_FATAL_FAILURE(Start(false));
-    QTextEdit *console = form->CMDRichEdit();
+    QTextEdit *console = test::Named<QTextEdit>(*form, "CMDRichEdit");
     console->setPlainText(QStringLiteral("r sprav"));
     test::Press(*form, console, Qt::Key_Return);
     TMyTabSheet *page = Page("SPRAV");

@@ -3,6 +3,7 @@
 // with, and the user's keys.
 #pragma once
 
+#include "NamedControls.h"
 #include "core/ExeDir.h"
 #include "core/Session.h"
 #include "core/Win1251.h"
@@ -11,6 +12,7 @@
 #include "mainwindow/ui/DesktopServices.h"
 #include "mainwindow/ui/FormInteraction.h"
 #include "mainwindow/ui/FormPages.h"
+#include "mainwindow/ui/MainKeyMap.h"
 #include "mainwindow/ui/TForm1.h"
 #include "mainwindow/ui/TMyTabSheet.h"
 #include "support/FakeLink.h"
@@ -141,18 +143,19 @@ protected:
                                                               {"PLAN", "План"_w},
                                                               {"OTHER", "Другая"_w}})
             S.AppendFormsRegistryRow(name, caption);
-        form.FunctionButtonClickTimer()->stop();
+        interaction.Keys().findChild<QTimer *>("FunctionButtonClickTimer")->stop();
     }
     // Opens form Name as a double click in the forms tree does.
     TMyTabSheet *Open(const std::string &Name)
     {
-        form.Dispatcher().SendAndProcess("R " + Name, 'R', "TabSheet", form.ServerFormsTreeView());
+        form.Dispatcher().SendAndProcess("R " + Name, 'R', "TabSheet",
+                                         test::Named<QTreeWidget>(form, "ServerFormsTreeView"));
         return Page(Name);
     }
     TMyTabSheet *Page(const std::string &Name) const
     {
-        return qobject_cast<TMyTabSheet *>(
-            FindPageByCaption(form.PageControl1(), S.FormCaptionByName(Name)));
+        return qobject_cast<TMyTabSheet *>(FindPageByCaption(
+            test::Named<TPageControl>(form, "PageControl1"), S.FormCaptionByName(Name)));
     }
     static TMyListBox *List(QWidget *Page)
     {

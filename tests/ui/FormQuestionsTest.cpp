@@ -2,6 +2,7 @@
 // controls an answer's questions make, the answers and the mode key the
 // page's next request carries, and the "?" and argument buttons.
 #include "FormInteractionSupport.h"
+#include "NamedControls.h"
 #include "core/TextPieces.h"
 #include "mainwindow/Questions.h"
 #include "mainwindow/ui/QuestionsPanel.h"
@@ -56,7 +57,7 @@ TEST_F(FormQuestions, AQuestionPageIsCurrentAndAnsweredOnce)
 
     // Moving to another page and back asks nothing.
     const std::size_t before = link.sent.size();
-    form.Pages().Activate(form.TabSheet0());
+    form.Pages().Activate(test::Named<QWidget>(form, "TabSheet0"));
     form.Pages().Activate(page);
     for (const std::string &r : SentSince(before))
         EXPECT_EQ(r.find("BAL"), std::string::npos) << r;

@@ -1,5 +1,6 @@
 // A server form end to end: the main window sends through the real link to
 // a stand-in server on an exchange directory and shows the answers.
+#include "NamedControls.h"
 #include "core/CodePages.h"
 #include "core/ExeDir.h"
 #include "core/Session.h"
@@ -54,7 +55,6 @@ TEST(FormsEndToEnd, FormOpensRunsItsFollowUpAndIsAskedAgainWhenStale)
 
     CommandActions commands;
     TForm1 form(S, link, commands);
-    form.FunctionButtonClickTimer()->stop();
     ConnectLinkToMainWindow(link, form);
     S.TcpMode = false;
     S.ExchangeDir = Upper(box.string()) + "/";
@@ -77,15 +77,17 @@ TEST(FormsEndToEnd, FormOpensRunsItsFollowUpAndIsAskedAgainWhenStale)
     QPushButton sender;
     form.Dispatcher().SendAndProcess("R BAL", 'R', "TabSheet", &sender);
 
-    auto *bal = qobject_cast<TMyTabSheet *>(FindPageByCaption(form.PageControl1(), "Баланс"_w));
+    auto *bal = qobject_cast<TMyTabSheet *>(
+        FindPageByCaption(test::Named<TPageControl>(form, "PageControl1"), "Баланс"_w));
     ASSERT_NE(bal, nullptr);
     auto *list = FindControlByClassAndName<TMyListBox>(bal, "MyListBox");
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->count(), 1);
     EXPECT_EQ(QStringToWin(list->item(0)->text()), "строка баланса"_w);
     EXPECT_EQ(list->Commands().at(0, 5), "R DETAIL");
-    EXPECT_EQ(form.PageControl1()->currentWidget(), bal);
-    auto *other = qobject_cast<TMyTabSheet *>(FindPageByCaption(form.PageControl1(), "Другая"_w));
+    EXPECT_EQ(test::Named<TPageControl>(form, "PageControl1")->currentWidget(), bal);
+    auto *other = qobject_cast<TMyTabSheet *>(
+        FindPageByCaption(test::Named<TPageControl>(form, "PageControl1"), "Другая"_w));
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(server.requests().size(), 2u);
     EXPECT_EQ(bal->PageStamp(), S.DataStamp);

@@ -1,5 +1,6 @@
 #include "EditorPanelStub.h"
 #include "JournalFixture.h"
+#include "NamedControls.h"
 #include "mainwindow/ui/FormPages.h"
 #include "widgets/ColorRefQt.h"
 #include "widgets/ControlSearch.h"
@@ -37,7 +38,7 @@ protected:
     void BuildEditorPanel(const char *comment)
     {
         panel = std::make_unique<test::EditorPanelStub>(
-            form.PanelMultiline(), std::vector<const char *>{"Касса", "-Вопрос", "A&&B", "После"},
+            StubEditorPanel(), std::vector<const char *>{"Касса", "-Вопрос", "A&&B", "После"},
             comment, "100", "200");
         filter = panel->Buttons[0];
         cash = panel->Buttons[1];
@@ -51,7 +52,7 @@ protected:
     QColor GridColour() const { return Grid()->palette().color(QPalette::Base); }
     bool JournalTabShows(int image) const
     {
-        const TPageControl *pc = form.PageControl1();
+        const TPageControl *pc = test::Named<TPageControl>(form, "PageControl1");
         return pc->tabIcon(0).cacheKey() == pc->ImageAt(image).cacheKey();
     }
     void LoadThree()
@@ -85,7 +86,7 @@ TEST_F(Actions, ABreadcrumbButtonFiltersTheJournal)
 
     // Every refresh of the journal page keeps the filter.
     link.sent.clear();
-    form.Dispatcher().RefreshFormSheet(nullptr, form.TabSheet0());
+    form.Dispatcher().RefreshFormSheet(nullptr, test::Named<QWidget>(form, "TabSheet0"));
     EXPECT_EQ(SentRequests(), std::vector<std::string>{filtered});
 
     // Released: no filter, a white grid, and the whole journal again at once.
@@ -96,7 +97,7 @@ TEST_F(Actions, ABreadcrumbButtonFiltersTheJournal)
     EXPECT_EQ(GridColour(), QColorOf(kColorWhite));
     EXPECT_EQ(SentRequests(), std::vector<std::string>{kAllQuery});
     EXPECT_EQ(Grid()->model()->rowCount(), 2);
-    EXPECT_TRUE(form.BceButtonClickTimer()->isActive());
+    EXPECT_TRUE(test::Named<QTimer>(form, "BceButtonClickTimer")->isActive());
     EXPECT_TRUE(JournalTabShows(3));
 }
 
@@ -157,8 +158,9 @@ TEST_F(Actions, AutotrackOpensTheChosenRowsOperationAfterHalfASecond)
     EXPECT_EQ(S.CurrentOperationKey, "ABAA-002");
     EXPECT_FALSE(timer->isActive());
     // The tree shows the kind.
-    ASSERT_NE(form.TreeView1()->currentItem(), nullptr);
-    EXPECT_EQ(journal.Tree().NodeOfItem(form.TreeView1()->currentItem()), chosen[0].node);
+    ASSERT_NE(test::Named<QTreeWidget>(form, "TreeView1")->currentItem(), nullptr);
+    EXPECT_EQ(journal.Tree().NodeOfItem(test::Named<QTreeWidget>(form, "TreeView1")->currentItem()),
+              chosen[0].node);
 
     // The operation already open is not opened again.
     ClickRow(1);
@@ -240,7 +242,7 @@ TEST_F(Actions, PressingTheTraceButtonSwitchesAutotrackOn)
     LoadThree();
     journal.Grid().SetCurrentRow(2);
     S.CurrentOperationKey = "ABAA-003";
-    QToolButton *trace = form.TraceButton();
+    QToolButton *trace = test::Named<QToolButton>(form, "TraceButton");
     const QPoint centre = trace->rect().center();
     MouseAt(trace, centre, QEvent::MouseButtonPress);
     MouseAt(trace, centre, QEvent::MouseButtonRelease);
@@ -264,14 +266,17 @@ TEST_F(Actions, OnAFormPageTheTraceButtonClicksThePagesList)
     S.FormsRegistry[3] = {"BAL", "Баланс"_w, ""};
     S.FormsCount = 4;
     form.Dispatcher().ProcessServerAnswer(Cmd("R BAL"), "one\r\ntwo", 'R', "TabSheet", nullptr);
-    form.PageControl1()->setCurrentWidget(FindPageByCaption(form.PageControl1(), "Баланс"_w));
+    test::Named<TPageControl>(form, "PageControl1")
+        ->setCurrentWidget(
+            FindPageByCaption(test::Named<TPageControl>(form, "PageControl1"), "Баланс"_w));
     ASSERT_FALSE(form.Pages().JournalPageActive());
     TMyListBox *clicked = nullptr;
     QObject::connect(&journal.Actions(), &JournalActions::AutotrackStartedOnFormList,
                      [&](TMyListBox *l) { clicked = l; });
     journal.Actions().TraceButtonMouseUp();
     ASSERT_NE(clicked, nullptr);
-    EXPECT_EQ(clicked, FindListBox(form.PageControl1()->currentWidget()));
+    EXPECT_EQ(clicked,
+              FindListBox(test::Named<TPageControl>(form, "PageControl1")->currentWidget()));
 }
 
 TEST_F(Actions, PostingsAndDocumentOfTheCurrentOperation)
@@ -279,7 +284,7 @@ TEST_F(Actions, PostingsAndDocumentOfTheCurrentOperation)
     LoadThree();
     journal.Grid().SetCurrentRow(1);
     Answer("R __SYS000 ·ABAA-002·"_w, "Проводки операции ABAA-002\r\nД 41 К 60 250.00"_w);
-    form.LeafButton()->click();
+    test::Named<QToolButton>(form, "LeafButton")->click();
     ASSERT_EQ(link.sent.size(), 1u);
     EXPECT_EQ(link.sent[0].request, "R __SYS000 ·ABAA-002·"_w);
     EXPECT_EQ(link.sent[0].kind, 'R');
@@ -289,12 +294,13 @@ TEST_F(Actions, PostingsAndDocumentOfTheCurrentOperation)
     EXPECT_NE(popup->findChild<QTextEdit *>()->toPlainText().indexOf("250.00"), -1);
 
     Answer("L ABAA-002", "Приходный ордер"_w);
-    form.SpeedButton8()->click();
+    test::Named<QToolButton>(form, "SpeedButton8")->click();
     ASSERT_EQ(link.sent.size(), 2u);
     EXPECT_EQ(link.sent[1].request, "L ABAA-002");
     EXPECT_EQ(link.sent[1].kind, 'L');
     EXPECT_EQ(link.sent[1].context, "TabSheet");
-    QWidget *page = FindPageByCaption(form.PageControl1(), "Запрос еще не обрабатывается"_w);
+    QWidget *page = FindPageByCaption(test::Named<TPageControl>(form, "PageControl1"),
+                                      "Запрос еще не обрабатывается"_w);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(FindControlByClass<QTextEdit>(page)->toPlainText(),
               WinToQString("Приходный ордер"_w));
@@ -306,10 +312,11 @@ TEST_F(Actions, NoRequestWithoutAnOperation)
 {
     LoadJournal("Операций нет\r\n"_w);
     link.sent.clear();
-    form.LeafButton()->click();
-    form.SpeedButton8()->click();
+    test::Named<QToolButton>(form, "LeafButton")->click();
+    test::Named<QToolButton>(form, "SpeedButton8")->click();
     EXPECT_TRUE(link.sent.empty());
-    EXPECT_EQ(WinToUtf8(QStringToWin(form.StatusPanels()[0]->text())), "Нет выбранной операции.");
+    EXPECT_EQ(WinToUtf8(QStringToWin(test::StatusPanel(form, 0)->text())),
+              "Нет выбранной операции.");
 }
 
 // The server's error about the postings names the command that was sent.
@@ -317,7 +324,7 @@ TEST_F(Actions, AnErrorAboutThePostingsQuotesTheCommand)
 {
     LoadThree();
     Answer("R __SYS000 ·ABAA-001·"_w, "E-25: нет опеpации с ключом ABAA-001\r\n"_w);
-    form.LeafButton()->click();
+    test::Named<QToolButton>(form, "LeafButton")->click();
     QWidget *popup = test::WindowCaptioned(&form, "ABAA-001");
     ASSERT_NE(popup, nullptr);
     const std::string text = QStringToWin(popup->findChild<QTextEdit *>()->toPlainText());

@@ -7,6 +7,8 @@
 #include "DemoLogin.h"
 #include "EditorPanelStub.h"
 #include "EventLoopWaits.h"
+#include "NamedControls.h"
+#include "app/WindowPlacement.h"
 #include "core/ExeDir.h"
 #include "core/Session.h"
 #include "core/Win1251.h"
@@ -44,6 +46,8 @@ protected:
     void LogIn(std::vector<std::string> options = {})
     {
         InitExeDir();
+        PlaceJournalWindows(form, journal);
+        form.PlaceEditor(&editorPanel);
         S.ClearLoginTables();
         const fs::path box = work.path() / "Box";
         fs::create_directories(box);
@@ -54,7 +58,6 @@ protected:
         server = std::make_unique<server::test::ServerProcess>(args);
         const std::uint16_t port = server->Port();
         ASSERT_NE(port, 0) << server->Output();
-        form.FunctionButtonClickTimer()->stop();
         ConnectLinkToMainWindow(link, form);
         MainWindowLoginHooks hooks(form);
         LoginDialogFields fields = test::DemoLoginFields(port, box);
@@ -99,7 +102,9 @@ protected:
     std::unique_ptr<server::test::ServerProcess> server;
     CommandActions commands;
     TForm1 form{S, link, commands};
-    JournalWindows journal{form};
+    JournalWindows journal{S, link, commands, form.Pages(), form.Dispatcher()};
+    // The editor's place, for the breadcrumb buttons of these tests.
+    QWidget editorPanel;
     std::vector<std::pair<OperationNodeRef, std::vector<std::string>>> chosen;
 };
 
@@ -110,13 +115,13 @@ using KeyList = std::vector<std::string>;
 TEST_F(JournalAgainstServer, AfterTheLoginTheTreeAndTheJournalFill)
 {
     LogIn();
-    QTreeWidget *tree = form.TreeView1();
+    QTreeWidget *tree = test::Named<QTreeWidget>(form, "TreeView1");
     ASSERT_EQ(tree->topLevelItemCount(), 2);
     EXPECT_EQ(WinToUtf8(QStringToWin(tree->topLevelItem(0)->text(0))), "План видов операций");
     EXPECT_TRUE(tree->topLevelItem(0)->isExpanded());
     EXPECT_EQ(tree->topLevelItem(1)->childCount(), 4); // the demo's hot keys
     EXPECT_FALSE(journal.Tree().empty());
-    EXPECT_GE(form.Splitter1()->sizes().value(0), 200);
+    EXPECT_GE(test::Named<QSplitter>(form, "Splitter1")->sizes().value(0), 200);
     // The journal of the login's day.
     EXPECT_EQ(Reload(), KeyList{"ABAA-009"});
     EXPECT_TRUE(dialogs.shown().empty()) << ::testing::PrintToString(dialogs.shownTextsUtf8());
@@ -135,7 +140,7 @@ TEST_F(JournalAgainstServer, ThePeriodTheOperatorAndTheFiltersChooseTheLines)
     S.OperatorFilter = "ALL";
 
     // The editor's breadcrumb buttons: the path, the comment, the amount.
-    test::EditorPanelStub path(form.PanelMultiline(), {"Касса"}, "");
+    test::EditorPanelStub path(&editorPanel, {"Касса"}, "");
     path.Buttons[1]->click();
     journal.Actions().JournalToolButtonClick(path.Buttons[1]);
     EXPECT_EQ(Shown(), (KeyList{"ABAA-002", "ABAA-006", "ABAA-008"}));
@@ -143,17 +148,17 @@ TEST_F(JournalAgainstServer, ThePeriodTheOperatorAndTheFiltersChooseTheLines)
     path.Buttons[1]->click();
     journal.Actions().JournalToolButtonClick(path.Buttons[1]);
     EXPECT_EQ(Shown().size(), 9u);
-    qDeleteAll(form.PanelMultiline()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
+    qDeleteAll(editorPanel.findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
 
-    test::EditorPanelStub comment(form.PanelMultiline(), {}, "зарплат");
+    test::EditorPanelStub comment(&editorPanel, {}, "зарплат");
     comment.Buttons[0]->click();
     journal.Actions().JournalToolButtonClick(comment.Buttons[0]);
     EXPECT_EQ(Shown(), (KeyList{"ABAA-005", "ABAA-006"}));
     comment.Buttons[0]->click();
     journal.Actions().JournalToolButtonClick(comment.Buttons[0]);
-    qDeleteAll(form.PanelMultiline()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
+    qDeleteAll(editorPanel.findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
 
-    test::EditorPanelStub amount(form.PanelMultiline(), {}, "", "30000", "60000");
+    test::EditorPanelStub amount(&editorPanel, {}, "", "30000", "60000");
     amount.Buttons[0]->click();
     journal.Actions().JournalToolButtonClick(amount.Buttons[0]);
     EXPECT_EQ(Shown(), (KeyList{"ABAA-003", "ABAA-004", "ABAA-007"}));
@@ -206,7 +211,7 @@ TEST_F(JournalAgainstServer, PostingsAndDocumentOfTheCurrentOperation)
     Period(11, 1, 12, 31);
     Reload();
     journal.Grid().SetCurrentRow(RowOf("ABAA-002"));
-    form.LeafButton()->click();
+    test::Named<QToolButton>(form, "LeafButton")->click();
     QWidget *popup = test::WindowCaptioned(&form, "ABAA-002");
     ASSERT_NE(popup, nullptr);
     const std::string postings =
@@ -214,8 +219,9 @@ TEST_F(JournalAgainstServer, PostingsAndDocumentOfTheCurrentOperation)
     EXPECT_NE(postings.find("Проводки операции ABAA-002"), std::string::npos) << postings;
     EXPECT_NE(postings.find("20000.00"), std::string::npos) << postings;
 
-    form.SpeedButton8()->click();
-    QWidget *page = FindPageByCaption(form.PageControl1(), "Запрос еще не обрабатывается"_w);
+    test::Named<QToolButton>(form, "SpeedButton8")->click();
+    QWidget *page = FindPageByCaption(test::Named<TPageControl>(form, "PageControl1"),
+                                      "Запрос еще не обрабатывается"_w);
     ASSERT_NE(page, nullptr);
     const std::string document =
         WinToUtf8(QStringToWin(FindControlByClass<QTextEdit>(page)->toPlainText()));

@@ -3,10 +3,13 @@
 #pragma once
 
 #include "EventLoopWaits.h"
+#include "NamedControls.h"
+#include "app/WindowPlacement.h"
 #include "core/ExeDir.h"
 #include "core/Session.h"
 #include "core/Win1251.h"
 #include "journal/ui/JournalWindows.h"
+#include "journal/ui/OperationEditorWindow.h"
 #include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/TForm1.h"
 #include "support/FakeLink.h"
@@ -17,6 +20,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTableView>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -49,7 +53,8 @@ protected:
         S.PeriodFromDay = 1;
         S.PeriodToDay = 31;
         S.OperatorFilter = "ALL";
-        form.FunctionButtonClickTimer()->stop();
+        PlaceJournalWindows(form, journal);
+        StubEditorPanel(); // the editor's place, as the program lays it out
         form.resize(1100, 700);
         form.show();
         QApplication::processEvents();
@@ -75,7 +80,26 @@ protected:
     {
         form.Dispatcher().ProcessServerAnswer(Cmd("J O"), answer, 'J', "J", nullptr, outcome);
     }
-    QTableView *Grid() const { return form.StringGrid1(); }
+    QTableView *Grid() const { return test::Named<QTableView>(form, "StringGrid1"); }
+    // The editor's own panel in the place of the bare one.
+    void PlaceEditorWindow(OperationEditorWindow &Editor)
+    {
+        delete stubPanel;
+        PlaceOperationEditor(form, Editor);
+    }
+    // A bare editor panel on the main window, for tests of the journal that
+    // put editor controls of their own on it.
+    QWidget *StubEditorPanel()
+    {
+        if (!stubPanel) {
+            stubPanel = new QWidget;
+            stubPanel->setObjectName(QStringLiteral("PanelMultiline"));
+            form.PlaceEditor(stubPanel);
+        }
+        return stubPanel;
+    }
+    // What an operation editor over this journal works with.
+    EditorServices Services() { return {S, link, commands, form.Dispatcher(), form.Pages()}; }
     QTimer *AutotrackTimer()
     {
         return journal.Actions().findChild<QTimer *>("AutotrackDelayTimer");
@@ -124,7 +148,8 @@ protected:
                   }};
     CommandActions commands;
     TForm1 form{S, link, commands};
-    JournalWindows journal{form};
+    JournalWindows journal{S, link, commands, form.Pages(), form.Dispatcher()};
+    QPointer<QWidget> stubPanel;
 };
 
 } // namespace qdm::test

@@ -1,4 +1,5 @@
 #include "JournalFixture.h"
+#include "NamedControls.h"
 #include "journal/JournalModel.h"
 #include "journal/ui/JournalDelegate.h"
 #include "journal/ui/WrappedCellText.h"
@@ -23,7 +24,7 @@ class Journal : public test::JournalFixture {
 protected:
     std::string Status(int panel) const
     {
-        return QStringToWin(form.StatusPanels()[static_cast<size_t>(panel)]->text());
+        return QStringToWin(test::StatusPanel(form, static_cast<size_t>(panel))->text());
     }
     std::string Heading(int column) const
     {
@@ -279,7 +280,7 @@ TEST_F(Journal, TheTwoLooksSetTheirColumns)
 {
     LoadJournal(JournalText({test::kCashLine, test::kStockLine}));
     QTableView *v = Grid();
-    emit form.JournalLookChosen(false, true);
+    journal.Grid().ApplyJournalView(false, true);
     EXPECT_TRUE(v->showGrid());
     EXPECT_EQ(Width(kJournalBlock), 0);
     EXPECT_EQ(Width(kJournalPosition), 18);
@@ -296,7 +297,7 @@ TEST_F(Journal, TheTwoLooksSetTheirColumns)
               journal.Grid().Delegate().HeightFor(v->model()->index(0, kJournalText), v->font()) +
                   1);
 
-    emit form.JournalLookChosen(true, false);
+    journal.Grid().ApplyJournalView(true, false);
     EXPECT_FALSE(v->showGrid());
     for (int c : {kJournalNumber, kJournalText, kJournalComment, kJournalOperator,
                   kJournalTimeStamp, kJournalKey})
@@ -306,7 +307,7 @@ TEST_F(Journal, TheTwoLooksSetTheirColumns)
     // The widths a user stored win over the samples.
     TIniFile ini(QdmIniPath());
     ASSERT_TRUE(ini.WriteInteger("TableView", "jcStamp1", 111));
-    emit form.JournalLookChosen(false, true);
+    journal.Grid().ApplyJournalView(false, true);
     EXPECT_EQ(Width(kJournalOperator), 111);
     // The text column follows the grid's width.
     form.resize(900, 700);
@@ -350,7 +351,7 @@ TEST_F(Journal, TheTableLooksCommentColumnGrowsToEveryComment)
     line.replace(line.find(Wire("снято")), Wire("снято").size(), longComment);
     text += line + "\r\n";
     LoadJournal(text);
-    emit form.JournalLookChosen(false, true);
+    journal.Grid().ApplyJournalView(false, true);
     const int wide = TextWidthForFont(v->font(), longComment);
     EXPECT_EQ(Width(kJournalComment), wide);
     EXPECT_EQ(v->rowHeight(400), v->verticalHeader()->defaultSectionSize()) << "not measured";
@@ -369,7 +370,8 @@ TEST_F(Journal, AClickNotesTheRowsKeyAndTheDeleteButtonsHint)
     ClickRow(2);
     EXPECT_EQ(journal.Grid().CurrentRow(), 2);
     EXPECT_EQ(S.SelectedStamp, "ABAA-003");
-    EXPECT_EQ(QStringToWin(form.DeleteButton()->toolTip()), "50\r\nABAA-003");
+    EXPECT_EQ(QStringToWin(test::Named<QToolButton>(form, "DeleteButton")->toolTip()),
+              "50\r\nABAA-003");
     EXPECT_EQ(S.AutotrackRow, 3);
     EXPECT_EQ(Heading(kJournalBlock), Rows().Summary(2));
 }
@@ -442,7 +444,7 @@ TEST_F(Journal, TheDateFitsItsColumnInBothLooks)
     const QModelIndex date = v->model()->index(1, kJournalDate); // not the current row
     for (const bool table : {false, true}) {
         SCOPED_TRACE(table ? "table look" : "traditional look");
-        emit form.JournalLookChosen(!table, table);
+        journal.Grid().ApplyJournalView(!table, table);
         const int painted = Width(kJournalDate) - (v->showGrid() ? 1 : 0);
         const int height = v->rowHeight(1);
         QImage wide(painted + 40, height, QImage::Format_RGB32);
@@ -469,12 +471,12 @@ TEST_F(Journal, TheDateFitsItsColumnInBothLooks)
 
 TEST_F(Journal, TheJournalButtonShowsAndRefreshesTheJournalOnce)
 {
-    form.PageControl1()->addTab(new QWidget, "Другая");
-    form.PageControl1()->setCurrentIndex(1);
+    test::Named<TPageControl>(form, "PageControl1")->addTab(new QWidget, "Другая");
+    test::Named<TPageControl>(form, "PageControl1")->setCurrentIndex(1);
     link.sent.clear();
     Answer("J O MC=1,12 1,31 ALL", JournalText({test::kCashLine}));
-    form.SpeedButton1()->click();
-    EXPECT_EQ(form.PageControl1()->currentIndex(), 0);
+    test::Named<QToolButton>(form, "SpeedButton1")->click();
+    EXPECT_EQ(test::Named<TPageControl>(form, "PageControl1")->currentIndex(), 0);
     EXPECT_EQ(SentRequests(), std::vector<std::string>{"J O MC=1,12 1,31 ALL"});
     EXPECT_EQ(Grid()->model()->rowCount(), 1);
 }

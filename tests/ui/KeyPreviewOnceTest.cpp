@@ -24,8 +24,9 @@ TEST(KeyPreview, AKeyIsHandedOnOnceWhenItsHandlerMovesTheFocus)
     test::FakeLink link{S};
     CommandActions commands;
     TForm1 form(S, link, commands);
-    form.FunctionButtonClickTimer()->stop();
-    QWidget *parent = form.PanelMultiline();
+    // An editor's panel on the main window, holding an edit.
+    auto *parent = new QWidget;
+    form.PlaceEditor(parent);
     auto *edit = new QLineEdit(parent);
     form.show();
     QApplication::setActiveWindow(&form);

@@ -4,6 +4,7 @@
 #ifdef QDM_SERVER_BIN
 
 #include "DemoLogin.h"
+#include "NamedControls.h"
 #include "core/CodePages.h"
 #include "core/ExeDir.h"
 #include "core/Session.h"
@@ -44,7 +45,6 @@ namespace {
 struct ClientRun {
     ClientRun(std::uint16_t Port, const fs::path &Box) : port(Port), box(Box)
     {
-        form.FunctionButtonClickTimer()->stop();
         ConnectLinkToMainWindow(link, form);
         new OpenFormsKeeper(form);
     }
@@ -64,7 +64,7 @@ struct ClientRun {
     }
     QTreeWidgetItem *ClientForm(int Index) const
     {
-        return form.ClientFormsTreeView()->topLevelItem(0)->child(Index);
+        return test::Named<QTreeWidget>(form, "ClientFormsTreeView")->topLevelItem(0)->child(Index);
     }
 
     std::uint16_t port;
@@ -125,7 +125,7 @@ TEST_F(OpenFormsAgainstServer, PinnedAndOpenPagesComeBackAtTheNextStart)
 
         // A client form opened from the catalogue: the server reads its
         // script and answers with the chart of accounts.
-        QTreeWidget *tree = first->form.ClientFormsTreeView();
+        QTreeWidget *tree = test::Named<QTreeWidget>(first->form, "ClientFormsTreeView");
         ASSERT_EQ(tree->topLevelItem(0)->childCount(), 1);
         QTreeWidgetItem *node = first->ClientForm(0);
         EXPECT_EQ(node->text(0), QString::fromUtf8("Счета по скрипту"));
@@ -144,7 +144,7 @@ TEST_F(OpenFormsAgainstServer, PinnedAndOpenPagesComeBackAtTheNextStart)
         TMyTabSheet *balans = first->Open("BALANS");
         ASSERT_NE(balans, nullptr);
         ASSERT_EQ(first->form.Pages().ActivePage(), balans);
-        first->form.PinButton()->click();
+        test::Named<QToolButton>(first->form, "PinButton")->click();
         EXPECT_TRUE(first->dialogs.shown().empty())
             << ::testing::PrintToString(first->dialogs.shownTextsUtf8());
 
@@ -164,7 +164,7 @@ TEST_F(OpenFormsAgainstServer, PinnedAndOpenPagesComeBackAtTheNextStart)
     TMyTabSheet *balans = second->Page(balansCaption);
     ASSERT_NE(balans, nullptr);
     EXPECT_EQ(second->form.Pages().ActivePage(), balans);
-    EXPECT_TRUE(second->form.PinButton()->isChecked());
+    EXPECT_TRUE(test::Named<QToolButton>(second->form, "PinButton")->isChecked());
     EXPECT_EQ(balans->PageStamp(), second->S.DataStamp); // asked for at once
     TMyTabSheet *client = second->Page(clientCaption);
     ASSERT_NE(client, nullptr);

@@ -6,6 +6,8 @@
 #ifdef QDM_SERVER_BIN
 
 #include "DemoLogin.h"
+#include "NamedControls.h"
+#include "app/WindowPlacement.h"
 #include "core/ExeDir.h"
 #include "core/Session.h"
 #include "core/TextPieces.h"
@@ -64,7 +66,8 @@ public:
     {
         InitExeDir();
         S.ClearLoginTables();
-        form.FunctionButtonClickTimer()->stop();
+        PlaceJournalWindows(form, journal);
+        PlaceOperationEditor(form, window);
         ConnectLinkToMainWindow(link, form);
         QObject::connect(&form.Dispatcher(), &AnswerDispatcher::JournalArrived,
                          [this](const std::string &a) { journalAnswers.push_back(a); });
@@ -80,7 +83,7 @@ public:
             << ::testing::PrintToString(dialogs.shownTextsUtf8()) << server.Output();
         ASSERT_FALSE(journal.Tree().empty());
         // The commands reload the journal while its page is the active one.
-        form.Pages().Activate(form.PageControl1()->widget(0));
+        form.Pages().Activate(test::Named<TPageControl>(form, "PageControl1")->widget(0));
         S.PeriodFromMonth = S.PeriodFromDay = 1;
         S.PeriodToMonth = 12;
         S.PeriodToDay = 31;
@@ -141,8 +144,8 @@ public:
     test::ScriptedDialogs dialogs{S};
     CommandActions actions;
     TForm1 form{S, link, actions};
-    JournalWindows journal{form};
-    OperationEditorWindow window{form, journal};
+    JournalWindows journal{S, link, actions, form.Pages(), form.Dispatcher()};
+    OperationEditorWindow window{{S, link, actions, form.Dispatcher(), form.Pages()}, journal};
     std::vector<std::string> journalAnswers;
 };
 
@@ -325,7 +328,8 @@ TEST_F(EditorAgainstServer, ALoginAsAnotherUserLetsThePagesAndRowsOfTheOneBefore
     // The page is closed and empty (pages are kept for the whole run).
     ASSERT_FALSE(page.isNull());
     auto tabShown = [&] {
-        return form.PageControl1()->isTabVisible(form.PageControl1()->indexOf(page));
+        return test::Named<TPageControl>(form, "PageControl1")
+            ->isTabVisible(test::Named<TPageControl>(form, "PageControl1")->indexOf(page));
     };
     EXPECT_FALSE(tabShown());
     for (QListWidget *list : page->findChildren<QListWidget *>())

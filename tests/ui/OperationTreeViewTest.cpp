@@ -1,4 +1,5 @@
 #include "JournalFixture.h"
+#include "NamedControls.h"
 #include "link/ServerFormsTree.h"
 #include "support/FileBytes.h"
 #include "widgets/ScreenFonts.h"
@@ -16,11 +17,14 @@ namespace {
 
 class TreeView : public test::JournalFixture {
 protected:
-    QTreeWidget *Tree() const { return form.TreeView1(); }
-    int LeftPaneWidth() const { return form.Splitter1()->sizes().value(0); }
+    QTreeWidget *Tree() const { return test::Named<QTreeWidget>(form, "TreeView1"); }
+    int LeftPaneWidth() const
+    {
+        return test::Named<QSplitter>(form, "Splitter1")->sizes().value(0);
+    }
     std::string Status(int panel) const
     {
-        return QStringToWin(form.StatusPanels()[static_cast<size_t>(panel)]->text());
+        return QStringToWin(test::StatusPanel(form, static_cast<size_t>(panel))->text());
     }
 };
 
@@ -161,17 +165,17 @@ TEST_F(TreeView, ANodeKeptAcrossAReloadStaysValid)
 TEST_F(TreeView, TheLoginShowsOrHidesTheTreeStep)
 {
     form.ShowOperationTree(false);
-    EXPECT_TRUE(form.Panel2()->isHidden());
-    EXPECT_TRUE(form.TreeView1()->isHidden());
-    EXPECT_FALSE(form.TraceButton()->isEnabled());
-    EXPECT_FALSE(form.Splitter1()->isEnabled());
+    EXPECT_TRUE(test::Named<QWidget>(form, "Panel2")->isHidden());
+    EXPECT_TRUE(test::Named<QTreeWidget>(form, "TreeView1")->isHidden());
+    EXPECT_FALSE(test::Named<QToolButton>(form, "TraceButton")->isEnabled());
+    EXPECT_FALSE(test::Named<QSplitter>(form, "Splitter1")->isEnabled());
 
     form.ShowOperationTree(true);
-    EXPECT_FALSE(form.Panel2()->isHidden());
-    EXPECT_FALSE(form.TreeView1()->isHidden());
-    EXPECT_TRUE(form.TraceButton()->isEnabled());
-    EXPECT_TRUE(form.Splitter1()->isEnabled());
-    EXPECT_TRUE(form.TreeView1()->isEnabled());
+    EXPECT_FALSE(test::Named<QWidget>(form, "Panel2")->isHidden());
+    EXPECT_FALSE(test::Named<QTreeWidget>(form, "TreeView1")->isHidden());
+    EXPECT_TRUE(test::Named<QToolButton>(form, "TraceButton")->isEnabled());
+    EXPECT_TRUE(test::Named<QSplitter>(form, "Splitter1")->isEnabled());
+    EXPECT_TRUE(test::Named<QTreeWidget>(form, "TreeView1")->isEnabled());
     EXPECT_EQ(LeftPaneWidth(), 200);
 }
 
@@ -179,7 +183,7 @@ TEST_F(TreeView, FormNodesOfTheServerFormsTreeShowImageTwenty)
 {
     form.ShowServerForms(
         BuildServerFormsTree("Формы сервера\r\n     Основные\r\nPLAN    План счетов\r\n"_w));
-    QTreeWidgetItem *root = form.ServerFormsTreeView()->topLevelItem(0);
+    QTreeWidgetItem *root = test::Named<QTreeWidget>(form, "ServerFormsTreeView")->topLevelItem(0);
     ASSERT_NE(root, nullptr);
     QTreeWidgetItem *group = root->child(0);
     ASSERT_NE(group, nullptr);

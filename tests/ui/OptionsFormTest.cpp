@@ -2,6 +2,7 @@
 // server: every regime and its stored value, "Close" (header, pages, period
 // marks), the period tab, the user list, the arguments grid, sounds, font,
 // clock, the menu items and whether every text fits.
+#include "NamedControls.h"
 #include "core/ExeDir.h"
 #include "core/Session.h"
 #include "core/Win1251.h"
@@ -185,7 +186,7 @@ TEST_F(OptionsFormTest, CloseRebuildsTheHeaderAndRefreshesThePages)
     EXPECT_EQ(S.OptionsHeader, "630A0C@@");
     EXPECT_EQ(optionsChanged, 1);
     EXPECT_EQ(page->PageStamp(), "");
-    EXPECT_TRUE(form.BceButtonClickTimer()->isActive());
+    EXPECT_TRUE(test::Named<QTimer>(form, "BceButtonClickTimer")->isActive());
     EXPECT_EQ(commands[Command::ReportRange]->text().toStdString(), "____________ - |||_________");
 
     // The deferred refresh asks for the active page with the new header.
@@ -335,8 +336,8 @@ TEST_F(OptionsFormTest, TheUserListSetsTheOperatorFilter)
 TEST_F(OptionsFormTest, TheJournalLookIsWrittenAndGoesToTheJournal)
 {
     std::vector<std::pair<bool, bool>> looks;
-    QObject::connect(&form, &TForm1::JournalLookChosen, [&](bool traditional, bool table) {
-        looks.push_back({traditional, table});
+    QObject::connect(&options, &TOptionsForm::JournalViewChanged, [&](bool table) {
+        looks.push_back({!table, table});
     });
     options.ApplyJournalView(false, true);
     EXPECT_TRUE(Find<QRadioButton>("JournalTable")->isChecked());

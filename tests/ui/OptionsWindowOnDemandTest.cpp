@@ -36,9 +36,9 @@ protected:
     {
         InitExeDir();
         test::MarkLoggedIn(S);
-        QObject::connect(&form, &TForm1::JournalLookChosen, [this](bool Traditional, bool Table) {
-            looks.emplace_back(Traditional, Table);
-        });
+        QObject::connect(
+            &options, &OptionsWindowOnDemand::JournalLookChosen,
+            [this](bool Traditional, bool Table) { looks.emplace_back(Traditional, Table); });
     }
     template <class T> T *Find(const char *name) const
     {

@@ -7,6 +7,8 @@
 
 #include "DemoLogin.h"
 #include "FormInteractionSupport.h"
+#include "NamedControls.h"
+#include "app/WindowPlacement.h"
 #include "core/CodePages.h"
 #include "journal/ui/JournalWindows.h"
 #include "link/Link.h"
@@ -81,6 +83,8 @@ protected:
     void SetUp() override
     {
         InitExeDir();
+        PlaceJournalWindows(form, journal);
+        QObject::connect(&form, &TForm1::RunEnded, &exporter, &PageExport::RemoveExports);
         S.ClearLoginTables();
         const fs::path box = work.path() / "Box";
         fs::create_directories(box);
@@ -94,14 +98,14 @@ protected:
             << ::testing::PrintToString(dialogs.shownTextsUtf8());
         S.Regimes.UsePreviewBrowserWindow = false;
         exporter.SetPackageFiller(&FillWorkbookPackage);
-        form.FunctionButtonClickTimer()->stop();
         form.show();
     }
     TMyTabSheet *Open(const std::string &Name)
     {
-        form.Dispatcher().SendAndProcess("R " + Name, 'R', "TabSheet", form.ServerFormsTreeView());
-        auto *page = qobject_cast<TMyTabSheet *>(
-            FindPageByCaption(form.PageControl1(), S.FormCaptionByName(Name)));
+        form.Dispatcher().SendAndProcess("R " + Name, 'R', "TabSheet",
+                                         test::Named<QTreeWidget>(form, "ServerFormsTreeView"));
+        auto *page = qobject_cast<TMyTabSheet *>(FindPageByCaption(
+            test::Named<TPageControl>(form, "PageControl1"), S.FormCaptionByName(Name)));
         if (page)
             form.Pages().Activate(page);
         return page;
@@ -122,16 +126,19 @@ protected:
     std::unique_ptr<server::test::ServerProcess> server;
     CommandActions commands;
     TForm1 form{S, link, commands};
-    JournalWindows journal{form};
+    JournalWindows journal{S, link, commands, form.Pages(), form.Dispatcher()};
     OpeningDesktop desktop;
     test::RecordingDesktop services;
     FormInteraction interaction{form, &services};
-    PageExport exporter{form, &desktop, &interaction.Preview()};
+    PageSources sources{
+        S,    commands, form.Pages(), form.PageModel(), form.Dispatcher(), journal.Grid().View(),
+        &form};
+    PageExport exporter{sources, &desktop, &interaction.Preview()};
     WindowOnDemand<TPreviewForm> preview{[] {
         return std::make_unique<TPreviewForm>(nullptr, std::make_unique<test::FakePrinter>());
     }};
     ChosenFile chosen;
-    PagePrinting printing{form, preview, &chosen};
+    PagePrinting printing{sources, preview, &chosen};
 };
 
 TEST_F(PageExportAgainstServer, ThePageOwnAnswerIsExportedNotItsFollowUp)
@@ -140,7 +147,7 @@ TEST_F(PageExportAgainstServer, ThePageOwnAnswerIsExportedNotItsFollowUp)
     TMyTabSheet *svod = Open("SVOD");
     ASSERT_TRUE(svod);
     form.Pages().Activate(svod);
-    form.ExplorerButton()->click();
+    test::Named<QToolButton>(form, "ExplorerButton")->click();
     ASSERT_EQ(desktop.opened.size(), 1u) << ::testing::PrintToString(Shown());
     EXPECT_EQ(desktop.opened[0], (Cache() / "report.htm").string());
     const std::string doc = Document("report.htm");
@@ -150,7 +157,7 @@ TEST_F(PageExportAgainstServer, ThePageOwnAnswerIsExportedNotItsFollowUp)
     EXPECT_EQ(doc.find("Оборотно"), std::string::npos);
 
     // The text target: the same document without line breaks.
-    form.Notepad()->click();
+    test::Named<QToolButton>(form, "Notepad")->click();
     EXPECT_EQ(Document("report.txt").find("<br>"), std::string::npos);
 }
 
@@ -159,14 +166,14 @@ TEST_F(PageExportAgainstServer, TheSideBrowserShowsTheDocumentAtLeast100Wide)
     S.Regimes.UsePreviewBrowserWindow = true;
     TMyTabSheet *page = Open("KURS");
     ASSERT_TRUE(page);
-    form.ExplorerButton()->click();
+    test::Named<QToolButton>(form, "ExplorerButton")->click();
     EXPECT_TRUE(desktop.opened.empty());
     QWidget *panel = FindChildByName(page, "PreviewPanel");
     ASSERT_TRUE(panel);
     EXPECT_TRUE(panel->isVisible());
     EXPECT_EQ(panel->width(), 100);
     panel->setFixedWidth(300);
-    form.ExplorerButton()->click();
+    test::Named<QToolButton>(form, "ExplorerButton")->click();
     EXPECT_EQ(panel->width(), 300);
     EXPECT_TRUE(fs::is_regular_file(Cache() / "report.htm"));
 }
@@ -188,7 +195,7 @@ TEST_F(PageExportAgainstServer, ADocumentTooLargeForTheSideBrowserGoesToTheDeskt
     std::vector<std::string> status;
     QObject::connect(&S, &Session::StatusPosted,
                      [&status](const std::string &Text, int) { status.push_back(Text); });
-    form.ExplorerButton()->click();
+    test::Named<QToolButton>(form, "ExplorerButton")->click();
     ASSERT_EQ(desktop.opened.size(), 1u) << ::testing::PrintToString(Shown());
     EXPECT_EQ(desktop.opened[0], (Cache() / "report.htm").string());
     EXPECT_GT(fs::file_size(Cache() / "report.htm"), 2u << 20);
@@ -202,7 +209,7 @@ TEST_F(PageExportAgainstServer, ADocumentTooLargeForTheSideBrowserGoesToTheDeskt
 TEST_F(PageExportAgainstServer, BoxTablesBecomeTablesForTheSpreadsheet)
 {
     ASSERT_TRUE(Open("DOLG"));
-    form.ExcelButton()->click();
+    test::Named<QToolButton>(form, "ExcelButton")->click();
     const std::string doc = Document("report.xls");
     EXPECT_NE(doc.find("<TABLE BORDER=\"1\""), std::string::npos);
     // Each amount in the row of its counterparty.
@@ -211,7 +218,7 @@ TEST_F(PageExportAgainstServer, BoxTablesBecomeTablesForTheSpreadsheet)
         << doc;
     EXPECT_NE(doc.find("<TD>АО Поставщик\r\n<TD ALIGN=RIGHT><br>\r\n<TD ALIGN=RIGHT>42300.00<br>"),
               std::string::npos);
-    form.WordButton()->click();
+    test::Named<QToolButton>(form, "WordButton")->click();
     EXPECT_EQ(Document("report.doc").find("<TABLE"), std::string::npos);
 }
 
@@ -229,7 +236,7 @@ TEST_F(PageExportAgainstServer, ServerNamesStayInTheCacheDirectory)
     for (const Case &c : cases) {
         ASSERT_TRUE(Open(c.form)) << c.form;
         desktop.opened.clear();
-        form.ExplorerButton()->click();
+        test::Named<QToolButton>(form, "ExplorerButton")->click();
         EXPECT_TRUE(fs::is_regular_file(Cache() / c.file)) << c.form;
         ASSERT_EQ(desktop.opened.size(), 1u) << c.form;
         EXPECT_EQ(desktop.opened[0], (Cache() / c.file).string());
@@ -246,12 +253,12 @@ TEST_F(PageExportAgainstServer, ServerNamesStayInTheCacheDirectory)
     ASSERT_TRUE(Open("EXPSLASH"));
     dialogs.clear();
     dialogs.setNextAnswer(BoxAnswer::No);
-    form.ExplorerButton()->click();
+    test::Named<QToolButton>(form, "ExplorerButton")->click();
     ASSERT_EQ(Shown().size(), 1u);
     EXPECT_EQ(Shown()[0].rfind("Директория не найдена.\r\nСоздать новую директорию?\r\n", 0), 0u);
     EXPECT_FALSE(fs::exists(Cache() / "otchety"));
     dialogs.setNextAnswer(BoxAnswer::Yes);
-    form.ExplorerButton()->click();
+    test::Named<QToolButton>(form, "ExplorerButton")->click();
     EXPECT_TRUE(fs::is_regular_file(Cache() / "otchety" / "svod.htm"));
 
     // The end of the run takes the subdirectory with what was written.
@@ -268,7 +275,7 @@ TEST_F(PageExportAgainstServer, AMissingCacheDirectoryIsAskedForWithCreationOff)
     S.Regimes.CreateDirSystemButtons = false;
     dialogs.clear();
     dialogs.setNextAnswer(BoxAnswer::No);
-    form.WordButton()->click();
+    test::Named<QToolButton>(form, "WordButton")->click();
     ASSERT_EQ(Shown().size(), 1u);
     EXPECT_EQ(Shown()[0],
               "Директория не найдена.\r\nСоздать новую директорию?\r\n" + Cache().string());
@@ -282,7 +289,7 @@ TEST_F(PageExportAgainstServer, FailuresWriteNothingAndSaySo)
     ASSERT_TRUE(Open("SPRAV"));
     desktop.opens = false;
     dialogs.clear();
-    form.WordButton()->click();
+    test::Named<QToolButton>(form, "WordButton")->click();
     ASSERT_FALSE(Shown().empty());
     EXPECT_NE(Shown().back().find((Cache() / "report.doc").string()), std::string::npos);
     desktop.opens = true;
@@ -291,7 +298,7 @@ TEST_F(PageExportAgainstServer, FailuresWriteNothingAndSaySo)
     fs::remove_all(Cache() / "report.htm");
     Open("NOSUCHF");
     dialogs.clear();
-    form.ExplorerButton()->click();
+    test::Named<QToolButton>(form, "ExplorerButton")->click();
     EXPECT_FALSE(fs::exists(Cache() / "report.htm"));
 
     // A page that holds no answer as received (the server gone, so the
@@ -303,7 +310,7 @@ TEST_F(PageExportAgainstServer, FailuresWriteNothingAndSaySo)
     ASSERT_GE(index, 0);
     form.PageModel().Fill(index, PageContent::List, {}, {}, "text", "");
     dialogs.clear();
-    form.ExplorerButton()->click();
+    test::Named<QToolButton>(form, "ExplorerButton")->click();
     const auto shown = Shown();
     EXPECT_NE(std::find_if(shown.begin(), shown.end(),
                            [](const std::string &t) {
@@ -318,7 +325,9 @@ TEST_F(PageExportAgainstServer, FailuresWriteNothingAndSaySo)
     form.PageModel().Fill(index, PageContent::List, {}, {}, "text",
                           "DDE EXCEL BEGIN " + (work.path() / "none.xlsx").string() +
                               "\r\n1, 1, 5\r\nDDE EXCEL END\r\n");
-    for (QToolButton *button : {form.Notepad(), form.ExcelButton(), form.ExplorerButton()}) {
+    for (QToolButton *button :
+         {test::Named<QToolButton>(form, "Notepad"), test::Named<QToolButton>(form, "ExcelButton"),
+          test::Named<QToolButton>(form, "ExplorerButton")}) {
         dialogs.clear();
         button->click();
         const auto said = Shown();
@@ -336,9 +345,9 @@ TEST_F(PageExportAgainstServer, FailuresWriteNothingAndSaySo)
 
 TEST_F(PageExportAgainstServer, TheJournalIsATableOfItsGrid)
 {
-    form.Pages().Activate(form.PageControl1()->widget(0));
+    form.Pages().Activate(test::Named<TPageControl>(form, "PageControl1")->widget(0));
     ASSERT_TRUE(form.Pages().JournalPageActive());
-    form.ExplorerButton()->click();
+    test::Named<QToolButton>(form, "ExplorerButton")->click();
     const std::string doc = Document("journal.htm");
     EXPECT_NE(doc.find("<table border=1><tr><td>Дата</td><td>Сумма</td>"), std::string::npos)
         << doc.substr(0, 800);
@@ -346,13 +355,14 @@ TEST_F(PageExportAgainstServer, TheJournalIsATableOfItsGrid)
     // With the side browser on, the journal page shows it there too.
     S.Regimes.UsePreviewBrowserWindow = true;
     desktop.opened.clear();
-    form.ExplorerButton()->click();
+    test::Named<QToolButton>(form, "ExplorerButton")->click();
     EXPECT_TRUE(desktop.opened.empty());
-    QWidget *panel = FindChildByName(form.PageControl1()->widget(0), "PreviewPanel");
+    QWidget *panel =
+        FindChildByName(test::Named<TPageControl>(form, "PageControl1")->widget(0), "PreviewPanel");
     ASSERT_TRUE(panel);
     EXPECT_TRUE(panel->isVisible());
     EXPECT_GE(panel->width(), 100);
-    EXPECT_TRUE(form.StringGrid1()->isVisible());
+    EXPECT_TRUE(test::Named<QTableView>(form, "StringGrid1")->isVisible());
 }
 
 TEST_F(PageExportAgainstServer, SavingAList)
@@ -362,7 +372,7 @@ TEST_F(PageExportAgainstServer, SavingAList)
     const fs::path file = work.path() / "dolg.csv";
     chosen.path = file.string();
     chosen.filter = 3;
-    form.SpeedButton10()->click();
+    test::Named<QToolButton>(form, "SpeedButton10")->click();
     const std::string csv = Iconv("CP1251", file);
     // The bars become ";", the fields keep their blanks, the rules go.
     EXPECT_NE(csv.find("\r\n; ООО Ромашка        ;     54000.00 ;              ;\r\n"),
@@ -375,7 +385,7 @@ TEST_F(PageExportAgainstServer, SavingAList)
     // DOS text: the page's lines in code page 866, as iconv reads them.
     chosen.filter = 1;
     chosen.path = (work.path() / "dolg.txt").string();
-    form.SpeedButton10()->click();
+    test::Named<QToolButton>(form, "SpeedButton10")->click();
     std::string shown;
     const QListWidget *list = FindListBox(page);
     for (int i = 0; i < list->count(); ++i)
@@ -383,10 +393,10 @@ TEST_F(PageExportAgainstServer, SavingAList)
     EXPECT_EQ(Iconv("CP866", work.path() / "dolg.txt"), shown);
 
     // The journal has no list.
-    form.Pages().Activate(form.PageControl1()->widget(0));
+    form.Pages().Activate(test::Named<TPageControl>(form, "PageControl1")->widget(0));
     dialogs.clear();
     chosen.path = (work.path() / "journal.txt").string();
-    form.SpeedButton10()->click();
+    test::Named<QToolButton>(form, "SpeedButton10")->click();
     EXPECT_EQ(Shown(), std::vector<std::string>{"Не могу найти текст для сохранения в файл."});
     EXPECT_FALSE(fs::exists(work.path() / "journal.txt"));
 
@@ -395,7 +405,7 @@ TEST_F(PageExportAgainstServer, SavingAList)
     dialogs.clear();
     chosen.filter = 0;
     chosen.path = (work.path() / "none.txt").string();
-    form.SpeedButton10()->click();
+    test::Named<QToolButton>(form, "SpeedButton10")->click();
     EXPECT_EQ(Shown(), std::vector<std::string>{"Не выбран тип файла: файл не записан."});
     EXPECT_FALSE(fs::exists(work.path() / "none.txt"));
 }
@@ -418,7 +428,7 @@ TEST_F(PageExportAgainstServer, PrintingAPageOrTheJournal)
     QListWidget *list = FindListBox(page);
     // The preview window (and its printer) is made by the first "Печать".
     EXPECT_EQ(preview.IfMade(), nullptr);
-    form.SpeedButton3()->click();
+    test::Named<QToolButton>(form, "SpeedButton3")->click();
     ASSERT_NE(preview.IfMade(), nullptr);
     TStringsPrintJob &job = preview.Get().StringsPrintJob1();
     EXPECT_EQ(job.Title(), ":" + S.FormCaptionByName("KURS"));
@@ -436,7 +446,7 @@ TEST_F(PageExportAgainstServer, PrintingAPageOrTheJournal)
     EXPECT_EQ(job.Strings()[1], QStringToWin(list->item(3)->text()));
     list->clearSelection();
     list->item(1)->setSelected(true);
-    form.SpeedButton3()->click();
+    test::Named<QToolButton>(form, "SpeedButton3")->click();
     EXPECT_EQ(static_cast<int>(job.Strings().size()), list->count());
 
     // A text page (the tree asked for as text) prints its text.
@@ -445,22 +455,24 @@ TEST_F(PageExportAgainstServer, PrintingAPageOrTheJournal)
     ASSERT_TRUE(text);
     ASSERT_EQ(text->Content, PageContent::Text);
     ASSERT_FALSE(text->Lines.empty());
-    form.SpeedButton3()->click();
+    test::Named<QToolButton>(form, "SpeedButton3")->click();
     EXPECT_EQ(job.Title(), ":" + text->Caption);
     EXPECT_EQ(job.Strings().size(), text->Lines.size());
 
-    form.Pages().Activate(form.PageControl1()->widget(0));
-    form.SpeedButton3()->click();
+    form.Pages().Activate(test::Named<TPageControl>(form, "PageControl1")->widget(0));
+    test::Named<QToolButton>(form, "SpeedButton3")->click();
     EXPECT_EQ(preview.Get().StringGridPrintJob1().Title(), ":" + JournalPageCaption());
     // The grid job reads the journal's view: its headings, then its rows;
     // the hidden operation-line column takes no width.
     const GridSource *grid = preview.Get().StringGridPrintJob1().StringGrid();
     ASSERT_NE(grid, nullptr);
-    const QAbstractItemModel *model = form.StringGrid1()->model();
+    const QAbstractItemModel *model = test::Named<QTableView>(form, "StringGrid1")->model();
     EXPECT_EQ(grid->RowCount(), model->rowCount() + 1);
     EXPECT_EQ(grid->Cell(2, 0), Utf8ToWin("Дата"));
     for (int col = 0; col < grid->ColCount(); ++col)
-        EXPECT_EQ(grid->ColWidth(col) == 0, form.StringGrid1()->isColumnHidden(col)) << col;
+        EXPECT_EQ(grid->ColWidth(col) == 0,
+                  test::Named<QTableView>(form, "StringGrid1")->isColumnHidden(col))
+            << col;
     EXPECT_TRUE(preview.Get().isVisible());
 }
 

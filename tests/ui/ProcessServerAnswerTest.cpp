@@ -1,7 +1,9 @@
+#include "NamedControls.h"
 #include "core/CodePages.h"
 #include "core/ExeDir.h"
 #include "core/Session.h"
 #include "core/Win1251.h"
+#include "journal/ui/JournalWindows.h"
 #include "link/RequestText.h"
 #include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/FormPages.h"
@@ -48,7 +50,6 @@ protected:
         S.FormsRegistry[3] = {"BAL", "Баланс"_w, ""};
         S.FormsRegistry[4] = {"OTHER", "Другая"_w, ""};
         S.FormsCount = 5;
-        form.FunctionButtonClickTimer()->stop();
     }
     std::string Cmd(const std::string &command) const
     {
@@ -56,7 +57,8 @@ protected:
     }
     TMyTabSheet *Page(const std::string &caption) const
     {
-        return qobject_cast<TMyTabSheet *>(FindPageByCaption(form.PageControl1(), caption));
+        return qobject_cast<TMyTabSheet *>(
+            FindPageByCaption(test::Named<TPageControl>(form, "PageControl1"), caption));
     }
     void ProcessServerAnswer(const std::string &Cmd, const std::string &Answer, char Letter,
                              const std::string &Context, QObject *Sender)
@@ -108,7 +110,8 @@ TEST_F(Dispatcher, AFormOpensOnItsPageWithCommandsColoursAndFollowUps)
     EXPECT_EQ(HintOf(page), "·R BAL"_w);
     EXPECT_EQ(page->PageStamp(), "ST1");
     EXPECT_EQ(page->ImageIndex(), 3);
-    EXPECT_FALSE(form.PageControl1()->tabIcon(page->PageIndex()).isNull());
+    EXPECT_FALSE(
+        test::Named<TPageControl>(form, "PageControl1")->tabIcon(page->PageIndex()).isNull());
     TMyListBox *list = List(page);
     EXPECT_EQ(Lines(list), (std::vector<std::string>{"<FONT COLOR=#FF0000>total", "second"}));
     EXPECT_EQ(list->item(0)->foreground().color(), QColor(255, 0, 0));
@@ -125,7 +128,7 @@ TEST_F(Dispatcher, AFormOpensOnItsPageWithCommandsColoursAndFollowUps)
     EXPECT_EQ(sent[1].request, "R OTHER");
     EXPECT_EQ(sent[1].context, "TabSheet");
     EXPECT_EQ(Lines(List(Page("Другая"_w))), std::vector<std::string>{"other line"});
-    EXPECT_EQ(form.PageControl1()->currentIndex(), 0);
+    EXPECT_EQ(test::Named<TPageControl>(form, "PageControl1")->currentIndex(), 0);
     EXPECT_TRUE(dialogs.shown().empty());
 
     // A sender brings the page to the front without starting a page refresh.
@@ -134,7 +137,7 @@ TEST_F(Dispatcher, AFormOpensOnItsPageWithCommandsColoursAndFollowUps)
                      [&](QObject *, QWidget *) { ++refreshes; });
     QPushButton sender;
     ProcessServerAnswer(Cmd("R BAL"), "again", 'r', "TabSheet", &sender);
-    EXPECT_EQ(form.PageControl1()->currentWidget(), page);
+    EXPECT_EQ(test::Named<TPageControl>(form, "PageControl1")->currentWidget(), page);
     EXPECT_EQ(refreshes, 0);
     EXPECT_EQ(Lines(list), std::vector<std::string>{"again"});
     EXPECT_EQ(list->Commands().allocatedRows(), 1); // the old table is gone
@@ -239,7 +242,7 @@ TEST_F(Dispatcher, ALinkFailureKeepsWhatIsShownAndMarksThePageStale)
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(dialogs.shown()[0].kind, BoxKind::Error);
     EXPECT_EQ(dialogs.shown()[0].text, "Ошибка!\r\n"_w + failure + "\r\n");
-    EXPECT_EQ(QStringToWin(form.StatusPanels()[1]->text()),
+    EXPECT_EQ(QStringToWin(test::StatusPanel(form, 1)->text()),
               "Error#7 Соединение по TCP/IP не доступно."_w);
 
     // The same when the form is opened again from the catalogue; a form not
@@ -327,7 +330,7 @@ TEST_F(Dispatcher, CloseOrdersHideTheirPages)
     QPushButton sender;
     ProcessServerAnswer(Cmd("R BAL"), "bal", 'R', "TabSheet", &sender);
     TMyTabSheet *bal = Page("Баланс"_w);
-    ASSERT_EQ(form.PageControl1()->currentWidget(), bal);
+    ASSERT_EQ(test::Named<TPageControl>(form, "PageControl1")->currentWidget(), bal);
 
     // Closing another page by caption, then closing itself.
     ProcessServerAnswer(Cmd("R BAL"), "a\r\nN:AUTO:#C:Другая\r\nb\r\nN:AUTO:#C:#close\r\nc"_w, 'R',
@@ -335,8 +338,8 @@ TEST_F(Dispatcher, CloseOrdersHideTheirPages)
     EXPECT_FALSE(Page("Другая"_w)->TabVisible());
     EXPECT_FALSE(bal->TabVisible());
     EXPECT_EQ(bal->Request(), "·R BAL·"_w);
-    EXPECT_EQ(form.PageControl1()->currentIndex(), 0);
-    EXPECT_TRUE(form.BceButtonClickTimer()->isActive());
+    EXPECT_EQ(test::Named<TPageControl>(form, "PageControl1")->currentIndex(), 0);
+    EXPECT_TRUE(test::Named<QTimer>(form, "BceButtonClickTimer")->isActive());
 
     // Reopening shows the hidden page again.
     ProcessServerAnswer(Cmd("R BAL"), "back", 'R', "TabSheet", nullptr);
@@ -350,9 +353,8 @@ TEST_F(Dispatcher, PopupWindowsCascadeAndStayPositive)
     ProcessServerAnswer(Cmd("F B"), "second", 'F', "Two", nullptr);
     auto popups = [&] {
         std::vector<QWidget *> out;
-        for (QObject *o : form.children())
-            if (auto *w = qobject_cast<QWidget *>(o); w && w->property("PopupAnswer").toBool())
-                out.push_back(w);
+        for (QWidget *w : form.findChildren<QWidget *>("PopupAnswer", Qt::FindDirectChildrenOnly))
+            out.push_back(w);
         return out;
     };
     ASSERT_EQ(popups().size(), 2u);
@@ -381,12 +383,14 @@ TEST_F(Dispatcher, PopupWindowsCascadeAndStayPositive)
 
 TEST_F(Dispatcher, TextPagesCommandLinesAndJournalAnswers)
 {
+    // The journal counts the rows it loaded.
+    JournalWindows journal(S, link, commands, form.Pages(), form.Dispatcher());
     ProcessServerAnswer(Cmd("B 1"), "one\r\ntwo", 'B', "B", nullptr);
     TMyTabSheet *cmd = Page("Командная строка"_w);
     ASSERT_NE(cmd, nullptr);
     EXPECT_EQ(cmd->FormName(), "temp~~~");
     EXPECT_EQ(Lines(List(cmd)), (std::vector<std::string>{"one", "two"}));
-    EXPECT_EQ(form.PageControl1()->currentWidget(), cmd);
+    EXPECT_EQ(test::Named<TPageControl>(form, "PageControl1")->currentWidget(), cmd);
 
     ProcessServerAnswer(Cmd("Q 1"), "what", 'Q', "Q", nullptr);
     TMyTabSheet *other = Page("Запрос еще не обрабатывается"_w);
@@ -406,7 +410,8 @@ TEST_F(Dispatcher, TextPagesCommandLinesAndJournalAnswers)
     QObject::connect(&form.Dispatcher(), &AnswerDispatcher::JournalArrived,
                      [&](const std::string &a) { loaded = a; });
     answers["J O MC=0,0 0,0 "] = "journal text";
-    test::ClickTab(form.PageControl1(), 0); // the user's switch to the journal refreshes it
+    test::ClickTab(test::Named<TPageControl>(form, "PageControl1"),
+                   0); // the user's switch to the journal refreshes it
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(loaded, "journal text");
     sent.clear();
@@ -415,7 +420,7 @@ TEST_F(Dispatcher, TextPagesCommandLinesAndJournalAnswers)
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].kind, 'D');
     EXPECT_EQ(loaded, "journal text");
-    EXPECT_EQ(QStringToWin(form.StatusPanels()[1]->text()), "Кол-во операций: 0"_w);
+    EXPECT_EQ(QStringToWin(test::StatusPanel(form, 1)->text()), "Кол-во операций: 0"_w);
 }
 
 TEST_F(Dispatcher, EveryJournalReloadKeepsTheFilterInForce)
@@ -425,8 +430,9 @@ TEST_F(Dispatcher, EveryJournalReloadKeepsTheFilterInForce)
     S.OperatorFilter = "ALL";
     S.JournalFilter = " PATH="_w + "·"_w + "Касса"_w + "·"_w;
     const std::string query = "J O MC=0,0 0,0 ALL" + S.JournalFilter;
-    ASSERT_EQ(form.PageControl1()->currentIndex(), 0);
-    form.Dispatcher().RefreshFormSheet(nullptr, form.TabSheet0()); // the journal page's refresh
+    ASSERT_EQ(test::Named<TPageControl>(form, "PageControl1")->currentIndex(), 0);
+    form.Dispatcher().RefreshFormSheet(
+        nullptr, test::Named<QWidget>(form, "TabSheet0")); // the journal page's refresh
     ProcessServerAnswer(Cmd("O 1"), "registered", 'O', "J", nullptr);
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0].request, query);
@@ -459,7 +465,7 @@ TEST_F(Dispatcher, StalePagesAreRequestedAgainAndConditionalFormsStayStale)
     TMyTabSheet *page = Page("Баланс"_w);
     EXPECT_EQ(page->PageStamp(), "");
     EXPECT_EQ(page->ImageIndex(), 5);
-    EXPECT_TRUE(form.BceButtonClickTimer()->isActive());
+    EXPECT_TRUE(test::Named<QTimer>(form, "BceButtonClickTimer")->isActive());
 
     answers["·R BAL"_w] = "fresh";
     form.Dispatcher().RefreshFormSheet(nullptr, page);
@@ -587,7 +593,8 @@ TEST_F(Dispatcher, TheActivePageHoldsWhatItsListShowsAndItsOwnAnswer)
 {
     answers["R BAL"] = "Актив\r\nN:F5:R X\r\nПассив\r\nN:AUTO:R OTHER"_w;
     answers["R OTHER"] = "other line";
-    form.Dispatcher().SendAndProcess("R BAL", 'R', "TabSheet", form.PageControl1());
+    form.Dispatcher().SendAndProcess("R BAL", 'R', "TabSheet",
+                                     test::Named<TPageControl>(form, "PageControl1"));
 
     // The follow-up filled the second page without bringing it forward.
     ASSERT_EQ(form.PageModel().Count(), 2);
@@ -609,7 +616,7 @@ TEST_F(Dispatcher, TheActivePageHoldsWhatItsListShowsAndItsOwnAnswer)
     EXPECT_EQ(other->Received, WinToDos("other line", 255));
 
     // Back on the journal page there is no active form page.
-    form.PageControl1()->setCurrentIndex(0);
+    test::Named<TPageControl>(form, "PageControl1")->setCurrentIndex(0);
     EXPECT_EQ(form.PageModel().Current(), nullptr);
 }
 
@@ -617,7 +624,8 @@ TEST_F(Dispatcher, TheActivePageHoldsWhatItsListShowsAndItsOwnAnswer)
 TEST_F(Dispatcher, StampsClosingAndSelectionFollowThePage)
 {
     answers["R BAL"] = "1\r\n2\r\n3";
-    form.Dispatcher().SendAndProcess("R BAL", 'R', "TabSheet", form.PageControl1());
+    form.Dispatcher().SendAndProcess("R BAL", 'R', "TabSheet",
+                                     test::Named<TPageControl>(form, "PageControl1"));
     TMyTabSheet *sheet = Page("Баланс"_w);
     ASSERT_NE(sheet, nullptr);
     const FormPage &page = *form.PageModel().Find("Баланс"_w);

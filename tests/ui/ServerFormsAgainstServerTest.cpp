@@ -4,6 +4,7 @@
 #ifdef QDM_SERVER_BIN
 
 #include "DemoLogin.h"
+#include "NamedControls.h"
 #include "core/ExeDir.h"
 #include "core/Session.h"
 #include "core/Win1251.h"
@@ -60,14 +61,13 @@ TEST(ServerFormsAgainstServer, EveryDemoFormOpensFromTheCatalogueAfterTheLogin)
 
     CommandActions commands;
     TForm1 form(S, link, commands);
-    form.FunctionButtonClickTimer()->stop();
     ConnectLinkToMainWindow(link, form);
     MainWindowLoginHooks hooks(form);
     LoginDialogFields fields = test::DemoLoginFields(port, box);
     ASSERT_EQ(RunLoginSequence(S, link, fields, hooks).Outcome, LoginOutcome::LoggedIn)
         << ::testing::PrintToString(dialogs.shownTextsUtf8()) << server.Output();
 
-    QTreeWidget *tree = form.ServerFormsTreeView();
+    QTreeWidget *tree = test::Named<QTreeWidget>(form, "ServerFormsTreeView");
     std::vector<QTreeWidgetItem *> formNodes;
     for (QTreeWidgetItemIterator it(tree); *it; ++it)
         if (!ServerFormNameOfNode(*it).empty())
@@ -81,10 +81,10 @@ TEST(ServerFormsAgainstServer, EveryDemoFormOpensFromTheCatalogueAfterTheLogin)
         SCOPED_TRACE(name);
         tree->setCurrentItem(node);
         form.ServerFormsTreeViewDblClick(tree);
-        auto *page = qobject_cast<TMyTabSheet *>(
-            FindPageByCaption(form.PageControl1(), S.FormCaptionByName(name)));
+        auto *page = qobject_cast<TMyTabSheet *>(FindPageByCaption(
+            test::Named<TPageControl>(form, "PageControl1"), S.FormCaptionByName(name)));
         ASSERT_NE(page, nullptr);
-        EXPECT_EQ(form.PageControl1()->currentWidget(), page);
+        EXPECT_EQ(test::Named<TPageControl>(form, "PageControl1")->currentWidget(), page);
         auto *list = FindControlByClassAndName<TMyListBox>(page, "MyListBox");
         ASSERT_NE(list, nullptr);
         ASSERT_GE(list->count(), 1);
@@ -101,8 +101,8 @@ TEST(ServerFormsAgainstServer, EveryDemoFormOpensFromTheCatalogueAfterTheLogin)
             sawConditional = true;
             EXPECT_EQ(page->PageStamp(), "");
             EXPECT_EQ(page->ImageIndex(), kPageImageMarked);
-            EXPECT_TRUE(form.BceButtonClickTimer()->isActive());
-            form.BceButtonClickTimer()->stop();
+            EXPECT_TRUE(test::Named<QTimer>(form, "BceButtonClickTimer")->isActive());
+            test::Named<QTimer>(form, "BceButtonClickTimer")->stop();
             continue;
         }
         EXPECT_EQ(page->PageStamp(), S.DataStamp);
@@ -110,8 +110,8 @@ TEST(ServerFormsAgainstServer, EveryDemoFormOpensFromTheCatalogueAfterTheLogin)
     EXPECT_GE(formsWithLines, 7);
     EXPECT_TRUE(sawConditional);
     // The turnover sheet keeps its box-drawn frame as plain characters.
-    auto *balans = qobject_cast<TMyTabSheet *>(
-        FindPageByCaption(form.PageControl1(), S.FormCaptionByName("BALANS")));
+    auto *balans = qobject_cast<TMyTabSheet *>(FindPageByCaption(
+        test::Named<TPageControl>(form, "PageControl1"), S.FormCaptionByName("BALANS")));
     ASSERT_NE(balans, nullptr);
     const std::string sheet = ListText(FindControlByClassAndName<TMyListBox>(balans, "MyListBox"));
     EXPECT_NE(sheet.find("+--"), std::string::npos) << sheet;

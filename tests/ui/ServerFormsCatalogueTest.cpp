@@ -4,6 +4,7 @@
 // has an open page, and the marking of the tabs of the chosen form.
 #include "mainwindow/ui/ServerFormsCatalogue.h"
 
+#include "NamedControls.h"
 #include "core/CodePages.h"
 #include "core/ExeDir.h"
 #include "core/Session.h"
@@ -102,7 +103,6 @@ protected:
         std::ofstream(box / "duvo", std::ios::binary) << "S1";
 
         form = std::make_unique<TForm1>(S, link, commands);
-        form->FunctionButtonClickTimer()->stop();
         form->resize(1000, 700);
         form->show();
         ConnectLinkToMainWindow(link, *form);
@@ -127,7 +127,7 @@ protected:
 
         MainWindowLoginHooks hooks(*form);
         hooks.ShowServerForms(BuildServerFormsTree(FormsListAnswer()));
-        tree = form->ServerFormsTreeView();
+        tree = test::Named<QTreeWidget>(*form, "ServerFormsTreeView");
     }
     void TearDown() override
     {
@@ -144,7 +144,8 @@ protected:
     }
     TMyTabSheet *Page(const std::string &caption) const
     {
-        return qobject_cast<TMyTabSheet *>(FindPageByCaption(form->PageControl1(), caption));
+        return qobject_cast<TMyTabSheet *>(
+            FindPageByCaption(test::Named<TPageControl>(*form, "PageControl1"), caption));
     }
 
     test::TempHome home;
@@ -216,7 +217,7 @@ TEST_F(ServerFormsCatalogue, DoubleClickOnAFormOpensItsPage)
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->FormName(), "BALANS");
     EXPECT_EQ(HintOf(page), "·R BALANS"_w);
-    EXPECT_EQ(form->PageControl1()->currentWidget(), page);
+    EXPECT_EQ(test::Named<TPageControl>(*form, "PageControl1")->currentWidget(), page);
     auto *list = FindControlByClassAndName<TMyListBox>(page, "MyListBox");
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->count(), 2);
@@ -236,7 +237,8 @@ TEST_F(ServerFormsCatalogue, DoubleClickOnNodesThatAreNoFormsSendsNothing)
         form->ServerFormsTreeViewDblClick(tree);
     }
     EXPECT_TRUE(server->requests().empty());
-    EXPECT_EQ(form->PageControl1()->count(), 1); // the journal page only
+    EXPECT_EQ(test::Named<TPageControl>(*form, "PageControl1")->count(),
+              1); // the journal page only
 }
 
 TEST_F(ServerFormsCatalogue, AnOpenFormIsAskedForWithItsPageRequest)
@@ -272,7 +274,7 @@ TEST_F(ServerFormsCatalogue, ChoosingAFormMarksTheTabsWithItsCaption)
         tree->setCurrentItem(NodeStartingWith(tree, name));
         form->ServerFormsTreeViewDblClick(tree);
     }
-    QTabWidget *pc = form->PageControl1();
+    QTabWidget *pc = test::Named<TPageControl>(*form, "PageControl1");
     const int balans = pc->indexOf(Page("Баланс"_w));
     const int kassa = pc->indexOf(Page("Касса"_w));
     ASSERT_GT(balans, 0);

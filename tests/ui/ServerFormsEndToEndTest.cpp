@@ -3,6 +3,7 @@
 // another page, and a stale page is asked for again.
 #ifdef QDM_SERVER_BIN
 
+#include "NamedControls.h"
 #include "core/ExeDir.h"
 #include "core/Session.h"
 #include "core/Win1251.h"
@@ -43,7 +44,6 @@ TEST(ServerFormsEndToEnd, FormFollowUpAndStaleRefreshAgainstTheServer)
 
     CommandActions commands;
     TForm1 form(S, link, commands);
-    form.FunctionButtonClickTimer()->stop();
     ConnectLinkToMainWindow(link, form);
     S.TcpMode = false;
     S.ExchangeDir = box.string() + "/";
@@ -57,9 +57,10 @@ TEST(ServerFormsEndToEnd, FormFollowUpAndStaleRefreshAgainstTheServer)
     QPushButton sender;
     form.Dispatcher().SendAndProcess("R SVOD", 'R', "TabSheet", &sender);
 
-    auto *svod = qobject_cast<TMyTabSheet *>(FindPageByCaption(form.PageControl1(), "Сводка"_w));
+    auto *svod = qobject_cast<TMyTabSheet *>(
+        FindPageByCaption(test::Named<TPageControl>(form, "PageControl1"), "Сводка"_w));
     ASSERT_NE(svod, nullptr);
-    EXPECT_EQ(form.PageControl1()->currentWidget(), svod);
+    EXPECT_EQ(test::Named<TPageControl>(form, "PageControl1")->currentWidget(), svod);
     auto *list = FindControlByClassAndName<TMyListBox>(svod, "MyListBox");
     ASSERT_NE(list, nullptr);
     ASSERT_GE(list->count(), 3);
@@ -71,8 +72,8 @@ TEST(ServerFormsEndToEnd, FormFollowUpAndStaleRefreshAgainstTheServer)
     EXPECT_EQ(svod->ImageIndex(), 3);
 
     // The follow-up filled the turnover sheet on a page of its own.
-    auto *balans = qobject_cast<TMyTabSheet *>(
-        FindPageByCaption(form.PageControl1(), "Оборотно-сальдовая ведомость"_w));
+    auto *balans = qobject_cast<TMyTabSheet *>(FindPageByCaption(
+        test::Named<TPageControl>(form, "PageControl1"), "Оборотно-сальдовая ведомость"_w));
     ASSERT_NE(balans, nullptr);
     EXPECT_GT(FindControlByClassAndName<TMyListBox>(balans, "MyListBox")->count(), 3);
 

@@ -7,6 +7,7 @@
 
 #include "DemoLogin.h"
 #include "EventLoopWaits.h"
+#include "NamedControls.h"
 #include "TabClicks.h"
 #include "core/ExeDir.h"
 #include "core/Session.h"
@@ -77,11 +78,11 @@ private:
 struct Client {
     explicit Client(std::uint16_t Port, const fs::path &Box) : port(Port), box(Box)
     {
-        form.FunctionButtonClickTimer()->stop();
         ConnectLinkToMainWindow(link, form);
-        new IdleTimers(form);
+        ConnectLinkToIdleTimers(link, *idle);
         ConnectOptionsWindow(options, form);
         hooks.SetOptionsForm(&options);
+        hooks.SetIdleTimers(idle);
         QObject::connect(&S, &Session::StatusPosted, [this](const std::string &t, int panel) {
             statusTexts.push_back({panel, t});
         });
@@ -93,11 +94,12 @@ struct Client {
     }
     TMyTabSheet *Page(const std::string &caption) const
     {
-        return qobject_cast<TMyTabSheet *>(FindPageByCaption(form.PageControl1(), caption));
+        return qobject_cast<TMyTabSheet *>(
+            FindPageByCaption(test::Named<TPageControl>(form, "PageControl1"), caption));
     }
     std::string StatusPanel(int i) const
     {
-        return QStringToWin(form.StatusPanels()[static_cast<std::size_t>(i)]->text());
+        return QStringToWin(test::StatusPanel(form, i)->text());
     }
 
     std::uint16_t port;
@@ -108,6 +110,7 @@ struct Client {
     RecordingLink recorder{link};
     CommandActions commands;
     TForm1 form{S, recorder, commands};
+    IdleTimers *idle = new IdleTimers(form);
     TOptionsForm options{S};
     MainWindowLoginHooks hooks{form};
     std::vector<std::pair<int, std::string>> statusTexts;
@@ -144,7 +147,7 @@ protected:
 // order, and the active one).
 void RecordOpenPages(Client &c)
 {
-    const TPageControl *pc = c.form.PageControl1();
+    const TPageControl *pc = test::Named<TPageControl>(c.form, "PageControl1");
     std::vector<SavedFormPage> pages;
     int active = 0;
     for (int i = 0; i < pc->count(); ++i) {
@@ -180,7 +183,7 @@ TEST_F(SettingsAgainstServer, APeriodChangeReachesTheHeaderAndTheJournalQuery)
     c->options.findChild<QPushButton *>("Button1")->click();
 
     c->recorder.sent.clear();
-    c->form.Dispatcher().RefreshFormSheet(nullptr, c->form.TabSheet0());
+    c->form.Dispatcher().RefreshFormSheet(nullptr, test::Named<QWidget>(c->form, "TabSheet0"));
     ASSERT_EQ(c->recorder.sent.size(), 1u);
     const RecordingLink::Sent &sent = c->recorder.sent[0];
     EXPECT_EQ(sent.request.rfind("J O MC=11,11 1,30 ", 0), 0u) << sent.request;
@@ -195,7 +198,7 @@ TEST_F(SettingsAgainstServer, APeriodChangeReachesTheHeaderAndTheJournalQuery)
     // operations only.
     months->item(11)->setCheckState(Qt::Checked);
     c->options.Button1Click();
-    c->form.Dispatcher().RefreshFormSheet(nullptr, c->form.TabSheet0());
+    c->form.Dispatcher().RefreshFormSheet(nullptr, test::Named<QWidget>(c->form, "TabSheet0"));
     EXPECT_NE(c->recorder.sent.back().prefix.find("620L0L@@"), std::string::npos);
     EXPECT_EQ(WinToUtf8(journal).rfind("Операций за период 01.12 - 31.12: ", 0), 0u);
     EXPECT_TRUE(c->dialogs.shown().empty())
@@ -219,7 +222,8 @@ TEST_F(SettingsAgainstServer, ASecondLoginOfTheSameUserBringsBackWhatTheFirstLef
         ASSERT_NE(balans, nullptr);
         first->form.Pages().Activate(balans);
         TIniFile(UserIniPath(first->S)).WriteString("BALANS", "Pin", "1");
-        test::ClickTab(first->form.PageControl2(), 2); // the user chooses the left page
+        test::ClickTab(test::Named<TPageControl>(first->form, "PageControl2"),
+                       2); // the user chooses the left page
         RecordOpenPages(*first);
     }
 
@@ -228,23 +232,23 @@ TEST_F(SettingsAgainstServer, ASecondLoginOfTheSameUserBringsBackWhatTheFirstLef
     EXPECT_TRUE(S.CurrentHeaderRegimes.UseServerCache);
     EXPECT_TRUE(S.Regimes.LongAccountNames);
     EXPECT_TRUE(second->options.findChild<QCheckBox *>("UseServerCache")->isChecked());
-    EXPECT_EQ(second->form.TimeOutTimer()->interval(), 7 * 60000);
+    EXPECT_EQ(test::Named<QTimer>(second->form, "TimeOutTimer")->interval(), 7 * 60000);
     EXPECT_EQ(S.OptionsHeader.substr(4, 1), "1"); // the server cache in the header
     EXPECT_EQ(S.ClientFormsDir, formsDir);
     EXPECT_EQ(QStringToWin(second->options.findChild<QLineEdit *>("ClientFormsEdit")->text()),
               formsDir);
-    EXPECT_EQ(second->form.PageControl2()->currentIndex(), 2);
+    EXPECT_EQ(test::Named<TPageControl>(second->form, "PageControl2")->currentIndex(), 2);
 
     // The pages come back, the one that was active filled and active, with
     // its pin.
     TMyTabSheet *balans = second->Page(S.FormCaptionByName("BALANS"));
     ASSERT_NE(balans, nullptr);
-    EXPECT_EQ(second->form.PageControl1()->currentWidget(), balans);
+    EXPECT_EQ(test::Named<TPageControl>(second->form, "PageControl1")->currentWidget(), balans);
     EXPECT_EQ(balans->PageStamp(), S.DataStamp);
     auto *list = FindControlByClassAndName<TMyListBox>(balans, "MyListBox");
     ASSERT_NE(list, nullptr);
     EXPECT_GE(list->count(), 2);
-    EXPECT_TRUE(second->form.PinButton()->isChecked());
+    EXPECT_TRUE(test::Named<QToolButton>(second->form, "PinButton")->isChecked());
     EXPECT_NE(second->Page(S.FormCaptionByName("PLAN")), nullptr);
     EXPECT_TRUE(second->dialogs.shown().empty())
         << ::testing::PrintToString(second->dialogs.shownTextsUtf8());
@@ -262,7 +266,7 @@ TEST_F(SettingsAgainstServer, TheIdleTimeOutDropsThePasswordAndTheServerAsksForT
     c->recorder.sent.clear();
     c->dialogs.clear();
 
-    c->form.SetTimeOutInterval(50);
+    c->idle->SetTimeOutInterval(50);
     test::RunUntil([&] { return !S.LoggedIn; }, 5000);
     ASSERT_FALSE(S.LoggedIn);
     EXPECT_EQ(S.Credentials, "REG\xB7\xB7");
@@ -282,7 +286,7 @@ TEST_F(SettingsAgainstServer, TheIdleTimeOutDropsThePasswordAndTheServerAsksForT
         << WinToUtf8(shown);
 
     // The next request is refused the same way: the user must log in again.
-    c->form.SetTimeOutInterval(0);
+    c->idle->SetTimeOutInterval(0);
     c->recorder.sent.clear();
     c->form.Dispatcher().SendAndProcess("R BALANS", 'R', "TabSheet", nullptr);
     ASSERT_EQ(c->recorder.sent.size(), 1u);

@@ -1,5 +1,6 @@
 #include "link/ui/TRegDlg.h"
 
+#include "NamedControls.h"
 #include "core/ExeDir.h"
 #include "core/Session.h"
 #include "core/Win1251.h"
@@ -262,7 +263,7 @@ TEST_F(TRegDlgTest, LoginFillsTheMainWindow)
         << ::testing::PrintToString(dialogs.shownTextsUtf8());
 
     EXPECT_TRUE(form.windowTitle().startsWith(QString::fromUtf8("IVANOV, база: год: 2006, ")));
-    QTreeWidget *tree = form.ServerFormsTreeView();
+    QTreeWidget *tree = test::Named<QTreeWidget>(form, "ServerFormsTreeView");
     ASSERT_EQ(tree->topLevelItemCount(), 1);
     QTreeWidgetItem *root = tree->topLevelItem(0);
     EXPECT_EQ(root->text(0), QStringLiteral("root"));

@@ -1,6 +1,7 @@
 #include "tools/ui/ToolWindows.h"
 
 #include "core/MachineQueries.h"
+#include "core/ProgramModules.h"
 #include "core/Session.h"
 #include "core/Win1251.h"
 #include "core/WmiQuery.h"
@@ -223,8 +224,13 @@ TEST_F(SysInfo, WithoutTheManagementClassesTheStructureStays)
 TEST(AboutBox, ShowsItsTextsAndHidesOnOk)
 {
     Session S;
-    TAboutBox box(S);
+    TAboutBox box(S, nullptr, QDM_MODULE_DIR);
     box.show();
+    // The JPEG picture, decoded by the picture module: a blue plate.
+    const QImage picture = box.findChild<QLabel *>("Image1")->pixmap().toImage();
+    ASSERT_EQ(picture.size(), QSize(105, 105));
+    const QColor plate = picture.pixelColor(15, 95);
+    EXPECT_GT(plate.blue(), plate.red() + 40);
     EXPECT_EQ(box.windowTitle(), QString::fromUtf8("О программе Zuzade-RU"));
     EXPECT_EQ(box.ProductName()->text(), QString::fromUtf8("Тевралин™: Zuzade-RUM. "));
     EXPECT_EQ(box.Version()->text(),
@@ -242,6 +248,17 @@ TEST(AboutBox, ShowsItsTextsAndHidesOnOk)
     EXPECT_TRUE(box.OKButton()->isDefault());
     box.OKButton()->click();
     EXPECT_FALSE(box.isVisible());
+}
+
+// Without the picture module the box shows no picture, and the log says
+// why.
+TEST(AboutBox, WithoutThePictureModuleShowsNoPicture)
+{
+    test::TempHome home;
+    Session S;
+    TAboutBox box(S, nullptr, home.dir());
+    EXPECT_TRUE(box.findChild<QLabel *>("Image1")->pixmap().isNull());
+    EXPECT_NE(home.readFile("qdm.log.txt").find(kJpegModuleFile), std::string::npos);
 }
 
 namespace {

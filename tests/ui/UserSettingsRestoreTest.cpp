@@ -1,6 +1,7 @@
 // The login's per-user steps on the main window and the options window,
 // over a scripted server: regimes and the idle time-out, sounds, the user
 // list, the left pane and the saved form pages; then the two idle timers.
+#include "NamedControls.h"
 #include "core/ExeDir.h"
 #include "core/Session.h"
 #include "core/TextPieces.h"
@@ -44,9 +45,9 @@ protected:
         S.ClearLoginTables();
         for (const char *name : {"PLAN", "BALANS", "OBOR"})
             S.AppendFormsRegistryRow(name, std::string("Caption ") + name);
-        form.FunctionButtonClickTimer()->stop();
         ConnectOptionsWindow(options, form);
         hooks.SetOptionsForm(&options);
+        hooks.SetIdleTimers(&idle);
         link.respond = [this](const LinkRequest &r) -> test::FakeReply {
             return S.Credentials == "REG\xB7\xB7"
                        ? "E-06 Не указан пароль. Зарегистрируйтесь снова"_w
@@ -56,7 +57,8 @@ protected:
     std::string Path() const { return home.dir() + "REG.ini"; }
     TMyTabSheet *Page(const std::string &caption) const
     {
-        return qobject_cast<TMyTabSheet *>(FindPageByCaption(form.PageControl1(), caption));
+        return qobject_cast<TMyTabSheet *>(
+            FindPageByCaption(test::Named<TPageControl>(form, "PageControl1"), caption));
     }
 
     test::TempHome home;
@@ -65,6 +67,7 @@ protected:
     test::FakeLink link{S};
     CommandActions commands;
     TForm1 form{S, link, commands};
+    IdleTimers idle{form};
     TOptionsForm options{S};
     MainWindowLoginHooks hooks{form};
 };
@@ -82,20 +85,20 @@ TEST_F(UserSettingsRestoreTest, RegimesSetTheControlsAndTheIdleTimeOut)
         home.writeFile("REG.ini", std::string("[Regimes]\r\nUseServerCache=1\r\nTimeoutValue=") +
                                       c.minutes + "\r\n");
         S.IdleFlag = false;
-        form.TimerToCloseInactive()->stop();
+        test::Named<QTimer>(idle, "TimerToCloseInactive")->stop();
         hooks.LoadRegimes(Path());
         EXPECT_TRUE(S.CurrentHeaderRegimes.UseServerCache);
         EXPECT_TRUE(options.findChild<QCheckBox *>("UseServerCache")->isChecked());
         EXPECT_EQ(options.findChild<QLineEdit *>("TimeoutValue")->text().toStdString(), c.minutes);
-        EXPECT_EQ(form.TimeOutTimer()->isActive(), c.on) << c.minutes;
+        EXPECT_EQ(test::Named<QTimer>(idle, "TimeOutTimer")->isActive(), c.on) << c.minutes;
         if (c.on) {
-            EXPECT_EQ(form.TimeOutTimer()->interval(), c.interval);
+            EXPECT_EQ(test::Named<QTimer>(idle, "TimeOutTimer")->interval(), c.interval);
         }
         EXPECT_TRUE(S.IdleFlag);
-        EXPECT_TRUE(form.TimerToCloseInactive()->isActive());
+        EXPECT_TRUE(test::Named<QTimer>(idle, "TimerToCloseInactive")->isActive());
         // An exchange's end does not start a time-out that is off.
-        form.StartTimeOutTimer();
-        EXPECT_EQ(form.TimeOutTimer()->isActive(), c.on) << c.minutes;
+        idle.StartTimeOutTimer();
+        EXPECT_EQ(test::Named<QTimer>(idle, "TimeOutTimer")->isActive(), c.on) << c.minutes;
     }
 }
 
@@ -130,23 +133,25 @@ TEST_F(UserSettingsRestoreTest, SavedPagesComeBackTheActiveOneLast)
     TIniFile(Path()).WriteString("BALANS", "Pin", "1");
     hooks.RestoreOpenForms(Path());
 
-    EXPECT_EQ(form.PageControl2()->currentIndex(), 2);
+    EXPECT_EQ(test::Named<TPageControl>(form, "PageControl2")->currentIndex(), 2);
     TMyTabSheet *balans = Page("Caption BALANS");
     TMyTabSheet *obor = Page("Caption OBOR");
     ASSERT_NE(balans, nullptr);
     ASSERT_NE(obor, nullptr);
-    EXPECT_LT(form.PageControl1()->indexOf(obor), form.PageControl1()->indexOf(balans));
-    EXPECT_EQ(form.PageControl1()->currentWidget(), balans);
+    EXPECT_LT(test::Named<TPageControl>(form, "PageControl1")->indexOf(obor),
+              test::Named<TPageControl>(form, "PageControl1")->indexOf(balans));
+    EXPECT_EQ(test::Named<TPageControl>(form, "PageControl1")->currentWidget(), balans);
     EXPECT_EQ(HintOf(obor), "\xB7R OBOR\xB7"
                             "2\xB7");
     EXPECT_EQ(obor->PageStamp(), "000"); // stale until shown
     EXPECT_EQ(obor->HelpKeyword(), "Caption BALANS");
     EXPECT_EQ(balans->FormName(), "BALANS");
-    EXPECT_TRUE(form.PinButton()->isChecked());
+    EXPECT_TRUE(test::Named<QToolButton>(form, "PinButton")->isChecked());
     // Only the active page is asked for.
     ASSERT_EQ(link.sent.size(), 1u);
     EXPECT_EQ(link.sent[0].request, "\xB7R BALANS\xB7");
-    EXPECT_EQ(form.PageControl1()->count(), 3); // the journal, OBOR, BALANS
+    EXPECT_EQ(test::Named<TPageControl>(form, "PageControl1")->count(),
+              3); // the journal, OBOR, BALANS
 }
 
 TEST_F(UserSettingsRestoreTest, WithoutAnActivePageNothingIsAskedAndUnknownFormsStayAway)
@@ -160,18 +165,18 @@ TEST_F(UserSettingsRestoreTest, WithoutAnActivePageNothingIsAskedAndUnknownForms
     EXPECT_EQ(Page("Caption BALANS"), nullptr); // its caption is empty: no page
     EXPECT_EQ(Page("-"), nullptr);              // a page missing from the record
     EXPECT_TRUE(link.sent.empty());
-    EXPECT_EQ(form.PageControl1()->currentIndex(), 0);
+    EXPECT_EQ(test::Named<TPageControl>(form, "PageControl1")->currentIndex(), 0);
 }
 
 TEST_F(UserSettingsRestoreTest, AMissingUserFileLeavesEverythingAsItWas)
 {
     S.Regimes.TimeoutValue = "3";
-    form.PageControl2()->setCurrentIndex(3);
+    test::Named<TPageControl>(form, "PageControl2")->setCurrentIndex(3);
     hooks.LoadRegimes(Path());
     hooks.RestoreOpenForms(Path());
     EXPECT_EQ(S.Regimes.TimeoutValue, "3");
-    EXPECT_EQ(form.PageControl2()->currentIndex(), 0);
-    EXPECT_EQ(form.PageControl1()->count(), 1);
+    EXPECT_EQ(test::Named<TPageControl>(form, "PageControl2")->currentIndex(), 0);
+    EXPECT_EQ(test::Named<TPageControl>(form, "PageControl1")->count(), 1);
 }
 
 // A client form's page keeps only its first line in the record; the form's
@@ -191,7 +196,6 @@ TEST_F(UserSettingsRestoreTest, AClientFormPageReadsItsFormAgain)
 // shows the server's refusal; a closed page stays closed.
 TEST_F(UserSettingsRestoreTest, IdleTimeOutDropsThePasswordAndAsksTheShownPagesAgain)
 {
-    IdleTimers idle(form);
     FormPages &pages = form.Pages();
     for (const char *name : {"PLAN", "BALANS"}) {
         auto *sheet = pages.AddFormPage(std::string("Caption ") + name, name);
@@ -221,7 +225,6 @@ TEST_F(UserSettingsRestoreTest, IdleTimeOutDropsThePasswordAndAsksTheShownPagesA
 // active closes.
 TEST_F(UserSettingsRestoreTest, ThePageAutoCloseCountsWholeMinutes)
 {
-    IdleTimers idle(form);
     FormPages &pages = form.Pages();
     std::vector<TMyTabSheet *> sheets;
     for (const char *name : {"PLAN", "BALANS"}) {
@@ -233,7 +236,7 @@ TEST_F(UserSettingsRestoreTest, ThePageAutoCloseCountsWholeMinutes)
     idle.TimerToCloseInactiveTimer();
     EXPECT_GE(before.secsTo(sheets[0]->CloseTime()), 90 * 60 - 1);
     EXPECT_LE(before.secsTo(sheets[0]->CloseTime()), 90 * 60 + 5);
-    EXPECT_TRUE(form.TimerToCloseInactive()->isActive());
+    EXPECT_TRUE(test::Named<QTimer>(idle, "TimerToCloseInactive")->isActive());
 
     S.Regimes.MinOpenFormsText = "2";
     pages.Activate(sheets[0]);

@@ -5,6 +5,7 @@
 #ifdef QDM_SERVER_BIN
 
 #include "DemoLogin.h"
+#include "NamedControls.h"
 #include "RecordingCommandDesktop.h"
 #include "core/ExeDir.h"
 #include "core/Session.h"
@@ -77,9 +78,10 @@ TEST(WorkbookExportButton, DemoFormPageFillsItsWorkbooksFromTheSpreadsheetButton
     Link link(S);
     CommandActions commands;
     TForm1 form(S, link, commands);
-    form.FunctionButtonClickTimer()->stop();
     RecordingCommandDesktop desktop;
-    PageExport exporter(form, &desktop, nullptr);
+    const PageSources sources{S,       commands, form.Pages(), form.PageModel(), form.Dispatcher(),
+                              nullptr, &form};
+    PageExport exporter(sources, &desktop, nullptr);
     exporter.SetPackageFiller(&FillWorkbookPackage);
     MainWindowLoginHooks hooks(form);
     LoginDialogFields fields = DemoLoginFields(server.Port(), box);
@@ -87,13 +89,14 @@ TEST(WorkbookExportButton, DemoFormPageFillsItsWorkbooksFromTheSpreadsheetButton
         << ::testing::PrintToString(dialogs.shownTextsUtf8()) << server.Output();
     form.show();
 
-    form.Dispatcher().SendAndProcess("R EXCELBAL", 'R', "TabSheet", form.ServerFormsTreeView());
-    auto *page = qobject_cast<TMyTabSheet *>(
-        FindPageByCaption(form.PageControl1(), S.FormCaptionByName("EXCELBAL")));
+    form.Dispatcher().SendAndProcess("R EXCELBAL", 'R', "TabSheet",
+                                     test::Named<QTreeWidget>(form, "ServerFormsTreeView"));
+    auto *page = qobject_cast<TMyTabSheet *>(FindPageByCaption(
+        test::Named<TPageControl>(form, "PageControl1"), S.FormCaptionByName("EXCELBAL")));
     ASSERT_NE(page, nullptr);
     form.Pages().Activate(page);
     dialogs.clear();
-    form.ExcelButton()->click();
+    test::Named<QToolButton>(form, "ExcelButton")->click();
 
     ASSERT_EQ(dialogs.shown().size(), 1u) << ::testing::PrintToString(dialogs.shownTextsUtf8());
     EXPECT_EQ(WinToUtf8(dialogs.shown()[0].text),

@@ -226,6 +226,9 @@ open_selected_row() {
 open_form_from_console() {
   local ends_before
   xdotool mousemove $((X + 20)) $((Y + HEIGHT * 2 / 3)) click 1
+  # Without a window manager a click leaves the keyboard with another
+  # window of the program (an open print preview): the main window takes it.
+  timeout "$WAIT_S" xdotool windowfocus --sync "$MAIN" || fail "main window takes no focus"
   ends_before=$(proc_ends)
   xdotool type --delay 30 "r ${1,,}"
   xdotool key Return
