@@ -69,8 +69,6 @@ void Session::ResetLoginState()
     KeyHeld = 0;
     EditorEntered = false;
     FormFont = FontInfo{};
-    WindowsVersionCode = 0;
-    AboutExtraText.clear();
 }
 
 void Session::ClearLoginTables()

@@ -110,8 +110,6 @@ public:
     std::uint16_t KeyHeld = 0; // 16 while Shift is held, else 0
     bool EditorEntered = false;
     FontInfo FormFont;
-    int WindowsVersionCode = 0;
-    std::string AboutExtraText;
 
     // --- The link's settings (not touched by `ResetLoginState`) -------------
     bool TcpMode = false;  // the TCP/IP bridge; off: the exchange directory

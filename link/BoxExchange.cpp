@@ -146,18 +146,13 @@ unsigned BoxExchange::DrawNumber(unsigned below)
 ExchangeResult BoxExchange::Exchange(const std::string &Text, char Kind, const std::string &Dir)
 {
     SweepAbandoned();
-    m_requestOut = false;
     const ExchangeDirectory dir(Dir);
     RequestRecord record;
     record.Request = WinToDos(TrimCopy(Text), 255);
     record.Channel = ReserveExchangeName(dir);
     m_status.SetConnectionIcon(5);
-    ExchangeResult r;
-    r.Outcome = BoxSendAndWait(record, dir, r.Answer);
+    ExchangeResult r = BoxSendAndWait(record, dir);
     m_status.SetConnectionIcon(3);
-    r.RequestOut = m_requestOut;
-    if (r.Outcome == LinkOutcome::RequestNotWritten)
-        r.Answer = UnknownErrorAnswer();
     if (r.Outcome != LinkOutcome::Answered)
         return r; // a text the client made up: shown as it is
     if (IsReportLetter(Kind, false)) {
@@ -242,39 +237,42 @@ bool BoxExchange::WriteRequestFile(const RequestRecord &Record, const ExchangeDi
         emit ExchangeEnded();
         return false;
     }
-    m_requestOut = true;
     m_status.ShowTransferRate(
         TransferRate(writeMs, static_cast<std::int64_t>(Record.Request.size())), 0);
     emit ExchangeEnded();
     return true;
 }
 
-LinkOutcome BoxExchange::BoxSendAndWait(const RequestRecord &Record, const ExchangeDirectory &Dir,
-                                        std::string &Answer)
+ExchangeResult BoxExchange::BoxSendAndWait(const RequestRecord &Record,
+                                           const ExchangeDirectory &Dir)
 {
     Hourglass hourglass([this](bool On) { emit BusyChanged(On); });
     if (!WriteRequestFile(Record, Dir))
-        return LinkOutcome::RequestNotWritten;
+        return ExchangeResult(LinkOutcome::RequestNotWritten, UnknownErrorAnswer());
     m_wait.RunWhileWaiting();
+    ExchangeResult r;
     if (!WaitForAnswerFile(Record, Dir)) {
+        r.Outcome = LinkOutcome::NoReply;
         if (Withdraw(Record, Dir)) {
-            Answer = WithdrawnAnswer();
+            r.Answer = WithdrawnAnswer(); // never sent
         } else {
             // Claimed: the server may still carry it out and answer.
-            Answer = NoReplyAnswer();
+            r.Answer = NoReplyAnswer();
+            r.RequestOut = true;
             Abandon(Dir, Record.Channel);
         }
-        return LinkOutcome::NoReply;
+        return r;
     }
     QElapsedTimer clock;
     clock.start();
-    const bool read = ReadAnswerFile(Record.Channel, Dir, Answer);
+    r = ReadAnswerFile(Record.Channel, Dir);
     const qint64 readMs = clock.elapsed();
-    if (!read)
+    r.RequestOut = true;
+    if (r.Outcome != LinkOutcome::Answered)
         Abandon(Dir, Record.Channel); // removed once it can be
-    m_status.ShowTransferRate(TransferRate(readMs, static_cast<std::int64_t>(Answer.size())), 1);
+    m_status.ShowTransferRate(TransferRate(readMs, static_cast<std::int64_t>(r.Answer.size())), 1);
     m_status.SetOnline();
-    return read ? LinkOutcome::Answered : LinkOutcome::AnswerFileError;
+    return r;
 }
 
 // The server claims a request by renaming n.IN; whichever rename comes
@@ -285,7 +283,6 @@ bool BoxExchange::Withdraw(const RequestRecord &Record, const ExchangeDirectory 
     const std::string taken = base + ".REQ";
     if (std::rename((base + ".IN").c_str(), taken.c_str()) != 0)
         return false;
-    m_requestOut = false;
     ::unlink(taken.c_str());
     RemoveReservation(Dir.Local, Record.Channel);
     return true;
@@ -371,13 +368,11 @@ BoxExchange::AnswerFileState BoxExchange::LookAtAnswerFile(const std::string &Ou
     return AnswerFileState::Complete;
 }
 
-bool BoxExchange::ReadAnswerFile(const std::string &Name, const ExchangeDirectory &Dir,
-                                 std::string &Answer)
+ExchangeResult BoxExchange::ReadAnswerFile(const std::string &Name, const ExchangeDirectory &Dir)
 {
-    Answer.clear();
+    ExchangeResult r(LinkOutcome::AnswerFileError);
     const std::string &local = Dir.Local;
     const std::string out = local + Name + ".OUT";
-    bool read = false;
     int fd = -1;
     const auto start = m_wait.WaitStart();
     for (int attempt = 0; attempt < kOpenTries && fd < 0; ++attempt) {
@@ -390,7 +385,7 @@ bool BoxExchange::ReadAnswerFile(const std::string &Name, const ExchangeDirector
             break;
     }
     if (fd < 0) {
-        Answer = "Couldn't wait for the server to close " + Dir.Shown + Name + ".OUT" + " file.";
+        r.Answer = "Couldn't wait for the server to close " + Dir.Shown + Name + ".OUT" + " file.";
     } else {
         std::string data;
         // Only a regular file that an answer over the bridge could be: anything
@@ -399,17 +394,17 @@ bool BoxExchange::ReadAnswerFile(const std::string &Name, const ExchangeDirector
             ReadRegularFileFromFd(fd, data, MaxAnswerText) != FileReadOutcome::Whole;
         ::close(fd);
         if (failed) {
-            Answer = "Failure to read " + Dir.Shown + Name + ".OUT" + " file.";
+            r.Answer = "Failure to read " + Dir.Shown + Name + ".OUT" + " file.";
         } else {
-            Answer = JoinAnswerLines(data);
+            r.Answer = JoinAnswerLines(data);
+            r.Outcome = LinkOutcome::Answered;
             ::unlink(out.c_str());
             RemoveReservation(local, Name);
             ::unlink((ExeDir + Name + ".QRC").c_str());
-            read = true;
         }
     }
     ResetDataStamp();
-    return read;
+    return r;
 }
 
 void BoxExchange::ResetDataStamp()

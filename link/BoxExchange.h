@@ -75,18 +75,18 @@ public:
     // Writes the request and polls for the answer, asking "Нет ответа от
     // сервера. Подождать еще?" after every 131 unsuccessful looks. An answer
     // file still being written (locked by its writer, or changing in size or
-    // time) counts as not there yet. Answered: Answer is the server's code
+    // time) counts as not there yet. Answered: `Answer` is the server's code
     // page 866 text. When the wait ends without an answer, the request is
     // taken back if the server has not claimed it yet (then it was never
     // sent, and the link says so); a claimed one is given up on, and its
-    // late answer is removed by a later sweep.
-    LinkOutcome BoxSendAndWait(const RequestRecord &Record, const ExchangeDirectory &Dir,
-                               std::string &Answer);
+    // late answer is removed by a later sweep. `Received` stays ''.
+    ExchangeResult BoxSendAndWait(const RequestRecord &Record, const ExchangeDirectory &Dir);
 
     // Reads n.OUT (lines joined by CR LF, no line break at the end), removes
-    // it, the reservation and `ExeDir` n.QRC, then `ResetDataStamp`. True
-    // when the file was read; false with one of the failure texts in Answer.
-    bool ReadAnswerFile(const std::string &Name, const ExchangeDirectory &Dir, std::string &Answer);
+    // it, the reservation and `ExeDir` n.QRC, then `ResetDataStamp`.
+    // `Answered` with the text when the file was read; `AnswerFileError`
+    // with one of the failure texts when not.
+    ExchangeResult ReadAnswerFile(const std::string &Name, const ExchangeDirectory &Dir);
 
     // `DataStamp` from `ExchangeDir` "duvo" (or a random one under the option
     // "Безопасный DUVO").
@@ -103,9 +103,6 @@ public:
     // Replaces the exchange-name draw (tests force names with it); an empty
     // function restores the random draw.
     void SetExchangeNameDraw(std::function<unsigned()> Draw) { m_draw = std::move(Draw); }
-    // The request of the last exchange may have reached the server: it stood
-    // under its final name and was not taken back.
-    bool RequestOut() const { return m_requestOut; }
 
     // What one look saw of an answer file.
     struct AnswerFileLook {
@@ -143,7 +140,6 @@ private:
     Session &m_session;
     LinkWait &m_wait;
     LinkStatus &m_status;
-    bool m_requestOut = false;
     // Seeded once per link: reseeding from the clock for every request would
     // give two clients starting in the same tick the same names.
     std::mt19937 m_generator{std::random_device{}()};

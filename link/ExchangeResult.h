@@ -6,10 +6,14 @@
 #include "link/RequestLink.h"
 
 #include <string>
+#include <utility>
 
 namespace qdm {
 
 struct ExchangeResult {
+    ExchangeResult() = default;
+    explicit ExchangeResult(LinkOutcome O, std::string A = {}) : Outcome(O), Answer(std::move(A)) {}
+
     LinkOutcome Outcome = LinkOutcome::RequestNotWritten;
     // Windows-1251: the server's answer (the data stamp cut off), or the text
     // of the failure the user is shown.

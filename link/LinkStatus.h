@@ -10,6 +10,7 @@
 #include <QObject>
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace qdm {
@@ -23,9 +24,13 @@ using LinkClock = std::chrono::steady_clock;
 // time counts, hours included. A rate beyond the 32-bit range gives -1 too.
 std::int32_t TransferRate(std::int64_t ElapsedMs, std::int64_t Bytes);
 
-// The number and unit texts of Rate; false (texts untouched) for a rate
-// outside -1 and 0..999999999.
-bool TransferRateTexts(std::int32_t Rate, std::string &Text, std::string &Unit);
+// The number and unit texts of Rate as the rate panel shows them; none for
+// a rate outside -1 and 0..999999999.
+struct TransferRateText {
+    std::string Text;
+    std::string Unit;
+};
+std::optional<TransferRateText> TransferRateTexts(std::int32_t Rate);
 
 // What the status bar's link and rate panels draw.
 struct LinkStatusIcons {

@@ -21,6 +21,7 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <optional>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -368,28 +369,29 @@ LinkOutcome OutcomeOfRead(ReadResult r)
 
 // The user stopped waiting: the link's failure icon, the status and the
 // answer that says so.
-LinkOutcome Stopped(LinkParts &link, const std::string &hostPort, std::string &Answer)
+ExchangeResult Stopped(LinkParts &link, const std::string &hostPort)
 {
     link.S.ShowStatus("Can not wait for answer from " + link.S.IdTCPClient1.Host, 1);
     link.Status.SetConnectionIcon(0);
-    Answer = StoppedWaitingAnswer(hostPort);
-    return LinkOutcome::NoReply;
+    return ExchangeResult(LinkOutcome::NoReply, StoppedWaitingAnswer(hostPort));
 }
 
 // The socket failed (connecting or sending the request): the link's failure
 // icon and "Error#7" with the system's Message.
-LinkOutcome NotConnected(LinkParts &link, const std::string &Message, const std::string &hostPort,
-                         std::string &Answer)
+ExchangeResult NotConnected(LinkParts &link, const std::string &Message,
+                            const std::string &hostPort)
 {
     link.Status.SetConnectionIcon(0);
-    Answer = "Error#7 Соединение по TCP/IP не доступно.\r\n "_w + Message + "\r\n" + hostPort;
-    return LinkOutcome::NoConnection;
+    return ExchangeResult(LinkOutcome::NoConnection,
+                          "Error#7 Соединение по TCP/IP не доступно.\r\n "_w + Message + "\r\n" +
+                              hostPort);
 }
 
 // Connects to the bridge (connection icon 4; `Transfer` shows 3 once the
-// request is on its way).
-LinkOutcome OpenConnection(LinkParts &link, Socket &sock, const std::string &hostPort,
-                           LinkClock::time_point start, std::string &Answer)
+// request is on its way): nothing once connected, else the failure.
+std::optional<ExchangeResult> OpenConnection(LinkParts &link, Socket &sock,
+                                             const std::string &hostPort,
+                                             LinkClock::time_point start)
 {
     Session &S = link.S;
     const TcpClientSettings &to = S.IdTCPClient1;
@@ -400,29 +402,28 @@ LinkOutcome OpenConnection(LinkParts &link, Socket &sock, const std::string &hos
     case ConnectResult::Ok:
         break;
     case ConnectResult::Stopped:
-        return Stopped(link, hostPort, Answer);
+        return Stopped(link, hostPort);
     case ConnectResult::SocketError:
-        return NotConnected(link, message, hostPort, Answer);
+        return NotConnected(link, message, hostPort);
     case ConnectResult::OtherFailure:
         S.ShowStatus("Соединение по TCP/IP не доступно. with "_w + to.Host, 1);
         link.Status.SetConnectionIcon(0);
-        Answer = "Error#8Соединение по TCP/IP не доступно.\r\n UNKNOWN ERROR\r\n"_w + hostPort;
-        return LinkOutcome::NoConnection;
+        return ExchangeResult(LinkOutcome::NoConnection,
+                              "Error#8Соединение по TCP/IP не доступно.\r\n UNKNOWN ERROR\r\n"_w +
+                                  hostPort);
     }
-    if (sock.fd < 0) {
-        Answer = "Error#9 Unable to connect";
-        return LinkOutcome::NoConnection;
-    }
-    return LinkOutcome::Answered;
+    if (sock.fd < 0)
+        return ExchangeResult(LinkOutcome::NoConnection, "Error#9 Unable to connect");
+    return std::nullopt;
 }
 
 // The request frame (made before connecting) out, the answer frame back,
 // unpacked; the report cache and `DataStamp` from a good answer. The
 // request leaves as soon as the connection stands: the bridge works on it
 // while the status bar is brought up to date.
-LinkOutcome Transfer(LinkParts &link, Socket &sock, const std::string &frame,
-                     std::size_t packedSize, char Kind, const std::string &hostPort,
-                     LinkClock::time_point start, std::string &Answer, std::string &Received)
+ExchangeResult Transfer(LinkParts &link, Socket &sock, const std::string &frame,
+                        std::size_t packedSize, char Kind, const std::string &hostPort,
+                        LinkClock::time_point start)
 {
     Session &S = link.S;
     const std::string &host = S.IdTCPClient1.Host;
@@ -436,11 +437,11 @@ LinkOutcome Transfer(LinkParts &link, Socket &sock, const std::string &frame,
     clock.start();
     const SendResult sent = SendAll(link, sock.fd, frame, start, message, showConnected);
     if (sent == SendResult::Stopped)
-        return Stopped(link, hostPort, Answer);
+        return Stopped(link, hostPort);
     if (sent == SendResult::Failed) {
         // The request never reached the bridge whole: a link failure like a
         // refused connection, reported the same way.
-        return NotConnected(link, message, hostPort, Answer);
+        return NotConnected(link, message, hostPort);
     }
     // The whole frame is in the socket's hands: the bridge gets it even if
     // we stop waiting now, and may carry it out.
@@ -457,12 +458,11 @@ LinkOutcome Transfer(LinkParts &link, Socket &sock, const std::string &frame,
     const ReadResult read = FrameReader(link, sock.fd, start).Read(payload);
     const qint64 readMs = clock.elapsed();
     if (read == ReadResult::Declined)
-        return Stopped(link, hostPort, Answer);
+        return Stopped(link, hostPort);
     if (read != ReadResult::Done) {
         S.ShowStatus("Can not wait for answer from " + host, 1);
         link.Status.SetConnectionIcon(0);
-        Answer = ConnectionClosedAnswer();
-        return OutcomeOfRead(read);
+        return ExchangeResult(OutcomeOfRead(read), ConnectionClosedAnswer());
     }
     sock.Close();
 
@@ -471,24 +471,24 @@ LinkOutcome Transfer(LinkParts &link, Socket &sock, const std::string &frame,
     // unpacked, cut and converted in one buffer.
     const bool cached = IsReportLetter(Kind, true);
     std::string text = cached ? payload : std::move(payload);
-    const LinkOutcome unpacked = UnpackAnswer(text);
+    ExchangeResult r(UnpackAnswer(text));
     link.Status.ShowTransferRate(TransferRate(readMs, static_cast<std::int64_t>(text.size())), 1);
-    if (unpacked == LinkOutcome::Answered) {
+    if (r.Outcome == LinkOutcome::Answered) {
         // Only an answer that unpacks is kept: the export must never find a
         // payload it cannot read, or another request's report.
         if (cached)
             StoreReportCache(payload);
         std::size_t bodyPos = 0;
         SplitDataStamp(text, S.DataStamp, bodyPos);
-        Answer = DosTextToWin(bodyPos ? std::string_view(text).substr(bodyPos - 1)
-                                      : std::string_view(text));
-        Received = std::move(text);
+        r.Answer = DosTextToWin(bodyPos ? std::string_view(text).substr(bodyPos - 1)
+                                        : std::string_view(text));
+        r.Received = std::move(text);
     } else {
-        Answer = text; // the library's failure text, as it stands
+        r.Answer = text; // the library's failure text, as it stands
     }
     link.Status.SetConnectionIcon(3);
     S.ShowStatus("Выполнено."_w, 1);
-    return unpacked;
+    return r;
 }
 
 } // namespace
@@ -498,8 +498,7 @@ TcpBridge::TcpBridge(Session &S, LinkWait &Wait, LinkStatus &Status, QObject *pa
 {
 }
 
-LinkOutcome TcpBridge::Ping(const std::string &host, const std::string &hostPort,
-                            std::string &Answer)
+std::optional<ExchangeResult> TcpBridge::Ping(const std::string &host, const std::string &hostPort)
 {
     constexpr int kPingTimeoutMs = 2000;
     Session &S = m_session;
@@ -508,23 +507,24 @@ LinkOutcome TcpBridge::Ping(const std::string &host, const std::string &hostPort
     switch (ping.kind) {
     case IcmpEchoResult::Reply:
         S.ShowStatus("Ping " + host + "..OK", 1);
-        return LinkOutcome::Answered;
+        return std::nullopt;
     case IcmpEchoResult::NoReply:
         S.ShowStatus("Не могу PINGануть сервер  "_w + host, 1);
-        Answer = "Error#3 Не могу PINGануть сервер  "_w + host + "\r\n" +
-                 "Соединение по TCP/IP не доступно."_w + " " +
-                 "Обратитесь за помощью к системному администратору."_w;
-        return LinkOutcome::PingFailed;
+        return ExchangeResult(LinkOutcome::PingFailed,
+                              "Error#3 Не могу PINGануть сервер  "_w + host + "\r\n" +
+                                  "Соединение по TCP/IP не доступно."_w + " " +
+                                  "Обратитесь за помощью к системному администратору."_w);
     case IcmpEchoResult::SocketError:
         m_status.SetConnectionIcon(0);
-        Answer = "Error#5Не могу PINGануть сервер \r\n "_w + ping.Message + "\r\n" + hostPort;
-        return LinkOutcome::PingFailed;
+        return ExchangeResult(LinkOutcome::PingFailed, "Error#5Не могу PINGануть сервер \r\n "_w +
+                                                           ping.Message + "\r\n" + hostPort);
     case IcmpEchoResult::OtherFailure:
         break;
     }
     m_status.SetConnectionIcon(0);
-    Answer = "Error#6Не могу PINGануть сервер \r\n Не известная ошибка.\r\n"_w + hostPort;
-    return LinkOutcome::PingFailed;
+    return ExchangeResult(LinkOutcome::PingFailed,
+                          "Error#6Не могу PINGануть сервер \r\n Не известная ошибка.\r\n"_w +
+                              hostPort);
 }
 
 ExchangeResult TcpBridge::Exchange(const std::string &RequestText, char Kind,
@@ -533,17 +533,14 @@ ExchangeResult TcpBridge::Exchange(const std::string &RequestText, char Kind,
     Session &S = m_session;
     const std::string host = S.IdTCPClient1.Host;
     const std::string hostPort = "Host " + host + " : Port " + std::to_string(S.IdTCPClient1.Port);
-    ExchangeResult r;
 
     S.ShowStatus("Компрессия..."_w, 1);
     std::string packed = WinToDos("ZRK" + Dir + ".IN" + "\r\n" + RequestText, 255);
     const bool packedOk = PackRequest(S, packed);
     m_status.ShowLinkPanels();
     if (!packedOk) {
-        r.Outcome = LinkOutcome::CompressionError;
-        r.Answer = CompressionErrorAnswer();
         emit ExchangeEnded();
-        return r;
+        return ExchangeResult(LinkOutcome::CompressionError, CompressionErrorAnswer());
     }
 
     // Every way out of the exchange starts a fresh idle interval, after the
@@ -556,20 +553,18 @@ ExchangeResult TcpBridge::Exchange(const std::string &RequestText, char Kind,
     Socket sock;
     LinkParts link{S, m_wait, m_status};
     const auto start = m_wait.WaitStart();
-    r.Outcome = [&] {
+    ExchangeResult done = [&] {
         if (S.Regimes.PingBeforeRequest) {
-            if (const LinkOutcome o = Ping(host, hostPort, r.Answer); o != LinkOutcome::Answered)
-                return o;
+            if (std::optional<ExchangeResult> failed = Ping(host, hostPort))
+                return std::move(*failed);
         }
         const std::string frame = EncodeFrame(packed);
-        if (const LinkOutcome o = OpenConnection(link, sock, hostPort, start, r.Answer);
-            o != LinkOutcome::Answered)
-            return o;
-        return Transfer(link, sock, frame, packed.size(), Kind, hostPort, start, r.Answer,
-                        r.Received);
+        if (std::optional<ExchangeResult> failed = OpenConnection(link, sock, hostPort, start))
+            return std::move(*failed);
+        return Transfer(link, sock, frame, packed.size(), Kind, hostPort, start);
     }();
-    r.RequestOut = link.RequestOut;
-    return r;
+    done.RequestOut = link.RequestOut;
+    return done;
 }
 
 } // namespace qdm

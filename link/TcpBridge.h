@@ -10,6 +10,7 @@
 #include "link/ExchangeResult.h"
 
 #include <QObject>
+#include <optional>
 #include <string>
 
 namespace qdm {
@@ -37,7 +38,9 @@ signals:
     void ExchangeEnded();
 
 private:
-    LinkOutcome Ping(const std::string &Host, const std::string &HostPort, std::string &Answer);
+    // The echo before the request: nothing when the host answered it, else
+    // the failure.
+    std::optional<ExchangeResult> Ping(const std::string &Host, const std::string &HostPort);
 
     Session &m_session;
     LinkWait &m_wait;

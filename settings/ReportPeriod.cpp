@@ -73,6 +73,11 @@ std::string ShortDate(const QDate &d)
 
 } // namespace
 
+void KeepCommandYear(Session &S, std::uint16_t Year)
+{
+    S.ReportYear = Year;
+}
+
 int MonthEnd(int Month, int Year)
 {
     switch (Month) {

@@ -19,6 +19,7 @@
 #include "core/UserMessage.h"
 
 #include <QDate>
+#include <cstdint>
 #include <string>
 
 namespace qdm {
@@ -69,6 +70,13 @@ inline MaybeMessage DateTimePickerToChange(Session &S)
 {
     return SyncPeriodFromPickers(S, 2);
 }
+
+// A soft command's request went to Year's books (a request command to the
+// later year's, a journal jump to the year that held the operation):
+// `ReportYear` := Year, and so it stays until the next such request or a
+// choice of the period (the editor's colour follows it). `ReportYearText`
+// and `ExchangeDir` stay as they are.
+void KeepCommandYear(Session &S, std::uint16_t Year);
 
 // The last day of Month in Year as the month lists count it: 29 for February
 // when Year is divisible by 4 (no century rule).

@@ -367,9 +367,9 @@ TEST_F(LinkBox, StoppedWaitTakesBackAnUnclaimedRequestAndSweepsALateAnswer)
 
 TEST_F(LinkBox, UnopenableAnswerFileGivesUpAfter131Tries)
 {
-    std::string answer = "x";
-    EXPECT_FALSE(Box.ReadAnswerFile("123", ExchangeDirectory(S.ExchangeDir), answer));
-    EXPECT_EQ(answer, "Couldn't wait for the server to close " + S.ExchangeDir + "123.OUT file.");
+    const ExchangeResult r = Box.ReadAnswerFile("123", ExchangeDirectory(S.ExchangeDir));
+    EXPECT_EQ(r.Outcome, LinkOutcome::AnswerFileError);
+    EXPECT_EQ(r.Answer, "Couldn't wait for the server to close " + S.ExchangeDir + "123.OUT file.");
     EXPECT_EQ(hooks.sleeps.size(), 131u);
     EXPECT_TRUE(
         std::all_of(hooks.sleeps.begin(), hooks.sleeps.end(), [](int ms) { return ms == 150; }));
@@ -381,9 +381,9 @@ TEST_F(LinkBox, AnswerFileIsReadAndEverythingOfTheExchangeRemoved)
     test::WriteFileBytes(box / "42", "");
     test::WriteFileBytes(box / "42.OUT", "a\r\n\r\nc");
     test::WriteFileBytes(home.path() / "42.QRC", "q");
-    std::string answer;
-    EXPECT_TRUE(Box.ReadAnswerFile("42", ExchangeDirectory(S.ExchangeDir), answer));
-    EXPECT_EQ(answer, "a\r\n\r\nc");
+    const ExchangeResult r = Box.ReadAnswerFile("42", ExchangeDirectory(S.ExchangeDir));
+    EXPECT_EQ(r.Outcome, LinkOutcome::Answered);
+    EXPECT_EQ(r.Answer, "a\r\n\r\nc");
     EXPECT_TRUE(BoxFiles().empty());
     EXPECT_FALSE(fs::exists(home.path() / "42.QRC"));
 }
@@ -409,17 +409,17 @@ TEST_F(LinkBox, AnAnswerFileThatIsNoFileOrTooLargeIsRefused)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         c.make(box / "42.OUT");
-        std::string answer;
-        EXPECT_FALSE(Box.ReadAnswerFile("42", ExchangeDirectory(S.ExchangeDir), answer));
-        EXPECT_EQ(answer, "Failure to read " + S.ExchangeDir + "42.OUT file.");
+        const ExchangeResult r = Box.ReadAnswerFile("42", ExchangeDirectory(S.ExchangeDir));
+        EXPECT_EQ(r.Outcome, LinkOutcome::AnswerFileError);
+        EXPECT_EQ(r.Answer, "Failure to read " + S.ExchangeDir + "42.OUT file.");
         fs::remove(box / "42.OUT");
     }
     // An answer of exactly the largest size is still read.
     test::WriteFileBytes(box / "42.OUT", "x");
     fs::resize_file(box / "42.OUT", MaxAnswerText);
-    std::string answer;
-    EXPECT_TRUE(Box.ReadAnswerFile("42", ExchangeDirectory(S.ExchangeDir), answer));
-    EXPECT_EQ(answer.size(), MaxAnswerText);
+    const ExchangeResult whole = Box.ReadAnswerFile("42", ExchangeDirectory(S.ExchangeDir));
+    EXPECT_EQ(whole.Outcome, LinkOutcome::Answered);
+    EXPECT_EQ(whole.Answer.size(), MaxAnswerText);
 }
 
 TEST_F(LinkBox, CyrillicTravelsInCodePage866)

@@ -194,7 +194,7 @@ void JournalActions::SpeedButton8Click()
     m_dispatcher.SendAndProcess(DocumentRequest(key), 'L', "TabSheet", nullptr);
 }
 
-bool JournalActions::JumpToOperation(const std::string &OperationAnswer)
+bool JournalActions::JumpToOperation(const std::string &OperationAnswer, std::uint16_t Year)
 {
     const ParsedOperation p =
         ParseOperationLine(OperationAnswer, m_tree.Tree().get(), OperationDefaultsOf(m_session));
@@ -204,9 +204,8 @@ bool JournalActions::JumpToOperation(const std::string &OperationAnswer)
         return false;
     }
     m_session.CurrentOperationKey = key;
-    const std::string dir = m_session.ReportYear == m_session.FirstYear
-                                ? m_session.BaseExchangeDir
-                                : m_session.NewYearExchangeDir;
+    const std::string dir =
+        Year == m_session.FirstYear ? m_session.BaseExchangeDir : m_session.NewYearExchangeDir;
     const LinkReply reply =
         m_requests.Journal(JournalDayQuery(p.Rec, m_session.JournalFilter), dir);
     m_dispatcher.ProcessServerAnswer(reply, 'J', "J", nullptr);

@@ -19,6 +19,7 @@
 
 #include <QObject>
 #include <QTimer>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -72,12 +73,14 @@ public slots:
     // Postings ("R __SYS000 ·k·") and document ("L k") of the current row.
     void LeafButtonClick();
     void SpeedButton8Click();
-    // The journal jump after the server's answer to "J O KEY=k": the answer
-    // read as one operation line, the journal of that operation's day asked
-    // for (with the filter in force), the operation's row made current and
+    // The journal jump after the server's answer to "J O KEY=k" from the
+    // books of Year: the answer read as one operation line, the journal of
+    // that operation's day asked of the same books (the first year's
+    // directory when Year is `FirstYear`, else the later year's), with the
+    // filter in force, the operation's row made current and
     // the operation opened. False, with the answer's first line in the status
     // bar, when the answer names no operation key.
-    bool JumpToOperation(const std::string &OperationAnswer);
+    bool JumpToOperation(const std::string &OperationAnswer, std::uint16_t Year);
 
 signals:
     // An operation is to be opened in the editor: its kind's node (it keeps

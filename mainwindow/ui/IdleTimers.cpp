@@ -81,7 +81,7 @@ void IdleTimers::TimeOutTimerTimer()
             if (page)
                 m_form.Dispatcher().RefreshFormSheet(nullptr, page);
     }
-    S.IdleFlag = true;
+    StartIdleInterval(S);
     StartTimeOutTimer();
 }
 

@@ -1,6 +1,7 @@
 #include "mainwindow/ui/MainWindowLoginHooks.h"
 
 #include "core/Session.h"
+#include "link/IdleTimeout.h"
 #include "mainwindow/ClientForms.h"
 #include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/IdleTimers.h"
@@ -122,7 +123,7 @@ void MainWindowLoginHooks::LoadRegimes(const std::string &Path)
     qdm::LoadRegimes(S, Path);
     if (TOptionsForm *options = Options())
         options->ShowSessionValues();
-    S.IdleFlag = true;
+    StartIdleInterval(S);
     if (m_idle) {
         m_idle->SetTimeOutInterval(TimeOutIntervalMs(S));
         m_idle->EnableTimerToCloseInactive();

@@ -10,6 +10,7 @@
 #include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/PreviewPanel.h"
 #include "mainwindow/ui/TForm1.h"
+#include "settings/ReportPeriod.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/ControlTag.h"
 #include "widgets/OwnedControls.h"
@@ -124,6 +125,7 @@ void SoftCommandRunner::JournalJump(const std::string &C)
     if (!jump.Key.empty())
         m_session.CurrentOperationKey = jump.Key;
     const JournalJumpResult r = RunJournalJump(m_session, m_form.link(), jump.Request);
+    KeepCommandYear(m_session, r.Year);
     if (!r.Found) {
         m_session.StatusMessageBeep(r.Failure);
         return;
@@ -134,7 +136,8 @@ void SoftCommandRunner::JournalJump(const std::string &C)
         TForm1::QuietGuard quiet(&m_form);
         m_form.Pages().Activate(m_form.Pages().JournalPage());
     }
-    emit JournalJumpAnswered(r.Answer);
+    m_session.CurrentOperationKey = r.Key;
+    emit JournalJumpAnswered(r.Answer, r.Year);
 }
 
 void SoftCommandRunner::OpenDirectory(const std::string &C)
@@ -194,7 +197,7 @@ void SoftCommandRunner::SendRequest(QAbstractButton *Button, const std::string &
 {
     if (C.empty())
         return;
-    m_session.ReportYear = m_session.SecondYear;
+    KeepCommandYear(m_session, m_session.SecondYear);
     const LinkReply reply = m_form.Dispatcher().Requests().Send(
         {C, C[0], "TabSheet", HeaderKind::Options, m_session.NewYearExchangeDir});
     const std::string context =

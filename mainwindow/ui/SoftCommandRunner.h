@@ -16,6 +16,7 @@
 
 #include <QObject>
 #include <bitset>
+#include <cstdint>
 #include <string>
 
 class QAbstractButton;
@@ -45,10 +46,10 @@ public:
 
 signals:
     // A journal jump found its operation (Answer: the server's answer to
-    // "J O KEY=", from the year that holds it; `ReportYear` says which): the
-    // journal shows the operation's day, its row and the operation
+    // "J O KEY=" from the books of Year, which hold it): the journal shows
+    // the operation's day from those books, its row and the operation
     // (`JournalActions::JumpToOperation`).
-    void JournalJumpAnswered(const std::string &Answer);
+    void JournalJumpAnswered(const std::string &Answer, std::uint16_t Year);
     // An "O " soft command: its operation line is to open in the operation
     // editor (`OpenSoftCommandOperation`, journal/ui/SoftCommandOperation.h).
     void OperationLineChosen(const std::string &Line);

@@ -338,8 +338,8 @@ TEST_F(Actions, TheJournalJumpShowsTheOperationsDayAndOpensIt)
     LoadTree();
     const std::string dayQuery = "J O MC=03,03 06,06 ALL";
     Answer(dayQuery, JournalText({test::kCashLine, test::kStockLine}));
-    ASSERT_TRUE(
-        journal.Actions().JumpToOperation("OK операция ABAA-002\r\n"_w + Wire(test::kStockLine)));
+    ASSERT_TRUE(journal.Actions().JumpToOperation(
+        "OK операция ABAA-002\r\n"_w + Wire(test::kStockLine), S.ReportYear));
     EXPECT_EQ(SentRequests(), std::vector<std::string>{dayQuery});
     EXPECT_EQ(S.CurrentOperationKey, "ABAA-002");
     EXPECT_EQ(journal.Grid().CurrentRow(), 1);
@@ -347,8 +347,35 @@ TEST_F(Actions, TheJournalJumpShowsTheOperationsDayAndOpensIt)
     EXPECT_EQ(chosen[0].node->Text, "Поступление товара"_w);
 
     link.sent.clear();
-    EXPECT_FALSE(journal.Actions().JumpToOperation("OK операция ZZZZ-999\r\n"_w));
+    EXPECT_FALSE(journal.Actions().JumpToOperation("OK операция ZZZZ-999\r\n"_w, S.ReportYear));
     EXPECT_TRUE(link.sent.empty());
+}
+
+// The journal asks for the operation's day of the books the jump found it
+// in, whatever the reporting year says at that moment.
+TEST_F(Actions, TheJournalJumpAsksTheBooksOfTheYearItWasHanded)
+{
+    LoadTree();
+    S.FirstYear = 2025;
+    S.SecondYear = 2026;
+    S.BaseExchangeDir = "BASE\\";
+    S.NewYearExchangeDir = "NY\\";
+    const std::string dayQuery = "J O MC=03,03 06,06 ALL";
+    Answer(dayQuery, JournalText({test::kCashLine, test::kStockLine}));
+    const std::string answer = "OK операция ABAA-002\r\n"_w + Wire(test::kStockLine);
+    struct Case {
+        std::uint16_t handed, reportYear;
+        const char *dir;
+    };
+    for (const Case c : {Case{2025, 2026, "BASE\\"}, Case{2026, 2025, "NY\\"}}) {
+        SCOPED_TRACE(c.handed);
+        S.ReportYear = c.reportYear;
+        link.sent.clear();
+        ASSERT_TRUE(journal.Actions().JumpToOperation(answer, c.handed));
+        ASSERT_EQ(link.sent.size(), 1u);
+        EXPECT_EQ(link.sent[0].request, dayQuery);
+        EXPECT_EQ(link.sent[0].dir, c.dir);
+    }
 }
 
 // An operation whose kind is not in the tree is still found in the journal
@@ -358,7 +385,7 @@ TEST_F(Actions, TheJournalJumpToAnOperationOfAnUnknownKind)
     LoadTree();
     const char *unknown = "O PD=0 DC=9 MC=4 75·Склад2·Новое·^41····REG·0904101010·ABAA-077";
     Answer("J O MC=04,04 09,09 ALL", JournalText({unknown}));
-    ASSERT_TRUE(journal.Actions().JumpToOperation(Wire(unknown)));
+    ASSERT_TRUE(journal.Actions().JumpToOperation(Wire(unknown), S.ReportYear));
     EXPECT_EQ(S.CurrentOperationKey, "ABAA-077");
     EXPECT_EQ(journal.Grid().CurrentRow(), 0);
     EXPECT_TRUE(chosen.empty());

@@ -174,7 +174,7 @@ TEST_F(JournalAgainstServer, TheJournalJumpShowsTheDayOfTheOperation)
                      });
     const LinkReply reply = link.SendRequest({"J O KEY=ABAA-003", 'J', "TabSheet", {}, {}});
     ASSERT_TRUE(reply.Answered()) << WinToUtf8(reply.Answer);
-    ASSERT_TRUE(journal.Actions().JumpToOperation(reply.Answer));
+    ASSERT_TRUE(journal.Actions().JumpToOperation(reply.Answer, S.ReportYear));
     EXPECT_EQ(Shown(), KeyList{"ABAA-003"});
     EXPECT_EQ(journal.Grid().CurrentRow(), 0);
     EXPECT_EQ(S.CurrentOperationKey, "ABAA-003");

@@ -115,7 +115,7 @@ TEST_F(SoftCommandWindow, AJournalJumpShowsTheOperationsDayFromTheYearThatHasIt)
     JournalWindows journalWindows(S, link, commands, form.Pages(), form.Dispatcher());
     std::vector<std::string> handed, journal;
     QObject::connect(&interaction.Commands(), &SoftCommandRunner::JournalJumpAnswered,
-                     [&](const std::string &a) { handed.push_back(a); });
+                     [&](const std::string &a, std::uint16_t) { handed.push_back(a); });
     QObject::connect(&interaction.Commands(), &SoftCommandRunner::JournalJumpAnswered,
                      &journalWindows.Actions(), &JournalActions::JumpToOperation);
     QObject::connect(&form.Dispatcher(), &AnswerDispatcher::JournalArrived,

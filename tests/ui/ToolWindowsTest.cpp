@@ -69,7 +69,6 @@ void FillDesktop(const test::FakeMachine &M)
 
 struct SysInfo : ::testing::Test {
     test::TempHome home;
-    Session S;
     test::FakeMachine machine;
 
     QStringList Built(TSysInfoForm &Form)
@@ -86,7 +85,7 @@ struct SysInfo : ::testing::Test {
 TEST_F(SysInfo, TheTreeHoldsTheMachinesFactsInOrder)
 {
     FillDesktop(machine);
-    TSysInfoForm form(S, machine.Root());
+    TSysInfoForm form(machine.Root());
     const QStringList lines = Built(form);
     const QString volume = WinToQString(VolumeSerialText("C:\\", MachineFiles(machine.Root())));
     const QStringList expected = {
@@ -148,7 +147,7 @@ TEST_F(SysInfo, TheTreeHoldsTheMachinesFactsInOrder)
         "    Network Adapter",
     };
     EXPECT_EQ(lines, expected);
-    EXPECT_EQ(S.WindowsVersionCode, LinuxVersionCode);
+    EXPECT_EQ(form.WindowsVersionCode(), LinuxVersionCode);
     EXPECT_TRUE(form.StatusBar1()->currentMessage().isEmpty());
     EXPECT_EQ(form.ProgressBar1()->value(), 0);
     const QTreeWidgetItem *system = form.SysInfoTreeView()->topLevelItem(0);
@@ -188,7 +187,7 @@ TEST_F(SysInfo, WithoutTheManagementClassesTheStructureStays)
 {
     // No processor blocks: the classes do not answer.
     machine.Kernel("5.10.0");
-    TSysInfoForm form(S, machine.Root());
+    TSysInfoForm form(machine.Root());
     const QStringList lines = Built(form);
     const QStringList expected = {
         "System",
@@ -223,8 +222,7 @@ TEST_F(SysInfo, WithoutTheManagementClassesTheStructureStays)
 
 TEST(AboutBox, ShowsItsTextsAndHidesOnOk)
 {
-    Session S;
-    TAboutBox box(S, nullptr, QDM_MODULE_DIR);
+    TAboutBox box(nullptr, QDM_MODULE_DIR);
     box.show();
     // The JPEG picture, decoded by the picture module: a blue plate.
     const QImage picture = box.findChild<QLabel *>("Image1")->pixmap().toImage();
@@ -255,8 +253,7 @@ TEST(AboutBox, ShowsItsTextsAndHidesOnOk)
 TEST(AboutBox, WithoutThePictureModuleShowsNoPicture)
 {
     test::TempHome home;
-    Session S;
-    TAboutBox box(S, nullptr, home.dir());
+    TAboutBox box(nullptr, home.dir());
     EXPECT_TRUE(box.findChild<QLabel *>("Image1")->pixmap().isNull());
     EXPECT_NE(home.readFile("qdm.log.txt").find(kJpegModuleFile), std::string::npos);
 }
@@ -399,7 +396,7 @@ TEST(ToolWindows, TheMenuMakesThemOnFirstUseAndShowsThem)
     int made = 0;
     WindowOnDemand<TSysInfoForm> sysInfo{[&] {
         ++made;
-        return std::make_unique<TSysInfoForm>(S);
+        return std::make_unique<TSysInfoForm>();
     }};
     WindowOnDemand<TSpeedometerForm> speedometer{[&] {
         ++made;
@@ -407,7 +404,7 @@ TEST(ToolWindows, TheMenuMakesThemOnFirstUseAndShowsThem)
     }};
     WindowOnDemand<TAboutBox> about{[&] {
         ++made;
-        return std::make_unique<TAboutBox>(S);
+        return std::make_unique<TAboutBox>();
     }};
     ConnectToolWindows(commands, sysInfo, speedometer, about);
     const std::pair<QAction *, std::function<QWidget *()>> items[] = {

@@ -2,7 +2,6 @@
 
 #include "core/DebugLog.h"
 #include "core/JpegModule.h"
-#include "core/Session.h"
 #include "core/Win1251.h"
 #include "platform/Qddll.h"
 #include "tools/AboutPicture.h"
@@ -51,8 +50,8 @@ QLabel *TextLabel(const char *Name, QWidget *Parent)
 
 } // namespace
 
-TAboutBox::TAboutBox(Session &S, QWidget *parent, const std::string &ModuleDirectory)
-    : QWidget(parent, Qt::Dialog), m_session(S)
+TAboutBox::TAboutBox(QWidget *parent, const std::string &ModuleDirectory)
+    : QWidget(parent, Qt::Dialog)
 {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(WinToQString("О программе Zuzade-RU"_w));
@@ -110,7 +109,7 @@ void TAboutBox::FormShow()
     m_version->setText(WinToQString(AboutVersion(qddll::qddllver())));
     m_rights->setText(WinToQString(AboutRights()));
     QStringList lines;
-    for (const std::string &l : AboutCredits(m_session.AboutExtraText))
+    for (const std::string &l : AboutCredits(AboutExtraText))
         lines << WinToQString(l);
     m_credits->setPlainText(lines.join(QLatin1Char('\n')));
 }

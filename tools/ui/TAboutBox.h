@@ -15,13 +15,11 @@ class QPushButton;
 
 namespace qdm {
 
-class Session;
-
 class TAboutBox : public QWidget {
     Q_OBJECT
 public:
     // ModuleDirectory: where the picture module lies (core/JpegModule.h).
-    explicit TAboutBox(Session &S, QWidget *parent = nullptr,
+    explicit TAboutBox(QWidget *parent = nullptr,
                        const std::string &ModuleDirectory = ProgramDirectory());
 
     void FormShow();
@@ -38,7 +36,6 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
 
 private:
-    Session &m_session;
     QLabel *m_productName;
     QLabel *m_version;
     QLabel *m_rights;
