@@ -58,6 +58,7 @@ class MainMenu;
 class RequestLink;
 class Session;
 class TPageControl;
+class TRegDlg;
 struct ServerFormsNode;
 struct ClientFormsNode;
 
@@ -72,7 +73,7 @@ class TForm1 : public QMainWindow {
 public:
     // `loginDialog` is the window shown modeless at the first show; the main
     // window closes without asking while it is visible.
-    TForm1(Session &S, RequestLink &Link, CommandActions &Actions, QWidget *loginDialog = nullptr);
+    TForm1(Session &S, RequestLink &Link, CommandActions &Actions, TRegDlg *loginDialog = nullptr);
     ~TForm1() override;
 
     // The size the window is made at, before any saved placement applies.
@@ -99,7 +100,7 @@ public:
     void PlaceConsole(QTextEdit *Edit);
 
     // The login dialog is created after the main window.
-    void SetLoginDialog(QWidget *dialog) { m_loginDialog = dialog; }
+    void SetLoginDialog(TRegDlg *dialog);
 
     // While the returned guard lives, page changes refresh no page.
     class QuietGuard {
@@ -238,7 +239,8 @@ private:
     void ConnectCommands();
     void ConnectSession();
     void FitToolBarRows();
-    QAction *FontButtonAction() const;
+    // The first row's action that shows Button; null when it is not there.
+    QAction *ToolBar2ActionOf(const QWidget *Button) const;
     void ShowRegistration();
     // Text into status panel `panel`; the panel only grows. A request sets
     // a dozen texts in turn (the link's steps, the fill's progress), which
@@ -315,7 +317,7 @@ private:
     mutable bool m_statusPutPosted = false;
 
     PopupAnswers m_popups{*this};
-    QPointer<QWidget> m_loginDialog;
+    QPointer<TRegDlg> m_loginDialog;
     QPointer<QWidget> m_hiddenPage;
     bool m_created = false;
     bool m_shownOnce = false;
