@@ -3,6 +3,7 @@
 #include "core/ExeDir.h"
 #include "core/Session.h"
 #include "core/TerminationSignals.h"
+#include "journal/JournalModel.h"
 #include "journal/ui/JournalActions.h"
 #include "journal/ui/JournalWindows.h"
 #include "journal/ui/OperationEditor.h"
@@ -12,19 +13,23 @@
 #include "link/Link.h"
 #include "link/ui/TRegDlg.h"
 #include "link/ui/TWaitForm.h"
-#include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/FormInteraction.h"
 #include "mainwindow/ui/FormListActions.h"
+#include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/IdleTimers.h"
 #include "mainwindow/ui/LinkStatusDisplay.h"
 #include "mainwindow/ui/MainWindowCommands.h"
 #include "mainwindow/ui/MainWindowLoginHooks.h"
 #include "mainwindow/ui/OpenFormsKeeping.h"
 #include "mainwindow/ui/OptionsWindowOnDemand.h"
+#include "mainwindow/ui/PopupAnswers.h"
 #include "mainwindow/ui/QtDialogs.h"
 #include "mainwindow/ui/QtTranslation.h"
 #include "mainwindow/ui/SoftCommandRunner.h"
 #include "mainwindow/ui/TForm1.h"
+#include "pages/AnswerDispatcher.h"
+#include "pages/OpenPages.h"
+#include "pages/PopupAnswerList.h"
 #include "printing/ui/TPreviewForm.h"
 #include "reports/ReportMarkup.h"
 #include "reports/ui/PageExport.h"
@@ -67,26 +72,34 @@ struct Program::Parts {
     bool homeChecked = CheckHome();
     Link link{session};
     SoundPlayer soundPlayer{session};
-    TForm1 form1{session, link};
+    // The open pages and the pop-up answers as data, and the dispatcher that
+    // puts every answer of the server on them (and announces the rest).
+    OpenPages pageModel;
+    PopupAnswerList popupAnswers;
+    AnswerDispatcher dispatcher{session, link, pageModel, popupAnswers};
+    TForm1 form1{session, link, dispatcher};
     bool linkJoined = (ConnectLinkToMainWindow(link, form1), true);
+    // The windows of the pages and the pop-up answers.
+    FormPages formPages{form1, dispatcher};
+    PopupAnswers popupWindows{form1, popupAnswers};
     // Long waits for the server show the wait window with its stop button.
     TWaitForm waitForm{&form1};
     bool waitJoined = (link.SetWaitObserver(&waitForm), true);
-    JournalWindows journal{form1};
-    OperationEditorWindow operationEditor{form1, journal};
+    JournalWindows journal{form1, dispatcher};
+    OperationEditorWindow operationEditor{form1, dispatcher, formPages, journal};
     OperationTreeKeys treeKeys{form1, journal.Tree()};
     // Children of the main window: the idle timers, the menu's and tool
     // bar's own commands, the open pages and the cache at the end of the
     // run and the pin.
-    IdleTimers *idleTimers = new IdleTimers(form1);
-    MainWindowCommands *commands = new MainWindowCommands(form1);
-    OpenFormsKeeper *keeper = new OpenFormsKeeper(form1);
+    IdleTimers *idleTimers = new IdleTimers(form1, dispatcher);
+    MainWindowCommands *commands = new MainWindowCommands(form1, dispatcher);
+    OpenFormsKeeper *keeper = new OpenFormsKeeper(form1, pageModel);
     // The options window is made when first asked for; its world clock runs
     // from the start.
-    OptionsWindowOnDemand optionsForm{session, form1};
-    FormInteraction formInteraction{form1};
+    OptionsWindowOnDemand optionsForm{session, form1, dispatcher};
+    FormInteraction formInteraction{form1, dispatcher, formPages};
     bool formsJoined = JoinFormInteraction();
-    MainWindowLoginHooks loginHooks{form1};
+    MainWindowLoginHooks loginHooks{form1, dispatcher};
     TRegDlg loginDialog{session, link, &loginHooks};
     bool loginJoined = JoinLogin();
     // Windows that a run may never open are made on first use.
@@ -102,9 +115,10 @@ struct Program::Parts {
     // The report markup of the shown lines; export, saving and printing of
     // the active page.
     ReportMarkup reportMarkup{session};
-    bool markupJoined = (form1.Dispatcher().SetReportMarkup(&reportMarkup), true);
-    PageExport pageExport{form1, nullptr, &formInteraction.Preview()};
-    PagePrinting pagePrinting{form1, previewForm};
+    bool markupJoined = (dispatcher.SetReportMarkup(&reportMarkup), true);
+    PageExport pageExport{form1, dispatcher, journal.Grid().Model(), nullptr,
+                          &formInteraction.Preview()};
+    PagePrinting pagePrinting{form1, pageModel, previewForm};
     WindowOnDemand<TAboutBox> aboutBox{[this] { return std::make_unique<TAboutBox>(session); }};
     bool toolsJoined = (ConnectToolWindows(form1, sysInfoForm, speedometerForm, aboutBox), true);
     bool endJoined = JoinEndOfRun();
@@ -125,8 +139,8 @@ private:
     bool JoinFormInteraction()
     {
         commands->ConnectFormLists(formInteraction.Lists());
-        QObject::connect(&journal.Actions(), &JournalActions::AutotrackStartedOnFormList,
-                         &formInteraction.Lists(), &FormListActions::ListBoxClick);
+        QObject::connect(&journal.Actions(), &JournalActions::AutotrackStartedOnFormPage,
+                         &formInteraction.Lists(), &FormListActions::PageListClick);
         QObject::connect(&formInteraction.Commands(), &SoftCommandRunner::JournalJumpAnswered,
                          &journal.Actions(), &JournalActions::JumpToOperation);
         QObject::connect(&formInteraction.Commands(), &SoftCommandRunner::OperationLineChosen,
@@ -167,6 +181,7 @@ private:
 
 Program::Parts::~Parts()
 {
+    dispatcher.SetReportMarkup(nullptr);
     link.SetWaitObserver(nullptr);
     session.SetDialogs(nullptr);
 }

@@ -10,11 +10,13 @@
 #include "core/Win1251.h"
 #include "journal/HeldOperationKinds.h"
 #include "journal/JournalAccess.h"
+#include "journal/JournalReloads.h"
 #include "journal/OperationText.h"
 #include "journal/ui/OperationEditor.h"
 #include "journal/ui/OperationEditorWindow.h"
 #include "link/RequestLink.h"
 #include "mainwindow/ui/TForm1.h"
+#include "tests/ui/MainWindowParts.h"
 #include "widgets/TMultiline.h"
 
 #include <QApplication>
@@ -66,10 +68,12 @@ std::vector<std::string> HundredLines()
 struct Editor {
     Session S;
     TitleLink link{S};
-    TForm1 form{S, link};
+    test::MainWindowParts main{S, link};
+    TForm1 &form = main.form;
+    JournalReloads reloads{main.dispatcher};
     HeldOperationKinds kinds;
     NoJournal journal;
-    OperationEditorWindow window{form, kinds, journal};
+    OperationEditorWindow window{form, main.dispatcher, main.pages, reloads, kinds, journal};
     std::vector<std::string> lines = HundredLines();
 
     Editor()

@@ -7,8 +7,9 @@
 #include "core/Session.h"
 #include "core/Win1251.h"
 #include "journal/ui/JournalWindows.h"
-#include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/TForm1.h"
+#include "pages/AnswerDispatcher.h"
+#include "tests/ui/MainWindowParts.h"
 
 #include <QApplication>
 #include <QTableView>
@@ -19,8 +20,9 @@ namespace qdm::bench {
 struct JournalWindow {
     Session S;
     AnsweringLink link{S, "OK\r\n"}; // every request: an empty journal
-    TForm1 form{S, link};
-    JournalWindows journal{form};
+    test::MainWindowParts main{S, link};
+    TForm1 &form = main.form;
+    JournalWindows journal{form, main.dispatcher};
 
     JournalWindow()
     {
@@ -33,8 +35,8 @@ struct JournalWindow {
     }
     void Show(const std::string &answer)
     {
-        form.Dispatcher().ProcessServerAnswer(S.Credentials + S.OptionsHeader + "·J O"_w, answer,
-                                              'J', "J", nullptr);
+        main.dispatcher.ProcessServerAnswer(S.Credentials + S.OptionsHeader + "·J O"_w, answer, 'J',
+                                            "J");
         form.StringGrid1()->viewport()->repaint();
     }
 };

@@ -7,8 +7,9 @@
 #include "JournalWindowFixture.h"
 #include "OffscreenBenchApp.h"
 #include "RunTimesReporter.h"
+#include "journal/JournalModel.h"
 #include "mainwindow/ui/CommandDesktop.h"
-#include "mainwindow/ui/FormPages.h"
+#include "pages/OpenPages.h"
 #include "reports/ui/PageExport.h"
 #include "widgets/TPageControl.h"
 
@@ -30,8 +31,8 @@ void BM_ExportJournal(benchmark::State &state)
     JournalWindow w;
     w.Show(JournalAnswer(kMaxJournalRows));
     SilentDesktop desktop;
-    PageExport exporter(w.form, &desktop, nullptr);
-    w.form.Pages().Activate(w.form.PageControl1()->widget(0));
+    PageExport exporter(w.form, w.main.dispatcher, w.journal.Grid().Model(), &desktop, nullptr);
+    w.main.pageModel.SetCurrent(kJournalPage);
     for (auto _ : state)
         exporter.ExternalApplicationButtonClick(ExportTarget::Browser);
     state.counters["rows"] = w.form.StringGrid1()->model()->rowCount();

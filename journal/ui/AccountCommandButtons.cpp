@@ -6,9 +6,8 @@
 #include "journal/AccountCommands.h"
 #include "journal/OperationCommands.h"
 #include "link/ui/AnswerCheckBox.h"
-#include "mainwindow/ui/AnswerDispatcher.h"
-#include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/TForm1.h"
+#include "pages/AnswerDispatcher.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/OwnedControls.h"
 #include "widgets/ScreenFonts.h"
@@ -38,8 +37,8 @@ std::string Lead()
 } // namespace
 
 AccountCommandButtons::AccountCommandButtons(Session &S, RequestLink &Link, TForm1 &Form,
-                                             QObject *parent)
-    : QObject(parent), m_session(S), m_requests(Link), m_form(Form)
+                                             AnswerDispatcher &Dispatcher, QObject *parent)
+    : QObject(parent), m_session(S), m_requests(Link), m_form(Form), m_dispatcher(Dispatcher)
 {
     connect(&m_session, &Session::ExchangeAnswered, this, [this] {
         if (std::exchange(m_refreshPending, false))
@@ -99,7 +98,7 @@ void AccountCommandButtons::New(QWidget *Active)
     const bool created = CheckAnswer(m_session, reply.Command, reply.Answer, reply.LinkFailed());
     if (created) {
         m_session.AccountToSelect = TrimCopy(f.N1);
-        m_form.Pages().RefreshForms();
+        m_dispatcher.RefreshForms();
     }
     m_session.ShowStatus("Последний счет: "_w + NewAccountStatus(reply.Answer, created), 0);
     m_session.AccountToSelect.clear();
@@ -139,7 +138,7 @@ void AccountCommandButtons::Replace(QWidget *Active)
     const LinkReply reply = m_requests.RenameAccount(RenameAccountRequest(clicked, f));
     if (!ToldUnknownResult(reply, "изменен ли счет"_w) &&
         CheckAnswer(m_session, reply.Command, reply.Answer, reply.LinkFailed()))
-        m_form.Pages().RefreshForms();
+        m_dispatcher.RefreshForms();
     m_form.ReplaceButton()->setToolTip(hint);
 }
 
@@ -161,7 +160,7 @@ void AccountCommandButtons::Delete()
     if (ToldUnknownResult(reply, "удален ли счет"_w))
         return;
     if (CheckAnswer(m_session, reply.Command, reply.Answer, reply.LinkFailed()))
-        m_form.Dispatcher().RefreshFormSheet(nullptr, m_form.Pages().ActivePage());
+        m_dispatcher.RefreshActivePage();
 }
 
 void AccountCommandButtons::EditChange(QWidget *Edit)

@@ -35,7 +35,9 @@ struct LinkReply;
 class AccountCommandButtons : public QObject {
     Q_OBJECT
 public:
-    AccountCommandButtons(Session &S, RequestLink &Link, TForm1 &Form, QObject *parent = nullptr);
+    // The pages are refreshed through Dispatcher.
+    AccountCommandButtons(Session &S, RequestLink &Link, TForm1 &Form, AnswerDispatcher &Dispatcher,
+                          QObject *parent = nullptr);
 
     // True when Active is one of the account editor's edits.
     static bool IsAccountEdit(const QWidget *Active);
@@ -60,6 +62,7 @@ private:
     Session &m_session;
     JournalRequester m_requests;
     TForm1 &m_form;
+    AnswerDispatcher &m_dispatcher;
     bool m_refreshPending = false;
 };
 

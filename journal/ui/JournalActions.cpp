@@ -9,12 +9,12 @@
 #include "journal/ui/FilterPanelSource.h"
 #include "journal/ui/JournalGrid.h"
 #include "journal/ui/OperationTreeView.h"
-#include "mainwindow/ui/AnswerDispatcher.h"
-#include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/TForm1.h"
+#include "pages/AnswerDispatcher.h"
+#include "pages/AnswerRouting.h"
+#include "pages/OpenPages.h"
 #include "pages/PageRequests.h"
 #include "widgets/ControlSearch.h"
-#include "widgets/TMyListBox.h"
 #include "widgets/TPageControl.h"
 
 #include <QAbstractButton>
@@ -24,10 +24,10 @@
 
 namespace qdm {
 
-JournalActions::JournalActions(TForm1 &Form, OperationTreeView &Tree, JournalGrid &Grid,
-                               QObject *parent)
-    : QObject(parent), m_form(Form), m_session(Form.session()), m_tree(Tree), m_grid(Grid),
-      m_requests(Form.link())
+JournalActions::JournalActions(TForm1 &Form, AnswerDispatcher &Dispatcher, OperationTreeView &Tree,
+                               JournalGrid &Grid, QObject *parent)
+    : QObject(parent), m_form(Form), m_dispatcher(Dispatcher), m_session(Form.session()),
+      m_tree(Tree), m_grid(Grid), m_requests(Form.link())
 {
     Connect();
 }
@@ -100,14 +100,14 @@ void JournalActions::JournalToolButtonClick(QAbstractButton *Sender)
     const std::string previous = m_session.JournalFilter;
     m_session.JournalFilter = filter.Filter;
     const LinkReply reply = m_requests.Journal(JournalQuery(m_session));
-    m_form.Dispatcher().ProcessServerAnswer(reply, 'J', "J", nullptr);
+    m_dispatcher.ProcessServerAnswer(reply, 'J', "J");
     if (!reply.Answered()) {
         // The journal kept its rows (the dispatcher said why): so does the filter.
         m_session.JournalFilter = previous;
         Sender->setChecked(false);
         return;
     }
-    m_form.Pages().SetPageImage(m_form.TabSheet0(), kPageImageMarked);
+    m_dispatcher.Pages().SetJournalFreshness(PageFreshness::Marked);
     m_grid.ShowFiltered(true);
     m_form.update();
 }
@@ -128,8 +128,8 @@ void JournalActions::ReloadJournal()
 {
     if (!FindPageByCaption(m_form.PageControl1(), JournalPageCaption()))
         return;
-    m_form.Dispatcher().SendAndProcess(JournalQuery(m_session), 'J', "J", nullptr);
-    m_form.Pages().SetPageImage(m_form.TabSheet0(), kPageImageCurrent);
+    m_dispatcher.SendAndProcess(JournalQuery(m_session), 'J', "J");
+    m_dispatcher.Pages().SetJournalFreshness(PageFreshness::Current);
 }
 
 void JournalActions::RefuseFilter(QAbstractButton *Sender, const std::string &Why)
@@ -146,12 +146,11 @@ void JournalActions::TraceButtonMouseUp()
     if (m_form.TraceButton()->isChecked())
         return; // switched off: nothing more
     m_session.CurrentOperationKey.clear();
-    if (m_form.Pages().JournalPageActive()) {
+    const OpenPages &pages = m_dispatcher.Pages();
+    if (pages.JournalActive())
         m_grid.StringGrid1Click();
-    } else if (QWidget *page = m_form.Pages().ActivePage()) {
-        if (auto *list = qobject_cast<TMyListBox *>(FindListBox(page)))
-            emit AutotrackStartedOnFormList(list);
-    }
+    else if (pages.Current() && pages.Current()->Content == PageContent::List)
+        emit AutotrackStartedOnFormPage(pages.CurrentIndex());
 }
 
 void JournalActions::RestartAutotrack()
@@ -191,7 +190,7 @@ void JournalActions::LeafButtonClick()
     const std::string key = ChosenOperationKey();
     if (key.empty())
         return;
-    m_form.Dispatcher().SendAndProcess(PostingsRequest(key), 'R', key, nullptr);
+    m_dispatcher.SendAndProcess(PostingsRequest(key), 'R', key);
 }
 
 void JournalActions::SpeedButton8Click()
@@ -199,7 +198,7 @@ void JournalActions::SpeedButton8Click()
     const std::string key = ChosenOperationKey();
     if (key.empty())
         return;
-    m_form.Dispatcher().SendAndProcess(DocumentRequest(key), 'L', "TabSheet", nullptr);
+    m_dispatcher.SendAndProcess(DocumentRequest(key), 'L', "TabSheet");
 }
 
 bool JournalActions::JumpToOperation(const std::string &OperationAnswer)
@@ -217,7 +216,7 @@ bool JournalActions::JumpToOperation(const std::string &OperationAnswer)
                                 : m_session.NewYearExchangeDir;
     const LinkReply reply =
         m_requests.Journal(JournalDayQuery(p.Rec, m_session.JournalFilter), dir);
-    m_form.Dispatcher().ProcessServerAnswer(reply, 'J', "J", nullptr);
+    m_dispatcher.ProcessServerAnswer(reply, 'J', "J");
     m_grid.SelectJournalRowByStamp(key);
     const OperationNodeRef node = m_tree.FindNodeByPath(OperationAnswer);
     m_tree.CollapseAndSelect(node.get());

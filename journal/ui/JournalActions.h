@@ -15,7 +15,6 @@
 #include "journal/JournalGroups.h"
 #include "journal/JournalRequester.h"
 #include "journal/OperationTree.h"
-#include "widgets/TMyListBox.h"
 
 #include <QObject>
 #include <string>
@@ -26,6 +25,7 @@ class QWidget;
 
 namespace qdm {
 
+class AnswerDispatcher;
 class JournalGrid;
 class OperationTreeView;
 class Session;
@@ -34,10 +34,11 @@ class TForm1;
 class JournalActions : public QObject {
     Q_OBJECT
 public:
-    // Attaches to Form's journal buttons, check boxes and autotrack timer.
-    // Made after Form, Tree and Grid, gone before them.
-    JournalActions(TForm1 &Form, OperationTreeView &Tree, JournalGrid &Grid,
-                   QObject *parent = nullptr);
+    // Attaches to Form's journal buttons, check boxes and autotrack timer;
+    // its journals and requests go through Dispatcher. Made after Form,
+    // Tree and Grid, gone before them.
+    JournalActions(TForm1 &Form, AnswerDispatcher &Dispatcher, OperationTreeView &Tree,
+                   JournalGrid &Grid, QObject *parent = nullptr);
 
     // The operation lines the editor is to show for the current row: that
     // row alone with "Одна операция", every row with "Сбор группы", else the
@@ -55,8 +56,8 @@ public slots:
     void JournalToolButtonClick(QAbstractButton *Sender);
     // The trace button is released with the mouse, before it changes state:
     // switching autotrack on empties `CurrentOperationKey` and clicks the
-    // journal (or announces the active page's first list:
-    // `AutotrackStartedOnFormList`).
+    // journal (or announces the active form page:
+    // `AutotrackStartedOnFormPage`).
     void TraceButtonMouseUp();
     // (Re)starts `AutotrackDelayTimer`: 500 ms from now.
     void RestartAutotrack();
@@ -78,10 +79,10 @@ signals:
     // An operation is to be opened in the editor: its kind's node (it keeps
     // its tree alive) and the operation lines to show.
     void OperationChosen(const OperationNodeRef &Node, const std::vector<std::string> &Lines);
-    // Autotrack was switched on over a form page: its list acts on its
-    // current line again as on a click (the form interaction's
-    // `ListBoxClick`).
-    void AutotrackStartedOnFormList(TMyListBox *List);
+    // Autotrack was switched on over form page Index (of the dispatcher's
+    // pages): its list acts on its current line again as on a click (the
+    // form interaction's `ListBoxClick`).
+    void AutotrackStartedOnFormPage(int Index);
 
 protected:
     bool eventFilter(QObject *Watched, QEvent *Event) override;
@@ -98,6 +99,7 @@ private:
     void OpenOperation();
 
     TForm1 &m_form;
+    AnswerDispatcher &m_dispatcher;
     Session &m_session;
     OperationTreeView &m_tree;
     JournalGrid &m_grid;

@@ -9,8 +9,8 @@
 #include "journal/OperationRecord.h"
 #include "journal/OperationRequests.h"
 #include "journal/ui/JournalDelegate.h"
-#include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/TForm1.h"
+#include "pages/AnswerDispatcher.h"
 #include "platform/FreedMemory.h"
 #include "platform/ProfileFile.h"
 #include "widgets/BandedPaintStyle.h"
@@ -47,9 +47,10 @@ int WidestAmount(const JournalRows &rows, const QFont &font)
 
 } // namespace
 
-JournalGrid::JournalGrid(TForm1 &Form, QObject *parent)
+JournalGrid::JournalGrid(TForm1 &Form, AnswerDispatcher &Dispatcher, QObject *parent)
     : QObject(parent), m_form(Form), m_session(Form.session()), m_view(Form.StringGrid1())
 {
+    connect(&Dispatcher, &AnswerDispatcher::JournalArrived, this, &JournalGrid::LoadJournal);
     m_model = new JournalModel(this);
     m_delegate = new JournalDelegate(m_view, m_model, this);
     QTableView *v = m_view;
@@ -92,8 +93,6 @@ const JournalRows &JournalGrid::Rows() const
 
 void JournalGrid::Connect()
 {
-    connect(&m_form.Dispatcher(), &AnswerDispatcher::JournalArrived, this,
-            &JournalGrid::LoadJournal);
     connect(&m_form, &TForm1::RelayoutFinished, this, &JournalGrid::FitJournalColumns);
     connect(&m_form, &TForm1::JournalLookChosen, this, &JournalGrid::ApplyJournalView);
     QTableView *v = m_view;
@@ -197,6 +196,7 @@ void JournalGrid::LoadJournal(const std::string &Answer, LinkOutcome Outcome)
     if (Outcome != LinkOutcome::Answered) {
         // The journal on the screen stays; what went wrong is said.
         m_session.Dialogs().ShowErrorBox(Answer);
+        ShowRowCount();
         return;
     }
     JournalLoadResult r = ParseJournalAnswer(
@@ -224,6 +224,12 @@ void JournalGrid::LoadJournal(const std::string &Answer, LinkOutcome Outcome)
     if (Answer.size() >= kLargeAnswerBytes)
         QTimer::singleShot(0, this, [] { ReturnFreedMemory(); });
     ShowLoadProblems(r);
+    ShowRowCount();
+}
+
+void JournalGrid::ShowRowCount()
+{
+    m_session.ShowStatus("Кол-во операций: "_w + std::to_string(m_model->rowCount()), 1);
 }
 
 void JournalGrid::ShowLoadProblems(const JournalLoadResult &Result)

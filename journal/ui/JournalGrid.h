@@ -24,6 +24,7 @@ class QTableView;
 
 namespace qdm {
 
+class AnswerDispatcher;
 class JournalDelegate;
 class JournalModel;
 class JournalRows;
@@ -36,7 +37,8 @@ class JournalGrid : public QObject {
 public:
     // Attaches to Form's `StringGrid1`, its dispatcher's journal answers and
     // its relayout. Made after Form, gone before it.
-    explicit JournalGrid(TForm1 &Form, QObject *parent = nullptr);
+    // Loads the journal of the dispatcher's journal answers.
+    JournalGrid(TForm1 &Form, AnswerDispatcher &Dispatcher, QObject *parent = nullptr);
 
     QTableView *View() const;
     const JournalRows &Rows() const;
@@ -83,6 +85,8 @@ protected:
 
 private:
     void Connect();
+    // "Кол-во операций: " and the rows now, after a load.
+    void ShowRowCount();
     void CurrentRowChanged();
     void PlaceColumns();
     void SetWidth(int Column, int Width);

@@ -27,6 +27,7 @@
 namespace qdm {
 
 class AnswerDispatcher;
+class JournalReloads;
 class OperationEditor;
 class Session;
 struct ComposedOperation;
@@ -35,8 +36,10 @@ struct LinkReply;
 class OperationCommandButtons : public QObject {
     Q_OBJECT
 public:
+    // Reloads: the journal's, which reloads it after a write of unknown
+    // result.
     OperationCommandButtons(OperationEditor &Editor, AnswerDispatcher &Dispatcher,
-                            QObject *parent = nullptr);
+                            JournalReloads &Reloads, QObject *parent = nullptr);
 
     void New();
     void Replace();
@@ -57,16 +60,11 @@ private:
     bool ReplaceRegister(const ComposedOperation &Text);
     void ReplaceDelete(const std::string &DeleteRequest);
     void ShowUnknownResult(const LinkReply &Reply, const std::string &What);
-    void ReloadAfterUnknownResult();
 
     OperationEditor &m_editor;
     AnswerDispatcher &m_dispatcher;
+    JournalReloads &m_reloads;
     Session &m_session;
-    // A write ended without an answer: the journal is reloaded after the
-    // next exchange that brings one.
-    bool m_reloadPending = false;
-    std::chrono::year_month_day m_unknownDate{}; // the operation's date
-    bool m_reloadQueued = false;
 };
 
 } // namespace qdm

@@ -20,8 +20,9 @@
 //   relayout (`TForm1::RelayoutStarted`).
 // * `OperSplitterMoved()`: the splitter above the journal.
 // * The grid's lookup lists go through the answer dispatcher when one is
-//   set (`SetDispatcher`); the form list fills the grid through
-//   `TMultiline::SetGridCell` and reads `TMultiline::ColumnListRequest`.
+//   set (`SetDispatcher`) and show on the pages' view (`SetPages`); the form
+//   list fills the grid through `TMultiline::SetGridCell` and reads
+//   `TMultiline::ColumnListRequest`.
 #pragma once
 
 #include "journal/EntryGrid.h"
@@ -46,6 +47,7 @@ class QToolButton;
 namespace qdm {
 
 class AnswerDispatcher;
+class FormPages;
 class EntryGridEvents;
 class JournalAccess;
 class OperationKinds;
@@ -63,6 +65,8 @@ public:
     // Not owned; null: no lookup lists (a grid outside the main window).
     void SetDispatcher(AnswerDispatcher *Dispatcher) { m_dispatcher = Dispatcher; }
     AnswerDispatcher *Dispatcher() const { return m_dispatcher; }
+    void SetPages(FormPages *Pages) { m_pages = Pages; }
+    FormPages *Pages() const { return m_pages; }
     // Not owned; null: no trace button to release.
     void SetJournal(JournalAccess *Journal) { m_journal = Journal; }
     JournalAccess *Journal() const { return m_journal; }
@@ -153,6 +157,7 @@ private:
     QWidget &m_panel;
     OperationKinds &m_kinds;
     AnswerDispatcher *m_dispatcher = nullptr;
+    FormPages *m_pages = nullptr;
     JournalAccess *m_journal = nullptr;
     std::vector<std::string> m_kindPath;
     std::vector<EntryColumn> m_columns;

@@ -8,8 +8,8 @@
 #include "journal/ui/OperationCommandButtons.h"
 #include "journal/ui/OperationEditor.h"
 #include "journal/ui/ToolBarCommands.h"
-#include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/TForm1.h"
+#include "pages/AnswerDispatcher.h"
 #include "widgets/TMultiline.h"
 
 #include <QCheckBox>
@@ -20,19 +20,23 @@
 
 namespace qdm {
 
-OperationEditorWindow::OperationEditorWindow(TForm1 &Form, JournalWindows &Journal, QObject *parent)
+OperationEditorWindow::OperationEditorWindow(TForm1 &Form, AnswerDispatcher &Dispatcher,
+                                             FormPages &Pages, JournalWindows &Journal,
+                                             QObject *parent)
     : QObject(parent), m_form(Form), m_journalWindows(&Journal),
       m_sources(std::make_unique<JournalForEditor>(Form, Journal))
 {
-    Build(*m_sources, *m_sources);
+    Build(Dispatcher, Pages, Journal.Reloads(), *m_sources, *m_sources);
     JoinJournalWindows(Journal);
 }
 
-OperationEditorWindow::OperationEditorWindow(TForm1 &Form, OperationKinds &Kinds,
-                                             JournalAccess &Journal, QObject *parent)
+OperationEditorWindow::OperationEditorWindow(TForm1 &Form, AnswerDispatcher &Dispatcher,
+                                             FormPages &Pages, JournalReloads &Reloads,
+                                             OperationKinds &Kinds, JournalAccess &Journal,
+                                             QObject *parent)
     : QObject(parent), m_form(Form)
 {
-    Build(Kinds, Journal);
+    Build(Dispatcher, Pages, Reloads, Kinds, Journal);
 }
 
 OperationEditorWindow::~OperationEditorWindow()
@@ -40,14 +44,18 @@ OperationEditorWindow::~OperationEditorWindow()
     m_form.TreeView1()->removeEventFilter(this);
 }
 
-void OperationEditorWindow::Build(OperationKinds &Kinds, JournalAccess &Journal)
+void OperationEditorWindow::Build(AnswerDispatcher &Dispatcher, FormPages &Pages,
+                                  JournalReloads &Reloads, OperationKinds &Kinds,
+                                  JournalAccess &Journal)
 {
     m_editor =
         new OperationEditor(m_form.session(), m_form.link(), *m_form.PanelMultiline(), Kinds, this);
-    m_editor->SetDispatcher(&m_form.Dispatcher());
+    m_editor->SetDispatcher(&Dispatcher);
+    m_editor->SetPages(&Pages);
     m_editor->SetJournal(&Journal);
-    m_operations = new OperationCommandButtons(*m_editor, m_form.Dispatcher(), this);
-    m_accounts = new AccountCommandButtons(m_form.session(), m_form.link(), m_form, this);
+    m_operations = new OperationCommandButtons(*m_editor, Dispatcher, Reloads, this);
+    m_accounts =
+        new AccountCommandButtons(m_form.session(), m_form.link(), m_form, Dispatcher, this);
     m_commands = new ToolBarCommands(m_form.session(), m_form, *m_operations, *m_accounts, this);
     m_commands->Connect();
     connect(&m_form, &TForm1::RelayoutStarted, m_editor,

@@ -19,7 +19,10 @@ class QTreeWidgetItem;
 namespace qdm {
 
 class AccountCommandButtons;
+class AnswerDispatcher;
+class FormPages;
 class JournalAccess;
+class JournalReloads;
 class JournalWindows;
 class JournalForEditor;
 class OperationCommandButtons;
@@ -31,8 +34,13 @@ class ToolBarCommands;
 class OperationEditorWindow : public QObject {
     Q_OBJECT
 public:
-    OperationEditorWindow(TForm1 &Form, JournalWindows &Journal, QObject *parent = nullptr);
-    OperationEditorWindow(TForm1 &Form, OperationKinds &Kinds, JournalAccess &Journal,
+    // Requests and answers go through Dispatcher, lookup lists show on
+    // Pages; the journal is reloaded after a write of unknown result by the
+    // journal's `JournalReloads`.
+    OperationEditorWindow(TForm1 &Form, AnswerDispatcher &Dispatcher, FormPages &Pages,
+                          JournalWindows &Journal, QObject *parent = nullptr);
+    OperationEditorWindow(TForm1 &Form, AnswerDispatcher &Dispatcher, FormPages &Pages,
+                          JournalReloads &Reloads, OperationKinds &Kinds, JournalAccess &Journal,
                           QObject *parent = nullptr);
     ~OperationEditorWindow() override;
 
@@ -52,7 +60,8 @@ protected:
     bool eventFilter(QObject *Watched, QEvent *Event) override;
 
 private:
-    void Build(OperationKinds &Kinds, JournalAccess &Journal);
+    void Build(AnswerDispatcher &Dispatcher, FormPages &Pages, JournalReloads &Reloads,
+               OperationKinds &Kinds, JournalAccess &Journal);
     void JoinJournalWindows(JournalWindows &Journal);
     bool OpenTreeItem(QTreeWidgetItem *Item);
     void ChainPanelFocus();

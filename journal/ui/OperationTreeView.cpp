@@ -3,8 +3,8 @@
 #include "core/Session.h"
 #include "core/Win1251.h"
 #include "journal/OperationTreeLoader.h"
-#include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/TForm1.h"
+#include "pages/AnswerDispatcher.h"
 #include "widgets/ScreenFonts.h"
 #include "widgets/TreeIcons.h"
 
@@ -21,11 +21,11 @@ constexpr int kTreeStatusPanel = 3;
 
 } // namespace
 
-OperationTreeView::OperationTreeView(TForm1 &Form, QObject *parent)
+OperationTreeView::OperationTreeView(TForm1 &Form, AnswerDispatcher &Dispatcher, QObject *parent)
     : QObject(parent), m_form(Form), m_session(Form.session()), m_view(Form.TreeView1()),
       m_tree(std::make_shared<const OperationTree>())
 {
-    connect(&Form.Dispatcher(), &AnswerDispatcher::OperationTreeArrived, this,
+    connect(&Dispatcher, &AnswerDispatcher::OperationTreeArrived, this,
             &OperationTreeView::LoadOperationTree);
 }
 

@@ -22,6 +22,7 @@ class QTreeWidgetItem;
 
 namespace qdm {
 
+class AnswerDispatcher;
 class Session;
 class TForm1;
 
@@ -30,7 +31,8 @@ class OperationTreeView : public QObject {
 public:
     // Attaches to Form's `TreeView1` and its dispatcher's tree answers. Made
     // after Form, gone before it.
-    explicit OperationTreeView(TForm1 &Form, QObject *parent = nullptr);
+    // Loads the tree of the dispatcher's tree answers.
+    OperationTreeView(TForm1 &Form, AnswerDispatcher &Dispatcher, QObject *parent = nullptr);
 
     // The present tree (empty before the first load); never null.
     const std::shared_ptr<const OperationTree> &Tree() const { return m_tree; }

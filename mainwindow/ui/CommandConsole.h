@@ -9,12 +9,13 @@
 
 namespace qdm {
 
+class AnswerDispatcher;
 class TForm1;
 
 class CommandConsole : public QObject {
     Q_OBJECT
 public:
-    explicit CommandConsole(TForm1 &Form, QObject *parent = nullptr);
+    CommandConsole(TForm1 &Form, AnswerDispatcher &Dispatcher, QObject *parent = nullptr);
     ~CommandConsole() override;
     // Enter in the console (`CMDRichEditKeyDown`).
     void SendCurrentLine();
@@ -24,6 +25,7 @@ protected:
 
 private:
     TForm1 &m_form;
+    AnswerDispatcher &m_dispatcher;
 };
 
 } // namespace qdm

@@ -9,19 +9,21 @@
 
 namespace qdm {
 
+class AnswerDispatcher;
 class TForm1;
 
 class IdleTimers : public QObject {
     Q_OBJECT
 public:
     // Joins the main window's timer signals; owned by the window.
-    explicit IdleTimers(TForm1 &Form);
+    IdleTimers(TForm1 &Form, AnswerDispatcher &Dispatcher);
 
     void TimeOutTimerTimer();
     void TimerToCloseInactiveTimer();
 
 private:
     TForm1 &m_form;
+    AnswerDispatcher &m_dispatcher;
 };
 
 } // namespace qdm

@@ -19,6 +19,7 @@
 
 namespace qdm {
 
+class AnswerDispatcher;
 class CommandDesktop;
 class FormListActions;
 class Session;
@@ -29,7 +30,8 @@ class MainWindowCommands : public QObject {
 public:
     // Desktop: what opens documents and chooses fonts (not owned); nullptr:
     // this machine's desktop.
-    explicit MainWindowCommands(TForm1 &Form, CommandDesktop *Desktop = nullptr);
+    MainWindowCommands(TForm1 &Form, AnswerDispatcher &Dispatcher,
+                       CommandDesktop *Desktop = nullptr);
     ~MainWindowCommands() override;
 
     // "Формы на сервере" and the reload button to the form lists' own
@@ -66,6 +68,7 @@ private:
     void ConnectToolBar();
 
     TForm1 &m_form;
+    AnswerDispatcher &m_dispatcher;
     Session &m_session;
     std::unique_ptr<CommandDesktop> m_ownDesktop;
     CommandDesktop *m_desktop;

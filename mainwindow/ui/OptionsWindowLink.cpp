@@ -2,48 +2,40 @@
 
 #include "core/Session.h"
 #include "core/TextPieces.h"
-#include "mainwindow/ui/AnswerDispatcher.h"
-#include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/MainMenu.h"
 #include "mainwindow/ui/TForm1.h"
-#include "mainwindow/ui/TMyTabSheet.h"
+#include "pages/AnswerDispatcher.h"
+#include "pages/OpenPages.h"
 #include "settings/FormFonts.h"
 #include "settings/ui/TOptionsForm.h"
-#include "widgets/ControlSearch.h"
-#include "widgets/ControlTag.h"
-#include "widgets/ScreenFonts.h"
-#include "widgets/TPageControl.h"
 
 #include <QDateEdit>
-#include <QListWidget>
 #include <functional>
 
 namespace qdm {
 
 namespace {
 
-// Step 5 of "Close": the lists of the active page take its form's font.
-void ApplyActivePageFont(TForm1 &Form)
+// Step 5 of "Close": the list of the active page takes its form's font.
+void ApplyActivePageFont(Session &S, OpenPages &Pages)
 {
-    QWidget *page = Form.PageControl1()->currentWidget();
+    const FormPage *page = Pages.Current();
     if (!page)
         return;
-    const std::string section = PageFontSection(HintOf(page));
+    const std::string section = PageFontSection(page->Request);
     if (section.empty())
         return;
-    Session &S = Form.session();
     LoadFormFont(S, section, S.FormFont);
-    for (QWidget *w : ChildWidgets(page))
-        if (auto *list = qobject_cast<QListWidget *>(w))
-            list->setFont(ToQFont(S.FormFont, list->font()));
+    if (page->Content == PageContent::List)
+        Pages.SetFont(Pages.CurrentIndex(), S.FormFont);
 }
 
 // After the header was rebuilt: the active form page is stale, and the
 // pages are refreshed a second later as the auto-refresh regime says.
-void MarkActivePageStale(TForm1 &Form)
+void MarkActivePageStale(TForm1 &Form, OpenPages &Pages)
 {
-    if (auto *sheet = qobject_cast<TMyTabSheet *>(Form.PageControl1()->currentWidget()))
-        sheet->SetPageStamp("");
+    if (Pages.Current())
+        Pages.SetStamp(Pages.CurrentIndex(), "");
     Form.EnableBceButtonClickTimer();
 }
 
@@ -83,24 +75,24 @@ void ConnectOptionsMenu(TForm1 &Form, QObject *Context,
                      [Options, &Form] { NoNameClick(Options(), Form); });
 }
 
-void ConnectOptionsWindowToMainWindow(TOptionsForm &Options, TForm1 &Form)
+void ConnectOptionsWindowToMainWindow(TOptionsForm &Options, TForm1 &Form, OpenPages &Pages)
 {
-    QObject::connect(&Options, &TOptionsForm::Closing, &Form, [&Form] {
+    QObject::connect(&Options, &TOptionsForm::Closing, &Form, [&Form, &Pages] {
         Form.SavePosition();
-        ApplyActivePageFont(Form);
+        ApplyActivePageFont(Form.session(), Pages);
     });
     QObject::connect(&Options, &TOptionsForm::OptionsChanged, &Form,
-                     [&Form] { MarkActivePageStale(Form); });
+                     [&Form, &Pages] { MarkActivePageStale(Form, Pages); });
     QObject::connect(&Options, &TOptionsForm::JournalViewChanged, &Form,
                      [&Form](bool Table) { Form.ChooseJournalView(!Table, Table); });
 }
 
-void ConnectOptionsWindow(TOptionsForm &Options, TForm1 &Form)
+void ConnectOptionsWindow(TOptionsForm &Options, TForm1 &Form, AnswerDispatcher &Dispatcher)
 {
     ConnectOptionsMenu(Form, &Options, [&Options]() -> TOptionsForm & { return Options; });
     ConnectClockCaptions(Options, *Form.MainMenu1());
-    ConnectOptionsWindowToMainWindow(Options, Form);
-    QObject::connect(&Form.Dispatcher(), &AnswerDispatcher::UsersListArrived, &Options,
+    ConnectOptionsWindowToMainWindow(Options, Form, Dispatcher.Pages());
+    QObject::connect(&Dispatcher, &AnswerDispatcher::UsersListArrived, &Options,
                      &TOptionsForm::SetUsers);
 }
 

@@ -18,11 +18,14 @@
 
 namespace qdm {
 
+class AnswerDispatcher;
+class OpenPages;
 class TForm1;
 class TOptionsForm;
 
-// All of the above for a window made up front.
-void ConnectOptionsWindow(TOptionsForm &Options, TForm1 &Form);
+// All of the above for a window made up front; the user list comes from
+// Dispatcher, the active page is its pages'.
+void ConnectOptionsWindow(TOptionsForm &Options, TForm1 &Form, AnswerDispatcher &Dispatcher);
 
 // The parts of it, for a window made on first use: the menu items, which ask
 // Options for the window (Context ends the joints); the window's signals to
@@ -30,7 +33,7 @@ void ConnectOptionsWindow(TOptionsForm &Options, TForm1 &Form);
 // with the same signals) to the menu.
 void ConnectOptionsMenu(TForm1 &Form, QObject *Context,
                         const std::function<TOptionsForm &()> &Options);
-void ConnectOptionsWindowToMainWindow(TOptionsForm &Options, TForm1 &Form);
+void ConnectOptionsWindowToMainWindow(TOptionsForm &Options, TForm1 &Form, OpenPages &Pages);
 template <class Clock> void ConnectClockCaptions(Clock &C, MainMenu &Menu)
 {
     QObject::connect(&C, &Clock::ClockCaptionChanged, &Menu, &MainMenu::SetTimeMenueCaption);

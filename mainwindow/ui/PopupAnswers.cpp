@@ -3,6 +3,7 @@
 #include "core/TextPieces.h"
 #include "core/Win1251.h"
 #include "mainwindow/ui/TForm1.h"
+#include "pages/PopupAnswerList.h"
 #include "widgets/ScreenFonts.h"
 
 #include <QFontMetrics>
@@ -10,18 +11,15 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <vector>
+#include <string>
 
 namespace qdm {
 namespace {
-
-constexpr char kPopupProperty[] = "PopupAnswer";
 
 // A new pop-up window owned by the main window.
 QWidget *NewPopup(TForm1 &form, const QString &caption)
 {
     auto *target = new QWidget(&form, Qt::Tool | Qt::WindowStaysOnTopHint);
-    target->setProperty(kPopupProperty, true);
     target->setFont(FixedFont(12));
     target->setWindowTitle(caption);
     auto *layout = new QVBoxLayout(target);
@@ -32,55 +30,70 @@ QWidget *NewPopup(TForm1 &form, const QString &caption)
 
 } // namespace
 
-QWidget *LastPopupAnswer(const TForm1 &Form)
+PopupAnswers::PopupAnswers(TForm1 &Form, PopupAnswerList &Answers, QObject *parent)
+    : QObject(parent), m_form(Form), m_answers(Answers)
 {
-    QWidget *last = nullptr;
-    for (QObject *o : Form.children())
-        if (auto *w = qobject_cast<QWidget *>(o); w && w->property(kPopupProperty).toBool())
-            last = w;
-    return last;
+    connect(&Answers, &PopupAnswerList::AnswerShown, this, &PopupAnswers::ShowPopupAnswer);
+    connect(&Answers, &PopupAnswerList::LastAnswerFreed, this, &PopupAnswers::Free);
 }
 
-PopupAnswers::PopupAnswers(TForm1 &Form) : m_form(Form)
+std::vector<QWidget *> PopupAnswers::Windows() const
 {
+    std::vector<QWidget *> windows;
+    for (const QPointer<QWidget> &w : m_windows)
+        if (w)
+            windows.push_back(w);
+    return windows;
 }
 
-void PopupAnswers::ShowPopupAnswer(const std::string &Context, const std::string &Answer)
+QWidget *PopupAnswers::Last() const
+{
+    const std::vector<QWidget *> windows = Windows();
+    return windows.empty() ? nullptr : windows.back();
+}
+
+void PopupAnswers::Free(int Index)
+{
+    if (Index < 0 || Index >= static_cast<int>(m_windows.size()))
+        return;
+    delete m_windows[static_cast<std::size_t>(Index)].data();
+    m_windows.erase(m_windows.begin() + Index);
+}
+
+void PopupAnswers::ShowPopupAnswer(int Index, bool Made)
 {
     TForm1 &form = m_form;
+    const PopupAnswer &answer = m_answers.At(Index);
     const QPoint doc = form.DocPanel()->mapTo(&form, QPoint(0, 0));
     int top = doc.y() + form.DocPanel()->height();
     int left = form.TreeView1()->width();
-    QWidget *target = nullptr;
-    const QString caption = WinToQString(Context);
-    for (QObject *o : form.children()) {
-        auto *w = qobject_cast<QWidget *>(o);
-        if (!w || !w->property(kPopupProperty).toBool())
-            continue;
-        // Where the window is now (the user may have moved it), in the main
-        // window's coordinates.
-        const QPoint at = form.mapFromGlobal(w->geometry().topLeft());
+    // Where the last window before it is now (the user may have moved it),
+    // in the main window's coordinates; the window itself when it is shown
+    // again.
+    const int from = Made ? Index - 1 : Index;
+    if (from >= 0 && from < static_cast<int>(m_windows.size()) && m_windows[from]) {
+        const QPoint at = form.mapFromGlobal(m_windows[from]->geometry().topLeft());
         top = at.y();
         left = at.x();
-        if (w->windowTitle() == caption) {
-            target = w;
-            break;
-        }
     }
-    if (!target) {
+    if (Made) {
         top += 20;
         left += 20;
-        target = NewPopup(form, caption);
+        m_windows.resize(static_cast<std::size_t>(Index) + 1);
+        m_windows[static_cast<std::size_t>(Index)] = NewPopup(form, WinToQString(answer.Caption));
     }
+    QWidget *target = m_windows[static_cast<std::size_t>(Index)];
+    if (!target)
+        return;
     QTextEdit *edit = target->findChild<QTextEdit *>();
     edit->setReadOnly(true);
     edit->setFont(target->font());
     edit->setLineWrapMode(QTextEdit::NoWrap);
     edit->clear();
-    edit->setPlainText(WinToQString(Answer));
+    edit->setPlainText(WinToQString(answer.Text));
 
     const QFontMetrics fm(target->font());
-    const std::vector<std::string> lines = SplitCrLfLines(Answer);
+    const std::vector<std::string> lines = SplitCrLfLines(answer.Text);
     int widest = 0;
     for (const std::string &l : lines)
         widest = std::max(widest, fm.horizontalAdvance(WinToQString(l)));

@@ -1,30 +1,39 @@
-// Pop-up answer windows: answers of letters F, G, R whose context is no
-// form page are shown in small windows owned by the main window, one per
-// context (the window's caption), each new one cascaded 20 pixels below and
-// to the right of where the last one is now. A window shown again stays
-// where it is.
+// The pop-up answer windows: a view of `PopupAnswerList`. Each answer is
+// shown in a small window owned by the main window, captioned with its
+// context, each new one cascaded 20 pixels below and to the right of where
+// the last one is now. A window shown again stays where it is; closing one
+// hides it, and the answer let go frees it.
 #pragma once
 
-#include <string>
+#include <QObject>
+#include <QPointer>
+#include <vector>
 
 class QWidget;
 
 namespace qdm {
 
+class PopupAnswerList;
 class TForm1;
 
-// The pop-up answer window made last (Esc on the journal page frees it);
-// none when there is none.
-QWidget *LastPopupAnswer(const TForm1 &Form);
-
-class PopupAnswers {
+class PopupAnswers : public QObject {
+    Q_OBJECT
 public:
-    explicit PopupAnswers(TForm1 &Form);
-    // Shows Answer in the window captioned Context, made when there is none.
-    void ShowPopupAnswer(const std::string &Context, const std::string &Answer);
+    PopupAnswers(TForm1 &Form, PopupAnswerList &Answers, QObject *parent = nullptr);
+
+    // The windows in the order they were made.
+    std::vector<QWidget *> Windows() const;
+    // The window made last; none when there is none.
+    QWidget *Last() const;
 
 private:
+    // Shows answer Index in its window, made when it is new.
+    void ShowPopupAnswer(int Index, bool Made);
+    void Free(int Index);
+
     TForm1 &m_form;
+    PopupAnswerList &m_answers;
+    std::vector<QPointer<QWidget>> m_windows;
 };
 
 } // namespace qdm

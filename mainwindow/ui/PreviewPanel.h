@@ -7,9 +7,11 @@
 // program of a soft command or an exported document (`ShowTarget`) and by a
 // drag of the splitter.
 //
-// Controls, found again by name on the page: "PreviewPanel",
-// "PreviewPanelToolBar" (with "PreviewPanelStatusBarButtonStar"),
-// "PreviewPanelStatusBar", "PreviewBrowser", "PreviewPanelSplitter".
+// Controls, named as their components: "PreviewPanel", "PreviewPanelToolBar"
+// (with "PreviewPanelStatusBarButtonStar"), "PreviewPanelStatusBar",
+// "PreviewBrowser", "PreviewPanelSplitter". The page keeps the panel and the
+// splitter among its controls (`TMyTabSheet::Parts`); the panel keeps what
+// is inside it.
 #pragma once
 
 #include "mainwindow/ui/FormPagePanelParts.h"
@@ -22,21 +24,22 @@ class QWidget;
 namespace qdm {
 
 class DesktopServices;
+class FormPages;
 class PreviewBrowser;
-class TForm1;
 
 class PreviewPanel : public QObject, public PreviewPanelPart {
     Q_OBJECT
 public:
-    PreviewPanel(TForm1 &Form, DesktopServices &Desktop, QObject *parent = nullptr);
+    // Joins the side preview's part to the pages' factory.
+    PreviewPanel(FormPages &Pages, DesktopServices &Desktop, QObject *parent = nullptr);
 
     void CreatePreviewPanel(TMyTabSheet *Page) override;
     // The browser of the page's panel, its tool bar, browser and status bar
     // made when they are not yet; nullptr for a page without a panel.
-    PreviewBrowser *Browser(QWidget *Page);
+    PreviewBrowser *Browser(TMyTabSheet *Page);
     // The page's content goes to the left of the splitter; moving the mouse
     // near its right edge widens the panel.
-    void AttachContent(TMyTabSheet *Page, QWidget *Content);
+    void AttachContent(TMyTabSheet *Page);
 
     // On the active page: an existing directory in the panel (at least 100
     // pixels wide); anything else hides the panel.
@@ -66,7 +69,7 @@ private:
     int QuarterOfActivePage() const;
     void WidenNearRightEdge(QWidget *Content, int X);
 
-    TForm1 &m_form;
+    FormPages &m_pages;
     DesktopServices &m_desktop;
 };
 

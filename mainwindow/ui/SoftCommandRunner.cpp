@@ -6,38 +6,35 @@
 #include "core/Win1251.h"
 #include "mainwindow/KeyMap.h"
 #include "mainwindow/SoftCommands.h"
-#include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/DesktopServices.h"
+#include "mainwindow/ui/FormControls.h"
 #include "mainwindow/ui/FormPages.h"
-#include "mainwindow/ui/PopupAnswers.h"
 #include "mainwindow/ui/PreviewPanel.h"
 #include "mainwindow/ui/TForm1.h"
+#include "mainwindow/ui/TMyTabSheet.h"
+#include "pages/AnswerDispatcher.h"
+#include "pages/OpenPages.h"
+#include "pages/PopupAnswerList.h"
 #include "widgets/ControlSearch.h"
-#include "widgets/ControlTag.h"
 #include "widgets/OwnedControls.h"
+#include "widgets/TPageControl.h"
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QTextEdit>
 #include <QToolButton>
 #include <exception>
 
 namespace qdm {
 namespace {
 
-// A function button: a push button, check box or radio button (never a
-// tool button: labels and argument buttons are those).
-bool IsFunctionButton(const QWidget *W)
-{
-    return qobject_cast<const QAbstractButton *>(W) && !qobject_cast<const QToolButton *>(W);
-}
-
 // Depth first: the children in order, a container before its next sibling.
-QAbstractButton *FindFunctionButton(const QWidget *Parent, int Code)
+FunctionButton *FindFunctionButton(const QWidget *Parent, int Code)
 {
     for (QWidget *w : ChildWidgets(Parent)) {
-        if (IsFunctionButton(w) && Tag(w) == Code)
-            return static_cast<QAbstractButton *>(w);
-        if (QAbstractButton *inner = FindFunctionButton(w, Code))
+        if (auto *b = dynamic_cast<FunctionButton *>(w); b && b->Tag() == Code)
+            return b;
+        if (FunctionButton *inner = FindFunctionButton(w, Code))
             return inner;
     }
     return nullptr;
@@ -46,26 +43,27 @@ QAbstractButton *FindFunctionButton(const QWidget *Parent, int Code)
 void CollectSlots(const QWidget *Parent, std::bitset<21> &Slots)
 {
     for (QWidget *w : ChildWidgets(Parent)) {
-        if (IsFunctionButton(w) && Tag(w) >= 1 && Tag(w) <= 20)
-            Slots.set(static_cast<std::size_t>(Tag(w)));
+        if (auto *b = dynamic_cast<FunctionButton *>(w); b && b->Tag() >= 1 && b->Tag() <= 20)
+            Slots.set(static_cast<std::size_t>(b->Tag()));
         CollectSlots(w, Slots);
     }
 }
 
-bool Within(const QWidget *W, const char *Name)
+bool Within(const QWidget *W, const QWidget *Container)
 {
-    for (; W; W = W->parentWidget())
-        if (W->objectName() == QLatin1String(Name))
+    for (; W && Container; W = W->parentWidget())
+        if (W == Container)
             return true;
     return false;
 }
 
 } // namespace
 
-SoftCommandRunner::SoftCommandRunner(TForm1 &Form, DesktopServices &Desktop, PreviewPanel &Preview,
+SoftCommandRunner::SoftCommandRunner(TForm1 &Form, AnswerDispatcher &Dispatcher, FormPages &Pages,
+                                     DesktopServices &Desktop, PreviewPanel &Preview,
                                      QObject *parent)
-    : QObject(parent), m_form(Form), m_session(Form.session()), m_desktop(Desktop),
-      m_preview(Preview)
+    : QObject(parent), m_form(Form), m_dispatcher(Dispatcher), m_pages(Pages),
+      m_session(Dispatcher.session()), m_desktop(Desktop), m_preview(Preview)
 {
 }
 
@@ -75,17 +73,17 @@ KeyInput SoftCommandRunner::KeyInputOf(int Key, Qt::KeyboardModifiers Shift) con
     in.Key = Key;
     in.ShiftHeld = (Shift & Qt::ShiftModifier) || m_session.KeyHeld == 16;
     const QWidget *focus = QApplication::focusWidget();
-    if (focus && Within(focus, "CMDRichEdit"))
+    const TMyTabSheet *sheet = m_pages.ActiveSheet();
+    if (focus && Within(focus, m_form.CMDRichEdit()))
         in.Focus = KeyFocus::Console;
-    else if (focus && Within(focus, "QuestionsPanel"))
+    else if (focus && sheet && Within(focus, sheet->Parts().QuestionsPanel))
         in.Focus = KeyFocus::QuestionControl;
-    const QWidget *page = m_form.Pages().ActivePage();
-    if (!page)
-        in.Page = ActivePageKind::None;
-    else if (m_form.Pages().JournalPageActive())
-        in.Page = ActivePageKind::Journal;
+    const QWidget *page = m_pages.Model().JournalActive() ? nullptr : sheet;
+    if (m_pages.Model().JournalActive())
+        in.Page =
+            m_form.PageControl1()->count() > 0 ? ActivePageKind::Journal : ActivePageKind::None;
     else
-        in.Page = ActivePageKind::Form;
+        in.Page = sheet ? ActivePageKind::Form : ActivePageKind::None;
     if (page)
         CollectSlots(page, in.Slots);
     return in;
@@ -105,7 +103,7 @@ void SoftCommandRunner::RunKey(int Key, Qt::KeyboardModifiers Shift)
     const KeyAction a = DispatchKey(KeyInputOf(Key, Shift));
     if (a.HoldShift)
         m_session.KeyHeld = 16;
-    FormPages &pages = m_form.Pages();
+    OpenPages &pages = m_pages.Model();
     switch (a.Run) {
     case KeyAction::Nothing:
         break;
@@ -135,7 +133,7 @@ void SoftCommandRunner::RunKey(int Key, Qt::KeyboardModifiers Shift)
         m_form.SearchButtonClick();
         break;
     case KeyAction::CloseActivePage:
-        pages.CloseFormPage(pages.ActivePage());
+        pages.ClosePage(pages.CurrentIndex());
         break;
     case KeyAction::JournalEscape:
         JournalEscape();
@@ -145,31 +143,28 @@ void SoftCommandRunner::RunKey(int Key, Qt::KeyboardModifiers Shift)
 
 void SoftCommandRunner::JournalEscape()
 {
-    if (QWidget *popup = LastPopupAnswer(m_form)) {
-        FreeControl(popup);
+    if (m_dispatcher.Popups().FreeLast())
         return;
-    }
-    m_form.Pages().CloseFormPage(m_form.Pages().ActivePage());
+    m_pages.Model().ClosePage(m_pages.Model().CurrentIndex());
 }
 
 bool SoftCommandRunner::RunSoftButton(int Code)
 {
-    FormPages &pages = m_form.Pages();
-    QWidget *page = pages.ActivePage();
-    if (!page || pages.JournalPageActive())
+    const TMyTabSheet *page = m_pages.ActiveSheet();
+    if (!page || m_pages.Model().JournalActive())
         return false;
-    QAbstractButton *button = FindFunctionButton(page, Code);
+    FunctionButton *button = FindFunctionButton(page, Code);
     if (!button)
         return false;
-    RunCommand(button, TrimCopy(HintOf(button)));
+    RunCommand(TrimCopy(button->Hint()));
     return true;
 }
 
-void SoftCommandRunner::RunCommand(QAbstractButton *Button, const std::string &C)
+void SoftCommandRunner::RunCommand(const std::string &C)
 {
     const SoftCommandKind kind = KindOfSoftCommand(C);
     if (kind == SoftCommandKind::Close) {
-        m_form.Pages().CloseFormPage(m_form.Pages().ActivePage());
+        m_pages.Model().ClosePage(m_pages.Model().CurrentIndex());
         return;
     }
     m_session.CurrentOperationKey = "ZZZZ-999";
@@ -192,7 +187,7 @@ void SoftCommandRunner::RunCommand(QAbstractButton *Button, const std::string &C
         OpenMail(C);
         break;
     case SoftCommandKind::Request:
-        SendRequest(Button, C);
+        SendRequest(C);
         break;
     }
 }
@@ -211,7 +206,7 @@ void SoftCommandRunner::JournalJump(const std::string &C)
         // The journal comes to the front with the operation's day; it is not
         // asked for its period first.
         TForm1::QuietGuard quiet(&m_form);
-        m_form.Pages().Activate(m_form.TabSheet0());
+        m_pages.Model().SetCurrent(kJournalPage);
     }
     emit JournalJumpAnswered(r.Answer);
 }
@@ -269,16 +264,17 @@ void SoftCommandRunner::OpenMail(const std::string &C)
         m_session.Dialogs().ShowErrorBox(m);
 }
 
-void SoftCommandRunner::SendRequest(QAbstractButton *Button, const std::string &C)
+// The function button asked: its form's page comes to the front.
+void SoftCommandRunner::SendRequest(const std::string &C)
 {
     if (C.empty())
         return;
     m_session.ReportYear = m_session.SecondYear;
-    const LinkReply reply = m_form.Dispatcher().Requests().Send(
+    const LinkReply reply = m_dispatcher.Requests().Send(
         {C, C[0], "TabSheet", HeaderKind::Options, m_session.NewYearExchangeDir});
     const std::string context =
         reply.Answer.find("N:AUTO:#CLOSE") != std::string::npos ? "AUTO:#CLOSE" : "TabSheet";
-    m_form.Dispatcher().ProcessServerAnswer(reply, C[0], context, Button);
+    m_dispatcher.ProcessServerAnswer(reply, C[0], context, Asker::User);
 }
 
 } // namespace qdm

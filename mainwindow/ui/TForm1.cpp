@@ -4,13 +4,13 @@
 #include "core/Win1251.h"
 #include "link/ReportCache.h"
 #include "link/ServerFormsTree.h"
-#include "mainwindow/ui/AnswerDispatcher.h"
-#include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/MainMenu.h"
 #include "mainwindow/ui/SkinnedButtons.h"
-#include "mainwindow/ui/TMyTabSheet.h"
 #include "mainwindow/ui/ToolBarLook.h"
+#include "pages/AnswerDispatcher.h"
+#include "pages/AnswerRouting.h"
 #include "pages/OpenPages.h"
+#include "pages/PagePins.h"
 #include "platform/Qddll.h"
 #include "settings/SettingsKeys.h"
 #include "settings/UserSettingsFile.h"
@@ -175,20 +175,16 @@ TForm1::QuietGuard::~QuietGuard()
         --m_form->m_quietPageChanges;
 }
 
-TForm1::TForm1(Session &S, RequestLink &Link, QWidget *loginDialog)
-    : QMainWindow(nullptr), m_session(S), m_link(Link), m_loginDialog(loginDialog)
+TForm1::TForm1(Session &S, RequestLink &Link, AnswerDispatcher &Dispatcher, QWidget *loginDialog)
+    : QMainWindow(nullptr), m_session(S), m_link(Link), m_dispatcher(Dispatcher),
+      m_loginDialog(loginDialog)
 {
     setObjectName(QString::fromLatin1(kFormName));
     resize(DesignSize);
     BuildLayout();
     BuildTimers();
-    m_pageModel = new OpenPages(this);
-    m_pages = new FormPages(S, m_PageControl1, m_PinButton, *m_pageModel, this);
-    m_dispatcher = new AnswerDispatcher(S, Link, *this, this);
-    connect(m_dispatcher, &AnswerDispatcher::FormContentCreated, m_pages, &FormPages::FollowList);
-    connect(m_pages, &FormPages::RefreshOfPageAsked, m_dispatcher,
-            &AnswerDispatcher::RefreshFormSheet);
     ConnectSession();
+    ConnectDispatcher();
     qApp->installEventFilter(this);
     FormCreate();
 }
@@ -203,6 +199,22 @@ void TForm1::ConnectSession()
     connect(&m_session, &Session::StatusPosted, this, &TForm1::StatusText);
     connect(&m_session, &Session::BeepRequested, this, [] { QApplication::beep(); });
     connect(&m_session, &Session::MainCaptionChanged, this, &TForm1::SetMainCaption);
+}
+
+// What the dispatcher asks of the window: its boxes, the deferred refresh
+// of stale pages, the status bar and the window shown anew after an answer.
+void TForm1::ConnectDispatcher()
+{
+    connect(&m_dispatcher, &AnswerDispatcher::MessageRaised, this,
+            [this](const UserMessage &m) { m_session.Dialogs().Show(m); });
+    connect(&m_dispatcher, &AnswerDispatcher::DeferredRefreshAsked, this,
+            &TForm1::EnableBceButtonClickTimer);
+    connect(&m_dispatcher, &AnswerDispatcher::DeferredRefreshCancelled, this,
+            &TForm1::StopBceButtonClickTimer);
+    connect(&m_dispatcher, &AnswerDispatcher::AnswerProcessed, this, [this] {
+        RepaintStatusBar();
+        update();
+    });
 }
 
 void TForm1::BuildLayout()
@@ -453,7 +465,7 @@ void TForm1::BuildTimers()
     });
     m_BceButtonClickTimer = timer("BceButtonClickTimer", 1000, false, [this] {
         m_BceButtonClickTimer->stop();
-        m_pages->RefreshForms();
+        m_dispatcher.RefreshForms();
     });
     m_FunctionButtonClickTimer = timer("FunctionButtonClickTimer", 1, true, [this] {
         m_FunctionButtonClickTimer->stop();
@@ -835,12 +847,14 @@ void TForm1::Splitter1Moved()
     RelayoutMainWindow();
 }
 
-void TForm1::PageControl1Change(QObject *Sender)
+void TForm1::PageControl1Change(QObject *)
 {
     QWidget *page = m_PageControl1->currentWidget();
     if (!page)
         return;
-    const bool journal = m_PageControl1->currentIndex() == 0 || m_pages->JournalPageActive();
+    const bool journal = m_PageControl1->currentIndex() == 0 ||
+                         QStringToWin(m_PageControl1->tabText(m_PageControl1->currentIndex())) ==
+                             JournalPageCaption();
     if (journal) {
         m_NewButton->setEnabled(true);
         m_NewButton->setToolTip(WinToQString("Новая операция (F7)"_w));
@@ -849,13 +863,11 @@ void TForm1::PageControl1Change(QObject *Sender)
         m_DeleteButton->setEnabled(true);
         UpdateDeleteButtonHint();
         m_PinButton->setChecked(false);
-    } else if (auto *sheet = qobject_cast<TMyTabSheet *>(page);
-               sheet && !sheet->FormName().empty()) {
-        m_pages->RefreshPinButton(sheet);
+    } else if (const FormPage *p = m_dispatcher.Pages().Current(); p && !p->FormName.empty()) {
+        m_PinButton->setChecked(ReadActivePagePin(m_session, m_dispatcher.Pages()));
     }
-    // A change the dispatcher makes shows a page it has just filled.
     if (m_quietPageChanges == 0)
-        m_pages->AskForRefresh(Sender, page);
+        m_dispatcher.RefreshChosenPage();
 }
 
 void TForm1::UpdateDeleteButtonHint()
@@ -891,28 +903,9 @@ void TForm1::PageControl2Change(QObject *)
     WriteUserInteger(m_session, keys::TreeOrCMD.Section, keys::TreeOrCMD.Key, index);
 }
 
-// Pages are never removed (an index names one page for the whole run): each
-// is closed, its content emptied and marked stale, here and in the page
-// model, so that nothing of the user before stays in it.
 void TForm1::ForgetUserPages()
 {
-    for (int i = m_PageControl1->count() - 1; i >= 0; --i) {
-        QWidget *page = m_PageControl1->widget(i);
-        if (Pages().IsJournalPage(page))
-            continue;
-        Pages().CloseFormPage(page);
-        for (QListWidget *list : page->findChildren<QListWidget *>())
-            list->clear();
-        for (QTextEdit *text : page->findChildren<QTextEdit *>())
-            text->clear();
-        if (auto *sheet = qobject_cast<TMyTabSheet *>(page))
-            sheet->SetPageStamp("0");
-    }
-    OpenPages &model = PageModel();
-    for (int i = 0; i < model.Count(); ++i) {
-        model.Close(i);
-        model.Fill(i, model.At(i).Content, {}, {}, {}, {});
-    }
+    m_dispatcher.Pages().ForgetAll();
     emit UserPagesForgotten();
 }
 

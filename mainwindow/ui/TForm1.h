@@ -1,12 +1,13 @@
 // The main window: its fixed layout, its timers, its life cycle (create,
 // first show, activation, close) and the two page-change handlers.
 //
-// It is made with the session and the link and owns the form pages of
-// `PageControl1` (`Pages()`, mainwindow/ui/FormPages.h), the same pages as data
-// (`PageModel()`, pages/OpenPages.h: what each page asked, received and
-// shows, for the parts that read the active page without its widgets) and
-// the answer dispatcher (`Dispatcher()`, mainwindow/ui/AnswerDispatcher.h).
-// It shows the session's messages (status panels, caption, beep).
+// It is made with the session, the link and the answer dispatcher
+// (pages/AnswerDispatcher.h), which the program owns: a page the user turns
+// to is asked for through it, and its deferred refresh of stale pages runs
+// on the window's `BceButtonClickTimer`. It shows the session's messages
+// (status panels, caption, beep) and the dispatcher's (boxes, the status
+// bar after an answer). The form pages of `PageControl1` are drawn by the
+// pages' view (mainwindow/ui/FormPages.h), which the program makes after it.
 //
 // Other windows read its controls through the const accessors below and
 // change them through its slots; none of them assigns or re-lays out a
@@ -18,9 +19,9 @@
 // * The page-change handlers run on the user's choices of a page
 //   (`TPageControl::PageChosen`), not on the changes the program makes
 //   (a page shown by an answer, a page closed); the journal button calls
-//   `PageControl1Change` itself. While a `QuietPageChanges` guard lives (the
-//   answer dispatcher holds one), `PageControl1Change` sets the buttons but
-//   refreshes no page, so no refresh starts inside the dispatcher.
+//   `PageControl1Change` itself. While a `QuietPageChanges` guard lives,
+//   `PageControl1Change` sets the buttons but refreshes no page; nor does
+//   it while the dispatcher is at work (`RefreshChosenPage`).
 // * The key preview is an application event filter that never consumes a key.
 // * Enabling a timer that already runs leaves it running (`EnableTimer`).
 #pragma once
@@ -49,8 +50,6 @@ class QTreeWidgetItem;
 namespace qdm {
 
 class AnswerDispatcher;
-class FormPages;
-class OpenPages;
 class MainMenu;
 class RequestLink;
 class Session;
@@ -71,7 +70,8 @@ class TForm1 : public QMainWindow {
 public:
     // `loginDialog` is the window shown modeless at the first show; the main
     // window closes without asking while it is visible.
-    TForm1(Session &S, RequestLink &Link, QWidget *loginDialog = nullptr);
+    TForm1(Session &S, RequestLink &Link, AnswerDispatcher &Dispatcher,
+           QWidget *loginDialog = nullptr);
     ~TForm1() override;
 
     // The size the window is made at, before any saved placement applies.
@@ -79,10 +79,6 @@ public:
 
     Session &session() const { return m_session; }
     RequestLink &link() const { return m_link; }
-    FormPages &Pages() const { return *m_pages; }
-    // The open pages as data, the active one `PageModel().Current()`.
-    OpenPages &PageModel() const { return *m_pageModel; }
-    AnswerDispatcher &Dispatcher() const { return *m_dispatcher; }
 
     // Components, by their component names (read access).
     MainMenu *MainMenu1() const { return m_MainMenu1; }
@@ -196,9 +192,9 @@ public:
     void SearchButtonClick();
     // The menu bar's first menu opens, for the keyboard (F10, Alt alone).
     void OpenMenuBar();
-    // Another user logs in: every form page is closed and emptied (the
-    // journal page stays, to be loaded for him) and `UserPagesForgotten`
-    // tells the editor.
+    // Another user logs in: every form page is closed and emptied
+    // (`OpenPages::ForgetAll`; the journal page stays, to be loaded for him)
+    // and `UserPagesForgotten` tells the editor.
     void ForgetUserPages();
     // The server-forms catalogue (ServerFormsCatalogue.cpp).
     void ServerFormsTreeViewDblClick(QObject *Sender);
@@ -325,13 +321,12 @@ private:
     void ConnectControls();
     void BuildTimers();
     void ConnectSession();
+    void ConnectDispatcher();
 
     Session &m_session;
     RequestLink &m_link;
+    AnswerDispatcher &m_dispatcher;
     MainMenu *m_MainMenu1 = nullptr;
-    FormPages *m_pages = nullptr;
-    OpenPages *m_pageModel = nullptr;
-    AnswerDispatcher *m_dispatcher = nullptr;
 
     QWidget *m_Panel3 = nullptr;
     QToolBar *m_ToolBar2 = nullptr;

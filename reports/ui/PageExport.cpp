@@ -4,27 +4,26 @@
 #include "core/ExeDir.h"
 #include "core/Session.h"
 #include "core/Win1251.h"
-#include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/CommandDesktop.h"
-#include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/PreviewPanel.h"
 #include "mainwindow/ui/TForm1.h"
-#include "mainwindow/ui/TMyTabSheet.h"
+#include "pages/AnswerDispatcher.h"
 #include "pages/OpenPages.h"
-#include "printing/ui/TableViewGridSource.h"
 #include "reports/ExcelBlocks.h"
 #include "reports/ExportFiles.h"
 #include "reports/ReportMarkup.h"
 #include "reports/ui/WorkbookExport.h"
 
+#include <QAbstractItemModel>
 #include <QToolButton>
 
 namespace qdm {
 
-PageExport::PageExport(TForm1 &Form, CommandDesktop *Desktop, PreviewPanel *Preview,
-                       QObject *parent)
-    : QObject(parent), m_form(Form), m_session(Form.session()), m_desktop(Desktop),
-      m_preview(Preview)
+PageExport::PageExport(TForm1 &Form, AnswerDispatcher &Dispatcher,
+                       const QAbstractItemModel &Journal, CommandDesktop *Desktop,
+                       PreviewPanel *Preview, QObject *parent)
+    : QObject(parent), m_dispatcher(Dispatcher), m_journal(Journal),
+      m_session(Dispatcher.session()), m_desktop(Desktop), m_preview(Preview)
 {
     if (!m_desktop) {
         m_ownDesktop = std::make_unique<CommandDesktop>();
@@ -49,18 +48,15 @@ std::string PageExport::ExportDirectory()
 
 void PageExport::ExternalApplicationButtonClick(ExportTarget Target)
 {
-    QWidget *active = m_form.Pages().ActivePage();
-    if (!active)
-        return;
-    const bool journal = m_form.Pages().JournalPageActive();
+    const OpenPages &pages = m_dispatcher.Pages();
     std::string body;
     std::string name = "journal";
-    if (journal) {
+    if (pages.JournalActive()) {
         body = JournalDocumentBody();
     } else if (!ComposeReport(Target, body, name)) {
         return;
     }
-    const std::string caption = m_form.Pages().ActiveCaption();
+    const std::string caption = pages.CurrentCaption();
     const std::string path = Write(name, Target, WrapHtmlPage(caption, body, "Windows-1251"));
     if (!path.empty())
         Open(path, Target);
@@ -68,16 +64,17 @@ void PageExport::ExternalApplicationButtonClick(ExportTarget Target)
 
 bool PageExport::ComposeReport(ExportTarget Target, std::string &Body, std::string &Name)
 {
-    const std::string caption = m_form.Pages().ActiveCaption();
-    if (auto *sheet = qobject_cast<TMyTabSheet *>(m_form.Pages().ActivePage())) {
+    OpenPages &pages = m_dispatcher.Pages();
+    const std::string caption = pages.CurrentCaption();
+    if (pages.Current()) {
         // Asked for again first, so the document shows the books as they
         // are now; the page then holds the new answer.
-        sheet->SetPageStamp("");
-        m_form.Dispatcher().RefreshFormSheet(nullptr, sheet);
+        pages.SetStamp(pages.CurrentIndex(), "");
+        m_dispatcher.RefreshActivePage();
     }
     // The page's own answer as received, never the link's copy of whatever
     // request came last (a follow-up of this page, another page).
-    const FormPage *page = m_form.PageModel().Find(caption);
+    const FormPage *page = pages.Find(caption);
     if (!page || page->Received.empty()) {
         m_session.Dialogs().ShowError("Возникла ошибка чтения из кэш."_w);
         return false;
@@ -99,12 +96,16 @@ bool PageExport::ComposeReport(ExportTarget Target, std::string &Body, std::stri
     return true;
 }
 
+// Row 0 the column titles, then the journal's rows.
 std::string PageExport::JournalDocumentBody() const
 {
-    const TableViewGridSource grid(m_form.StringGrid1(), TableViewGridSource::TitlesFromHeader);
+    const QAbstractItemModel &rows = m_journal;
     return JournalBody(
-        static_cast<std::size_t>(grid.RowCount()),
-        [&grid](std::size_t row, int col) { return grid.Cell(col, static_cast<int>(row)); });
+        static_cast<std::size_t>(rows.rowCount()) + 1, [&rows](std::size_t row, int col) {
+            const QVariant v = row == 0 ? rows.headerData(col, Qt::Horizontal)
+                                        : rows.index(static_cast<int>(row) - 1, col).data();
+            return QStringToWin(v.toString());
+        });
 }
 
 std::string PageExport::Write(const std::string &Name, ExportTarget Target,
@@ -137,7 +138,7 @@ std::string PageExport::Write(const std::string &Name, ExportTarget Target,
 void PageExport::Open(const std::string &Path, ExportTarget Target)
 {
     if (Target == ExportTarget::Browser && m_preview && m_session.Regimes.UsePreviewBrowserWindow &&
-        qobject_cast<TMyTabSheet *>(m_form.Pages().ActivePage())) {
+        m_dispatcher.Pages().Current()) {
         m_preview->ShowTarget(Utf8ToWin(Path), PreviewPanel::TargetWidth::AtLeastShrunk);
         return;
     }

@@ -1,8 +1,10 @@
 // Saving and printing the active page: "Запись" writes the lines of the
 // page's list as DOS text, Windows text or CSV, as the save dialog's filter
 // says; "Печать" (the tool button and the menu item) shows the page in the
-// print preview: the journal in the grid job, a form's lines in the
-// text-lines job. The preview window is made on the first "Печать".
+// print preview: the journal in the grid job (over the journal's grid), a
+// form's lines in the text-lines job. The pages are read from the
+// dispatcher's `OpenPages` (their lines, the lines marked, their font). The
+// preview window is made on the first "Печать".
 #pragma once
 
 #include "widgets/WindowOnDemand.h"
@@ -15,6 +17,7 @@ class QWidget;
 
 namespace qdm {
 
+class OpenPages;
 class Session;
 class TForm1;
 class TPreviewForm;
@@ -35,7 +38,7 @@ class PagePrinting : public QObject {
 public:
     // Dialog: the save dialog (not owned; nullptr: the standard one).
     // Joins "Запись", "Печать" and the menu's "Печать".
-    PagePrinting(TForm1 &Form, WindowOnDemand<TPreviewForm> &Preview,
+    PagePrinting(TForm1 &Form, OpenPages &Pages, WindowOnDemand<TPreviewForm> &Preview,
                  SaveListDialog *Dialog = nullptr, QObject *parent = nullptr);
     ~PagePrinting() override;
 
@@ -44,6 +47,7 @@ public:
 
 private:
     TForm1 &m_form;
+    OpenPages &m_pages;
     Session &m_session;
     WindowOnDemand<TPreviewForm> &m_preview;
     SaveListDialog *m_dialog;

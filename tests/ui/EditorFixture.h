@@ -4,15 +4,17 @@
 // set per command letter.
 #pragma once
 
+#include "MainWindowParts.h"
 #include "core/Session.h"
 #include "core/Win1251.h"
 #include "journal/HeldOperationKinds.h"
 #include "journal/JournalAccess.h"
+#include "journal/JournalReloads.h"
 #include "journal/ui/OperationEditor.h"
 #include "journal/ui/OperationEditorWindow.h"
 #include "journal/ui/ToolBarCommands.h"
-#include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/TForm1.h"
+#include "pages/AnswerDispatcher.h"
 #include "support/FakeLink.h"
 #include "support/OperationTexts.h"
 #include "support/ScriptedDialogs.h"
@@ -63,7 +65,7 @@ public:
         kinds.Load(DemoTreeText());
         form.FunctionButtonClickTimer()->stop();
         form.resize(1100, 700);
-        QObject::connect(&form.Dispatcher(), &AnswerDispatcher::JournalArrived,
+        QObject::connect(&main.dispatcher, &AnswerDispatcher::JournalArrived,
                          [this](const std::string &a) { journalAnswers.push_back(a); });
     }
 
@@ -137,10 +139,12 @@ public:
     std::map<std::string, std::vector<FakeReply>> answers;
     std::function<void(const LinkRequest &)> during;
     FakeLink link{S, [this](const LinkRequest &r) { return Answer(r); }};
-    TForm1 form{S, link};
+    MainWindowParts main{S, link};
+    TForm1 &form = main.form;
+    JournalReloads reloads{main.dispatcher};
     HeldOperationKinds kinds;
     FakeJournal journal;
-    OperationEditorWindow window{form, kinds, journal};
+    OperationEditorWindow window{form, main.dispatcher, main.pages, reloads, kinds, journal};
     std::vector<std::string> journalAnswers;
 };
 

@@ -38,7 +38,7 @@ protected:
         return nullptr;
     }
 
-    OperationEditorWindow window{form, journal};
+    OperationEditorWindow window{form, main.dispatcher, main.pages, journal};
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "EditorPanelStub.h"
 #include "JournalFixture.h"
 #include "mainwindow/ui/FormPages.h"
+#include "mainwindow/ui/TMyTabSheet.h"
 #include "widgets/ColorRefQt.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/TMyListBox.h"
@@ -85,7 +86,7 @@ TEST_F(Actions, ABreadcrumbButtonFiltersTheJournal)
 
     // Every refresh of the journal page keeps the filter.
     link.sent.clear();
-    form.Dispatcher().RefreshFormSheet(nullptr, form.TabSheet0());
+    dispatcher.RefreshFormSheet(kJournalPage);
     EXPECT_EQ(SentRequests(), std::vector<std::string>{filtered});
 
     // Released: no filter, a white grid, and the whole journal again at once.
@@ -261,12 +262,12 @@ TEST_F(Actions, OnAFormPageTheTraceButtonClicksThePagesList)
 {
     S.FormsRegistry[3] = {"BAL", "Баланс"_w, ""};
     S.FormsCount = 4;
-    form.Dispatcher().ProcessServerAnswer(Cmd("R BAL"), "one\r\ntwo", 'R', "TabSheet", nullptr);
+    dispatcher.ProcessServerAnswer(Cmd("R BAL"), "one\r\ntwo", 'R', "TabSheet");
     form.PageControl1()->setCurrentWidget(FindPageByCaption(form.PageControl1(), "Баланс"_w));
-    ASSERT_FALSE(form.Pages().JournalPageActive());
-    TMyListBox *clicked = nullptr;
-    QObject::connect(&journal.Actions(), &JournalActions::AutotrackStartedOnFormList,
-                     [&](TMyListBox *l) { clicked = l; });
+    ASSERT_FALSE(pages.JournalActive());
+    QWidget *clicked = nullptr;
+    QObject::connect(&journal.Actions(), &JournalActions::AutotrackStartedOnFormPage,
+                     [&](int page) { clicked = main.pages.SheetOf(page)->Parts().List; });
     journal.Actions().TraceButtonMouseUp();
     ASSERT_NE(clicked, nullptr);
     EXPECT_EQ(clicked, FindListBox(form.PageControl1()->currentWidget()));

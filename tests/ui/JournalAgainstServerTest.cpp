@@ -7,6 +7,7 @@
 #include "DemoLogin.h"
 #include "EditorPanelStub.h"
 #include "EventLoopWaits.h"
+#include "MainWindowParts.h"
 #include "core/ExeDir.h"
 #include "core/Session.h"
 #include "core/Win1251.h"
@@ -55,7 +56,7 @@ protected:
         ASSERT_NE(port, 0) << server->Output();
         form.FunctionButtonClickTimer()->stop();
         ConnectLinkToMainWindow(link, form);
-        MainWindowLoginHooks hooks(form);
+        MainWindowLoginHooks hooks(form, dispatcher);
         LoginDialogFields fields = test::DemoLoginFields(port, box);
         ASSERT_EQ(RunLoginSequence(S, link, fields, hooks, QDate(2026, 12, 12)).Outcome,
                   LoginOutcome::LoggedIn)
@@ -96,8 +97,11 @@ protected:
     Link link{S};
     test::ScriptedDialogs dialogs{S};
     std::unique_ptr<server::test::ServerProcess> server;
-    TForm1 form{S, link};
-    JournalWindows journal{form};
+    test::MainWindowParts main{S, link};
+    TForm1 &form = main.form;
+    AnswerDispatcher &dispatcher = main.dispatcher;
+    OpenPages &pages = main.pageModel;
+    JournalWindows journal{form, dispatcher};
     std::vector<std::pair<OperationNodeRef, std::vector<std::string>>> chosen;
 };
 

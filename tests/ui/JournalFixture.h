@@ -3,12 +3,13 @@
 #pragma once
 
 #include "EventLoopWaits.h"
+#include "MainWindowParts.h"
 #include "core/ExeDir.h"
 #include "core/Session.h"
 #include "core/Win1251.h"
 #include "journal/ui/JournalWindows.h"
-#include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/TForm1.h"
+#include "pages/AnswerDispatcher.h"
 #include "support/FakeLink.h"
 #include "support/OperationTexts.h"
 #include "support/ScriptedDialogs.h"
@@ -59,7 +60,7 @@ protected:
     }
     void LoadTree(const std::string &text = DemoTreeText())
     {
-        form.Dispatcher().ProcessServerAnswer(Cmd("T"), text, 'T', "T", nullptr);
+        main.dispatcher.ProcessServerAnswer(Cmd("T"), text, 'T', "T");
     }
     // A journal answer of these UTF-8 lines ("^" the field mark).
     static std::string JournalText(std::initializer_list<const char *> lines)
@@ -71,7 +72,7 @@ protected:
     }
     void LoadJournal(const std::string &answer, LinkOutcome outcome = LinkOutcome::Answered)
     {
-        form.Dispatcher().ProcessServerAnswer(Cmd("J O"), answer, 'J', "J", nullptr, outcome);
+        main.dispatcher.ProcessServerAnswer(Cmd("J O"), answer, 'J', "J", Asker::Program, outcome);
     }
     QTableView *Grid() const { return form.StringGrid1(); }
     const JournalRows &Rows() { return journal.Grid().Rows(); }
@@ -116,8 +117,11 @@ protected:
                       auto it = answers.find(r.Request);
                       return it == answers.end() ? FakeReply("Операций нет\r\n") : it->second;
                   }};
-    TForm1 form{S, link};
-    JournalWindows journal{form};
+    MainWindowParts main{S, link};
+    TForm1 &form = main.form;
+    AnswerDispatcher &dispatcher = main.dispatcher;
+    OpenPages &pages = main.pageModel;
+    JournalWindows journal{form, main.dispatcher};
 };
 
 } // namespace qdm::test

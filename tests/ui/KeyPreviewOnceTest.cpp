@@ -1,6 +1,7 @@
 // The main window hands every key pressed to its key map once: also when
 // the key's handler moves the focus to a parent of the control that had it
 // (a command that closes a cell editor), so F7 cannot register twice.
+#include "MainWindowParts.h"
 #include "core/ExeDir.h"
 #include "core/Session.h"
 #include "mainwindow/ui/TForm1.h"
@@ -21,7 +22,8 @@ TEST(KeyPreview, AKeyIsHandedOnOnceWhenItsHandlerMovesTheFocus)
     Session S;
     test::ScriptedDialogs dialogs{S};
     test::FakeLink link{S};
-    TForm1 form(S, link);
+    test::MainWindowParts main{S, link};
+    TForm1 &form = main.form;
     form.FunctionButtonClickTimer()->stop();
     QWidget *parent = form.PanelMultiline();
     auto *edit = new QLineEdit(parent);

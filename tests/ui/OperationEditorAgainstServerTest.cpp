@@ -6,6 +6,7 @@
 #ifdef QDM_SERVER_BIN
 
 #include "DemoLogin.h"
+#include "MainWindowParts.h"
 #include "core/ExeDir.h"
 #include "core/Session.h"
 #include "core/TextPieces.h"
@@ -21,12 +22,13 @@
 #include "link/Link.h"
 #include "link/LoginSequence.h"
 #include "link/ui/TWaitForm.h"
-#include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/LinkStatusDisplay.h"
 #include "mainwindow/ui/MainWindowLoginHooks.h"
 #include "mainwindow/ui/OpenFormsKeeping.h"
 #include "mainwindow/ui/TForm1.h"
+#include "mainwindow/ui/TMyTabSheet.h"
+#include "pages/AnswerDispatcher.h"
 #include "pages/OpenPages.h"
 #include "server/ServerProcess.h"
 #include "settings/UserSettingsFile.h"
@@ -60,7 +62,7 @@ public:
         S.ClearLoginTables();
         form.FunctionButtonClickTimer()->stop();
         ConnectLinkToMainWindow(link, form);
-        QObject::connect(&form.Dispatcher(), &AnswerDispatcher::JournalArrived,
+        QObject::connect(&dispatcher, &AnswerDispatcher::JournalArrived,
                          [this](const std::string &a) { journalAnswers.push_back(a); });
     }
 
@@ -68,13 +70,13 @@ public:
     {
         const std::uint16_t port = server.Port();
         ASSERT_NE(port, 0) << server.Output();
-        MainWindowLoginHooks hooks(form);
+        MainWindowLoginHooks hooks(form, dispatcher);
         LoginDialogFields fields = test::DemoLoginFields(port, box);
         ASSERT_EQ(RunLoginSequence(S, link, fields, hooks).Outcome, LoginOutcome::LoggedIn)
             << ::testing::PrintToString(dialogs.shownTextsUtf8()) << server.Output();
         ASSERT_FALSE(journal.Tree().empty());
         // The commands reload the journal while its page is the active one.
-        form.Pages().Activate(form.PageControl1()->widget(0));
+        pages.SetCurrent(kJournalPage);
         S.PeriodFromMonth = S.PeriodFromDay = 1;
         S.PeriodToMonth = 12;
         S.PeriodToDay = 31;
@@ -105,7 +107,7 @@ public:
         editor().OpenOperation(journal.Actions().CollectJournalLines());
         ASSERT_NE(editor().Grid(), nullptr) << key;
     }
-    void Reload() { form.Dispatcher().ProcessServerAnswer("", "ZZZZ-999", 'O', "J", nullptr); }
+    void Reload() { dispatcher.ProcessServerAnswer("", "ZZZZ-999", 'O', "J"); }
 
     OperationEditor &editor() { return window.Editor(); }
     TMultiline &grid() { return *editor().Grid(); }
@@ -133,9 +135,12 @@ public:
     Session S;
     Link link{S};
     test::ScriptedDialogs dialogs{S};
-    TForm1 form{S, link};
-    JournalWindows journal{form};
-    OperationEditorWindow window{form, journal};
+    test::MainWindowParts main{S, link};
+    TForm1 &form = main.form;
+    AnswerDispatcher &dispatcher = main.dispatcher;
+    OpenPages &pages = main.pageModel;
+    JournalWindows journal{form, dispatcher};
+    OperationEditorWindow window{form, dispatcher, main.pages, journal};
     std::vector<std::string> journalAnswers;
 };
 
@@ -290,17 +295,17 @@ TEST_F(EditorAgainstServer, StoppedRegistrationToAFrozenServer)
 // is shown to, or saved as, the next one.
 TEST_F(EditorAgainstServer, ALoginAsAnotherUserLetsThePagesAndRowsOfTheOneBeforeGo)
 {
-    new OpenFormsKeeper(form);
+    new OpenFormsKeeper(form, pages);
     LogIn();
     OpenJournalOperation("ABAA-002");
     grid().SetGridCell(1, 1, "4321.00");
-    form.Dispatcher().SendAndProcess("R SPRAV", 'R', "TabSheet", nullptr);
+    dispatcher.SendAndProcess("R SPRAV", 'R', "TabSheet");
     const std::string caption = S.FormCaptionByName("SPRAV");
-    QPointer<QWidget> page = form.Pages().FindPageByCaption(caption);
+    QPointer<QWidget> page = main.pages.SheetOf(pages.IndexOf(caption));
     ASSERT_FALSE(page.isNull());
     const std::string regFile = UserIniPath(S);
 
-    MainWindowLoginHooks hooks(form);
+    MainWindowLoginHooks hooks(form, dispatcher);
     LoginDialogFields fields = test::DemoLoginFields(server.Port(), box);
     fields.User = "IVANOV";
     fields.Password = "2";
@@ -314,10 +319,10 @@ TEST_F(EditorAgainstServer, ALoginAsAnotherUserLetsThePagesAndRowsOfTheOneBefore
     EXPECT_FALSE(tabShown());
     for (QListWidget *list : page->findChildren<QListWidget *>())
         EXPECT_EQ(list->count(), 0);
-    const int index = form.PageModel().IndexOf(caption);
+    const int index = pages.IndexOf(caption);
     ASSERT_GE(index, 0);
-    EXPECT_TRUE(form.PageModel().At(index).Lines.empty());
-    EXPECT_TRUE(form.PageModel().At(index).Answer.empty());
+    EXPECT_TRUE(pages.At(index).Lines.empty());
+    EXPECT_TRUE(pages.At(index).Answer.empty());
     EXPECT_EQ(editor().Grid(), nullptr);
     EXPECT_NE(UserIniPath(S), regFile);
     // REG's pages went to REG's file.
@@ -326,12 +331,12 @@ TEST_F(EditorAgainstServer, ALoginAsAnotherUserLetsThePagesAndRowsOfTheOneBefore
     EXPECT_NE(saved.find("SPRAV"), std::string::npos) << saved;
 
     // The same user again keeps what is open.
-    form.Dispatcher().SendAndProcess("R SPRAV", 'R', "TabSheet", nullptr);
+    dispatcher.SendAndProcess("R SPRAV", 'R', "TabSheet");
     ASSERT_TRUE(tabShown());
     fields.Password = "2"; // the login empties it
     ASSERT_EQ(RunLoginSequence(S, link, fields, hooks).Outcome, LoginOutcome::LoggedIn);
     EXPECT_TRUE(tabShown());
-    EXPECT_FALSE(form.PageModel().At(index).Lines.empty());
+    EXPECT_FALSE(pages.At(index).Lines.empty());
 }
 
 TEST_F(EditorAgainstServer, ServerRefusalsKeepTheRowsAndSayWhatHappened)

@@ -7,7 +7,9 @@
 
 #include "DemoLogin.h"
 #include "FormInteractionSupport.h"
+#include "MainWindowParts.h"
 #include "core/CodePages.h"
+#include "journal/JournalModel.h"
 #include "journal/ui/JournalWindows.h"
 #include "link/Link.h"
 #include "link/LoginSequence.h"
@@ -88,7 +90,7 @@ protected:
         server = std::make_unique<server::test::ServerProcess>(std::vector<std::string>{
             "--dir", box.string(), "--port", "0", "--books", (work.path() / "b.sqlite").string()});
         ASSERT_NE(server->Port(), 0) << server->Output();
-        MainWindowLoginHooks hooks(form);
+        MainWindowLoginHooks hooks(form, dispatcher);
         LoginDialogFields fields = test::DemoLoginFields(server->Port(), box);
         ASSERT_EQ(RunLoginSequence(S, link, fields, hooks, QDate::currentDate()).Outcome,
                   LoginOutcome::LoggedIn)
@@ -100,11 +102,11 @@ protected:
     }
     TMyTabSheet *Open(const std::string &Name)
     {
-        form.Dispatcher().SendAndProcess("R " + Name, 'R', "TabSheet", form.ServerFormsTreeView());
+        dispatcher.SendAndProcess("R " + Name, 'R', "TabSheet", Asker::User);
         auto *page = qobject_cast<TMyTabSheet *>(
             FindPageByCaption(form.PageControl1(), S.FormCaptionByName(Name)));
         if (page)
-            form.Pages().Activate(page);
+            pages.SetCurrent(page->Index());
         return page;
     }
     fs::path Cache() const { return fs::path(ExeDir) / "qdmcache"; }
@@ -121,17 +123,20 @@ protected:
     test::ScriptedDialogs dialogs{S};
     Link link{S};
     std::unique_ptr<server::test::ServerProcess> server;
-    TForm1 form{S, link};
-    JournalWindows journal{form};
+    test::MainWindowParts main{S, link};
+    TForm1 &form = main.form;
+    AnswerDispatcher &dispatcher = main.dispatcher;
+    OpenPages &pages = main.pageModel;
+    JournalWindows journal{form, dispatcher};
     OpeningDesktop desktop;
     test::RecordingDesktop services;
-    FormInteraction interaction{form, &services};
-    PageExport exporter{form, &desktop, &interaction.Preview()};
+    FormInteraction interaction{form, dispatcher, main.pages, &services};
+    PageExport exporter{form, dispatcher, journal.Grid().Model(), &desktop, &interaction.Preview()};
     WindowOnDemand<TPreviewForm> preview{[] {
         return std::make_unique<TPreviewForm>(nullptr, std::make_unique<test::FakePrinter>());
     }};
     ChosenFile chosen;
-    PagePrinting printing{form, preview, &chosen};
+    PagePrinting printing{form, pages, preview, &chosen};
 };
 
 TEST_F(PageExportAgainstServer, ThePageOwnAnswerIsExportedNotItsFollowUp)
@@ -139,7 +144,7 @@ TEST_F(PageExportAgainstServer, ThePageOwnAnswerIsExportedNotItsFollowUp)
     // SVOD asks for BALANS at once; its own page is exported all the same.
     TMyTabSheet *svod = Open("SVOD");
     ASSERT_TRUE(svod);
-    form.Pages().Activate(svod);
+    pages.SetCurrent(svod->Index());
     form.ExplorerButton()->click();
     ASSERT_EQ(desktop.opened.size(), 1u) << ::testing::PrintToString(Shown());
     EXPECT_EQ(desktop.opened[0], (Cache() / "report.htm").string());
@@ -250,9 +255,9 @@ TEST_F(PageExportAgainstServer, FailuresWriteNothingAndSaySo)
     ASSERT_TRUE(Open("SPRAV"));
     fs::remove_all(Cache() / "report.htm");
     server.reset();
-    const int index = form.PageModel().IndexOf(S.FormCaptionByName("SPRAV"));
+    const int index = pages.IndexOf(S.FormCaptionByName("SPRAV"));
     ASSERT_GE(index, 0);
-    form.PageModel().Fill(index, PageContent::List, {}, {}, "text", "");
+    pages.Fill(index, PageContent::List, {}, {}, "text", "");
     dialogs.clear();
     form.ExplorerButton()->click();
     const auto shown = Shown();
@@ -266,9 +271,9 @@ TEST_F(PageExportAgainstServer, FailuresWriteNothingAndSaySo)
 
     // A report with workbook blocks fills the workbooks (here one that is
     // missing, which is said) and writes no document, whichever button.
-    form.PageModel().Fill(index, PageContent::List, {}, {}, "text",
-                          "DDE EXCEL BEGIN " + (work.path() / "none.xlsx").string() +
-                              "\r\n1, 1, 5\r\nDDE EXCEL END\r\n");
+    pages.Fill(index, PageContent::List, {}, {}, "text",
+               "DDE EXCEL BEGIN " + (work.path() / "none.xlsx").string() +
+                   "\r\n1, 1, 5\r\nDDE EXCEL END\r\n");
     for (QToolButton *button : {form.Notepad(), form.ExcelButton(), form.ExplorerButton()}) {
         dialogs.clear();
         button->click();
@@ -287,8 +292,8 @@ TEST_F(PageExportAgainstServer, FailuresWriteNothingAndSaySo)
 
 TEST_F(PageExportAgainstServer, TheJournalIsATableOfItsGrid)
 {
-    form.Pages().Activate(form.PageControl1()->widget(0));
-    ASSERT_TRUE(form.Pages().JournalPageActive());
+    pages.SetCurrent(kJournalPage);
+    ASSERT_TRUE(pages.JournalActive());
     form.ExplorerButton()->click();
     const std::string doc = Document("journal.htm");
     EXPECT_NE(doc.find("<table border=1><tr><td>Дата</td><td>Сумма</td>"), std::string::npos)
@@ -313,13 +318,13 @@ TEST_F(PageExportAgainstServer, SavingAList)
     chosen.path = (work.path() / "dolg.txt").string();
     form.SpeedButton10()->click();
     std::string shown;
-    const QListWidget *list = FindListBox(page);
+    const TMyListBox *list = page->Parts().List;
     for (int i = 0; i < list->count(); ++i)
-        shown += list->item(i)->text().toStdString() + "\r\n";
+        shown += list->LineText(i).toStdString() + "\r\n";
     EXPECT_EQ(Iconv("CP866", work.path() / "dolg.txt"), shown);
 
     // The journal has no list.
-    form.Pages().Activate(form.PageControl1()->widget(0));
+    pages.SetCurrent(kJournalPage);
     dialogs.clear();
     chosen.path = (work.path() / "journal.txt").string();
     form.SpeedButton10()->click();
@@ -331,7 +336,7 @@ TEST_F(PageExportAgainstServer, PrintingAPageOrTheJournal)
 {
     TMyTabSheet *page = Open("KURS");
     ASSERT_TRUE(page);
-    QListWidget *list = FindListBox(page);
+    TMyListBox *list = page->Parts().List;
     // The preview window (and its printer) is made by the first "Печать".
     EXPECT_EQ(preview.IfMade(), nullptr);
     form.SpeedButton3()->click();
@@ -345,19 +350,19 @@ TEST_F(PageExportAgainstServer, PrintingAPageOrTheJournal)
     // Two selected lines print alone; one selected line prints them all.
     list->setSelectionMode(QAbstractItemView::MultiSelection);
     list->clearSelection();
-    list->item(1)->setSelected(true);
-    list->item(3)->setSelected(true);
+    list->selectionModel()->select(list->model()->index(1, 0), QItemSelectionModel::Select);
+    list->selectionModel()->select(list->model()->index(3, 0), QItemSelectionModel::Select);
     form.MainMenu1()->N16()->trigger();
     ASSERT_EQ(job.Strings().size(), 2u);
-    EXPECT_EQ(job.Strings()[1], QStringToWin(list->item(3)->text()));
+    EXPECT_EQ(job.Strings()[1], QStringToWin(list->LineText(3)));
     list->clearSelection();
-    list->item(1)->setSelected(true);
+    list->selectionModel()->select(list->model()->index(1, 0), QItemSelectionModel::Select);
     form.SpeedButton3()->click();
     EXPECT_EQ(static_cast<int>(job.Strings().size()), list->count());
 
     // A text page (the tree asked for as text) prints its text.
-    form.Dispatcher().SendAndProcess("T", 'T', "TabSheet", nullptr);
-    const FormPage *text = form.PageModel().Current();
+    dispatcher.SendAndProcess("T", 'T', "TabSheet");
+    const FormPage *text = pages.Current();
     ASSERT_TRUE(text);
     ASSERT_EQ(text->Content, PageContent::Text);
     ASSERT_FALSE(text->Lines.empty());
@@ -365,7 +370,7 @@ TEST_F(PageExportAgainstServer, PrintingAPageOrTheJournal)
     EXPECT_EQ(job.Title(), ":" + text->Caption);
     EXPECT_EQ(job.Strings().size(), text->Lines.size());
 
-    form.Pages().Activate(form.PageControl1()->widget(0));
+    pages.SetCurrent(kJournalPage);
     form.SpeedButton3()->click();
     EXPECT_EQ(preview.Get().StringGridPrintJob1().Title(), ":" + JournalPageCaption());
     // The grid job reads the journal's view: its headings, then its rows;
@@ -383,14 +388,14 @@ TEST_F(PageExportAgainstServer, PrintingAPageOrTheJournal)
 TEST_F(PageExportAgainstServer, TheMarkupOfShownLines)
 {
     ReportMarkup markup(S);
-    form.Dispatcher().SetReportMarkup(&markup);
+    dispatcher.SetReportMarkup(&markup);
     dialogs.clear();
     TMyTabSheet *page = Open("RAZMETKA");
     ASSERT_TRUE(page);
     std::vector<std::string> lines;
-    const QListWidget *list = FindListBox(page);
+    const TMyListBox *list = page->Parts().List;
     for (int i = 0; i < list->count(); ++i)
-        lines.push_back(list->item(i)->text().toStdString());
+        lines.push_back(list->LineText(i).toStdString());
     const auto has = [&](const std::string &line) {
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     };

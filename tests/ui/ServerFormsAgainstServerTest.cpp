@@ -4,6 +4,7 @@
 #ifdef QDM_SERVER_BIN
 
 #include "DemoLogin.h"
+#include "MainWindowParts.h"
 #include "core/ExeDir.h"
 #include "core/Session.h"
 #include "core/Win1251.h"
@@ -35,7 +36,7 @@ std::string ListText(const TMyListBox *list)
 {
     std::string text;
     for (int i = 0; i < list->count(); ++i)
-        text += WinToUtf8(QStringToWin(list->item(i)->text())) + "\n";
+        text += WinToUtf8(QStringToWin(list->LineText(i))) + "\n";
     return text;
 }
 
@@ -57,10 +58,12 @@ TEST(ServerFormsAgainstServer, EveryDemoFormOpensFromTheCatalogueAfterTheLogin)
     const std::uint16_t port = server.Port();
     ASSERT_NE(port, 0) << server.Output();
 
-    TForm1 form(S, link);
+    test::MainWindowParts main{S, link};
+    TForm1 &form = main.form;
+    AnswerDispatcher &dispatcher = main.dispatcher;
     form.FunctionButtonClickTimer()->stop();
     ConnectLinkToMainWindow(link, form);
-    MainWindowLoginHooks hooks(form);
+    MainWindowLoginHooks hooks(form, dispatcher);
     LoginDialogFields fields = test::DemoLoginFields(port, box);
     ASSERT_EQ(RunLoginSequence(S, link, fields, hooks).Outcome, LoginOutcome::LoggedIn)
         << ::testing::PrintToString(dialogs.shownTextsUtf8()) << server.Output();
@@ -88,7 +91,7 @@ TEST(ServerFormsAgainstServer, EveryDemoFormOpensFromTheCatalogueAfterTheLogin)
         ASSERT_GE(list->count(), 1);
         EXPECT_EQ(ListText(list).find("породила ошибку"), std::string::npos) << ListText(list);
         // A form that asks questions first waits for their answers.
-        if (list->item(0)->text() == QStringLiteral("Waiting for input...")) {
+        if (list->LineText(0) == QStringLiteral("Waiting for input...")) {
             EXPECT_EQ(list->count(), 1);
             continue;
         }
@@ -98,7 +101,7 @@ TEST(ServerFormsAgainstServer, EveryDemoFormOpensFromTheCatalogueAfterTheLogin)
         if (name == "USLOVNO") {
             sawConditional = true;
             EXPECT_EQ(page->PageStamp(), "");
-            EXPECT_EQ(page->ImageIndex(), kPageImageMarked);
+            EXPECT_EQ(page->ImageIndex(), static_cast<int>(PageFreshness::Marked));
             EXPECT_TRUE(form.BceButtonClickTimer()->isActive());
             form.BceButtonClickTimer()->stop();
             continue;

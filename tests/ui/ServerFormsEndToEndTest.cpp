@@ -3,14 +3,15 @@
 // another page, and a stale page is asked for again.
 #ifdef QDM_SERVER_BIN
 
+#include "MainWindowParts.h"
 #include "core/ExeDir.h"
 #include "core/Session.h"
 #include "core/Win1251.h"
 #include "link/Link.h"
-#include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/LinkStatusDisplay.h"
 #include "mainwindow/ui/TForm1.h"
 #include "mainwindow/ui/TMyTabSheet.h"
+#include "pages/AnswerDispatcher.h"
 #include "server/ServerProcess.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
@@ -40,7 +41,10 @@ TEST(ServerFormsEndToEnd, FormFollowUpAndStaleRefreshAgainstTheServer)
         {"--dir", box.string(), "--books", (work.path() / "books.sqlite").string()});
     ASSERT_TRUE(server.WaitFor("watching")) << server.Output();
 
-    TForm1 form(S, link);
+    test::MainWindowParts main{S, link};
+    TForm1 &form = main.form;
+    AnswerDispatcher &dispatcher = main.dispatcher;
+    OpenPages &pages = main.pageModel;
     form.FunctionButtonClickTimer()->stop();
     ConnectLinkToMainWindow(link, form);
     S.TcpMode = false;
@@ -53,7 +57,7 @@ TEST(ServerFormsEndToEnd, FormFollowUpAndStaleRefreshAgainstTheServer)
     S.FormsCount = 5;
 
     QPushButton sender;
-    form.Dispatcher().SendAndProcess("R SVOD", 'R', "TabSheet", &sender);
+    dispatcher.SendAndProcess("R SVOD", 'R', "TabSheet", Asker::User);
 
     auto *svod = qobject_cast<TMyTabSheet *>(FindPageByCaption(form.PageControl1(), "Сводка"_w));
     ASSERT_NE(svod, nullptr);
@@ -61,7 +65,7 @@ TEST(ServerFormsEndToEnd, FormFollowUpAndStaleRefreshAgainstTheServer)
     auto *list = FindControlByClassAndName<TMyListBox>(svod, "MyListBox");
     ASSERT_NE(list, nullptr);
     ASSERT_GE(list->count(), 3);
-    EXPECT_EQ(QStringToWin(list->item(0)->text()), "Сводка по базе"_w);
+    EXPECT_EQ(QStringToWin(list->LineText(0)), "Сводка по базе"_w);
     // The F2 command stands before the third shown line.
     EXPECT_EQ(list->Commands().at(0, 0), "2");
     EXPECT_EQ(list->Commands().at(0, 2), "R PLAN");
@@ -76,8 +80,8 @@ TEST(ServerFormsEndToEnd, FormFollowUpAndStaleRefreshAgainstTheServer)
 
     // A stale page is asked for again and comes back current.
     svod->SetPageStamp("0");
-    list->clear();
-    form.Dispatcher().RefreshFormSheet(nullptr, svod);
+    pages.ShowLines(svod->Index(), {});
+    dispatcher.RefreshFormSheet(svod->Index());
     EXPECT_GE(list->count(), 3);
     EXPECT_EQ(svod->PageStamp(), S.DataStamp);
     EXPECT_EQ(svod->ImageIndex(), 3);

@@ -15,7 +15,7 @@ namespace {
 class SoftCommandOperation : public test::JournalFixture {
 protected:
     SoftCommandOperation() { LoadTree(); }
-    OperationEditorWindow editor{form, journal};
+    OperationEditorWindow editor{form, main.dispatcher, main.pages, journal};
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "mainwindow/ui/TForm1.h"
 
+#include "MainWindowParts.h"
 #include "core/ExeDir.h"
 #include "core/Session.h"
 #include "core/Win1251.h"
@@ -49,10 +50,10 @@ protected:
         QObject::connect(&form, &TForm1::RunEnding, [this] { calls.push_back("SaveOpenForms"); });
         QObject::connect(&form, &TForm1::RunEnded,
                          [this] { calls.push_back("ClearCacheDirectory"); });
-        // The page refresh is observed in place of the dispatcher's.
-        QObject::disconnect(&form.Pages(), &FormPages::RefreshOfPageAsked, nullptr, nullptr);
-        QObject::connect(&form.Pages(), &FormPages::RefreshOfPageAsked,
-                         [this](QObject *, QWidget *p) { refreshed.push_back(p); });
+        // A page's refresh asks the server for its request; the journal's
+        // is the journal's own.
+        QObject::connect(&dispatcher, &AnswerDispatcher::JournalRefreshAsked,
+                         [this] { refreshed.push_back("journal"); });
         QObject::connect(&form, &TForm1::KeyPressed,
                          [this](int key, Qt::KeyboardModifiers) { keys.push_back(key); });
     }
@@ -61,11 +62,17 @@ protected:
     test::TempHome home;
     Session S;
     test::ScriptedDialogs dialogs{S};
-    test::FakeLink link{S};
+    test::FakeLink link{S, [this](const LinkRequest &r) {
+                            refreshed.push_back(r.Request);
+                            return test::FakeReply("OK");
+                        }};
     TRegDlg login{S, link, nullptr, [] { return false; }};
-    TForm1 form{S, link};
+    test::MainWindowParts main{S, link};
+    TForm1 &form = main.form;
+    AnswerDispatcher &dispatcher = main.dispatcher;
+    OpenPages &pages = main.pageModel;
     std::vector<std::string> calls;
-    std::vector<QWidget *> refreshed;
+    std::vector<std::string> refreshed;
     std::vector<int> keys;
 };
 
@@ -120,7 +127,7 @@ TEST_F(MainWindow, CreationLaysOutTheWindowAndResetsTheLoginState)
         EXPECT_EQ(t.timer->interval(), t.interval) << t.timer->objectName().toStdString();
         EXPECT_EQ(t.timer->isActive(), t.active) << t.timer->objectName().toStdString();
     }
-    EXPECT_EQ(form.Pages().PageControl(), form.PageControl1());
+    EXPECT_EQ(main.pages.PageControl(), form.PageControl1());
 }
 
 TEST_F(MainWindow, FirstShowFillsAndShowsTheLoginDialog)
@@ -211,7 +218,9 @@ TEST_F(MainWindow, TheUsersPageChangesSetTheButtonsAndRefreshTheProgramsDoNot)
 {
     S.UserName = "IVAN";
     TIniFile(UserIniPath(S)).WriteBool("BAL", "Pin", true);
-    auto *sheet = form.Pages().AddFormPage("Balance", "BAL");
+    auto *sheet = main.pages.SheetOf(pages.Add("Balance", "BAL"));
+    sheet->SetRequest("·R BAL"_w);
+    S.DataStamp = "S1"; // the page is stale
     form.PageControl1()->setCurrentWidget(sheet);
     form.PageControl1()->setCurrentIndex(0); // as when a page is closed
     form.PageControl1()->setCurrentWidget(sheet);
@@ -219,7 +228,7 @@ TEST_F(MainWindow, TheUsersPageChangesSetTheButtonsAndRefreshTheProgramsDoNot)
 
     form.PageControl1Change(form.PageControl1()); // the journal button's call
     EXPECT_TRUE(form.PinButton()->isChecked());
-    EXPECT_EQ(refreshed, std::vector<QWidget *>{sheet});
+    EXPECT_EQ(refreshed, std::vector<std::string>{"·R BAL"_w});
     {
         auto quiet = form.QuietPageChanges();
         form.PinButton()->setChecked(false);
@@ -276,11 +285,11 @@ TEST_F(MainWindow, ManyPagesNeverWidenTheWindowAndEveryTabShows)
     QApplication::processEvents();
     const int minimumBefore = form.minimumSizeHint().width();
     for (int i = 0; i < 20; ++i) {
-        auto *sheet =
-            form.Pages().AddFormPage("Оборотно-сальдовая ведомость "_w + std::to_string(i), "");
+        auto *sheet = main.pages.SheetOf(
+            pages.Add("Оборотно-сальдовая ведомость "_w + std::to_string(i), ""));
         sheet->SetImageIndex(3);
     }
-    form.Pages().Activate(form.PageControl1()->widget(7));
+    pages.SetCurrent(qobject_cast<TMyTabSheet *>(form.PageControl1()->widget(7))->Index());
     QApplication::processEvents();
     EXPECT_EQ(form.minimumSizeHint().width(), minimumBefore);
     EXPECT_LT(form.minimumSizeHint().width(), 640);
@@ -379,7 +388,7 @@ TEST_F(MainWindow, DeferredKeysAndRefreshesRunOnceOnTheirTimers)
     EXPECT_EQ(keys, std::vector<int>{119});
     EXPECT_FALSE(form.FunctionButtonClickTimer()->isActive());
 
-    auto *sheet = form.Pages().AddFormPage("F", "");
+    auto *sheet = main.pages.SheetOf(pages.Add("F", ""));
     sheet->SetPageStamp("old");
     sheet->SetImageIndex(3);
     S.DataStamp = "new";

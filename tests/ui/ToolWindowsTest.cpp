@@ -1,5 +1,6 @@
 #include "tools/ui/ToolWindows.h"
 
+#include "MainWindowParts.h"
 #include "core/MachineQueries.h"
 #include "core/Session.h"
 #include "core/Win1251.h"
@@ -379,7 +380,8 @@ TEST(ToolWindows, TheMenuMakesThemOnFirstUseAndShowsThem)
     Session S;
     test::ScriptedDialogs dialogs{S};
     test::FakeLink link{S};
-    TForm1 form{S, link};
+    test::MainWindowParts main{S, link};
+    TForm1 &form = main.form;
     int made = 0;
     WindowOnDemand<TSysInfoForm> sysInfo{[&] {
         ++made;

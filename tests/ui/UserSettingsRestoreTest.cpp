@@ -1,6 +1,7 @@
 // The login's per-user steps on the main window and the options window,
 // over a scripted server: regimes and the idle time-out, sounds, the user
 // list, the left pane and the saved form pages; then the two idle timers.
+#include "MainWindowParts.h"
 #include "core/ExeDir.h"
 #include "core/Session.h"
 #include "core/TextPieces.h"
@@ -44,7 +45,7 @@ protected:
         for (const char *name : {"PLAN", "BALANS", "OBOR"})
             S.AppendFormsRegistryRow(name, std::string("Caption ") + name);
         form.FunctionButtonClickTimer()->stop();
-        ConnectOptionsWindow(options, form);
+        ConnectOptionsWindow(options, form, dispatcher);
         hooks.SetOptionsForm(&options);
         link.respond = [this](const LinkRequest &r) -> test::FakeReply {
             return S.Credentials == "REG\xB7\xB7"
@@ -62,9 +63,12 @@ protected:
     Session S;
     test::ScriptedDialogs dialogs{S};
     test::FakeLink link{S};
-    TForm1 form{S, link};
+    test::MainWindowParts main{S, link};
+    TForm1 &form = main.form;
+    AnswerDispatcher &dispatcher = main.dispatcher;
+    OpenPages &pages = main.pageModel;
     TOptionsForm options{S};
-    MainWindowLoginHooks hooks{form};
+    MainWindowLoginHooks hooks{form, dispatcher};
 };
 
 } // namespace
@@ -135,7 +139,7 @@ TEST_F(UserSettingsRestoreTest, SavedPagesComeBackTheActiveOneLast)
     ASSERT_NE(obor, nullptr);
     EXPECT_LT(form.PageControl1()->indexOf(obor), form.PageControl1()->indexOf(balans));
     EXPECT_EQ(form.PageControl1()->currentWidget(), balans);
-    EXPECT_EQ(HintOf(obor), "\xB7R OBOR\xB7"
+    EXPECT_EQ(obor->Hint(), "\xB7R OBOR\xB7"
                             "2\xB7");
     EXPECT_EQ(obor->PageStamp(), "000"); // stale until shown
     EXPECT_EQ(obor->HelpKeyword(), "Caption BALANS");
@@ -189,14 +193,13 @@ TEST_F(UserSettingsRestoreTest, AClientFormPageReadsItsFormAgain)
 // shows the server's refusal; a closed page stays closed.
 TEST_F(UserSettingsRestoreTest, IdleTimeOutDropsThePasswordAndAsksTheShownPagesAgain)
 {
-    IdleTimers idle(form);
-    FormPages &pages = form.Pages();
+    IdleTimers idle(form, dispatcher);
     for (const char *name : {"PLAN", "BALANS"}) {
-        auto *sheet = pages.AddFormPage(std::string("Caption ") + name, name);
-        SetHint(sheet, "\xB7R " + std::string(name) + "\xB7");
+        auto *sheet = main.pages.SheetOf(pages.Add(std::string("Caption ") + name, name));
+        sheet->SetHint("\xB7R " + std::string(name) + "\xB7");
         sheet->SetPageStamp("ST1");
     }
-    pages.CloseFormPage(Page("Caption BALANS"));
+    pages.ClosePage(Page("Caption BALANS")->Index());
     S.IdleFlag = false;
     idle.TimeOutTimerTimer(); // an exchange came in between: nothing
     EXPECT_TRUE(S.LoggedIn);
@@ -219,11 +222,10 @@ TEST_F(UserSettingsRestoreTest, IdleTimeOutDropsThePasswordAndAsksTheShownPagesA
 // active closes.
 TEST_F(UserSettingsRestoreTest, ThePageAutoCloseCountsWholeMinutes)
 {
-    IdleTimers idle(form);
-    FormPages &pages = form.Pages();
+    IdleTimers idle(form, dispatcher);
     std::vector<TMyTabSheet *> sheets;
     for (const char *name : {"PLAN", "BALANS"}) {
-        auto *sheet = pages.AddFormPage(std::string("Caption ") + name, name);
+        auto *sheet = main.pages.SheetOf(pages.Add(std::string("Caption ") + name, name));
         sheets.push_back(sheet);
     }
     S.Regimes.AutoCloseMinutesText = "90";
@@ -234,7 +236,7 @@ TEST_F(UserSettingsRestoreTest, ThePageAutoCloseCountsWholeMinutes)
     EXPECT_TRUE(form.TimerToCloseInactive()->isActive());
 
     S.Regimes.MinOpenFormsText = "2";
-    pages.Activate(sheets[0]);
+    pages.SetCurrent(sheets[0]->Index());
     sheets[0]->SetCloseTime(before.addSecs(-60));
     sheets[1]->SetCloseTime(before.addSecs(-60));
     idle.TimerToCloseInactiveTimer();

@@ -5,17 +5,19 @@
 #ifdef QDM_SERVER_BIN
 
 #include "DemoLogin.h"
+#include "MainWindowParts.h"
 #include "RecordingCommandDesktop.h"
 #include "core/ExeDir.h"
 #include "core/Session.h"
 #include "core/Win1251.h"
+#include "journal/JournalModel.h"
 #include "link/Link.h"
 #include "link/LoginSequence.h"
-#include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/MainWindowLoginHooks.h"
 #include "mainwindow/ui/TForm1.h"
 #include "mainwindow/ui/TMyTabSheet.h"
+#include "pages/AnswerDispatcher.h"
 #include "reports/WorkbookConversion.h"
 #include "reports/WorkbookPackage.h"
 #include "reports/ui/PageExport.h"
@@ -74,22 +76,26 @@ TEST(WorkbookExportButton, DemoFormPageFillsItsWorkbooksFromTheSpreadsheetButton
         {"--dir", box.string(), "--port", "0", "--books", (work.path() / "b.sqlite").string()});
     ASSERT_NE(server.Port(), 0) << server.Output();
     Link link(S);
-    TForm1 form(S, link);
+    test::MainWindowParts main{S, link};
+    TForm1 &form = main.form;
+    AnswerDispatcher &dispatcher = main.dispatcher;
+    OpenPages &pages = main.pageModel;
     form.FunctionButtonClickTimer()->stop();
     RecordingCommandDesktop desktop;
-    PageExport exporter(form, &desktop, nullptr);
+    JournalModel journal; // no journal shown
+    PageExport exporter(form, dispatcher, journal, &desktop, nullptr);
     exporter.SetPackageFiller(&FillWorkbookPackage);
-    MainWindowLoginHooks hooks(form);
+    MainWindowLoginHooks hooks(form, dispatcher);
     LoginDialogFields fields = DemoLoginFields(server.Port(), box);
     ASSERT_EQ(RunLoginSequence(S, link, fields, hooks).Outcome, LoginOutcome::LoggedIn)
         << ::testing::PrintToString(dialogs.shownTextsUtf8()) << server.Output();
     form.show();
 
-    form.Dispatcher().SendAndProcess("R EXCELBAL", 'R', "TabSheet", form.ServerFormsTreeView());
+    dispatcher.SendAndProcess("R EXCELBAL", 'R', "TabSheet", Asker::User);
     auto *page = qobject_cast<TMyTabSheet *>(
         FindPageByCaption(form.PageControl1(), S.FormCaptionByName("EXCELBAL")));
     ASSERT_NE(page, nullptr);
-    form.Pages().Activate(page);
+    pages.SetCurrent(page->Index());
     dialogs.clear();
     form.ExcelButton()->click();
 
