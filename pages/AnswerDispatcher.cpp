@@ -36,7 +36,7 @@ private:
 
 AnswerDispatcher::AnswerDispatcher(Session &S, RequestLink &Link, OpenPages &Pages,
                                    PopupAnswerList &Popups, QObject *parent)
-    : QObject(parent), m_session(S), m_link(Link), m_popups(Popups), m_requests(S, Link),
+    : QObject(parent), m_session(S), m_link(Link), m_popups(Popups), m_requests(Link),
       m_answers(S, Pages), m_forms(S, m_answers, m_markup)
 {
 }
