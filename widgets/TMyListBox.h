@@ -55,6 +55,9 @@ public:
     // list's font. Kept through a change of the font; a new fill sets it
     // again. The model keeps the size as its last row's size hint.
     void SetHorizontalExtent(std::size_t Chars);
+    // Lays the lines out now rather than on the view's timer, which would
+    // run after the paint already due: that paint would draw no lines.
+    void LayOutLines() { executeDelayedItemsLayout(); }
 
 signals:
     void Clicked();

@@ -75,6 +75,7 @@ void DrawFilledList(TMyListBox *List, const FormPage &Page, int TopRow)
     List->setCurrentRow(Page.SelectedLine);
     DebugLog("AFTER ItemIndex := Tag;");
     DebugLog("CurrentTopIndex=" + std::to_string(TopRow));
+    List->LayOutLines();
     DebugLog("TopIndex=" + std::to_string(List->indexAt(QPoint(1, 1)).row()));
     if (TopRow >= 0 && TopRow < List->count())
         List->scrollTo(List->model()->index(TopRow, 0), QAbstractItemView::PositionAtTop);

@@ -202,7 +202,7 @@ void TForm1::ConnectSession()
 }
 
 // What the dispatcher asks of the window: its boxes, the deferred refresh
-// of stale pages, the status bar and the window shown anew after an answer.
+// of stale pages, the status bar repainted after an answer.
 void TForm1::ConnectDispatcher()
 {
     connect(&m_dispatcher, &AnswerDispatcher::MessageRaised, this,
@@ -211,10 +211,7 @@ void TForm1::ConnectDispatcher()
             &TForm1::EnableBceButtonClickTimer);
     connect(&m_dispatcher, &AnswerDispatcher::DeferredRefreshCancelled, this,
             &TForm1::StopBceButtonClickTimer);
-    connect(&m_dispatcher, &AnswerDispatcher::AnswerProcessed, this, [this] {
-        RepaintStatusBar();
-        update();
-    });
+    connect(&m_dispatcher, &AnswerDispatcher::AnswerProcessed, this, &TForm1::RepaintStatusBar);
 }
 
 void TForm1::BuildLayout()
