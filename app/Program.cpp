@@ -1,9 +1,10 @@
 #include "app/Program.h"
 
+#include "app/WindowPlacement.h"
 #include "core/ExeDir.h"
 #include "core/Session.h"
 #include "core/TerminationSignals.h"
-#include "journal/JournalModel.h"
+#include "journal/ui/AccountCommandButtons.h"
 #include "journal/ui/JournalActions.h"
 #include "journal/ui/JournalWindows.h"
 #include "journal/ui/OperationEditor.h"
@@ -22,7 +23,6 @@
 #include "mainwindow/ui/MainWindowLoginHooks.h"
 #include "mainwindow/ui/OpenFormsKeeping.h"
 #include "mainwindow/ui/OptionsWindowOnDemand.h"
-#include "mainwindow/ui/PopupAnswers.h"
 #include "mainwindow/ui/QtDialogs.h"
 #include "mainwindow/ui/QtTranslation.h"
 #include "mainwindow/ui/SoftCommandRunner.h"
@@ -34,16 +34,21 @@
 #include "reports/ReportMarkup.h"
 #include "reports/ui/PageExport.h"
 #include "reports/ui/PagePrinting.h"
+#include "reports/ui/PageSources.h"
 #include "settings/SoundPlayer.h"
 #include "tools/ui/TAboutBox.h"
 #include "tools/ui/TSpeedometerForm.h"
 #include "tools/ui/TSysInfoForm.h"
 #include "tools/ui/ToolWindows.h"
+#include "widgets/CommandActions.h"
 #include "widgets/PngByNameStyle.h"
 #include "widgets/WindowOnDemand.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QStyle>
+#include <QTableView>
+#include <QTreeWidget>
 #include <memory>
 #include <string>
 
@@ -77,34 +82,37 @@ struct Program::Parts {
     OpenPages pageModel;
     PopupAnswerList popupAnswers;
     AnswerDispatcher dispatcher{session, link, pageModel, popupAnswers};
-    TForm1 form1{session, link, dispatcher};
+    // The commands of the tool bar, the menus and the key map.
+    CommandActions actions;
+    TForm1 form1{session, link, actions, dispatcher};
     bool linkJoined = (ConnectLinkToMainWindow(link, form1), true);
-    // The windows of the pages and the pop-up answers.
+    // The view of the pages, placed on the main window's page control.
     FormPages formPages{form1, dispatcher};
-    PopupAnswers popupWindows{form1, popupAnswers};
     // Long waits for the server show the wait window with its stop button.
     TWaitForm waitForm{&form1};
     bool waitJoined = (link.SetWaitObserver(&waitForm), true);
-    JournalWindows journal{form1, dispatcher};
-    OperationEditorWindow operationEditor{form1, dispatcher, formPages, journal};
-    OperationTreeKeys treeKeys{form1, journal.Tree()};
+    JournalWindows journal{session, link, actions, dispatcher};
+    OperationEditorWindow operationEditor{{session, link, actions, dispatcher, formPages}, journal};
+    OperationTreeKeys treeKeys{journal.Tree()};
+    bool windowsPlaced = PlaceWindows();
     // Children of the main window: the idle timers, the menu's and tool
     // bar's own commands, the open pages and the cache at the end of the
     // run and the pin.
     IdleTimers *idleTimers = new IdleTimers(form1, dispatcher);
+    bool idleJoined = (ConnectLinkToIdleTimers(link, *idleTimers), true);
     MainWindowCommands *commands = new MainWindowCommands(form1, dispatcher);
     OpenFormsKeeper *keeper = new OpenFormsKeeper(form1, pageModel);
     // The options window is made when first asked for; its world clock runs
     // from the start.
     OptionsWindowOnDemand optionsForm{session, form1, dispatcher};
+    bool optionsJoined = JoinOptions();
     FormInteraction formInteraction{form1, dispatcher, formPages};
     bool formsJoined = JoinFormInteraction();
     MainWindowLoginHooks loginHooks{form1, dispatcher};
     TRegDlg loginDialog{session, link, &loginHooks};
     bool loginJoined = JoinLogin();
     // Windows that a run may never open are made on first use.
-    WindowOnDemand<TSysInfoForm> sysInfoForm{
-        [this] { return std::make_unique<TSysInfoForm>(session); }};
+    WindowOnDemand<TSysInfoForm> sysInfoForm{[this] { return std::make_unique<TSysInfoForm>(); }};
     WindowOnDemand<TSpeedometerForm> speedometerForm{
         [this] { return std::make_unique<TSpeedometerForm>(session); }};
     WindowOnDemand<TPreviewForm> previewForm{[this] {
@@ -116,16 +124,35 @@ struct Program::Parts {
     // the active page.
     ReportMarkup reportMarkup{session};
     bool markupJoined = (dispatcher.SetReportMarkup(&reportMarkup), true);
-    PageExport pageExport{form1, dispatcher, journal.Grid().Model(), nullptr,
-                          &formInteraction.Preview()};
-    PagePrinting pagePrinting{form1, pageModel, previewForm};
-    WindowOnDemand<TAboutBox> aboutBox{[this] { return std::make_unique<TAboutBox>(session); }};
-    bool toolsJoined = (ConnectToolWindows(form1, sysInfoForm, speedometerForm, aboutBox), true);
+    PageSources pageSources{session, actions, dispatcher, journal.Grid().View(), &form1};
+    PageExport pageExport{pageSources, nullptr, &formInteraction.Preview()};
+    bool exportJoined =
+        (QObject::connect(&form1, &TForm1::RunEnded, &pageExport, &PageExport::RemoveExports),
+         true);
+    PagePrinting pagePrinting{pageSources, previewForm};
+    WindowOnDemand<TAboutBox> aboutBox{[this] { return std::make_unique<TAboutBox>(); }};
+    bool toolsJoined = (ConnectToolWindows(actions, sysInfoForm, speedometerForm, aboutBox), true);
     bool endJoined = JoinEndOfRun();
     TerminationSignals endSignals;
     bool signalsJoined = JoinSignals();
 
 private:
+    bool PlaceWindows()
+    {
+        PlaceJournalWindows(form1, journal);
+        PlaceOperationEditor(form1, operationEditor);
+        return true;
+    }
+    // The journal takes the look the options choose; "Сегодня" makes the
+    // editor's date today after the options' own steps.
+    bool JoinOptions()
+    {
+        QObject::connect(&optionsForm, &OptionsWindowOnDemand::JournalLookChosen, &journal.Grid(),
+                         &JournalGrid::ApplyJournalView);
+        QObject::connect(actions[Command::NoName], &QAction::triggered, &operationEditor.Editor(),
+                         &OperationEditor::SetDateToday);
+        return true;
+    }
     bool CheckHome()
     {
         session.SetDialogs(&dialogs);
@@ -139,6 +166,8 @@ private:
     bool JoinFormInteraction()
     {
         commands->ConnectFormLists(formInteraction.Lists());
+        QObject::connect(&formInteraction.Lists(), &FormListActions::AccountEditChanged,
+                         &operationEditor.Accounts(), &AccountCommandButtons::EditChange);
         QObject::connect(&journal.Actions(), &JournalActions::AutotrackStartedOnFormPage,
                          &formInteraction.Lists(), &FormListActions::PageListClick);
         QObject::connect(&formInteraction.Commands(), &SoftCommandRunner::JournalJumpAnswered,
@@ -153,6 +182,7 @@ private:
     bool JoinLogin()
     {
         loginHooks.SetOptionsWindow(&optionsForm);
+        loginHooks.SetIdleTimers(idleTimers);
         form1.SetLoginDialog(&loginDialog);
         return true;
     }

@@ -4,6 +4,7 @@
 #include "JournalBenchTexts.h"
 #include "OffscreenBenchApp.h"
 #include "RunTimesReporter.h"
+#include "app/WindowPlacement.h"
 #include "core/ExeDir.h"
 #include "core/Session.h"
 #include "core/TextPieces.h"
@@ -17,6 +18,7 @@
 #include "link/RequestLink.h"
 #include "mainwindow/ui/TForm1.h"
 #include "tests/ui/MainWindowParts.h"
+#include "widgets/CommandActions.h"
 #include "widgets/TMultiline.h"
 
 #include <QApplication>
@@ -68,12 +70,14 @@ std::vector<std::string> HundredLines()
 struct Editor {
     Session S;
     TitleLink link{S};
-    test::MainWindowParts main{S, link};
+    CommandActions commands;
+    test::MainWindowParts main{S, link, commands};
     TForm1 &form = main.form;
-    JournalReloads reloads{main.dispatcher};
+    JournalReloads reloads{main.dispatcher, link};
     HeldOperationKinds kinds;
     NoJournal journal;
-    OperationEditorWindow window{form, main.dispatcher, main.pages, reloads, kinds, journal};
+    OperationEditorWindow window{
+        {S, link, commands, main.dispatcher, main.pages}, reloads, kinds, journal};
     std::vector<std::string> lines = HundredLines();
 
     Editor()
@@ -82,7 +86,7 @@ struct Editor {
         S.UserName = "REG";
         S.ReportYear = S.FirstYear = S.SecondYear = 2026;
         kinds.Load(bench::TreeText());
-        form.FunctionButtonClickTimer()->stop();
+        PlaceOperationEditor(form, window);
         form.resize(1100, 700);
         form.show();
     }

@@ -13,6 +13,7 @@
 #include "pages/AnswerDispatcher.h"
 #include "pages/ServerFormText.h"
 #include "tests/ui/MainWindowParts.h"
+#include "widgets/CommandActions.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -64,10 +65,10 @@ void BM_DispatchFormIntoNewPage(benchmark::State &state)
     AnsweringLink link(S);
     const std::string answer = BigForm(true);
     int n = 0;
+    CommandActions commands;
     for (auto _ : state) {
         state.PauseTiming();
-        auto main = std::make_unique<test::MainWindowParts>(S, link);
-        main->form.FunctionButtonClickTimer()->stop();
+        auto main = std::make_unique<test::MainWindowParts>(S, link, commands);
         S.ClearLoginTables();
         S.FormsRegistry[3] = {"BIG", "Big form", ""};
         S.FormsCount = 4;

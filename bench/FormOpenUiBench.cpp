@@ -38,6 +38,7 @@
 #include "pages/AnswerDispatcher.h"
 #include "platform/Qddll.h"
 #include "tests/ui/MainWindowParts.h"
+#include "widgets/CommandActions.h"
 #include "widgets/TMyListBox.h"
 #include "widgets/TPageControl.h"
 
@@ -152,6 +153,7 @@ struct FormWindow {
     Session S;
     Link link{S};
     TimedLink timed{link};
+    CommandActions commands;
     std::unique_ptr<test::MainWindowParts> main;
     TForm1 *form = nullptr;
 
@@ -159,7 +161,7 @@ struct FormWindow {
     {
         S.TcpMode = true;
         S.IdTCPClient1 = {"127.0.0.1", Peer().Port(), ""};
-        main = std::make_unique<test::MainWindowParts>(S, timed);
+        main = std::make_unique<test::MainWindowParts>(S, timed, commands);
         form = &main->form;
         ConnectLinkToMainWindow(link, *form);
         // What the login leaves, after the window was made (a new window
@@ -169,7 +171,6 @@ struct FormWindow {
             S.AppendFormsRegistryRow(FormName(i), "Баланс "_w + std::to_string(i));
         S.Credentials = "U"_w + "·"_w + "P" + "·"_w;
         S.OptionsHeader = "600A2L@@";
-        form->FunctionButtonClickTimer()->stop();
         form->show();
         QApplication::processEvents();
     }

@@ -2,6 +2,7 @@
 // * BM_ShowJournal/N: a journal answer of N lines dispatched into the grid:
 //   read into rows, put into the model, the columns placed, the rows in
 //   view measured, and the view painted once;
+// * BM_ShowJournalTableLook/N: the same in the table look;
 // * BM_PlainTableView/N beside it: the least that showing those lines costs,
 //   a plain QTableView of the same size over a model that cuts the same
 //   answer into lines and a line into its fields when a cell is drawn.
@@ -24,6 +25,7 @@
 #include "OffscreenBenchApp.h"
 #include "ResidentMemory.h"
 #include "RunTimesReporter.h"
+#include "app/WindowPlacement.h"
 #include "core/ExeDir.h"
 #include "core/Session.h"
 #include "journal/ui/JournalDelegate.h"
@@ -34,6 +36,7 @@
 #include "mainwindow/ui/TForm1.h"
 #include "pages/AnswerDispatcher.h"
 #include "tests/ui/MainWindowParts.h"
+#include "widgets/CommandActions.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -57,9 +60,22 @@ void BM_ShowJournal(benchmark::State &state)
     JournalWindow w;
     for (auto _ : state)
         w.Show(answer);
-    state.counters["rows"] = w.form.StringGrid1()->model()->rowCount();
+    state.counters["rows"] = w.journal.Grid().View()->model()->rowCount();
 }
 BENCHMARK(BM_ShowJournal)->Arg(1000)->Arg(10000)->Arg(25000)->Unit(benchmark::kMillisecond);
+
+// The same in the table look, whose comment column grows to the widest
+// comment of every row.
+void BM_ShowJournalTableLook(benchmark::State &state)
+{
+    const std::string answer = JournalAnswer(static_cast<int>(state.range(0)));
+    JournalWindow w;
+    w.journal.Grid().ApplyJournalView(false, true);
+    for (auto _ : state)
+        w.Show(answer);
+    state.counters["rows"] = w.journal.Grid().View()->model()->rowCount();
+}
+BENCHMARK(BM_ShowJournalTableLook)->Arg(25000)->Unit(benchmark::kMillisecond);
 
 // A plain model over the lines of a journal answer: the lines found once,
 // a line cut into its fields only when one of its cells is asked for.
@@ -112,7 +128,7 @@ struct PlainJournalView {
         QSize size;
         {
             JournalWindow w;
-            size = w.form.StringGrid1()->size();
+            size = w.journal.Grid().View()->size();
         }
         view.setModel(&model);
         view.resize(size);
@@ -188,7 +204,7 @@ void BM_ScrollJournalToEndAndBack(benchmark::State &state)
 {
     JournalWindow w;
     w.Show(JournalAnswer(kMaxJournalRows));
-    QTableView *v = w.form.StringGrid1();
+    QTableView *v = w.journal.Grid().View();
     const long long before = w.journal.Grid().Delegate().PaintCount();
     int scrolls = 0;
     int inView = 0;
@@ -222,12 +238,13 @@ void ReportJournalMemory()
     S.IdTCPClient1 = {"127.0.0.1", peer.Port(), ""};
     S.Credentials = "REG·1·"_w;
     S.OptionsHeader = "600A2L@@";
-    test::MainWindowParts main{S, link};
+    CommandActions commands;
+    test::MainWindowParts main{S, link, commands};
     TForm1 &form = main.form;
     AnswerDispatcher &dispatcher = main.dispatcher;
     ConnectLinkToMainWindow(link, form);
-    JournalWindows journal{form, dispatcher};
-    form.FunctionButtonClickTimer()->stop();
+    JournalWindows journal{S, link, commands, dispatcher};
+    PlaceJournalWindows(form, journal);
     form.resize(1120, 740);
     form.show();
     QApplication::processEvents();
@@ -240,7 +257,7 @@ void ReportJournalMemory()
     const long after = ResidentKiB();
     std::printf("journal of %d rows through the link and shown in the grid: resident memory "
                 "added %.1f MiB (target: 8 MiB at most)\n",
-                form.StringGrid1()->model()->rowCount(),
+                journal.Grid().View()->model()->rowCount(),
                 static_cast<double>(after - before) / 1024.0);
 }
 

@@ -4,12 +4,14 @@
 #pragma once
 
 #include "AnsweringLink.h"
+#include "app/WindowPlacement.h"
 #include "core/Session.h"
 #include "core/Win1251.h"
 #include "journal/ui/JournalWindows.h"
 #include "mainwindow/ui/TForm1.h"
 #include "pages/AnswerDispatcher.h"
 #include "tests/ui/MainWindowParts.h"
+#include "widgets/CommandActions.h"
 
 #include <QApplication>
 #include <QTableView>
@@ -20,15 +22,16 @@ namespace qdm::bench {
 struct JournalWindow {
     Session S;
     AnsweringLink link{S, "OK\r\n"}; // every request: an empty journal
-    test::MainWindowParts main{S, link};
+    CommandActions commands;
+    test::MainWindowParts main{S, link, commands};
     TForm1 &form = main.form;
-    JournalWindows journal{form, main.dispatcher};
+    JournalWindows journal{S, link, commands, main.dispatcher};
 
     JournalWindow()
     {
-        form.FunctionButtonClickTimer()->stop();
         S.Credentials = "REG·1·"_w;
         S.OptionsHeader = "600A2L@@";
+        PlaceJournalWindows(form, journal);
         form.resize(1120, 740);
         form.show();
         QApplication::processEvents();
@@ -37,7 +40,7 @@ struct JournalWindow {
     {
         main.dispatcher.ProcessServerAnswer(S.Credentials + S.OptionsHeader + "·J O"_w, answer, 'J',
                                             "J");
-        form.StringGrid1()->viewport()->repaint();
+        journal.Grid().View()->viewport()->repaint();
     }
 };
 

@@ -31,11 +31,12 @@ void BM_ExportJournal(benchmark::State &state)
     JournalWindow w;
     w.Show(JournalAnswer(kMaxJournalRows));
     SilentDesktop desktop;
-    PageExport exporter(w.form, w.main.dispatcher, w.journal.Grid().Model(), &desktop, nullptr);
+    const PageSources sources{w.S, w.commands, w.main.dispatcher, w.journal.Grid().View(), &w.form};
+    PageExport exporter(sources, &desktop, nullptr);
     w.main.pageModel.SetCurrent(kJournalPage);
     for (auto _ : state)
         exporter.ExternalApplicationButtonClick(ExportTarget::Browser);
-    state.counters["rows"] = w.form.StringGrid1()->model()->rowCount();
+    state.counters["rows"] = w.journal.Grid().View()->model()->rowCount();
 }
 BENCHMARK(BM_ExportJournal)->Unit(benchmark::kMillisecond)->UseRealTime();
 

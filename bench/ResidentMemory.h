@@ -2,6 +2,7 @@
 #pragma once
 
 #include <fstream>
+#include <string>
 #include <unistd.h>
 
 namespace qdm::bench {
@@ -14,6 +15,17 @@ inline long ResidentKiB()
     long resident = 0;
     statm >> size >> resident;
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// The peak resident set size in KiB ("VmHWM" of /proc/self/status); writing
+// "5" to /proc/self/clear_refs starts a new peak. 0 when it cannot be read.
+inline long PeakResidentKiB()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stol(line.substr(6));
+    return 0;
 }
 
 } // namespace qdm::bench

@@ -6,11 +6,18 @@
 // The counters give the package sizes and the resident memory the run grew
 // by: it follows the sheet's size, never a grid of the sheet's limits.
 #include "ResidentMemory.h"
+#include "core/CodePages.h"
+#include "reports/ExcelBlocks.h"
 #include "reports/WorkbookPackage.h"
+#include "reports/WorkbookRun.h"
+#include "reports/ZipPackage.h"
 #include "tests/support/MinimalWorkbook.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -94,6 +101,83 @@ void BM_FiftyThousandRowSheet(benchmark::State &State)
     Fill(State, package, writes);
 }
 BENCHMARK(BM_FiftyThousandRowSheet)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A small package whose first sheet unpacks to MiB mebibytes of empty cells
+// "<c/>", all in its first row (one_row) or in rows of 16,384, one cell of
+// the first row written: the sheet is filled or refused by a bound;
+// peak_rss_MiB is the peak during the filling.
+void BM_EmptyCellSheet(benchmark::State &State)
+{
+    const std::size_t bytes = static_cast<std::size_t>(State.range(0)) << 20;
+    std::string package;
+    {
+        std::string rows;
+        rows.reserve(bytes + (1 << 20));
+        const bool oneRow = State.range(1) != 0;
+        std::string cells;
+        for (int c = 0; c < 16384; ++c)
+            cells += "<c/>";
+        rows = "<row r=\"1\">";
+        for (int r = 2; rows.size() < bytes; ++r)
+            rows += oneRow ? cells : "</row><row r=\"" + std::to_string(r) + "\">" + cells;
+        rows += "</row>";
+        package = Package({test::WorksheetXml(rows)});
+    }
+    const std::vector<SheetWrite> writes = {{1, 1, {SheetValue::Kind::Number, "1"}}};
+    long peak = 0;
+    bool filled = false;
+    for (auto _ : State) {
+        std::ofstream("/proc/self/clear_refs") << "5";
+        std::string out, error;
+        std::vector<std::string> refused;
+        filled = FillWorkbookPackage(package, writes, out, refused, error);
+        peak = std::max(peak, bench::PeakResidentKiB());
+    }
+    State.counters["package_KiB"] = static_cast<double>(package.size()) / 1024;
+    State.counters["filled"] = filled;
+    State.counters["peak_rss_MiB"] = static_cast<double>(peak) / 1024;
+}
+BENCHMARK(BM_EmptyCellSheet)
+    ->ArgsProduct({{16, 64, 250}, {1, 0}})
+    ->ArgNames({"MiB", "one_row"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// A report of 1,000,000 cell lines (1,000 rows of 1,000 numbers) filled
+// through the whole run: the blocks read, the workbook read, filled and its
+// copy written. peak_rss_MiB is the process's peak resident size during the
+// run (the peak is reset before it).
+void BM_MillionCellsThroughTheRun(benchmark::State &State)
+{
+    char dirTemplate[] = "/tmp/qdm-bench-XXXXXX";
+    const std::filesystem::path dir = mkdtemp(dirTemplate);
+    WorkbookPlaces places{dir / "books", dir / "filled", "stamp"};
+    std::filesystem::create_directories(places.Workbooks);
+    std::ofstream(places.Workbooks / "big.xlsx", std::ios::binary)
+        << Package({test::WorksheetXml("")});
+    std::string report = "DDE EXCEL BEGIN C:\\BIG.XLSX\r\n";
+    for (int r = 1; r <= 1000; ++r)
+        for (int c = 1; c <= 1000; ++c)
+            report += std::to_string(r) + "," + std::to_string(c) + "," + std::to_string(r * c) +
+                      ".25\r\n";
+    report += "DDE EXCEL END\r\n";
+    long peak = 0;
+    for (auto _ : State) {
+        std::ofstream("/proc/self/clear_refs") << "5";
+        const std::vector<WorkbookOutcome> out =
+            FillWorkbooks(ReadExcelBlocks(report), places, &FillWorkbookPackage);
+        if (out.size() != 1 || !out[0].Filled) {
+            State.SkipWithError("not filled");
+            break;
+        }
+        peak = std::max(peak, bench::PeakResidentKiB());
+        std::filesystem::remove(out[0].Copy);
+    }
+    State.counters["report_MiB"] = static_cast<double>(report.size()) / (1 << 20);
+    State.counters["peak_rss_MiB"] = static_cast<double>(peak) / 1024;
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_MillionCellsThroughTheRun)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

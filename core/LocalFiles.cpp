@@ -24,23 +24,33 @@ std::string ReadTextFile(const std::string &FileName)
     if (fd < 0)
         return {};
     std::string data;
-    const bool whole = ReadRegularFileFromFd(fd, data, kMaxTextFile);
+    const FileReadOutcome outcome = ReadRegularFileFromFd(fd, data, kMaxTextFile);
     ::close(fd);
-    if (!whole) // a partial text would pass for the whole file
+    if (outcome == FileReadOutcome::Refused)
         return {};
+    return TextFileLines(data, outcome == FileReadOutcome::Whole);
+}
 
+std::string TextFileLines(std::string_view Data, bool Whole)
+{
+    // A read that failed leaves a line cut where the read stopped: only the
+    // lines read before it count.
+    if (!Whole) {
+        const std::size_t lf = Data.rfind('\n');
+        Data = lf == std::string_view::npos ? std::string_view() : Data.substr(0, lf + 1);
+    }
     std::string text;
-    text.reserve(data.size() + data.size() / 16 + 2);
+    text.reserve(Data.size() + Data.size() / 16 + 2);
     std::size_t pos = 0;
-    while (pos < data.size()) {
-        auto lf = data.find('\n', pos);
-        const bool last = lf == std::string::npos;
+    while (pos < Data.size()) {
+        auto lf = Data.find('\n', pos);
+        const bool last = lf == std::string_view::npos;
         if (last)
-            lf = data.size();
+            lf = Data.size();
         std::size_t end = lf;
-        if (!last && end > pos && data[end - 1] == '\r')
+        if (!last && end > pos && Data[end - 1] == '\r')
             --end;
-        text.append(data, pos, end - pos);
+        text.append(Data, pos, end - pos);
         text += "\r\n";
         pos = lf + 1;
     }

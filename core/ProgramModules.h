@@ -1,10 +1,10 @@
 // Parts of the client kept in loadable modules beside the executable and
 // loaded when first used, so that the libraries only they need (Qt Print
-// Support; minizip and pugixml) cost no memory in a run that never prints or
-// fills a workbook.
+// Support; minizip and pugixml; libjpeg) cost no memory in a run that never
+// prints, fills a workbook or shows a picture.
 //
 // A module is a shared object of our own built with the client
-// ("qdm-print.so", "qdm-workbook.so"). It exports one C entry point, whose
+// ("qdm-print.so", "qdm-workbook.so", "qdm-jpeg.so"). It exports one C entry point, whose
 // name carries the number of the interface it implements, so that a module
 // left from another build is refused instead of called (the number goes up
 // whenever the entry's signature or a class it passes changes); everything
@@ -20,6 +20,7 @@ namespace qdm {
 
 inline constexpr char kPrintModuleFile[] = "qdm-print.so";
 inline constexpr char kWorkbookModuleFile[] = "qdm-workbook.so";
+inline constexpr char kJpegModuleFile[] = "qdm-jpeg.so";
 
 // The directory of the running executable, with a trailing "/": where the
 // modules lie (the build tree, and the program's directory where it is
@@ -32,5 +33,16 @@ std::string ProgramDirectory();
 // or lacks the entry point.
 void *ModuleEntry(const std::string &Directory, const char *File, const char *Entry,
                   std::string &Why);
+
+// What the entry point `Function Entry()` of a module returns: the
+// module's function; nullptr with Why as `ModuleEntry` gives it.
+template <typename Function>
+Function ModuleFunction(const std::string &Directory, const char *File, const char *Entry,
+                        std::string &Why)
+{
+    using EntryPoint = Function (*)();
+    const auto entry = reinterpret_cast<EntryPoint>(ModuleEntry(Directory, File, Entry, Why));
+    return entry ? entry() : nullptr;
+}
 
 } // namespace qdm

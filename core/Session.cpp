@@ -68,12 +68,7 @@ void Session::ResetLoginState()
     AutotrackRow = 0;
     KeyHeld = 0;
     EditorEntered = false;
-    ConnectionIcon = RateIcon = 0;
-    RateText.clear();
-    RateUnitText.clear();
     FormFont = FontInfo{};
-    WindowsVersionCode = 0;
-    AboutExtraText.clear();
 }
 
 void Session::ClearLoginTables()
@@ -157,11 +152,6 @@ void Session::SetReportRangeCaption(const std::string &Caption)
 {
     OptionsPeriod.ReportRangeCaption = Caption;
     emit ReportRangeChanged(Caption);
-}
-
-void Session::NoteExchangeAnswered()
-{
-    emit ExchangeAnswered();
 }
 
 } // namespace qdm

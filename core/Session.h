@@ -109,13 +109,7 @@ public:
     int AutotrackRow = 0;
     std::uint16_t KeyHeld = 0; // 16 while Shift is held, else 0
     bool EditorEntered = false;
-    int ConnectionIcon = 0;
-    int RateIcon = 0;
-    std::string RateText;
-    std::string RateUnitText;
     FontInfo FormFont;
-    int WindowsVersionCode = 0;
-    std::string AboutExtraText;
 
     // --- The link's settings (not touched by `ResetLoginState`) -------------
     bool TcpMode = false;  // the TCP/IP bridge; off: the exchange directory
@@ -175,9 +169,6 @@ public:
     void PlaySoundFile(const std::string &FileName);
     // Stores the main menu's period marks and announces them.
     void SetReportRangeCaption(const std::string &Caption);
-    // The link's word that an exchange has just brought an answer; announced
-    // as `ExchangeAnswered`.
-    void NoteExchangeAnswered();
 
 signals:
     // Text was posted for status panel Panel.
@@ -190,9 +181,6 @@ signals:
     void SoundRequested(const std::string &FileName);
     // The main menu item `ReportRange` shows Caption.
     void ReportRangeChanged(const std::string &Caption);
-    // An exchange with the server has just brought an answer (the link is
-    // up again after a failure, if there was one).
-    void ExchangeAnswered();
 
 private:
     mutable StderrDialogs m_fallbackDialogs;

@@ -12,18 +12,16 @@
 // All texts are Windows-1251 byte strings.
 #pragma once
 
+#include "core/UserMessage.h"
+
 #include <string>
 #include <vector>
 
 namespace qdm {
 
-enum class BoxKind { Information, Warning, Error, Confirmation };
-
 enum class BoxButtons { Ok, YesNo, YesNoCancel, OkCancel };
 
 enum class BoxAnswer { Ok, Yes, No, Cancel };
-
-struct UserMessage;
 
 class UserDialogs {
 public:

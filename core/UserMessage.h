@@ -5,13 +5,13 @@
 // All texts are Windows-1251, as the box shows them.
 #pragma once
 
-#include "core/UserDialogs.h"
-
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace qdm {
+
+enum class BoxKind { Information, Warning, Error, Confirmation };
 
 struct UserMessage {
     BoxKind Kind = BoxKind::Error;

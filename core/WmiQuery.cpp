@@ -162,6 +162,67 @@ long LoadPercentage(const MachineFiles &M, std::size_t Processors)
     return std::lround(std::min(100.0, 100.0 * load / static_cast<double>(Processors)));
 }
 
+// The management classes' code of the processor architecture the system
+// runs on, from the kernel's machine name: 0 x86, 1 MIPS, 2 Alpha, 3
+// PowerPC, 5 ARM, 6 Itanium, 9 x64, 12 ARM64; -1 (null) for a name without
+// a code, or none.
+long ArchitectureCode(const std::string &Machine)
+{
+    auto starts = [&Machine](const char *p) { return Machine.rfind(p, 0) == 0; };
+    if (Machine == "x86_64" || Machine == "amd64")
+        return 9;
+    if (Machine == "x86" || (Machine.size() == 4 && Machine[0] == 'i' && Machine[1] >= '3' &&
+                             Machine[1] <= '6' && Machine.compare(2, 2, "86") == 0))
+        return 0;
+    if (Machine == "aarch64" || Machine == "arm64")
+        return 12;
+    if (starts("arm"))
+        return 5;
+    if (Machine == "ia64")
+        return 6;
+    if (starts("mips"))
+        return 1;
+    if (starts("alpha"))
+        return 2;
+    if (starts("ppc") || starts("powerpc"))
+        return 3;
+    return -1;
+}
+
+// The processor families of the firmware's processor records (structure
+// type 4 of its table, in their order), which the management class
+// reports; empty when the table cannot be read (it is root's only) or holds
+// none. The table comes from the firmware: every length is checked.
+std::vector<long> FirmwareProcessorFamilies(const MachineFiles &M)
+{
+    std::vector<long> families;
+    const auto table = M.Text("sys/firmware/dmi/tables/DMI", std::size_t{1} << 20);
+    if (!table)
+        return families;
+    const std::string &t = *table;
+    auto byte = [&t](std::size_t at) { return static_cast<unsigned char>(t[at]); };
+    std::size_t at = 0;
+    while (at + 4 <= t.size()) {
+        const unsigned type = byte(at);
+        const std::size_t length = byte(at + 1);
+        if (length < 4 || at + length > t.size() || type == 127)
+            break;
+        if (type == 4 && length > 6) {
+            long family = byte(at + 6);
+            // 0xFE: the family is in the second, wider field.
+            if (family == 0xFE)
+                family = length >= 0x2A ? long(byte(at + 0x28)) | long(byte(at + 0x29)) << 8 : -1;
+            families.push_back(family);
+        }
+        // The record's texts follow its formatted part and end with two NULs.
+        std::size_t end = at + length;
+        while (end + 1 < t.size() && (t[end] != '\0' || t[end + 1] != '\0'))
+            ++end;
+        at = end + 2;
+    }
+    return families;
+}
+
 void PutX86(Instance &i, const CpuBlock &B, const std::string &Machine)
 {
     const int family = CpuNumber(B, "cpu family");
@@ -183,9 +244,7 @@ void PutX86(Instance &i, const CpuBlock &B, const std::string &Machine)
     }
     Put(i, "Name", Field(B, "model name"));
     Put(i, "Manufacturer", Field(B, "vendor_id"));
-    PutNumber(i, "Architecture", 0);
-    // The board's table, which would name the family, is not readable here.
-    PutNumber(i, "Family", 2);
+    PutNumber(i, "Architecture", ArchitectureCode(Machine));
     PutNumber(i, "Level", family);
     PutNumber(i, "Stepping", stepping);
     const int width = HasFlag(B, "lm") ? 64 : 32;
@@ -206,8 +265,8 @@ void PutArm(Instance &i, const CpuBlock &B, const std::string &Machine)
     Put(i, "Description", caption);
     Put(i, "Name", Field(B, "model name"));
     Put(i, "Manufacturer", Field(B, "CPU implementer"));
-    PutNumber(i, "Architecture", arch >= 8 ? 12 : 5);
-    PutNumber(i, "Family", 280);
+    PutNumber(i, "Architecture", ArchitectureCode(Machine));
+    PutNumber(i, "Family", 280); // ARM, as the processor's own block says
     PutNumber(i, "Level", arch);
     PutNumber(i, "Stepping", CpuNumber(B, "CPU revision"));
     const int width = arch >= 8 ? 64 : 32;
@@ -233,6 +292,7 @@ Instances Processors(const MachineFiles &M)
         }
     }
     const std::string machine = ReadKernel(M).Machine;
+    const std::vector<long> families = FirmwareProcessorFamilies(M);
     std::vector<Instance> list;
     for (std::size_t n = 0; n < packages.size(); ++n) {
         const CpuBlock &b = *packages[n];
@@ -242,6 +302,10 @@ Instances Processors(const MachineFiles &M)
             PutX86(i, b, machine);
         else
             PutArm(i, b, machine);
+        // The family is the firmware's record of the package; without it
+        // an x86 processor's family cannot be known (null).
+        if (n < families.size())
+            PutNumber(i, "Family", families[n]);
         Put(i, "DeviceID", "CPU" + std::to_string(n));
         Put(i, "Role", std::string("CPU"));
         PutNumber(i, "ProcessorType", 3);

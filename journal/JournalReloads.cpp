@@ -30,7 +30,7 @@ bool AskedFor(const std::string &Command, const std::string &Query)
 
 } // namespace
 
-JournalReloads::JournalReloads(AnswerDispatcher &Dispatcher, QObject *parent)
+JournalReloads::JournalReloads(AnswerDispatcher &Dispatcher, RequestLink &Link, QObject *parent)
     : QObject(parent), m_session(Dispatcher.session()), m_dispatcher(Dispatcher),
       m_pages(Dispatcher.Pages())
 {
@@ -39,7 +39,7 @@ JournalReloads::JournalReloads(AnswerDispatcher &Dispatcher, QObject *parent)
     connect(&Dispatcher, &AnswerDispatcher::JournalRefreshAsked, this,
             &JournalReloads::RefreshJournalPage);
     connect(&Dispatcher, &AnswerDispatcher::JournalArrived, this, &JournalReloads::LoadArrived);
-    connect(&m_session, &Session::ExchangeAnswered, this, &JournalReloads::ExchangeAnswered);
+    connect(&Link, &RequestLink::ExchangeAnswered, this, &JournalReloads::ExchangeAnswered);
 }
 
 LinkReply JournalReloads::Load(const std::string &Query, char Letter, const std::string &Context)

@@ -1,6 +1,6 @@
 // When the journal is asked for again, once per event that needs it. It
 // listens to what the dispatcher announces (pages/AnswerDispatcher.h) and to
-// the session's word that an exchange was answered:
+// the link's word that an exchange was answered:
 // * a write to the journal answered (letter O; D with "удалено") reloads the
 //   journal when it is the active page, under the write's letter and
 //   context;
@@ -36,8 +36,9 @@ class Session;
 class JournalReloads : public QObject {
     Q_OBJECT
 public:
-    // The requests go through Dispatcher's requester, the answers to it.
-    explicit JournalReloads(AnswerDispatcher &Dispatcher, QObject *parent = nullptr);
+    // The requests go through Dispatcher's requester, the answers to it;
+    // Link is the one they travel on.
+    JournalReloads(AnswerDispatcher &Dispatcher, RequestLink &Link, QObject *parent = nullptr);
 
     // A write of the operation of Day may have been carried out: the
     // journal that shows that day is asked for once the server answers

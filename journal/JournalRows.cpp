@@ -204,6 +204,16 @@ std::vector<int> JournalRows::LongestAmounts(size_t Count) const
     return rows;
 }
 
+std::string_view JournalRows::CommentOfLine(int Index) const
+{
+    if (Index < 0 || Index >= size())
+        return {};
+    if (m_lineSpans[static_cast<size_t>(Index)].Cells)
+        return (*this)[Index].Comment();
+    const std::string_view line = LineOf(Index);
+    return !line.empty() && line[0] == 'O' ? LineTailComment(line) : std::string_view();
+}
+
 std::string JournalHeading(int Column)
 {
     switch (Column) {

@@ -117,6 +117,11 @@ public:
     // The last rows (at most Count, the last first) whose amount is the
     // longest by characters or one shorter: where the widest amount is.
     std::vector<int> LongestAmounts(size_t Count) const;
+    // A row's comment without reading the row: a row read already gives its
+    // comment, any other the comment its line's tail holds, which is the
+    // comment unless the parser finds no kind for the line (its comment is
+    // then one blank). '' outside the rows.
+    std::string_view CommentOfLine(int Index) const;
 
 private:
     friend class JournalRow;

@@ -4,6 +4,9 @@
 #include "core/TextPieces.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -61,19 +64,58 @@ std::string_view NextPiece(std::string_view &S)
     return head;
 }
 
-// Where the first run of at least N "·" in S begins; npos when there is
-// none. (One pass over S: a line holds many single "·".)
-size_t FindSeparators(std::string_view S, size_t N)
+// Where the first runs of at least three and of at least four "·" in S
+// begin; npos for none. One pass over S, eight positions at a time: a line
+// holds many single "·", and every journal line is cut at its tail.
+struct DotRuns {
+    size_t Three = std::string_view::npos;
+    size_t Four = std::string_view::npos;
+};
+
+DotRuns FirstDotRuns(std::string_view S)
 {
-    for (size_t at = S.find(kDot); at != std::string_view::npos; at = S.find(kDot, at)) {
-        size_t end = at;
-        while (end < S.size() && S[end] == kDot)
-            ++end;
-        if (end - at >= N)
-            return at;
-        at = end;
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
+    constexpr std::uint64_t kDots = kOnes * static_cast<unsigned char>(kDot);
+    // The top bit of each byte of S[at .. at + 7] that is a "·", exactly
+    // (no borrow between bytes).
+    auto dots = [&S](size_t at) {
+        std::uint64_t word;
+        std::memcpy(&word, S.data() + at, 8);
+        const std::uint64_t x = word ^ kDots;
+        return ~(((x & kLow7) + kLow7) | x | kLow7);
+    };
+    DotRuns r;
+    size_t i = 0;
+    if (S.size() >= 16) {
+        // Bytes i .. i + 7 and the next eight: where three and four "·"
+        // in a row begin among the first eight.
+        std::uint64_t here = dots(0);
+        for (; i + 16 <= S.size(); i += 8) {
+            const std::uint64_t next = dots(i + 8);
+            const std::uint64_t three = here & (here >> 8 | next << 56) & (here >> 16 | next << 48);
+            if (three) {
+                if (r.Three == std::string_view::npos)
+                    r.Three = i + static_cast<size_t>(std::countr_zero(three)) / 8;
+                if (const std::uint64_t four = three & (here >> 24 | next << 40)) {
+                    r.Four = i + static_cast<size_t>(std::countr_zero(four)) / 8;
+                    return r;
+                }
+            }
+            here = next;
+        }
     }
-    return std::string_view::npos;
+    for (; i + 3 <= S.size(); ++i) {
+        if (S[i] != kDot || S[i + 1] != kDot || S[i + 2] != kDot)
+            continue;
+        if (r.Three == std::string_view::npos)
+            r.Three = i;
+        if (i + 3 < S.size() && S[i + 3] == kDot) {
+            r.Four = i;
+            return r;
+        }
+    }
+    return r;
 }
 
 std::string_view Short(std::string_view S)
@@ -137,22 +179,35 @@ void ReadHead(const std::string &line, const OperationDefaults &d, O &r)
     PadLeft(r.AmountStr, ' ', 15);
 }
 
+// A line cut at its tail: the head and path before it, the comment, and
+// the operator, stamp and key after it.
+struct LineTail {
+    std::string_view Path, Comment, Rest;
+};
+
+LineTail SplitTail(std::string_view whole)
+{
+    LineTail t{whole, {}, {}};
+    const DotRuns runs = FirstDotRuns(whole);
+    if (runs.Four != std::string_view::npos) {
+        t.Path = whole.substr(0, runs.Four);
+        t.Rest = whole.substr(runs.Four + 4);
+    } else if (runs.Three != std::string_view::npos) {
+        t.Path = whole.substr(0, runs.Three);
+        t.Rest = whole.substr(runs.Three + 3);
+        t.Comment = NextPiece(t.Rest);
+    }
+    return t;
+}
+
 // Splits off the tail; returns the path with the head dropped (a view of
 // the line).
 std::string_view ReadTail(const std::string &line, O &r)
 {
-    const std::string_view whole(line);
-    std::string_view path = whole;
-    std::string_view rest;
-    r.Comment.clear();
-    if (const size_t q = FindSeparators(whole, 4); q != std::string_view::npos) {
-        path = whole.substr(0, q);
-        rest = whole.substr(q + 4);
-    } else if (const size_t t = FindSeparators(whole, 3); t != std::string_view::npos) {
-        path = whole.substr(0, t);
-        rest = whole.substr(t + 3);
-        r.Comment.assign(NextPiece(rest));
-    }
+    LineTail tail = SplitTail(line);
+    std::string_view path = tail.Path;
+    std::string_view &rest = tail.Rest;
+    r.Comment.assign(tail.Comment);
     NextPiece(path); // the head
     r.Operator.assign(Short(NextPiece(rest)));
     r.TimeStamp.assign(Short(NextPiece(rest)));
@@ -263,6 +318,11 @@ std::string_view AmountWordOf(std::string_view Line, double &Amount)
     if (const auto d = DecimalOfText(word))
         Amount = *d;
     return Amount == 0 ? std::string_view() : word;
+}
+
+std::string_view LineTailComment(std::string_view Line)
+{
+    return SplitTail(Line).Comment;
 }
 
 size_t AmountTextSize(std::string_view Line)

@@ -73,6 +73,9 @@ void ParseOperationLineInto(const std::string &Line, const OperationTree *Tree,
 std::string_view AmountWordOf(std::string_view Line, double &Amount);
 // The length of that text, for a reader that needs no more of the line.
 size_t AmountTextSize(std::string_view Line);
+// The comment as the line's tail holds it ('' for a line without one); the
+// parser gives it to a line whose kind it finds.
+std::string_view LineTailComment(std::string_view Line);
 
 // ---- Composing -------------------------------------------------------------
 

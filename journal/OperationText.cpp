@@ -1,6 +1,5 @@
 #include "journal/OperationText.h"
 
-#include "core/CLocaleNumbers.h"
 #include "core/TextPieces.h"
 #include "core/Win1251.h"
 #include "journal/OperationLine.h"
@@ -77,9 +76,12 @@ std::string Composer::Amount(int r)
         const std::string amount = TrimCopy(m_grid.Cell(static_cast<int>(c), r));
         if (!CheckSent(amount, static_cast<int>(c), r))
             return {};
-        if (!amount.empty() && !DecimalOfText(amount))
+        // The amount is the last word of the line's head: from "1 250.00"
+        // the server would read 250.00, another amount than the one typed.
+        if (amount.find(' ') != std::string::npos)
             Fail("Сумма «"_w + amount + "» в строке "_w + std::to_string(r) +
-                 " не является числом (дробная часть отделяется точкой)."_w);
+                 " содержит пробел: сервер прочтет только ее последнюю часть. Уберите пробелы "
+                 "из суммы."_w);
         return amount;
     }
     return {};
@@ -233,15 +235,19 @@ ComposedOperation ComposeOperationText(const OperationTree &Tree,
         parts.CommentPiece = CommentPiece(comment, n++);
         lines += ComposeOperationLine(parts) + "\r\n";
     }
-    if (n == 0) {
+    // Several rows all marked "X" still make the group's two brace lines;
+    // one row marked "X", or none, makes no text at all.
+    if (n == 0 && Grid.Rows.size() < 2) {
         result.Status = ComposeStatus::Empty;
         result.RowMarks.clear();
         result.Message = Grid.Rows.empty()
                              ? "Нет строк для регистрации."_w
-                             : "Нет строк для регистрации: все строки помечены на удаление."_w;
+                             : "Нет строк для регистрации: строка помечена на удаление."_w;
         return result;
     }
-    if (comment.size() > kCommentPieceLength * n)
+    // The comment travels 25 characters to a line: what does not fit the
+    // lines sent would be registered cut, without a word to the user.
+    if (n > 0 && comment.size() > kCommentPieceLength * n)
         return Refused("Комментарий слишком длинный: "_w + std::to_string(comment.size()) +
                        " символов, а в "_w + std::to_string(n) +
                        " строк(и) операции помещается "_w +

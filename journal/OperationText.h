@@ -4,10 +4,13 @@
 // The window layer collects the editor's state (position button, date,
 // breadcrumb node texts, comment with real line breaks) and the grid model,
 // then acts on the status:
-// * Composed: writes `RowMarks` into column 0 and sends `Text`;
-// * Empty: sends nothing (no row left to register) and shows `Message`;
+// * Composed: writes `RowMarks` into column 0 and sends `Text` (rows all
+//   marked "X" leave only the group's brace lines);
+// * Empty: sends nothing (no row, or its one row marked "X": the text is
+//   '') and shows `Message`;
 // * Refused: sends nothing and shows `Message` with ShowError; the editor
-//   keeps everything the user typed.
+//   keeps everything the user typed. A comment longer than 25 characters
+//   for each line sent is refused here, not cut.
 #pragma once
 
 #include "journal/EntryGrid.h"

@@ -43,9 +43,9 @@ public:
 
 private:
     bool NodeLine(const std::string &line, int depth);
-    void Attribute(std::string line);
+    bool Attribute(std::string line);
     void HotKeyLine(const std::string &line);
-    void FieldLine(const std::string &line);
+    bool FieldLine(const std::string &line);
 
     TreeLoadResult &m_r;
     std::array<OperationTreeNode *, kParentSlots> m_slots{};
@@ -78,8 +78,7 @@ bool TreeReader::Line(std::string line)
         return true;
     if (line.find(kAttributeMark) != std::string::npos) {
         ++m_k;
-        Attribute(std::move(line));
-        return true;
+        return Attribute(std::move(line));
     }
     return NodeLine(line, depth);
 }
@@ -113,11 +112,11 @@ bool TreeReader::NodeLine(const std::string &line, int depth)
     }
     m_slots[static_cast<size_t>(depth)] = node;
     if (!line.empty() && line[0] == '?')
-        Attribute(line);
+        return Attribute(line);
     return true;
 }
 
-void TreeReader::Attribute(std::string line)
+bool TreeReader::Attribute(std::string line)
 {
     if (line.find('$') != std::string::npos) {
         m_record->AmountFlag = 1;
@@ -131,8 +130,9 @@ void TreeReader::Attribute(std::string line)
     } else if (line.find(std::string(2, kAttributeMark)) != std::string::npos) {
         HotKeyLine(line);
     } else {
-        FieldLine(line);
+        return FieldLine(line);
     }
+    return true;
 }
 
 void TreeReader::HotKeyLine(const std::string &line)
@@ -151,13 +151,16 @@ void TreeReader::HotKeyLine(const std::string &line)
     m_hotKeys->AddChild(std::move(text), nullptr);
 }
 
-void TreeReader::FieldLine(const std::string &line)
+// False at a field past the node's ten slots: the load ends there, the
+// ten fields kept.
+bool TreeReader::FieldLine(const std::string &line)
 {
     ++m_f;
     if (m_f > kFieldSlots) {
-        m_r.Warnings.push_back("Лишнее поле узла пропущено (полей больше десяти): "_w +
-                               TrimCopy(line));
-        return;
+        m_r.ErrorText = "Ошибка загрузки дерева видов операций: у вида операции больше десяти "
+                        "полей. Лишнее поле: "_w +
+                        TrimCopy(RemoveChar(kAttributeMark, line));
+        return false;
     }
     std::string s = UpperCaseWin(TrimCopy(line));
     m_record->Multiline = 0;
@@ -169,6 +172,7 @@ void TreeReader::FieldLine(const std::string &line)
     }
     m_record->FieldNumber = NumberBetweenDots(s);
     m_record->Fields[m_f - 1] = TrimCopy(TextBefore(s, std::string(1, kDot)));
+    return true;
 }
 
 // The next CRLF-terminated line of text from pos; false at the end.

@@ -17,6 +17,8 @@
 // "·"]); any other line adds a node. Each attribute line read since the last
 // node of a level at or above this one counts as one extra level for the
 // next node's parent. An empty line after the second line ends the tree.
+// A node holds ten fields: an eleventh field line ends the load with an
+// error, the first ten kept.
 #pragma once
 
 #include "journal/OperationTree.h"
@@ -33,8 +35,8 @@ struct TreeLoadResult {
     std::string ErrorText;  // when not Ok: the text for ShowError
     // The longest hot-key text (the first of equal lengths).
     std::string LongestHotKey;
-    // Lines left out on the way (a field past the tenth, a node whose
-    // parent level is missing): one text each, for the log.
+    // Lines left out on the way (a node whose parent level is missing): one
+    // text each, for the log.
     std::vector<std::string> Warnings;
 };
 

@@ -6,9 +6,9 @@
 #include "core/Session.h"
 #include "core/TextPieces.h"
 #include "core/Win1251.h"
-#include "link/Link.h"
 #include "link/LinkStatus.h"
 #include "link/LinkTexts.h"
+#include "link/LinkWait.h"
 #include "link/LocalPath.h"
 #include "link/ReportCache.h"
 #include "link/TcpFrame.h"
@@ -28,7 +28,10 @@ namespace qdm {
 
 namespace {
 
-// A name taken by another client is redrawn this many times in all.
+// A name taken by another client, or by a reservation an unanswered
+// exchange left behind, is redrawn this many times in all: giving up at the
+// first would end the request with "Нет доступа к каталогу обмена", a false
+// report of a directory that works.
 constexpr int kNameDraws = 5;
 // Looks at the answer file before the question, and tries to open it.
 constexpr int kLooksBeforeQuestion = 131;
@@ -128,7 +131,8 @@ std::string JoinAnswerLines(const std::string &data)
 
 } // namespace
 
-BoxExchange::BoxExchange(Link &L) : m_link(L)
+BoxExchange::BoxExchange(Session &S, LinkWait &Wait, LinkStatus &Status, QObject *parent)
+    : QObject(parent), m_session(S), m_wait(Wait), m_status(Status)
 {
 }
 
@@ -139,47 +143,40 @@ unsigned BoxExchange::DrawNumber(unsigned below)
     return std::uniform_int_distribution<unsigned>(0, below - 1)(m_generator);
 }
 
-void BoxExchange::RedrawAndRestartTimer()
-{
-    m_link.AnnounceLinkStatusChange();
-    m_link.AnnounceExchangeEnd();
-}
-
-LinkOutcome BoxExchange::Exchange(const std::string &Text, char Kind, const std::string &Dir,
-                                  std::string &Answer, std::string &Received)
+ExchangeResult BoxExchange::Exchange(const std::string &Text, char Kind, const std::string &Dir)
 {
     SweepAbandoned();
     const ExchangeDirectory dir(Dir);
     RequestRecord record;
     record.Request = WinToDos(TrimCopy(Text), 255);
     record.Channel = ReserveExchangeName(dir);
-    m_link.SetConnectionIcon(5);
-    const LinkOutcome outcome = BoxSendAndWait(record, dir, Answer);
-    m_link.SetConnectionIcon(3);
-    if (outcome != LinkOutcome::Answered)
-        return outcome; // a text the client made up: shown as it is
+    m_status.SetConnectionIcon(5);
+    ExchangeResult r = BoxSendAndWait(record, dir);
+    m_status.SetConnectionIcon(3);
+    if (r.Outcome != LinkOutcome::Answered)
+        return r; // a text the client made up: shown as it is
     if (IsReportLetter(Kind, false)) {
-        std::string packed = Answer;
-        if (!Answer.empty() && qddll::compress(packed) && qddll::encrypt(packed, qddll::kKey))
+        std::string packed = r.Answer;
+        if (!r.Answer.empty() && qddll::compress(packed) && qddll::encrypt(packed, qddll::kKey))
             StoreReportCache(packed);
         else
             RemoveReportCache();
     }
-    Received = Answer;
-    Answer = DosTextToWin(Answer);
-    return outcome;
+    r.Received = r.Answer;
+    r.Answer = DosTextToWin(r.Answer);
+    return r;
 }
 
 std::string BoxExchange::ReserveExchangeName(const ExchangeDirectory &Dir)
 {
     const std::string &local = Dir.Local;
     if (!IsDirectory(local)) {
-        m_link.ReportProblem(
+        emit ProblemFound(
             WarningMessage("Директория "_w + Dir.Shown +
                            " не существует или не доступна. Проверьте правильность указанного пути "
                            "или обратитесь к системному администратору для восстановления сетевого "
                            "подключения."_w));
-        m_link.AnnounceExchangeEnd();
+        emit ExchangeEnded();
         return {};
     }
     for (int draw = 0; draw < kNameDraws; ++draw) {
@@ -187,7 +184,7 @@ std::string BoxExchange::ReserveExchangeName(const ExchangeDirectory &Dir)
         if (CreateExclusive(local + name))
             return name;
         if (errno != EEXIST) {
-            m_link.ReportProblem(WarningMessage("Can not create " + Dir.Shown + name));
+            emit ProblemFound(WarningMessage("Can not create " + Dir.Shown + name));
             return {};
         }
     }
@@ -200,28 +197,28 @@ bool BoxExchange::WriteRequestFile(const RequestRecord &Record, const ExchangeDi
     const std::string &name = Record.Channel;
     if (Record.Request.empty()) {
         RemoveReservation(local, name);
-        m_link.AnnounceExchangeEnd();
+        emit ExchangeEnded();
         return false;
     }
     const std::string base = local + name;
     if (name.empty() || (!Exists(base) && !CreateExclusive(base))) {
-        m_link.ReportProblem(ErrorBoxMessage("Нет доступа к каталогу обмена"_w));
-        m_link.SetOnline();
-        RedrawAndRestartTimer();
+        emit ProblemFound(ErrorBoxMessage("Нет доступа к каталогу обмена"_w));
+        m_status.SetOnline();
+        emit ExchangeEnded();
         return false;
     }
     if (Exists(base + ".IN") || Exists(base + ".OUT")) {
         RemoveReservation(local, name);
-        RedrawAndRestartTimer();
+        emit ExchangeEnded();
         return false;
     }
     const std::string req = base + ".REQ";
     const int fd = ::open(req.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
-        m_link.ReportProblem(WarningMessage("Can not create " + Dir.Shown + name + ".REQ"));
+        emit ProblemFound(WarningMessage("Can not create " + Dir.Shown + name + ".REQ"));
         RemoveReservation(local, name);
-        m_link.SetOnline();
-        RedrawAndRestartTimer();
+        m_status.SetOnline();
+        emit ExchangeEnded();
         return false;
     }
     QElapsedTimer clock;
@@ -233,46 +230,49 @@ bool BoxExchange::WriteRequestFile(const RequestRecord &Record, const ExchangeDi
     // rename of the complete file.
     ok = ok && std::rename(req.c_str(), (base + ".IN").c_str()) == 0;
     if (!ok) {
-        m_link.ReportProblem(WarningMessage("Can't rename .REQ to .IN"));
+        emit ProblemFound(WarningMessage("Can't rename .REQ to .IN"));
         ::unlink(req.c_str());
         RemoveReservation(local, name);
-        m_link.SetOnline();
-        RedrawAndRestartTimer();
+        m_status.SetOnline();
+        emit ExchangeEnded();
         return false;
     }
-    m_link.NoteRequestOut(true);
-    m_link.ShowTransferRate(TransferRate(writeMs, static_cast<std::int64_t>(Record.Request.size())),
-                            0);
-    m_link.AnnounceExchangeEnd();
+    m_status.ShowTransferRate(
+        TransferRate(writeMs, static_cast<std::int64_t>(Record.Request.size())), 0);
+    emit ExchangeEnded();
     return true;
 }
 
-LinkOutcome BoxExchange::BoxSendAndWait(const RequestRecord &Record, const ExchangeDirectory &Dir,
-                                        std::string &Answer)
+ExchangeResult BoxExchange::BoxSendAndWait(const RequestRecord &Record,
+                                           const ExchangeDirectory &Dir)
 {
-    Hourglass hourglass(m_link);
+    Hourglass hourglass([this](bool On) { emit BusyChanged(On); });
     if (!WriteRequestFile(Record, Dir))
-        return LinkOutcome::RequestNotWritten;
-    m_link.RunWhileWaiting();
+        return ExchangeResult(LinkOutcome::RequestNotWritten, UnknownErrorAnswer());
+    m_wait.RunWhileWaiting();
+    ExchangeResult r;
     if (!WaitForAnswerFile(Record, Dir)) {
+        r.Outcome = LinkOutcome::NoReply;
         if (Withdraw(Record, Dir)) {
-            Answer = WithdrawnAnswer();
+            r.Answer = WithdrawnAnswer(); // never sent
         } else {
             // Claimed: the server may still carry it out and answer.
-            Answer = NoReplyAnswer();
+            r.Answer = NoReplyAnswer();
+            r.RequestOut = true;
             Abandon(Dir, Record.Channel);
         }
-        return LinkOutcome::NoReply;
+        return r;
     }
     QElapsedTimer clock;
     clock.start();
-    const bool read = ReadAnswerFile(Record.Channel, Dir, Answer);
+    r = ReadAnswerFile(Record.Channel, Dir);
     const qint64 readMs = clock.elapsed();
-    if (!read)
+    r.RequestOut = true;
+    if (r.Outcome != LinkOutcome::Answered)
         Abandon(Dir, Record.Channel); // removed once it can be
-    m_link.ShowTransferRate(TransferRate(readMs, static_cast<std::int64_t>(Answer.size())), 1);
-    m_link.SetOnline();
-    return read ? LinkOutcome::Answered : LinkOutcome::AnswerFileError;
+    m_status.ShowTransferRate(TransferRate(readMs, static_cast<std::int64_t>(r.Answer.size())), 1);
+    m_status.SetOnline();
+    return r;
 }
 
 // The server claims a request by renaming n.IN; whichever rename comes
@@ -283,7 +283,6 @@ bool BoxExchange::Withdraw(const RequestRecord &Record, const ExchangeDirectory 
     const std::string taken = base + ".REQ";
     if (std::rename((base + ".IN").c_str(), taken.c_str()) != 0)
         return false;
-    m_link.NoteRequestOut(false);
     ::unlink(taken.c_str());
     RemoveReservation(Dir.Local, Record.Channel);
     return true;
@@ -316,13 +315,13 @@ void BoxExchange::SweepAbandoned()
 bool BoxExchange::WaitForAnswerFile(const RequestRecord &Record, const ExchangeDirectory &Dir)
 {
     const std::string out = Dir.Local + Record.Channel + ".OUT";
-    const auto start = m_link.WaitStart();
+    const auto start = m_wait.WaitStart();
     AnswerFileLook look;
     int polls = 0;
     int delay = 1; // grows by 100 ms per look and is never reset
     for (;;) {
         if (polls >= kLooksBeforeQuestion) {
-            if (!m_link.AskToWaitLonger())
+            if (!m_wait.AskToWaitLonger())
                 return false;
             polls = 0;
         }
@@ -334,7 +333,7 @@ bool BoxExchange::WaitForAnswerFile(const RequestRecord &Record, const ExchangeD
         case AnswerFileState::NotYet:
             break;
         }
-        if (!m_link.KeepWaiting(start) || !m_link.Pause(delay, start))
+        if (!m_wait.KeepWaiting(start) || !m_wait.Pause(delay, start))
             return false;
         ++polls;
         delay += 100;
@@ -360,7 +359,7 @@ BoxExchange::AnswerFileState BoxExchange::LookAtAnswerFile(const std::string &Ou
     if (Last.Seen && now == Last)
         return AnswerFileState::Complete;
     Last = now;
-    if (!m_link.Pause(kSettleMs, Start))
+    if (!m_wait.Pause(kSettleMs, Start))
         return AnswerFileState::Stopped;
     if (!StatAnswerFile(Out, now) || !(now == Last) || LockedByWriter(Out)) {
         Last = now;
@@ -369,49 +368,48 @@ BoxExchange::AnswerFileState BoxExchange::LookAtAnswerFile(const std::string &Ou
     return AnswerFileState::Complete;
 }
 
-bool BoxExchange::ReadAnswerFile(const std::string &Name, const ExchangeDirectory &Dir,
-                                 std::string &Answer)
+ExchangeResult BoxExchange::ReadAnswerFile(const std::string &Name, const ExchangeDirectory &Dir)
 {
-    Answer.clear();
+    ExchangeResult r(LinkOutcome::AnswerFileError);
     const std::string &local = Dir.Local;
     const std::string out = local + Name + ".OUT";
-    bool read = false;
     int fd = -1;
-    const auto start = m_link.WaitStart();
+    const auto start = m_wait.WaitStart();
     for (int attempt = 0; attempt < kOpenTries && fd < 0; ++attempt) {
         // Non-blocking, so that a pipe planted under the answer's name
         // cannot hold the window; it is refused below.
         fd = ::open(out.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         // The server may still hold the file (a share that refuses opens
         // while it writes); the user may stop waiting for it.
-        if (fd < 0 && !m_link.Pause(kOpenRetryMs, start))
+        if (fd < 0 && !m_wait.Pause(kOpenRetryMs, start))
             break;
     }
     if (fd < 0) {
-        Answer = "Couldn't wait for the server to close " + Dir.Shown + Name + ".OUT" + " file.";
+        r.Answer = "Couldn't wait for the server to close " + Dir.Shown + Name + ".OUT" + " file.";
     } else {
         std::string data;
         // Only a regular file that an answer over the bridge could be: anything
         // else in the directory is refused, not read into memory or waited on.
-        const bool failed = !ReadRegularFileFromFd(fd, data, MaxAnswerText);
+        const bool failed =
+            ReadRegularFileFromFd(fd, data, MaxAnswerText) != FileReadOutcome::Whole;
         ::close(fd);
         if (failed) {
-            Answer = "Failure to read " + Dir.Shown + Name + ".OUT" + " file.";
+            r.Answer = "Failure to read " + Dir.Shown + Name + ".OUT" + " file.";
         } else {
-            Answer = JoinAnswerLines(data);
+            r.Answer = JoinAnswerLines(data);
+            r.Outcome = LinkOutcome::Answered;
             ::unlink(out.c_str());
             RemoveReservation(local, Name);
             ::unlink((ExeDir + Name + ".QRC").c_str());
-            read = true;
         }
     }
     ResetDataStamp();
-    return read;
+    return r;
 }
 
 void BoxExchange::ResetDataStamp()
 {
-    Session &S = m_link.session();
+    Session &S = m_session;
     if (S.Regimes.SafeDuvo) {
         S.DataStamp = std::to_string(std::uniform_int_distribution<int>(0, 249)(m_generator)) +
                       "1234567890\r\n1234567890\r\n";

@@ -13,13 +13,17 @@
 // 1251); files are found through `LocalDirPath`, so the directory may have
 // any case on disk. Texts in messages and answers show Dir as given.
 //
-// A part of `Link`: it tells its problems (`Link::ProblemFound`), asks
-// whether to wait longer, sleeps and reports through the link.
+// A part of `Link`: it waits through the link's `LinkWait` (its sleeps,
+// the wait observer, the late-answer question) and shows the link's state
+// through its `LinkStatus`; what the windows must learn it announces by its
+// own signals, which the link passes on as its own.
 #pragma once
 
+#include "core/UserMessage.h"
+#include "link/ExchangeResult.h"
 #include "link/LocalPath.h"
-#include "link/RequestLink.h"
 
+#include <QObject>
 #include <chrono>
 #include <functional>
 #include <random>
@@ -28,7 +32,9 @@
 
 namespace qdm {
 
-class Link;
+class LinkStatus;
+class LinkWait;
+class Session;
 
 // The exchange directory of one request: the text as the program holds it
 // (shown in messages) and the directory it names on this file system,
@@ -44,16 +50,16 @@ struct RequestRecord {
     std::string Channel; // the exchange name
 };
 
-class BoxExchange {
+class BoxExchange : public QObject {
+    Q_OBJECT
 public:
-    explicit BoxExchange(Link &L);
+    BoxExchange(Session &S, LinkWait &Wait, LinkStatus &Status, QObject *parent = nullptr);
 
     // One exchange of the prefixed request Text (Windows-1251): the answer
-    // in Windows-1251 into Answer, the packed answer of a report-like Kind
-    // into the report cache. `RequestNotWritten` leaves Answer unchanged.
-    // Received: the answer file as read (code page 866); '' after a failure.
-    LinkOutcome Exchange(const std::string &Text, char Kind, const std::string &Dir,
-                         std::string &Answer, std::string &Received);
+    // in Windows-1251, the answer file as read (code page 866) as
+    // `Received`, and the packed answer of a report-like Kind into the
+    // report cache. `RequestNotWritten` answers "Error#0 - Unknown error.".
+    ExchangeResult Exchange(const std::string &Text, char Kind, const std::string &Dir);
 
     // Draws and reserves an exchange name; '' when none could be reserved
     // (the directory is missing: a warning box says so; the file cannot be
@@ -63,24 +69,24 @@ public:
 
     // Writes the request as n.REQ and renames it to n.IN. False on failure,
     // after the message the failure calls for; the reservation and any .REQ
-    // are then removed. `TimeOutTimer` is started again in every case.
+    // are then removed. `ExchangeEnded` follows in every case.
     bool WriteRequestFile(const RequestRecord &Record, const ExchangeDirectory &Dir);
 
     // Writes the request and polls for the answer, asking "Нет ответа от
     // сервера. Подождать еще?" after every 131 unsuccessful looks. An answer
     // file still being written (locked by its writer, or changing in size or
-    // time) counts as not there yet. Answered: Answer is the server's code
+    // time) counts as not there yet. Answered: `Answer` is the server's code
     // page 866 text. When the wait ends without an answer, the request is
     // taken back if the server has not claimed it yet (then it was never
     // sent, and the link says so); a claimed one is given up on, and its
-    // late answer is removed by a later sweep.
-    LinkOutcome BoxSendAndWait(const RequestRecord &Record, const ExchangeDirectory &Dir,
-                               std::string &Answer);
+    // late answer is removed by a later sweep. `Received` stays ''.
+    ExchangeResult BoxSendAndWait(const RequestRecord &Record, const ExchangeDirectory &Dir);
 
     // Reads n.OUT (lines joined by CR LF, no line break at the end), removes
-    // it, the reservation and `ExeDir` n.QRC, then `ResetDataStamp`. True
-    // when the file was read; false with one of the failure texts in Answer.
-    bool ReadAnswerFile(const std::string &Name, const ExchangeDirectory &Dir, std::string &Answer);
+    // it, the reservation and `ExeDir` n.QRC, then `ResetDataStamp`.
+    // `Answered` with the text when the file was read; `AnswerFileError`
+    // with one of the failure texts when not.
+    ExchangeResult ReadAnswerFile(const std::string &Name, const ExchangeDirectory &Dir);
 
     // `DataStamp` from `ExchangeDir` "duvo" (or a random one under the option
     // "Безопасный DUVO").
@@ -106,12 +112,20 @@ public:
         bool operator==(const AnswerFileLook &) const = default;
     };
 
+signals:
+    // The hourglass goes on while the answer is awaited, and off again.
+    void BusyChanged(bool On);
+    // The request file is written (or could not be): a fresh idle interval.
+    void ExchangeEnded();
+    // The directory is missing or cannot be written: the user is told at
+    // once.
+    void ProblemFound(const UserMessage &Problem);
+
 private:
     enum class AnswerFileState { NotYet, Complete, Stopped };
     AnswerFileState LookAtAnswerFile(const std::string &Out, AnswerFileLook &Last,
                                      std::chrono::steady_clock::time_point Start);
     unsigned DrawNumber(unsigned below);
-    void RedrawAndRestartTimer();
     bool WaitForAnswerFile(const RequestRecord &Record, const ExchangeDirectory &Dir);
     // Takes n.IN back before the server claims it; true when it did (the
     // server never saw the request; its files are gone).
@@ -123,7 +137,9 @@ private:
         std::string Name;
     };
 
-    Link &m_link;
+    Session &m_session;
+    LinkWait &m_wait;
+    LinkStatus &m_status;
     // Seeded once per link: reseeding from the clock for every request would
     // give two clients starting in the same tick the same names.
     std::mt19937 m_generator{std::random_device{}()};

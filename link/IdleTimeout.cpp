@@ -12,6 +12,11 @@ bool IdleTimeOutExpired(const Session &S)
     return S.IdleFlag && S.LoggedIn && TimeOutIntervalMs(S) > 0;
 }
 
+void StartIdleInterval(Session &S)
+{
+    S.IdleFlag = true;
+}
+
 void DropPassword(Session &S)
 {
     S.Credentials = S.UserName + "\xB7\xB7";

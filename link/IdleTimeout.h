@@ -20,6 +20,10 @@ class Session;
 // is on (no exchange since the last tick), the user is logged in and the
 // time-out is a number of minutes above 0.
 bool IdleTimeOutExpired(const Session &S);
+// A fresh interval begins: `IdleFlag` := on, so that a tick with no exchange
+// since finds it on. The ticks and the login's `LoadRegimes` start one; the
+// link clears the flag at every exchange.
+void StartIdleInterval(Session &S);
 // `Credentials` := `UserName` + "··"; `LoggedIn` := off.
 void DropPassword(Session &S);
 

@@ -51,6 +51,16 @@ std::string DecompressFailureText()
     return "Ошибка компрессии возникла в библиотеке QDDLL.DLL"_w;
 }
 
+std::string AnswerTooLargeText(unsigned long long DeclaredBytes, unsigned long long MaxBytes)
+{
+    const auto mib = [](unsigned long long Bytes) {
+        return std::to_string((Bytes + 0xFFFFF) >> 20);
+    };
+    return DecompressFailureText() + "\r\nОтвет сервера не принят: распакованный он занял бы "_w +
+           mib(DeclaredBytes) + " МБ, а принимается не больше "_w + mib(MaxBytes) +
+           " МБ. Сузьте запрос (период, счет)."_w;
+}
+
 std::string WaitMoreQuestion()
 {
     return "Нет ответа от сервера. Подождать еще?"_w;

@@ -21,6 +21,10 @@ std::string CompressionErrorAnswer(); // "E-02 Ошибка компрессии
 // it could not unpack. The odd spelling of the first is the library's own.
 std::string DecryptFailureText();    // "Ошибка криптования вщникла ..."
 std::string DecompressFailureText(); // "Ошибка компрессии возникла ..."
+// The same for an answer refused because it would unpack to more than
+// MaxBytes (it says so, and how large it is, on the next line):
+// DeclaredBytes is the size it announces.
+std::string AnswerTooLargeText(unsigned long long DeclaredBytes, unsigned long long MaxBytes);
 std::string WaitMoreQuestion(); // "Нет ответа от сервера. Подождать еще?"
 
 } // namespace qdm

@@ -66,8 +66,8 @@ using Stop = std::optional<LoginResult>;
 class LoginSteps {
 public:
     LoginSteps(Session &S, RequestLink &Link, LoginDialogFields &Fields, LoginHooks &Hooks,
-               const QDate &Today)
-        : S(S), m_link(Link), F(Fields), H(Hooks), m_today(Today)
+               const QDate &Today, const std::function<void()> &HideDialog)
+        : S(S), m_link(Link), F(Fields), H(Hooks), m_today(Today), m_hideDialog(HideDialog)
     {
     }
     LoginResult Run();
@@ -100,6 +100,7 @@ private:
     LoginDialogFields &F;
     LoginHooks &H;
     const QDate m_today;
+    const std::function<void()> &m_hideDialog;
     DialogField m_linkField = DialogField::Directory;
     LoginResult m_result;
     UserMessages m_told;
@@ -160,7 +161,8 @@ Stop LoginSteps::PrepareHome()
         return Outcome(LoginOutcome::DialogAgain, DialogField::User);
     }
     QFile::remove(QString::fromStdString(QdmLogPath()));
-    H.HideDialog();
+    if (m_hideDialog)
+        m_hideDialog();
     std::string cache = CacheDirPath();
     if (!cache.empty() && cache.back() == '/')
         cache.pop_back();
@@ -319,6 +321,9 @@ Stop LoginSteps::ReadYears(SectionLines &section2)
         Tell(ErrorBoxMessage("Доступ запрещен"_w));
         return Abandon(LoginOutcome::DialogAgain, DialogField::User);
     }
+    // From here on the window shows this user: whatever it shows of another
+    // goes first.
+    H.BeginUserSession(UserIniPath(S));
     const std::string markLine = section2.Next();
     m_result.MainCaption = S.UserName + ", " + "база"_w + ": ";
     H.SetMainCaption(m_result.MainCaption);
@@ -420,7 +425,6 @@ void LoginSteps::ShowBatch2()
     const std::string treeText = NextToken(pos, m_answer2, breakText);
     NextToken(pos, m_answer2, breakText); // the journal
     const std::string usersText = NextToken(pos, m_answer2, breakText);
-    H.BeginUserSession(UserIniPath(S));
     H.ShowOperationTree(S.TreeEnabled);
     if (S.TreeEnabled)
         H.ProcessServerAnswer(MakeReply(S, {"T", 'T', "T", HeaderKind::Options, {}}, treeText), 'T',
@@ -535,9 +539,10 @@ std::string LoginBatch2(const Session &S)
 }
 
 LoginResult RunLoginSequence(Session &S, RequestLink &Link, LoginDialogFields &Fields,
-                             LoginHooks &Hooks, const QDate &Today)
+                             LoginHooks &Hooks, const QDate &Today,
+                             const std::function<void()> &HideDialog)
 {
-    return LoginSteps(S, Link, Fields, Hooks, Today).Run();
+    return LoginSteps(S, Link, Fields, Hooks, Today, HideDialog).Run();
 }
 
 } // namespace qdm

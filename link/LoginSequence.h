@@ -6,8 +6,9 @@
 // commands.
 //
 // It talks to the server only through the `RequestLink` it is given and to
-// windows only through `LoginHooks`; what the dialog must do afterwards,
-// the boxes it must show first included, comes back as a `LoginResult`.
+// the main window only through `LoginHooks`; the dialog that runs it hides
+// itself when told (`HideDialog`). What the dialog must do afterwards, the
+// boxes it must show first included, comes back as a `LoginResult`.
 // Texts are Windows-1251.
 #pragma once
 
@@ -18,6 +19,7 @@
 #include "link/ServerFormsTree.h"
 
 #include <QDate>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,8 +59,6 @@ public:
     // The compression library's version (`qddllver`), which the bridge's
     // banner must name.
     virtual std::string LibraryVersion();
-    // The dialog is hidden (step 2; the login may show boxes after it).
-    virtual void HideDialog() {}
     // Exchange directory mode: whether Dir (as `ExchangeDir` spells it) is a
     // directory. The default finds it on this file system (`LocalDirPath`).
     virtual bool DirectoryExists(const std::string &Dir);
@@ -74,9 +74,10 @@ public:
     virtual void SetMainCaption(const std::string &Caption) {}
     // The main window's canvas and controls take the form font.
     virtual void ApplyFormFont(const FontInfo &Font) {}
-    // The login is accepted for the user whose per-user file is UserFile,
-    // before anything of his is shown (another user's pages and typing must
-    // not pass to him).
+    // The server accepted the login of the user whose per-user file is
+    // UserFile (batch 1 answered, access not refused), before anything of
+    // his is shown, his caption included: another user's pages and typing
+    // must not pass to him.
     virtual void BeginUserSession(const std::string &UserFile) {}
     // The tree of operation kinds: `TreeView1` with its splitter and trace
     // button shown (width 200) when Enabled, hidden (width 0) when not.
@@ -115,8 +116,11 @@ inline const std::string BridgeBanner = "ZRK-IP Bridge v.1.9U, DLL: ";
 [[nodiscard]] MaybeMessage LibraryVersionRefusal(const std::string &Version);
 
 // The login. Today is the computer's date (its year decides the year change).
+// HideDialog hides the dialog that runs the login (step 2, once the user
+// name is accepted; boxes may follow it); none: there is no dialog.
 LoginResult RunLoginSequence(Session &S, RequestLink &Link, LoginDialogFields &Fields,
-                             LoginHooks &Hooks, const QDate &Today = QDate::currentDate());
+                             LoginHooks &Hooks, const QDate &Today = QDate::currentDate(),
+                             const std::function<void()> &HideDialog = {});
 
 // The two batches, as sent.
 std::string LoginBatch1();

@@ -9,6 +9,7 @@
 // (link/Link.h); tests put a fake in its place (tests/support/FakeLink.h).
 #pragma once
 
+#include <QObject>
 #include <functional>
 #include <string>
 
@@ -94,9 +95,11 @@ LinkReply MakeReply(const Session &S, const LinkRequest &Request, std::string An
 // The same for a text the server answered (outcome by `OutcomeOfAnswer`).
 LinkReply MakeReply(const Session &S, const LinkRequest &Request, std::string Answer);
 
-class RequestLink {
+class RequestLink : public QObject {
+    Q_OBJECT
 public:
-    virtual ~RequestLink() = default;
+    explicit RequestLink(QObject *parent = nullptr) : QObject(parent) {}
+    ~RequestLink() override = default;
     // One blocking exchange on the GUI thread. Never throws; a failure is a
     // reply whose outcome says which.
     virtual LinkReply SendRequest(const LinkRequest &Request) = 0;
@@ -111,6 +114,11 @@ public:
     virtual void BeginWaitSeries() {}
     virtual bool KeepWaitSeries() { return true; }
     virtual void EndWaitSeries() {}
+
+signals:
+    // An exchange has just brought an answer (the link is up again after a
+    // failure, if there was one). A link that never fails need not say so.
+    void ExchangeAnswered();
 };
 
 // One run of requests waited for as one, for the life of this object.

@@ -3,9 +3,9 @@
 #include "core/CodePages.h"
 #include "core/Session.h"
 #include "core/Win1251.h"
-#include "link/Link.h"
 #include "link/LinkStatus.h"
 #include "link/LinkTexts.h"
+#include "link/LinkWait.h"
 #include "link/ReportCache.h"
 #include "link/TcpFrame.h"
 #include "platform/IcmpEcho.h"
@@ -21,6 +21,7 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <optional>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -31,6 +32,15 @@
 namespace qdm {
 
 namespace {
+
+// What the steps of one exchange work with: the session, the link's waiting
+// and its status, and whether the request may have reached the bridge.
+struct LinkParts {
+    Session &S;
+    LinkWait &Wait;
+    LinkStatus &Status;
+    bool RequestOut = false;
+};
 
 class Socket {
 public:
@@ -51,7 +61,7 @@ enum class Readiness { Ready, Failed, Stopped };
 
 // Waits until fd is ready for Events, asking the link's wait observer after
 // every slice without it; an error or hang-up on fd is Failed.
-Readiness WaitFor(Link &link, int fd, short events, LinkClock::time_point start, int sliceMs)
+Readiness WaitFor(LinkParts &link, int fd, short events, LinkClock::time_point start, int sliceMs)
 {
     for (;;) {
         pollfd p{fd, events, 0};
@@ -60,14 +70,14 @@ Readiness WaitFor(Link &link, int fd, short events, LinkClock::time_point start,
             return (p.revents & events) ? Readiness::Ready : Readiness::Failed;
         if (pr < 0 && errno != EINTR)
             return Readiness::Failed;
-        if (pr == 0 && !link.KeepWaiting(start))
+        if (pr == 0 && !link.Wait.KeepWaiting(start))
             return Readiness::Stopped;
     }
 }
 
 // Connects without blocking: the operating system's connect time-out still
 // applies, but the wait observer can end the wait.
-ConnectResult ConnectOne(Link &link, int fd, const addrinfo *ai, LinkClock::time_point start,
+ConnectResult ConnectOne(LinkParts &link, int fd, const addrinfo *ai, LinkClock::time_point start,
                          int &err)
 {
     int rc;
@@ -133,7 +143,7 @@ enum class LookupResult { Ok, Failed, Stopped };
 // freeaddrinfo). An address is read at once; a name is looked up on a
 // helper thread while the link's wait observer is asked, so a slow name
 // service shows the wait window and can be stopped like a connect.
-LookupResult LookUpHost(Link &link, const std::string &host, const std::string &service,
+LookupResult LookUpHost(LinkParts &link, const std::string &host, const std::string &service,
                         LinkClock::time_point start, addrinfo *&Out)
 {
     addrinfo hints{};
@@ -169,7 +179,7 @@ LookupResult LookUpHost(Link &link, const std::string &host, const std::string &
     return LookupResult::Ok;
 }
 
-ConnectResult Connect(Link &link, Socket &s, const TcpClientSettings &to,
+ConnectResult Connect(LinkParts &link, Socket &s, const TcpClientSettings &to,
                       LinkClock::time_point start, std::string &message)
 {
     if (to.Host.empty() || to.Port <= 0 || to.Port > 65535)
@@ -216,7 +226,7 @@ enum class SendResult { Done, Failed, Stopped };
 // socket: only a wait lets the windows paint, so what it shows is in place
 // whenever the user can see it, and a send that needs no wait is not held
 // up by it.
-SendResult SendAll(Link &link, int fd, const std::string &bytes, LinkClock::time_point start,
+SendResult SendAll(LinkParts &link, int fd, const std::string &bytes, LinkClock::time_point start,
                    std::string &message, const std::function<void()> &BeforeWait)
 {
     bool waited = false;
@@ -259,7 +269,7 @@ inline constexpr int kWholeAnswerWaits = 10;
 // wait too.
 class FrameReader {
 public:
-    FrameReader(Link &link, int fd, LinkClock::time_point start)
+    FrameReader(LinkParts &link, int fd, LinkClock::time_point start)
         : m_link(link), m_fd(fd), m_start(start), m_lastByte(LinkClock::now()),
           m_lastAsked(m_lastByte), m_interval(m_lastByte)
     {
@@ -286,7 +296,7 @@ private:
     // asked; true before.
     bool ObserverLetsWait();
 
-    Link &m_link;
+    LinkParts &m_link;
     int m_fd;
     LinkClock::time_point m_start;
     LinkClock::time_point m_lastByte;
@@ -296,7 +306,7 @@ private:
 
 bool FrameReader::AskToWaitLonger()
 {
-    const bool yes = m_link.AskToWaitLonger();
+    const bool yes = m_link.Wait.AskToWaitLonger();
     m_lastByte = m_interval = LinkClock::now(); // Yes: a fresh interval
     return yes;
 }
@@ -307,12 +317,12 @@ bool FrameReader::ObserverLetsWait()
     if (now - m_lastAsked < std::chrono::milliseconds(kWaitSliceMs))
         return true;
     m_lastAsked = now;
-    return m_link.KeepWaiting(m_start);
+    return m_link.Wait.KeepWaiting(m_start);
 }
 
 ReadResult FrameReader::Exactly(char *dst, std::size_t size)
 {
-    const auto waitLimit = std::chrono::milliseconds(m_link.session().AnswerWaitMs);
+    const auto waitLimit = std::chrono::milliseconds(m_link.S.AnswerWaitMs);
     std::size_t done = 0;
     while (done < size) {
         const auto now = LinkClock::now();
@@ -359,102 +369,100 @@ LinkOutcome OutcomeOfRead(ReadResult r)
 
 // The user stopped waiting: the link's failure icon, the status and the
 // answer that says so.
-LinkOutcome Stopped(Link &link, const std::string &hostPort, std::string &Answer)
+ExchangeResult Stopped(LinkParts &link, const std::string &hostPort)
 {
-    link.session().ShowStatus("Can not wait for answer from " + link.session().IdTCPClient1.Host,
-                              1);
-    link.SetConnectionIcon(0);
-    Answer = StoppedWaitingAnswer(hostPort);
-    return LinkOutcome::NoReply;
+    link.S.ShowStatus("Can not wait for answer from " + link.S.IdTCPClient1.Host, 1);
+    link.Status.SetConnectionIcon(0);
+    return ExchangeResult(LinkOutcome::NoReply, StoppedWaitingAnswer(hostPort));
 }
 
 // The socket failed (connecting or sending the request): the link's failure
 // icon and "Error#7" with the system's Message.
-LinkOutcome NotConnected(Link &link, const std::string &Message, const std::string &hostPort,
-                         std::string &Answer)
+ExchangeResult NotConnected(LinkParts &link, const std::string &Message,
+                            const std::string &hostPort)
 {
-    link.SetConnectionIcon(0);
-    Answer = "Error#7 Соединение по TCP/IP не доступно.\r\n "_w + Message + "\r\n" + hostPort;
-    return LinkOutcome::NoConnection;
+    link.Status.SetConnectionIcon(0);
+    return ExchangeResult(LinkOutcome::NoConnection,
+                          "Error#7 Соединение по TCP/IP не доступно.\r\n "_w + Message + "\r\n" +
+                              hostPort);
 }
 
 // Connects to the bridge (connection icon 4; `Transfer` shows 3 once the
-// request is on its way).
-LinkOutcome OpenConnection(Link &link, Socket &sock, const std::string &hostPort,
-                           LinkClock::time_point start, std::string &Answer)
+// request is on its way): nothing once connected, else the failure.
+std::optional<ExchangeResult> OpenConnection(LinkParts &link, Socket &sock,
+                                             const std::string &hostPort,
+                                             LinkClock::time_point start)
 {
-    Session &S = link.session();
+    Session &S = link.S;
     const TcpClientSettings &to = S.IdTCPClient1;
-    link.SetConnectionIcon(4);
+    link.Status.SetConnectionIcon(4);
     S.ShowStatus("Connecting to " + to.Host, 1);
     std::string message;
     switch (Connect(link, sock, to, start, message)) {
     case ConnectResult::Ok:
         break;
     case ConnectResult::Stopped:
-        return Stopped(link, hostPort, Answer);
+        return Stopped(link, hostPort);
     case ConnectResult::SocketError:
-        return NotConnected(link, message, hostPort, Answer);
+        return NotConnected(link, message, hostPort);
     case ConnectResult::OtherFailure:
         S.ShowStatus("Соединение по TCP/IP не доступно. with "_w + to.Host, 1);
-        link.SetConnectionIcon(0);
-        Answer = "Error#8Соединение по TCP/IP не доступно.\r\n UNKNOWN ERROR\r\n"_w + hostPort;
-        return LinkOutcome::NoConnection;
+        link.Status.SetConnectionIcon(0);
+        return ExchangeResult(LinkOutcome::NoConnection,
+                              "Error#8Соединение по TCP/IP не доступно.\r\n UNKNOWN ERROR\r\n"_w +
+                                  hostPort);
     }
-    if (sock.fd < 0) {
-        Answer = "Error#9 Unable to connect";
-        return LinkOutcome::NoConnection;
-    }
-    return LinkOutcome::Answered;
+    if (sock.fd < 0)
+        return ExchangeResult(LinkOutcome::NoConnection, "Error#9 Unable to connect");
+    return std::nullopt;
 }
 
 // The request frame (made before connecting) out, the answer frame back,
 // unpacked; the report cache and `DataStamp` from a good answer. The
 // request leaves as soon as the connection stands: the bridge works on it
 // while the status bar is brought up to date.
-LinkOutcome Transfer(Link &link, Socket &sock, const std::string &frame, std::size_t packedSize,
-                     char Kind, const std::string &hostPort, LinkClock::time_point start,
-                     std::string &Answer, std::string &Received)
+ExchangeResult Transfer(LinkParts &link, Socket &sock, const std::string &frame,
+                        std::size_t packedSize, char Kind, const std::string &hostPort,
+                        LinkClock::time_point start)
 {
-    Session &S = link.session();
+    Session &S = link.S;
     const std::string &host = S.IdTCPClient1.Host;
     std::string message;
     bool connectedShown = false;
     const auto showConnected = [&] {
         if (!std::exchange(connectedShown, true))
-            link.SetConnectionIcon(3);
+            link.Status.SetConnectionIcon(3);
     };
     QElapsedTimer clock;
     clock.start();
     const SendResult sent = SendAll(link, sock.fd, frame, start, message, showConnected);
     if (sent == SendResult::Stopped)
-        return Stopped(link, hostPort, Answer);
+        return Stopped(link, hostPort);
     if (sent == SendResult::Failed) {
         // The request never reached the bridge whole: a link failure like a
         // refused connection, reported the same way.
-        return NotConnected(link, message, hostPort, Answer);
+        return NotConnected(link, message, hostPort);
     }
     // The whole frame is in the socket's hands: the bridge gets it even if
     // we stop waiting now, and may carry it out.
-    link.NoteRequestOut(true);
+    link.RequestOut = true;
     const qint64 sendMs = clock.elapsed();
     showConnected();
-    link.ShowTransferRate(TransferRate(sendMs, static_cast<std::int64_t>(packedSize)), 0);
+    link.Status.ShowTransferRate(TransferRate(sendMs, static_cast<std::int64_t>(packedSize)), 0);
 
-    link.SetConnectionIcon(5);
+    link.Status.SetConnectionIcon(5);
     S.ShowStatus("Waiting for reply from " + host, 1);
     std::string payload;
     clock.start(); // the rate counts the server's time, whatever runs meanwhile
-    link.RunWhileWaiting();
+    link.Wait.RunWhileWaiting();
     const ReadResult read = FrameReader(link, sock.fd, start).Read(payload);
     const qint64 readMs = clock.elapsed();
     if (read == ReadResult::Declined)
-        return Stopped(link, hostPort, Answer);
+        return Stopped(link, hostPort);
     if (read != ReadResult::Done) {
         S.ShowStatus("Can not wait for answer from " + host, 1);
-        link.SetConnectionIcon(0);
-        Answer = ConnectionClosedAnswer();
-        return OutcomeOfRead(read);
+        link.Status.SetConnectionIcon(0);
+        return ExchangeResult(OutcomeOfRead(read), ConnectionClosedAnswer());
     }
     sock.Close();
 
@@ -463,97 +471,100 @@ LinkOutcome Transfer(Link &link, Socket &sock, const std::string &frame, std::si
     // unpacked, cut and converted in one buffer.
     const bool cached = IsReportLetter(Kind, true);
     std::string text = cached ? payload : std::move(payload);
-    const LinkOutcome unpacked = UnpackAnswer(text);
-    link.ShowTransferRate(TransferRate(readMs, static_cast<std::int64_t>(text.size())), 1);
-    if (unpacked == LinkOutcome::Answered) {
+    ExchangeResult r(UnpackAnswer(text));
+    link.Status.ShowTransferRate(TransferRate(readMs, static_cast<std::int64_t>(text.size())), 1);
+    if (r.Outcome == LinkOutcome::Answered) {
         // Only an answer that unpacks is kept: the export must never find a
         // payload it cannot read, or another request's report.
         if (cached)
             StoreReportCache(payload);
         std::size_t bodyPos = 0;
         SplitDataStamp(text, S.DataStamp, bodyPos);
-        Answer = DosTextToWin(bodyPos ? std::string_view(text).substr(bodyPos - 1)
-                                      : std::string_view(text));
-        Received = std::move(text);
+        r.Answer = DosTextToWin(bodyPos ? std::string_view(text).substr(bodyPos - 1)
+                                        : std::string_view(text));
+        r.Received = std::move(text);
     } else {
-        Answer = text; // the library's failure text, as it stands
+        r.Answer = text; // the library's failure text, as it stands
     }
-    link.SetConnectionIcon(3);
+    link.Status.SetConnectionIcon(3);
     S.ShowStatus("Выполнено."_w, 1);
-    return unpacked;
+    return r;
 }
 
 } // namespace
 
-TcpBridge::TcpBridge(Link &L) : m_link(L)
+TcpBridge::TcpBridge(Session &S, LinkWait &Wait, LinkStatus &Status, QObject *parent)
+    : QObject(parent), m_session(S), m_wait(Wait), m_status(Status)
 {
 }
 
-LinkOutcome TcpBridge::Ping(const std::string &host, const std::string &hostPort,
-                            std::string &Answer)
+std::optional<ExchangeResult> TcpBridge::Ping(const std::string &host, const std::string &hostPort)
 {
     constexpr int kPingTimeoutMs = 2000;
-    Session &S = m_link.session();
+    Session &S = m_session;
     S.ShowStatus(" Pingigng server " + host, 1);
     const IcmpEchoResult ping = IcmpEcho(host, kPingTimeoutMs);
     switch (ping.kind) {
     case IcmpEchoResult::Reply:
         S.ShowStatus("Ping " + host + "..OK", 1);
-        return LinkOutcome::Answered;
+        return std::nullopt;
     case IcmpEchoResult::NoReply:
         S.ShowStatus("Не могу PINGануть сервер  "_w + host, 1);
-        Answer = "Error#3 Не могу PINGануть сервер  "_w + host + "\r\n" +
-                 "Соединение по TCP/IP не доступно."_w + " " +
-                 "Обратитесь за помощью к системному администратору."_w;
-        return LinkOutcome::PingFailed;
+        return ExchangeResult(LinkOutcome::PingFailed,
+                              "Error#3 Не могу PINGануть сервер  "_w + host + "\r\n" +
+                                  "Соединение по TCP/IP не доступно."_w + " " +
+                                  "Обратитесь за помощью к системному администратору."_w);
     case IcmpEchoResult::SocketError:
-        m_link.SetConnectionIcon(0);
-        Answer = "Error#5Не могу PINGануть сервер \r\n "_w + ping.Message + "\r\n" + hostPort;
-        return LinkOutcome::PingFailed;
+        m_status.SetConnectionIcon(0);
+        return ExchangeResult(LinkOutcome::PingFailed, "Error#5Не могу PINGануть сервер \r\n "_w +
+                                                           ping.Message + "\r\n" + hostPort);
     case IcmpEchoResult::OtherFailure:
         break;
     }
-    m_link.SetConnectionIcon(0);
-    Answer = "Error#6Не могу PINGануть сервер \r\n Не известная ошибка.\r\n"_w + hostPort;
-    return LinkOutcome::PingFailed;
+    m_status.SetConnectionIcon(0);
+    return ExchangeResult(LinkOutcome::PingFailed,
+                          "Error#6Не могу PINGануть сервер \r\n Не известная ошибка.\r\n"_w +
+                              hostPort);
 }
 
-LinkOutcome TcpBridge::Exchange(const std::string &RequestText, char Kind, const std::string &Dir,
-                                std::string &Answer, std::string &Received)
+ExchangeResult TcpBridge::Exchange(const std::string &RequestText, char Kind,
+                                   const std::string &Dir)
 {
-    Session &S = m_link.session();
+    Session &S = m_session;
     const std::string host = S.IdTCPClient1.Host;
     const std::string hostPort = "Host " + host + " : Port " + std::to_string(S.IdTCPClient1.Port);
 
     S.ShowStatus("Компрессия..."_w, 1);
     std::string packed = WinToDos("ZRK" + Dir + ".IN" + "\r\n" + RequestText, 255);
     const bool packedOk = PackRequest(S, packed);
-    m_link.ShowLinkPanels();
+    m_status.ShowLinkPanels();
     if (!packedOk) {
-        Answer = CompressionErrorAnswer();
-        m_link.AnnounceExchangeEnd();
-        return LinkOutcome::CompressionError;
+        emit ExchangeEnded();
+        return ExchangeResult(LinkOutcome::CompressionError, CompressionErrorAnswer());
     }
 
     // Every way out of the exchange starts a fresh idle interval, after the
     // hourglass has gone.
     struct TimerRestart {
-        Link &link;
-        ~TimerRestart() { link.AnnounceExchangeEnd(); }
-    } restart{m_link};
-    Hourglass hourglass(m_link);
+        TcpBridge &bridge;
+        ~TimerRestart() { emit bridge.ExchangeEnded(); }
+    } restart{*this};
+    Hourglass hourglass([this](bool On) { emit BusyChanged(On); });
     Socket sock;
-    const auto start = m_link.WaitStart();
-
-    if (S.Regimes.PingBeforeRequest) {
-        if (const LinkOutcome o = Ping(host, hostPort, Answer); o != LinkOutcome::Answered)
-            return o;
-    }
-    const std::string frame = EncodeFrame(packed);
-    if (const LinkOutcome o = OpenConnection(m_link, sock, hostPort, start, Answer);
-        o != LinkOutcome::Answered)
-        return o;
-    return Transfer(m_link, sock, frame, packed.size(), Kind, hostPort, start, Answer, Received);
+    LinkParts link{S, m_wait, m_status};
+    const auto start = m_wait.WaitStart();
+    ExchangeResult done = [&] {
+        if (S.Regimes.PingBeforeRequest) {
+            if (std::optional<ExchangeResult> failed = Ping(host, hostPort))
+                return std::move(*failed);
+        }
+        const std::string frame = EncodeFrame(packed);
+        if (std::optional<ExchangeResult> failed = OpenConnection(link, sock, hostPort, start))
+            return std::move(*failed);
+        return Transfer(link, sock, frame, packed.size(), Kind, hostPort, start);
+    }();
+    done.RequestOut = link.RequestOut;
+    return done;
 }
 
 } // namespace qdm

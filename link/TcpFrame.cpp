@@ -58,6 +58,11 @@ LinkOutcome UnpackAnswer(std::string &Buffer)
         Buffer = DecryptFailureText();
         return LinkOutcome::DecipherFailure;
     }
+    std::uint64_t declared = 0;
+    if (qddll::declaredSize(Buffer, &declared) && declared > MaxAnswerText) {
+        Buffer = AnswerTooLargeText(declared, MaxAnswerText);
+        return LinkOutcome::DecompressFailure;
+    }
     if (!qddll::decompress(Buffer, MaxAnswerText)) {
         Buffer = DecompressFailureText();
         return LinkOutcome::DecompressFailure;

@@ -47,7 +47,8 @@ bool PackRequest(Session &S, std::string &Buffer);
 // Deciphers, then decompresses Buffer in place (to at most
 // `MaxAnswerText` bytes): `Answered` when both worked. When deciphering fails, Buffer becomes
 // `DecryptFailureText()`
-// (`DecipherFailure`); when decompressing fails, `DecompressFailureText()`
+// (`DecipherFailure`); when decompressing fails, `DecompressFailureText()`,
+// or `AnswerTooLargeText` when the answer would unpack beyond the bound
 // (`DecompressFailure`).
 LinkOutcome UnpackAnswer(std::string &Buffer);
 

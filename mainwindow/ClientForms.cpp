@@ -87,17 +87,17 @@ void ClientFormsScan::Scan(ClientFormsNode &Parent, const QString &Dir, int Dept
     const QFileInfoList entries = QDir(Dir).entryInfoList(
         QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
     for (const QFileInfo &entry : entries) {
-        if (entry.isDir()) {
-            // A link to a directory may lead back up the tree: not followed.
-            if (entry.isSymLink())
-                continue;
+        // A link to a directory may lead back up the tree: not followed.
+        if (entry.isDir() && !entry.isSymLink()) {
             ClientFormsNode node;
             node.Text = Utf8ToWin(Utf8Of(entry.fileName()));
             Scan(node, entry.filePath(), Depth + 1);
             Parent.Children.push_back(std::move(node));
-        } else if (IsClientFormFileName(Utf8Of(entry.fileName()))) {
-            AddForm(Parent, entry);
         }
+        // Named like a form, a directory is tried as a form too: it cannot
+        // be read, which is reported.
+        if (IsClientFormFileName(Utf8Of(entry.fileName())))
+            AddForm(Parent, entry);
     }
 }
 

@@ -39,6 +39,13 @@ std::string Unquoted(const std::string &S)
     return S;
 }
 
+// The text less its first and last characters ('' when it has fewer than
+// three): the parent's answer, which the server encloses in apostrophes.
+std::string WithoutEnds(const std::string &S)
+{
+    return S.size() > 2 ? S.substr(1, S.size() - 2) : std::string();
+}
+
 // The reply to the bare "E" that separates the parts of a batch.
 const std::string &BatchSeparator()
 {
@@ -157,7 +164,7 @@ AccountAnswer ReadAccountAnswer(const std::string &X, const std::string &Answer,
     if (rest.empty() || title.compare(0, 2, "E-") == 0 || total.compare(0, 2, "E-") == 0)
         return a;
     a.Outcome = AccountAnswer::Account;
-    a.Parent = Unquoted(parent);
+    a.Parent = WithoutEnds(parent);
     a.Title = Unquoted(title);
     a.Deletable = TotalIsZero(total);
     a.SelectedAccount = a.Deletable ? X : AccountNotDeletableText();

@@ -91,17 +91,17 @@ std::optional<std::string> JumpAnswerKey(const std::string &Answer)
     return key;
 }
 
-JournalJumpResult RunJournalJump(Session &S, RequestLink &Link, const std::string &Request)
+JournalJumpResult RunJournalJump(const Session &S, RequestLink &Link, const std::string &Request)
 {
     JournalJumpResult result;
-    S.ReportYear = S.SecondYear;
+    result.Year = S.SecondYear;
     LinkReply reply = SendJumpRequest(Link, Request, S.NewYearExchangeDir);
     std::optional<std::string> key;
     if (!reply.LinkFailed() && reply.Outcome != LinkOutcome::ServerError)
         key = JumpAnswerKey(reply.Answer);
     if (!key) {
         // Not in the later year's books: the operation may be in the first.
-        S.ReportYear = S.FirstYear;
+        result.Year = S.FirstYear;
         reply = SendJumpRequest(Link, Request, S.BaseExchangeDir);
         if (!reply.LinkFailed() && reply.Outcome != LinkOutcome::ServerError)
             key = JumpAnswerKey(reply.Answer);
@@ -112,7 +112,7 @@ JournalJumpResult RunJournalJump(Session &S, RequestLink &Link, const std::strin
     }
     result.Found = true;
     result.Answer = reply.Answer;
-    S.CurrentOperationKey = *key;
+    result.Key = *key;
     return result;
 }
 

@@ -14,6 +14,7 @@
 
 #include "link/RequestLink.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -51,17 +52,21 @@ JournalJumpCommand PrepareJournalJump(const std::string &C);
 std::optional<std::string> JumpAnswerKey(const std::string &Answer);
 
 // The journal jump's request and its year fallback. The command goes to the
-// later year's directory (`ReportYear` := `SecondYear`); any failure there
-// (a link failure, a server error, an answer without an operation) tries
-// the first year's directory (`ReportYear` := `FirstYear`). Found: `Answer`
-// is the operation's answer, for the journal to show the operation's day
-// (`CurrentOperationKey` := its key); otherwise `Failure` says why.
+// later year's directory; any failure there (a link failure, a server
+// error, an answer without an operation) tries the first year's directory.
+// `Year` is the year whose books were asked last (`SecondYear`, or
+// `FirstYear` after the fallback): the journal asks for the operation's day
+// there, and the session's `ReportYear` follows it. Found: `Answer` is the
+// operation's answer and `Key` its key, for the journal to show the
+// operation's day; otherwise `Failure` says why.
 struct JournalJumpResult {
     bool Found = false;
     std::string Answer;
     std::string Failure;
+    std::uint16_t Year = 0;
+    std::string Key;
 };
-JournalJumpResult RunJournalJump(Session &S, RequestLink &Link, const std::string &Request);
+JournalJumpResult RunJournalJump(const Session &S, RequestLink &Link, const std::string &Request);
 
 // "EXE": the program, its parameters as written, and the parameters as the
 // list of arguments it is started with (split at blanks; a text in double

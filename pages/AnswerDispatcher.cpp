@@ -2,6 +2,7 @@
 
 #include "core/AnswerChecks.h"
 #include "core/DebugLog.h"
+#include "core/EnableTimer.h"
 #include "core/Session.h"
 #include "core/TextPieces.h"
 #include "core/Win1251.h"
@@ -39,9 +40,23 @@ AnswerDispatcher::AnswerDispatcher(Session &S, RequestLink &Link, OpenPages &Pag
     : QObject(parent), m_session(S), m_link(Link), m_popups(Popups), m_requests(Link),
       m_answers(S, Pages), m_forms(S, m_answers, m_markup)
 {
+    m_bceButtonClick.setObjectName(QStringLiteral("BceButtonClickTimer"));
+    m_bceButtonClick.setInterval(1000);
+    m_bceButtonClick.setSingleShot(true);
+    connect(&m_bceButtonClick, &QTimer::timeout, this, &AnswerDispatcher::RefreshForms);
 }
 
 AnswerDispatcher::~AnswerDispatcher() = default;
+
+void AnswerDispatcher::RefreshFormsSoon()
+{
+    EnableTimer(&m_bceButtonClick);
+}
+
+void AnswerDispatcher::DropPendingRefresh()
+{
+    m_bceButtonClick.stop();
+}
 
 OpenPages &AnswerDispatcher::Pages() const
 {
@@ -195,7 +210,7 @@ bool AnswerDispatcher::ShowServerForm(const std::string &Reduced, const std::str
         return true;
     }
     if (shown.ErrorForm)
-        emit DeferredRefreshCancelled();
+        DropPendingRefresh();
     DebugLog("Form1.ListBoxClick(DisplayElement);");
     emit FormListFilled(shown.Index);
     // The fill is over: its progress ("Processed   NN%") leaves the bar.
@@ -219,7 +234,7 @@ void AnswerDispatcher::MarkPage(const FormDisplayed &Shown)
 {
     if (Shown.Conditional && !Shown.ErrorForm) {
         Pages().SetFreshness(Shown.Index, "", PageFreshness::Marked);
-        emit DeferredRefreshAsked();
+        RefreshFormsSoon();
     } else {
         Pages().SetFreshness(Shown.Index, m_session.DataStamp, PageFreshness::Current);
     }
@@ -236,7 +251,7 @@ void AnswerDispatcher::CloseOwnPage(const FormDisplayed &Shown)
         pages.ActivateByCaption(active->ReturnCaption);
     if (pages.Current())
         pages.SetStamp(pages.CurrentIndex(), "");
-    emit DeferredRefreshAsked();
+    RefreshFormsSoon();
 }
 
 int AnswerDispatcher::PrepareFormPage(const std::string &Name, const std::string &Caption,
@@ -274,7 +289,7 @@ void AnswerDispatcher::AccountCreated(const std::string &Reduced, const std::str
     m_session.AccountToSelect = AccountFromAnswer(Answer);
     const MaybeMessage failure = AnswerFailure(m_session, Reduced, Answer, IsLinkFailure(Outcome));
     emit MessageRaised(failure ? *failure : UserMessage{BoxKind::Information, Answer, {}});
-    emit DeferredRefreshAsked();
+    RefreshFormsSoon();
 }
 
 void AnswerDispatcher::LoadJournal(const std::string &Reduced, const std::string &Answer,

@@ -31,6 +31,7 @@
 #include "pages/ServerFormDisplay.h"
 
 #include <QObject>
+#include <QTimer>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,12 @@ public:
     // current one marked stale. A closed page is never brought back: it is
     // only marked.
     void RefreshForms();
+    // The deferred refresh (`BceButtonClickTimer`, 1000 ms): `RefreshForms`
+    // a second from now, unless one is pending already; dropped by
+    // `DropPendingRefresh` (a form's error, a soft command of Enter or Caps
+    // Lock).
+    void RefreshFormsSoon();
+    void DropPendingRefresh();
     // True while an answer is being dispatched.
     bool Dispatching() const { return m_depth > 0; }
 
@@ -144,10 +151,6 @@ signals:
     // A box for the user, to be shown now (the dispatcher goes on after it
     // is closed).
     void MessageRaised(const UserMessage &Message);
-    // The deferred refresh of stale pages is to run a second from now
-    // (`BceButtonClickTimer`), or not at all.
-    void DeferredRefreshAsked();
-    void DeferredRefreshCancelled();
     // An answer was dispatched (its end of processing): the status bar and
     // the window show what it did.
     void AnswerProcessed();
@@ -183,6 +186,7 @@ private:
     ReportMarkupPart *m_markup = &m_noMarkup;
     ServerFormDisplay m_forms;
     PageQuestions *m_questions = nullptr;
+    QTimer m_bceButtonClick{this};
     int m_depth = 0;
     int m_followUpDepth = 0;
     int m_followUpsSent = 0; // by the outermost form's follow-ups so far

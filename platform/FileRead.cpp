@@ -6,12 +6,9 @@
 
 namespace qdm {
 
-bool ReadAllFromFd(int fd, std::string &data)
-{
-    return ReadAllFromFd(fd, data, data.max_size());
-}
+namespace {
 
-bool ReadAllFromFd(int fd, std::string &data, std::size_t limit)
+FileReadOutcome ReadUpTo(int fd, std::string &data, std::size_t limit)
 {
     char buf[65536];
     std::size_t taken = 0;
@@ -20,24 +17,36 @@ bool ReadAllFromFd(int fd, std::string &data, std::size_t limit)
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            return false;
+            return FileReadOutcome::ReadFailed;
         if (n == 0)
-            return true;
+            return FileReadOutcome::Whole;
         taken += static_cast<std::size_t>(n);
         if (taken > limit)
-            return false;
+            return FileReadOutcome::Refused;
         data.append(buf, static_cast<std::size_t>(n));
     }
 }
 
-bool ReadRegularFileFromFd(int fd, std::string &data, std::size_t limit)
+} // namespace
+
+bool ReadAllFromFd(int fd, std::string &data)
+{
+    return ReadAllFromFd(fd, data, data.max_size());
+}
+
+bool ReadAllFromFd(int fd, std::string &data, std::size_t limit)
+{
+    return ReadUpTo(fd, data, limit) == FileReadOutcome::Whole;
+}
+
+FileReadOutcome ReadRegularFileFromFd(int fd, std::string &data, std::size_t limit)
 {
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
         static_cast<unsigned long long>(st.st_size) > limit)
-        return false;
+        return FileReadOutcome::Refused;
     data.reserve(data.size() + static_cast<std::size_t>(st.st_size));
-    return ReadAllFromFd(fd, data, limit);
+    return ReadUpTo(fd, data, limit);
 }
 
 bool WriteAllToFd(int fd, std::string_view bytes)

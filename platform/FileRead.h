@@ -17,10 +17,18 @@ bool ReadAllFromFd(int fd, std::string &data);
 // fills the memory.
 bool ReadAllFromFd(int fd, std::string &data, std::size_t limit);
 
+// How a read of a whole regular file ended.
+enum class FileReadOutcome {
+    Whole,      // `data` holds the whole file
+    ReadFailed, // a read failed: `data` holds what was read before it
+    Refused,    // no regular file, or larger than the limit: nothing to use
+};
+
 // As above, for a descriptor that must be a regular file no larger than
 // `limit`: a pipe, a device or a directory (opened without blocking) and
-// a larger file are refused before anything is read.
-bool ReadRegularFileFromFd(int fd, std::string &data, std::size_t limit);
+// a larger file are refused before anything is read, and so is a file that
+// grows past `limit` while it is read.
+FileReadOutcome ReadRegularFileFromFd(int fd, std::string &data, std::size_t limit);
 
 // Writes all of `bytes` to the open descriptor `fd`, retrying on
 // interruption and after a partial write. False when a write fails or

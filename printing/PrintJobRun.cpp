@@ -241,8 +241,10 @@ bool TCustomPrintJob::PrintRange(int fromPage, int toPage, int flags)
         PlanPrintPages(fromPage, toPage, m_pageCount, (flags & kPrintReverse) != 0);
     bool ok = true;
     try {
-        if (!pages.empty())
-            ok = RunPages(pages, (flags & kPrintMultiDoc) != 0);
+        // An empty range still begins and ends its document (unless every
+        // page is a document of its own): a document without pages, which
+        // the printer puts out as no sheet at all.
+        ok = RunPages(pages, (flags & kPrintMultiDoc) != 0);
     } catch (...) {
         DoEndPrint();
         throw;

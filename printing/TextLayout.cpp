@@ -92,23 +92,20 @@ std::vector<std::string> WrapLines(std::vector<std::string> lines, const FontMet
     std::vector<std::string> out;
     out.reserve(lines.size());
     const int total = static_cast<int>(lines.size());
-    int handled = 0;
     for (std::string &line : lines) {
-        if (PieceLength(line, fm, box) == line.size()) {
-            out.push_back(std::move(line));
-            ++handled;
-            if (progress) {
-                try {
-                    progress(handled, total);
-                } catch (...) {
-                    // A progress display failing does not stop the layout.
-                }
-            }
+        if (PieceLength(line, fm, box) != line.size()) {
+            for (std::string &piece : WrapLine(line, fm, box))
+                out.push_back(std::move(piece));
             continue;
         }
-        for (std::string &piece : WrapLine(line, fm, box))
-            out.push_back(std::move(piece));
-        ++handled;
+        out.push_back(std::move(line));
+        if (progress) {
+            try {
+                progress(static_cast<int>(out.size()), total);
+            } catch (...) {
+                // A progress display failing does not stop the layout.
+            }
+        }
     }
     return out;
 }

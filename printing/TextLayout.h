@@ -49,7 +49,9 @@ std::vector<std::string> WrapLine(const std::string &s, const FontMetricsInfo &f
                                   const LineBox &box);
 
 // Every line of `lines` wrapped. `progress(i, total)` (when set) follows
-// each line that needed no wrapping: i lines handled of `total`.
+// each line that needed no wrapping: i is the number of wrapped lines made
+// so far (the pieces of wrapped lines count, so i may pass `total`, the
+// number of lines before wrapping).
 std::vector<std::string> WrapLines(std::vector<std::string> lines, const FontMetricsInfo &fm,
                                    const LineBox &box,
                                    const std::function<void(int, int)> &progress = {});

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace qdm {
@@ -13,7 +14,6 @@ namespace {
 
 // Working marks written into the lines of a table while it is converted.
 constexpr unsigned char kBorder = 0xDB; // a box-drawing character
-constexpr unsigned char kTaken = 0x01;  // a character already in a cell
 
 bool IsBoxChar(unsigned char c)
 {
@@ -71,40 +71,72 @@ struct Frame {
     std::size_t Left = 0, Right = 0; // columns (0-based)
 };
 
-// One cell: the rectangle of its text (lines Top..Bottom, columns
-// [Left, End)), its pieces joined by CR. Its row edges count in half lines:
-// a border line x is 2x, the gap between the text lines x and x + 1 (rows
-// of a data band) 2x + 1.
+// One cell: the rectangle of its text, lines Top..Bottom from column Left
+// to the next border (End on its first line). Its row edges count in half
+// lines: a border line x is 2x, the gap between the text lines x and x + 1
+// (rows of a data band) 2x + 1. Only the place is kept: the text is read
+// back from the lines when the cell is written, so a table of millions of
+// cells costs a few words each.
 struct Cell {
-    std::size_t Top = 0, Bottom = 0, Left = 0, End = 0;
-    std::size_t TopEdge = 0, BottomEdge = 0;
-    std::string Raw;
-    int Lines = 0;
+    std::uint32_t Top = 0, Bottom = 0, Left = 0, End = 0;
+    std::uint32_t TopEdge = 0, BottomEdge = 0;
 };
+
+// How many lines, cells or rows go by between two looks at the caller's
+// Stop.
+constexpr std::size_t kStepSize = 2048;
 
 class Converter {
 public:
-    explicit Converter(const std::string &Text) : m_lines(SplitCrLfLines(Text)) {}
-    std::string Run();
+    Converter(const std::string &Text, const std::function<bool()> &Stop)
+        : m_lines(SplitCrLfLines(Text)), m_stop(Stop)
+    {
+    }
+    // The HTML; nullopt when Stop asked to stop.
+    std::optional<std::string> Run();
 
 private:
     std::vector<std::string> m_lines;
+    const std::function<bool()> &m_stop;
+    std::size_t m_work = 0;
+    // Characters of the frame being converted already taken into a cell,
+    // one string per line of the frame, from its left column.
+    std::vector<std::string> m_taken;
     std::string m_out;
-    bool m_open = false; // a PRE block is open
+    // A PRE block is taken as open at the start: text before the first
+    // table goes out as it is, and the table closes the block.
+    bool m_open = true;
 
     unsigned char At(std::size_t Line, std::size_t Col) const
     {
         const std::string &l = m_lines[Line];
         return Col < l.size() ? static_cast<unsigned char>(l[Col]) : ' ';
     }
+    bool Taken(const Frame &F, std::size_t Line, std::size_t Col) const
+    {
+        return m_taken[Line - F.Top][Col - F.Left] != 0;
+    }
+    // One more unit of work; true when the caller asks to stop.
+    bool Stopped();
     bool Detect(std::size_t Line, Frame &F) const;
     void Text(std::string_view Line);
     void SideText(const Frame &F);
     void Mark(const Frame &F);
-    std::vector<Cell> TakeCells(const Frame &F);
+    bool TakeCells(const Frame &F, std::vector<Cell> &Cells);
     Cell TakeCell(const Frame &F, std::size_t Line, std::size_t Col);
-    void Emit(const Frame &F, std::vector<Cell> Cells);
+    // The cell's text pieces joined by CR, as they stand in the lines.
+    std::string Raw(const Frame &F, const Cell &C) const;
+    bool IsDataBand(const Frame &F, const std::vector<Cell> &Cells,
+                    const std::vector<std::size_t> &Band, std::size_t HeaderRule) const;
+    std::vector<Cell> SplitDataBands(const Frame &F, std::vector<Cell> Cells);
+    std::size_t HeaderRule(const Frame &F) const;
+    bool Emit(const Frame &F, std::vector<Cell> Cells);
 };
+
+bool Converter::Stopped()
+{
+    return m_stop && ++m_work % kStepSize == 0 && m_stop();
+}
 
 bool Converter::Detect(std::size_t Line, Frame &F) const
 {
@@ -175,50 +207,54 @@ void Converter::Mark(const Frame &F)
             if (IsBoxChar(static_cast<unsigned char>(l[col])))
                 l[col] = static_cast<char>(kBorder);
     }
+    m_taken.assign(F.Bottom - F.Top + 1, std::string(F.Right - F.Left + 1, '\0'));
 }
 
 Cell Converter::TakeCell(const Frame &F, std::size_t Line, std::size_t Col)
 {
     Cell cell;
-    cell.Top = Line;
-    cell.Left = Col;
+    cell.Top = static_cast<std::uint32_t>(Line);
+    cell.Left = static_cast<std::uint32_t>(Col);
+    int lines = 0;
     for (std::size_t line = Line; line < F.Bottom; ++line) {
-        const unsigned char first = At(line, Col);
-        if (first == kBorder || first == kTaken)
+        if (At(line, Col) == kBorder || Taken(F, line, Col))
             break;
-        std::string &l = m_lines[line];
         std::size_t col = Col;
-        if (cell.Lines > 0)
-            cell.Raw += '\r';
         while (col < F.Right && At(line, col) != kBorder) {
-            if (col < l.size()) {
-                cell.Raw += l[col];
-                l[col] = static_cast<char>(kTaken);
-            } else {
-                cell.Raw += ' ';
-            }
+            m_taken[line - F.Top][col - F.Left] = 1;
             ++col;
         }
-        if (cell.Lines == 0)
-            cell.End = col;
-        cell.Bottom = line;
-        ++cell.Lines;
+        if (lines++ == 0)
+            cell.End = static_cast<std::uint32_t>(col);
+        cell.Bottom = static_cast<std::uint32_t>(line);
     }
     cell.TopEdge = 2 * (cell.Top - 1);
     cell.BottomEdge = 2 * (cell.Bottom + 1);
     return cell;
 }
 
-std::vector<Cell> Converter::TakeCells(const Frame &F)
+bool Converter::TakeCells(const Frame &F, std::vector<Cell> &Cells)
 {
-    std::vector<Cell> cells;
-    for (std::size_t line = F.Top + 1; line < F.Bottom; ++line)
-        for (std::size_t col = F.Left + 1; col < F.Right; ++col) {
-            const unsigned char c = At(line, col);
-            if (c != kBorder && c != kTaken)
-                cells.push_back(TakeCell(F, line, col));
-        }
-    return cells;
+    for (std::size_t line = F.Top + 1; line < F.Bottom; ++line) {
+        if (Stopped())
+            return false;
+        for (std::size_t col = F.Left + 1; col < F.Right; ++col)
+            if (At(line, col) != kBorder && !Taken(F, line, col))
+                Cells.push_back(TakeCell(F, line, col));
+    }
+    return true;
+}
+
+std::string Converter::Raw(const Frame &F, const Cell &C) const
+{
+    std::string raw;
+    for (std::size_t line = C.Top; line <= C.Bottom; ++line) {
+        if (line > C.Top)
+            raw += '\r';
+        for (std::size_t col = C.Left; col < F.Right && At(line, col) != kBorder; ++col)
+            raw += static_cast<char>(At(line, col));
+    }
+    return raw;
 }
 
 std::string Trimmed(const std::string &Raw)
@@ -255,23 +291,27 @@ std::string CleanCellText(const std::string &Raw, bool &Numeric)
     return out;
 }
 
-// A band of cells with the same top and bottom lines, several of them side
-// by side over several lines, one of them holding a number: unruled data
-// rows, each line of which is a row of its own (a header of several lines
-// holds no number and stays one row).
-bool IsDataBand(const std::vector<Cell> &Cells, const std::vector<std::size_t> &Band)
+// A band of cells with the same top and bottom lines below the header's
+// rule, several of them side by side over several lines, one of them
+// holding a number: unruled data rows, each line of which is a row of its
+// own. A band above the rule is a header, whose lines are one cell's
+// lines however numeric ("Сумма / за год" beside "2024").
+bool Converter::IsDataBand(const Frame &F, const std::vector<Cell> &Cells,
+                           const std::vector<std::size_t> &Band, std::size_t HeaderRule) const
 {
-    if (Band.size() < 2 || Cells[Band.front()].Lines < 2)
+    const Cell &first = Cells[Band.front()];
+    if (Band.size() < 2 || first.Bottom == first.Top || first.Top < HeaderRule)
         return false;
     return std::any_of(Band.begin(), Band.end(), [&](std::size_t i) {
-        const std::string text = Trimmed(Cells[i].Raw);
+        const std::string text = Trimmed(Raw(F, Cells[i]));
         return !text.empty() && IsNumeric(text);
     });
 }
 
 // The cells of the data bands replaced by one cell per line.
-std::vector<Cell> SplitDataBands(std::vector<Cell> Cells)
+std::vector<Cell> Converter::SplitDataBands(const Frame &F, std::vector<Cell> Cells)
 {
+    const std::size_t headerRule = HeaderRule(F);
     std::vector<Cell> out;
     out.reserve(Cells.size());
     std::size_t i = 0;
@@ -283,27 +323,21 @@ std::vector<Cell> SplitDataBands(std::vector<Cell> Cells)
             bands[Cells[end].Bottom].push_back(end);
         std::vector<bool> split(end - i, false);
         for (const auto &[bottom, band] : bands)
-            if (IsDataBand(Cells, band))
+            if (IsDataBand(F, Cells, band, headerRule))
                 for (const std::size_t k : band)
                     split[k - i] = true;
         for (std::size_t k = i; k < end; ++k) {
+            const Cell &whole = Cells[k];
             if (!split[k - i]) {
-                out.push_back(std::move(Cells[k]));
+                out.push_back(whole);
                 continue;
             }
-            std::size_t from = 0;
-            for (std::size_t line = Cells[k].Top; line <= Cells[k].Bottom; ++line) {
-                std::size_t stop = Cells[k].Raw.find('\r', from);
-                if (stop == std::string::npos)
-                    stop = Cells[k].Raw.size();
-                Cell piece = Cells[k];
+            for (std::uint32_t line = whole.Top; line <= whole.Bottom; ++line) {
+                Cell piece = whole;
                 piece.Top = piece.Bottom = line;
-                piece.TopEdge = line == Cells[k].Top ? Cells[k].TopEdge : 2 * line - 1;
-                piece.BottomEdge = line == Cells[k].Bottom ? Cells[k].BottomEdge : 2 * line + 1;
-                piece.Raw = Cells[k].Raw.substr(from, stop - from);
-                piece.Lines = 1;
-                out.push_back(std::move(piece));
-                from = stop + 1;
+                piece.TopEdge = line == whole.Top ? whole.TopEdge : 2 * line - 1;
+                piece.BottomEdge = line == whole.Bottom ? whole.BottomEdge : 2 * line + 1;
+                out.push_back(piece);
             }
         }
         i = end;
@@ -321,9 +355,24 @@ std::vector<std::uint32_t> EdgeIndex(const std::vector<std::uint8_t> &Marks)
     return index;
 }
 
-void Converter::Emit(const Frame &F, std::vector<Cell> Cells)
+// The first inner line of the frame ruled from side to side (after
+// `Mark`): the rule under the header. A table without one has no header
+// (the top line is returned).
+std::size_t Converter::HeaderRule(const Frame &F) const
 {
-    Cells = SplitDataBands(std::move(Cells));
+    for (std::size_t line = F.Top + 1; line < F.Bottom; ++line) {
+        bool ruled = true;
+        for (std::size_t col = F.Left; ruled && col <= F.Right; ++col)
+            ruled = At(line, col) == kBorder;
+        if (ruled)
+            return line;
+    }
+    return F.Top;
+}
+
+bool Converter::Emit(const Frame &F, std::vector<Cell> Cells)
+{
+    Cells = SplitDataBands(F, std::move(Cells));
     // A cell's span is the number of edge intervals it covers: row edges
     // in half lines from the top border, column edges from the left one.
     const std::size_t top = 2 * F.Top;
@@ -335,40 +384,52 @@ void Converter::Emit(const Frame &F, std::vector<Cell> Cells)
     }
     const std::vector<std::uint32_t> rowAt = EdgeIndex(rowMarks);
     const std::vector<std::uint32_t> colAt = EdgeIndex(colMarks);
-    const std::size_t rows = rowAt.back() == 0 ? 0 : rowAt.back() - 1;
-    std::vector<std::vector<const Cell *>> byRow(rows);
-    for (const Cell &c : Cells)
-        byRow[rowAt[c.TopEdge - top]].push_back(&c);
+    // The cells in the order they are written: by row, then left to right.
+    std::vector<std::uint32_t> order(Cells.size());
+    for (std::size_t k = 0; k < order.size(); ++k)
+        order[k] = static_cast<std::uint32_t>(k);
+    const auto rowOf = [&](const Cell &c) { return rowAt[c.TopEdge - top]; };
+    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        const std::uint32_t ra = rowOf(Cells[a]), rb = rowOf(Cells[b]);
+        return ra != rb ? ra < rb : Cells[a].Left < Cells[b].Left;
+    });
 
     m_out += "<TABLE BORDER=\"1\" BORDERCOLOR=\"DARKBLUE\">";
-    for (auto &row : byRow) {
-        std::sort(row.begin(), row.end(),
-                  [](const Cell *a, const Cell *b) { return a->Left < b->Left; });
-        m_out += "\r\n<TR>";
-        for (const Cell *c : row) {
-            bool numeric = false;
-            const std::string text = CleanCellText(c->Raw, numeric);
-            const std::uint32_t colSpan = colAt[c->End - F.Left] - colAt[c->Left - 1 - F.Left];
-            const std::uint32_t rowSpan = rowAt[c->BottomEdge - top] - rowAt[c->TopEdge - top];
-            m_out += "\r\n<TD";
-            if (numeric)
-                m_out += " ALIGN=RIGHT";
-            if (colSpan > 1)
-                m_out += " COLSPAN=" + std::to_string(colSpan);
-            if (rowSpan > 1)
-                m_out += " ROWSPAN=" + std::to_string(rowSpan);
-            m_out += '>';
-            m_out += text;
-        }
+    std::uint32_t row = 0;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        if (Stopped())
+            return false;
+        const Cell &c = Cells[order[k]];
+        for (; row <= rowOf(c); ++row)
+            m_out += "\r\n<TR>";
+        bool numeric = false;
+        const std::string text = CleanCellText(Raw(F, c), numeric);
+        const std::uint32_t colSpan = colAt[c.End - F.Left] - colAt[c.Left - 1 - F.Left];
+        const std::uint32_t rowSpan = rowAt[c.BottomEdge - top] - rowAt[c.TopEdge - top];
+        m_out += "\r\n<TD";
+        if (numeric)
+            m_out += " ALIGN=RIGHT";
+        if (colSpan > 1)
+            m_out += " COLSPAN=" + std::to_string(colSpan);
+        if (rowSpan > 1)
+            m_out += " ROWSPAN=" + std::to_string(rowSpan);
+        m_out += '>';
+        m_out += text;
     }
+    const std::size_t rows = rowAt.back() == 0 ? 0 : rowAt.back() - 1;
+    for (; row < rows; ++row)
+        m_out += "\r\n<TR>";
     m_out += "\r\n</TABLE>";
+    return true;
 }
 
-std::string Converter::Run()
+std::optional<std::string> Converter::Run()
 {
     m_out.reserve(m_lines.size() * 64);
     std::size_t line = 0;
     while (line < m_lines.size()) {
+        if (Stopped())
+            return std::nullopt;
         Frame frame;
         if (!Detect(line, frame)) {
             Text(m_lines[line]);
@@ -381,11 +442,16 @@ std::string Converter::Run()
             m_open = false;
         }
         Mark(frame);
-        Emit(frame, TakeCells(frame));
+        std::vector<Cell> cells;
+        if (!TakeCells(frame, cells) || !Emit(frame, std::move(cells)))
+            return std::nullopt;
+        // The frame's lines are done with.
+        for (std::size_t l = frame.Top; l <= frame.Bottom; ++l)
+            std::string().swap(m_lines[l]);
+        m_taken.clear();
         line = frame.Bottom + 1;
     }
-    if (m_open)
-        m_out += " </pre>\r\n";
+    // The text after the last table stays in its PRE block to the end.
     return std::move(m_out);
 }
 
@@ -393,7 +459,12 @@ std::string Converter::Run()
 
 std::string TextToHtml(const std::string &Text)
 {
-    return Converter(Text).Run();
+    return *Converter(Text, {}).Run();
+}
+
+std::optional<std::string> TextToHtml(const std::string &Text, const std::function<bool()> &Stop)
+{
+    return Converter(Text, Stop).Run();
 }
 
 } // namespace qdm

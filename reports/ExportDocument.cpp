@@ -46,15 +46,80 @@ std::string GraphicsAsEntities(const std::string &TextCp866)
     return out;
 }
 
+namespace {
+
+// How many lines go by between two looks at the caller's Stop.
+constexpr std::size_t kLinesPerStep = 4096;
+
+// Calls Each(line) for every line of Text (ended by CR LF or by the end);
+// false when Stop said true.
+template <typename F>
+bool ForEachLine(std::string_view Text, const std::function<bool()> &Stop, F Each)
+{
+    std::size_t pos = 0, count = 0;
+    while (pos < Text.size()) {
+        if (Stop && ++count % kLinesPerStep == 0 && Stop())
+            return false;
+        std::size_t end = Text.find("\r\n", pos);
+        if (end == std::string_view::npos)
+            end = Text.size();
+        Each(Text.substr(pos, end - pos));
+        pos = end + 2;
+    }
+    return true;
+}
+
+// The body of Report (code page 866) appended to Out, as `ReportBody`
+// makes it; false when Stop said true.
+bool AppendReportBody(std::string_view ReportCp866, ExportTarget Target,
+                      const std::function<bool()> &Stop, std::string &Out)
+{
+    // The spreadsheet's tables need the whole text; the other targets go
+    // line by line through the report itself.
+    std::optional<std::string> tables;
+    if (Target == ExportTarget::Spreadsheet) {
+        tables = TextToHtml(DropServerCommandLines(std::string(ReportCp866)), Stop);
+        if (!tables)
+            return false;
+    }
+    const std::string_view text = tables ? std::string_view(*tables) : ReportCp866;
+    LineBreaks lineBreaks;
+    PageBreaks pageBreaks;
+    std::string converted;
+    std::string broken;
+    Out.reserve(Out.size() + text.size() + text.size() / 4);
+    return ForEachLine(text, Stop, [&](std::string_view Line) {
+        if (!tables && IsServerCommandLine(Line))
+            return;
+        converted = DosToWin(GraphicsAsEntities(std::string(Line)));
+        if (Target == ExportTarget::Text) {
+            Out += converted;
+        } else {
+            broken.clear();
+            lineBreaks.Append(converted, broken);
+            pageBreaks.Append(broken, Out);
+        }
+        Out += "\r\n";
+    });
+}
+
+} // namespace
+
 std::string ReportBody(const std::string &ReportCp866, ExportTarget Target)
 {
-    std::string text = DropServerCommandLines(ReportCp866);
-    if (Target == ExportTarget::Spreadsheet)
-        text = TextToHtml(text);
-    text = DosToWin(GraphicsAsEntities(text));
-    if (Target != ExportTarget::Text)
-        text = InsertPageBreaks(AddLineBreaks(text));
-    return text;
+    std::string body;
+    AppendReportBody(ReportCp866, Target, {}, body);
+    return body;
+}
+
+std::optional<std::string> ReportDocument(std::string_view ReportCp866, ExportTarget Target,
+                                          const std::string &Title, const QDateTime &Now,
+                                          const std::function<bool()> &Stop)
+{
+    std::string document = HtmlPageHead(Title, "Windows-1251", Now);
+    if (!AppendReportBody(ReportCp866, Target, Stop, document))
+        return std::nullopt;
+    return document;
 }
 
 std::string JournalBody(std::size_t Rows, const std::function<std::string(std::size_t, int)> &Cell)

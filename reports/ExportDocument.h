@@ -6,7 +6,9 @@
 
 #include <QDateTime>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace qdm {
 
@@ -30,6 +32,14 @@ std::string GraphicsAsEntities(const std::string &TextCp866);
 // graphics left as references; then Windows-1251; for every target but
 // text, line and page breaks.
 std::string ReportBody(const std::string &ReportCp866, ExportTarget Target);
+
+// The whole document of a report (`WrapHtmlPage` around `ReportBody`, the
+// charset Windows-1251), made line by line into one string: no copy of
+// the whole text per step, and Stop asked every few thousand lines (and
+// cells of a table); nullopt when it said true.
+std::optional<std::string> ReportDocument(std::string_view ReportCp866, ExportTarget Target,
+                                          const std::string &Title, const QDateTime &Now,
+                                          const std::function<bool()> &Stop);
 
 // The journal as one table: Rows rows (row 0 the headings), Cell(row,
 // column) the Windows-1251 text of a cell, read for the columns 2, 3, 5, 6,

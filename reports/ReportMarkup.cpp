@@ -102,7 +102,8 @@ void ApplyFontDirective(const Session &S, FontInfo &Font, int &ScreenWidth, cons
         if (const auto n =
                 BoundedInteger(*width, kMinDirectiveScreenWidth, kMaxDirectiveScreenWidth))
             ScreenWidth = *n;
-    if (const auto face = DirectiveValue(upper, "FACE"); face && !face->empty())
+    // An empty FACE= names no face: the page keeps the family it shows.
+    if (const auto face = DirectiveValue(upper, "FACE"))
         Font.Name = *face;
 }
 
@@ -120,12 +121,17 @@ std::string GetExportFileName(const std::string &Text)
     return "report";
 }
 
+bool IsServerCommandLine(std::string_view Line)
+{
+    return Line.size() >= 2 && (Line[0] == 'N' || Line[0] == 'n') && Line[1] == ':';
+}
+
 std::string DropServerCommandLines(const std::string &Text)
 {
     std::string out;
     out.reserve(Text.size() + 2);
     for (const std::string &line : SplitCrLfLines(Text)) {
-        if (line.size() >= 2 && (line[0] == 'N' || line[0] == 'n') && line[1] == ':')
+        if (IsServerCommandLine(line))
             continue;
         out.append(line);
         out += "\r\n";
@@ -133,23 +139,45 @@ std::string DropServerCommandLines(const std::string &Text)
     return out;
 }
 
-std::string InsertPageBreaks(const std::string &Text)
+void PageBreaks::Append(std::string_view Line, std::string &Out)
 {
     static const std::string kInPre = "</pre><br style=\"page-break-before:always;\"><pre>";
     static const std::string kOutside = "<br style=\"page-break-before:always;\">";
+    const std::string upper = UpperCaseWin(std::string(Line));
+    if (HoldsUpper(upper, "<PRE>"))
+        m_inPre = true;
+    if (HoldsUpper(upper, "</PRE>"))
+        m_inPre = false;
+    if (!Line.empty() && Line[0] == '\x0C')
+        Out += m_inPre ? kInPre : kOutside;
+    else
+        Out.append(Line);
+}
+
+void LineBreaks::Append(std::string_view Line, std::string &Out)
+{
+    const std::string upper = UpperCaseWin(std::string(Line));
+    if (HoldsUpper(upper, "<TABLE"))
+        m_breaks = false;
+    if (HoldsUpper(upper, "</TABLE>"))
+        m_breaks = true;
+    if (HoldsUpper(upper, "<PRE>"))
+        m_breaks = false;
+    if (HoldsUpper(upper, "</PRE>"))
+        m_breaks = true;
+    Out.append(Line);
+    const bool oneTag = !Line.empty() && Line[0] == '<' && Line.find('>') == Line.size() - 1;
+    if (m_breaks && !oneTag)
+        Out += "<br>";
+}
+
+std::string InsertPageBreaks(const std::string &Text)
+{
     std::string out;
     out.reserve(Text.size() + 64);
-    bool inPre = false;
+    PageBreaks breaks;
     for (const std::string &line : SplitCrLfLines(Text)) {
-        const std::string upper = UpperCaseWin(line);
-        if (HoldsUpper(upper, "<PRE>"))
-            inPre = true;
-        if (HoldsUpper(upper, "</PRE>"))
-            inPre = false;
-        if (!line.empty() && line[0] == '\x0C')
-            out += inPre ? kInPre : kOutside;
-        else
-            out.append(line);
+        breaks.Append(line, out);
         out += "\r\n";
     }
     return out;
@@ -159,21 +187,9 @@ std::string AddLineBreaks(const std::string &Text)
 {
     std::string out;
     out.reserve(Text.size() + Text.size() / 8 + 8);
-    bool breaks = true;
+    LineBreaks breaks;
     for (const std::string &line : SplitCrLfLines(Text)) {
-        const std::string upper = UpperCaseWin(line);
-        if (HoldsUpper(upper, "<TABLE"))
-            breaks = false;
-        if (HoldsUpper(upper, "</TABLE>"))
-            breaks = true;
-        if (HoldsUpper(upper, "<PRE>"))
-            breaks = false;
-        if (HoldsUpper(upper, "</PRE>"))
-            breaks = true;
-        out.append(line);
-        const bool oneTag = !line.empty() && line[0] == '<' && line.find('>') == line.size() - 1;
-        if (breaks && !oneTag)
-            out += "<br>";
+        breaks.Append(line, out);
         out += "\r\n";
     }
     return out;
@@ -207,8 +223,15 @@ std::string HtmlEscape(const std::string &Text)
 std::string WrapHtmlPage(const std::string &Title, const std::string &Body,
                          const std::string &Charset, const QDateTime &Now)
 {
+    std::string out = HtmlPageHead(Title, Charset, Now);
+    out.reserve(out.size() + Body.size());
+    out += Body;
+    return out;
+}
+
+std::string HtmlPageHead(const std::string &Title, const std::string &Charset, const QDateTime &Now)
+{
     std::string out;
-    out.reserve(Body.size() + 512);
     out += "<html>\r\n<!-- Produced by Zerezi-ZA ver. 1.99.99 G8; Date: ";
     out += Now.toString(QStringLiteral("dd.MM.yyyy")).toStdString();
     out += " Time: ";
@@ -223,7 +246,6 @@ std::string WrapHtmlPage(const std::string &Title, const std::string &Body,
            "       <META http-equiv=\"Content-Type\" content=\"text/html; charset=";
     out += Charset;
     out += "\">\r\n</head>\r\n";
-    out += Body;
     return out;
 }
 

@@ -11,6 +11,7 @@
 
 #include <QDateTime>
 #include <string>
+#include <string_view>
 
 namespace qdm {
 
@@ -46,7 +47,9 @@ void ApplyFontDirective(const Session &S, FontInfo &Font, int &ScreenWidth,
 // as the server wrote it; `ExportTarget` makes it safe for the file system.
 std::string GetExportFileName(const std::string &Text);
 
-// The report without its command lines (those beginning "N:", any case).
+// True for a command line of the server's form (beginning "N:", any case).
+bool IsServerCommandLine(std::string_view Line);
+// The report without its command lines.
 std::string DropServerCommandLines(const std::string &Text);
 
 // Lines beginning with a form feed become page-break markup (closing and
@@ -56,6 +59,24 @@ std::string InsertPageBreaks(const std::string &Text);
 // "<br>" after every line outside TABLE and PRE blocks, except a line that
 // is a single tag.
 std::string AddLineBreaks(const std::string &Text);
+
+// The same two one line at a time, for a text read in steps: Append adds
+// Line (without its CR LF) as the whole-text routine writes it, without
+// the CR LF either.
+class PageBreaks {
+public:
+    void Append(std::string_view Line, std::string &Out);
+
+private:
+    bool m_inPre = false;
+};
+class LineBreaks {
+public:
+    void Append(std::string_view Line, std::string &Out);
+
+private:
+    bool m_breaks = true;
+};
 
 // Text with "&", "<", ">" and '"' written as entities: for texts that are
 // not markup (a caption, a journal cell) placed into a document.
@@ -67,6 +88,9 @@ std::string WrapHtmlPage(const std::string &Title, const std::string &Body,
                          const std::string &Charset, const QDateTime &Now);
 std::string WrapHtmlPage(const std::string &Title, const std::string &Body,
                          const std::string &Charset);
+// What `WrapHtmlPage` writes before the body.
+std::string HtmlPageHead(const std::string &Title, const std::string &Charset,
+                         const QDateTime &Now);
 
 // `StripReportTags` for the shown lines of form pages: a font directive
 // sets the session's `FormFont` and is stored under the form's section

@@ -10,18 +10,45 @@ const char *const kSavedListFilter = "DOS Text (txt, rpt)|*.txt;*.rpt|Windows Te
 
 namespace {
 
-bool IsBorderLine(const std::string &Line)
+bool IsLetterOrDigit(unsigned char c)
 {
-    return Line.find_first_not_of("|-+= ") == std::string::npos;
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+           c >= 0xC0 || c == 0xA8 || c == 0xB8;
+}
+
+bool IsDrawingSign(char c)
+{
+    return c == '-' || c == '+';
+}
+
+// Field without the drawing's "-" and "+": one that stands alone beside a
+// letter or a digit is a sign or a hyphen and stays.
+std::string WithoutDrawing(std::string_view Field)
+{
+    std::string out;
+    out.reserve(Field.size());
+    for (std::size_t i = 0; i < Field.size(); ++i) {
+        const char c = Field[i];
+        if (!IsDrawingSign(c)) {
+            out += c;
+            continue;
+        }
+        const char before = i > 0 ? Field[i - 1] : ' ';
+        const char after = i + 1 < Field.size() ? Field[i + 1] : ' ';
+        if (!IsDrawingSign(before) && !IsDrawingSign(after) &&
+            (IsLetterOrDigit(static_cast<unsigned char>(before)) ||
+             IsLetterOrDigit(static_cast<unsigned char>(after))))
+            out += c;
+    }
+    return out;
 }
 
 std::string CsvField(const std::string &Field)
 {
-    const std::string text = TrimCopy(Field);
-    if (text.find_first_of(";\"") == std::string::npos)
-        return text;
+    if (Field.find_first_of(";\"") == std::string::npos)
+        return Field;
     std::string quoted = "\"";
-    for (const char c : text) {
+    for (const char c : Field) {
         if (c == '"')
             quoted += '"';
         quoted += c;
@@ -33,23 +60,21 @@ std::string CsvField(const std::string &Field)
 
 std::optional<std::string> CsvRecord(const std::string &Line)
 {
-    std::string text = TrimCopy(Line);
-    if (text.empty() || IsBorderLine(text))
-        return std::nullopt;
-    if (text.front() == '|')
-        text.erase(0, 1);
-    if (!text.empty() && text.back() == '|')
-        text.pop_back();
     std::string record;
     std::size_t from = 0;
     while (true) {
-        const std::size_t bar = text.find('|', from);
-        record += CsvField(text.substr(from, bar == std::string::npos ? bar : bar - from));
+        const std::size_t bar = Line.find('|', from);
+        const std::string_view field = std::string_view(Line).substr(
+            from, bar == std::string::npos ? std::string::npos : bar - from);
+        record += CsvField(WithoutDrawing(field));
         if (bar == std::string::npos)
             break;
         record += ';';
         from = bar + 1;
     }
+    record = TrimCopy(record);
+    if (record.empty())
+        return std::nullopt;
     return record;
 }
 

@@ -17,10 +17,12 @@ enum class SavedListFormat { DosText = 1, WindowsText = 2, Csv = 3 };
 extern const char *const kSavedListFilter;
 
 // One shown line (Windows-1251, box drawing already made "|", "-", "+") as
-// a CSV record separated by ";": the frame's outer bars dropped, each field
-// trimmed and quoted when it holds ";" or a double quote. A border line
-// (only "|", "-", "+", "=" and blanks) gives nullopt; a minus sign or a
-// hyphen inside text stays.
+// a CSV record: every "|" becomes ";", the "-" and "+" of the drawing go,
+// and the line is trimmed; a line that becomes empty gives nullopt. Two
+// things are kept that a plain clean-up would lose: a "-" or "+" beside a
+// letter or a digit and not in a run of them (the sign of an amount, a
+// hyphen), and a field between bars that holds ";" or a double quote,
+// which is quoted so that it stays one field.
 std::optional<std::string> CsvRecord(const std::string &Line);
 
 // The file's bytes: every line ended by CR LF; DOS text in code page 866,

@@ -82,7 +82,8 @@ bool RunOfficeConverter(const fs::path &Source, const std::string &Format, const
         }
     }
     if (stopped) {
-        Error = deadline.hasExpired() ? "преобразование книги не уложилось во время"_w
+        Error = deadline.hasExpired() ? "преобразование книги не уложилось в "_w +
+                                            std::to_string(TimeoutMs / 1000) + " с"_w
                                       : "преобразование книги прервано"_w;
         return false;
     }
@@ -115,9 +116,11 @@ bool LooksLikeWorkbook(const fs::path &Source)
 
 } // namespace
 
-bool ConvertToWorkbookPackage(const fs::path &Source, const fs::path &Target, std::string &Error,
-                              int TimeoutMs, const std::function<bool()> &Stop)
+bool ConvertToWorkbookPackage(const fs::path &Source, std::string &Package, std::string &Error,
+                              int TimeoutMs, const std::function<bool()> &Stop,
+                              std::size_t MaxBytes)
 {
+    Package.clear();
     if (!LooksLikeWorkbook(Source)) {
         Error = "файл не является книгой"_w;
         return false;
@@ -129,14 +132,19 @@ bool ConvertToWorkbookPackage(const fs::path &Source, const fs::path &Target, st
     }
     if (!RunOfficeConverter(Source, "xlsx", out.path().toStdString(), Error, TimeoutMs, Stop))
         return false;
-    const QString result = out.filePath(QStringLiteral("source.xlsx"));
-    if (!QFile::exists(result)) {
+    QFile result(out.filePath(QStringLiteral("source.xlsx")));
+    if (!result.open(QIODevice::ReadOnly)) {
         Error = "книга не преобразуется"_w;
         return false;
     }
-    QFile::remove(QString::fromStdString(Target.string()));
-    if (!QFile::copy(result, QString::fromStdString(Target.string()))) {
-        Error = "не записывается преобразованная книга"_w;
+    if (result.size() > static_cast<qint64>(MaxBytes)) {
+        Error = "преобразованная книга больше "_w + std::to_string(MaxBytes >> 20) + " МБ"_w;
+        return false;
+    }
+    Package.resize(static_cast<std::size_t>(result.size()));
+    if (result.read(Package.data(), result.size()) != result.size()) {
+        Package.clear();
+        Error = "не читается преобразованная книга"_w;
         return false;
     }
     return true;

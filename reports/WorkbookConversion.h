@@ -6,6 +6,7 @@
 // conversion), and stopped when it overruns its time.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -24,12 +25,14 @@ bool RunOfficeConverter(const std::filesystem::path &Source, const std::string &
                         const std::function<bool()> &Stop = {});
 
 // Converts Source (.xls, .ods, or a workbook saved as HTML or XML) into the
-// package Target (.xlsx); a file that does not begin like a workbook is
-// refused, since the suite would take it for text. TimeoutMs bounds the whole run; Stop, when
-// given, is asked about every tenth of a second and ends the conversion when it says true. False
+// bytes of a package (.xlsx), Package, of at most MaxBytes; a file that does
+// not begin like a workbook is refused, since the suite would take it for
+// text. TimeoutMs bounds the whole run; Stop, when given, is asked about
+// every tenth of a second and ends the conversion when it says true. False
 // with Error (Windows-1251) when the conversion failed.
-bool ConvertToWorkbookPackage(const std::filesystem::path &Source,
-                              const std::filesystem::path &Target, std::string &Error,
-                              int TimeoutMs = 180000, const std::function<bool()> &Stop = {});
+bool ConvertToWorkbookPackage(const std::filesystem::path &Source, std::string &Package,
+                              std::string &Error, int TimeoutMs = 180000,
+                              const std::function<bool()> &Stop = {},
+                              std::size_t MaxBytes = std::size_t{100} << 20);
 
 } // namespace qdm

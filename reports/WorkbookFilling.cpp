@@ -4,9 +4,8 @@ namespace qdm {
 
 PackageFiller LoadWorkbookFiller(std::string &Why, const std::string &ModuleDirectory)
 {
-    const auto entry = reinterpret_cast<WorkbookFillerEntry>(
-        ModuleEntry(ModuleDirectory, kWorkbookModuleFile, kWorkbookFillerEntry, Why));
-    return entry ? entry() : nullptr;
+    return ModuleFunction<PackageFiller>(ModuleDirectory, kWorkbookModuleFile, kWorkbookFillerEntry,
+                                         Why);
 }
 
 } // namespace qdm

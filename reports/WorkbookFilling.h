@@ -6,9 +6,10 @@
 #pragma once
 
 #include "core/ProgramModules.h"
+#include "reports/PackageLimits.h"
 #include "reports/SheetXml.h"
-#include "reports/ZipPackage.h"
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -17,10 +18,13 @@ namespace qdm {
 // `FillWorkbookPackage`'s signature.
 using PackageFiller = bool (*)(const std::string &Package, const std::vector<SheetWrite> &Writes,
                                std::string &Out, std::vector<std::string> &Refused,
-                               std::string &Error, const PackageLimits &Limits);
+                               std::string &Error, const PackageLimits &Limits,
+                               const std::atomic<bool> *Stop) noexcept;
 
 // What the workbook module exports: it returns its `FillWorkbookPackage`.
-inline constexpr char kWorkbookFillerEntry[] = "qdm_workbook_filler_1";
+// The number changes with the signature, so that a module of another build
+// is refused when it is loaded instead of being called wrongly.
+inline constexpr char kWorkbookFillerEntry[] = "qdm_workbook_filler_2";
 using WorkbookFillerEntry = PackageFiller (*)();
 
 // The filling of the module in ModuleDirectory; nullptr with Why

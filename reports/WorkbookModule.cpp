@@ -6,9 +6,9 @@
 
 #include <type_traits>
 
-extern "C" __attribute__((visibility("default"))) qdm::PackageFiller qdm_workbook_filler_1()
+extern "C" __attribute__((visibility("default"))) qdm::PackageFiller qdm_workbook_filler_2()
 {
     return &qdm::FillWorkbookPackage;
 }
 
-static_assert(std::is_same_v<decltype(&qdm_workbook_filler_1), qdm::WorkbookFillerEntry>);
+static_assert(std::is_same_v<decltype(&qdm_workbook_filler_2), qdm::WorkbookFillerEntry>);

@@ -7,19 +7,22 @@
 // sheet). Every other part is copied byte for byte.
 #pragma once
 
+#include "reports/PackageLimits.h"
 #include "reports/SheetXml.h"
-#include "reports/ZipPackage.h"
 
+#include <atomic>
 #include <string>
 #include <vector>
 
 namespace qdm {
 
 // Package: the workbook file's bytes. False with Error (Windows-1251) when
-// the package is damaged, over the limits or has no worksheet; Refused
-// names the cells that were not written (SheetXml.h).
+// the package is damaged, over the limits, has no worksheet, when memory
+// runs out on the way, or when Stop was set; Refused names the cells that
+// were not written (SheetXml.h). Never throws.
 bool FillWorkbookPackage(const std::string &Package, const std::vector<SheetWrite> &Writes,
                          std::string &Out, std::vector<std::string> &Refused, std::string &Error,
-                         const PackageLimits &Limits = {});
+                         const PackageLimits &Limits = {},
+                         const std::atomic<bool> *Stop = nullptr) noexcept;
 
 } // namespace qdm

@@ -1,6 +1,7 @@
 #include "reports/WorkbookPaths.h"
 
 #include "core/ExeDir.h"
+#include "core/HeldDirectory.h"
 #include "core/Win1251.h"
 #include "platform/ProfileFile.h"
 #include "settings/SettingsKeys.h"
@@ -126,15 +127,42 @@ bool MapWorkbookPath(const std::string &WinPath, const fs::path &Directory, fs::
     return true;
 }
 
-fs::path FilledCopyPath(const fs::path &Directory, const fs::path &Workbook,
-                        const std::string &Stamp, const std::string &Extension)
+bool WriteFilledCopy(const fs::path &Directory, const fs::path &Workbook, const std::string &Stamp,
+                     const std::string &Extension, std::string_view Bytes, fs::path &Copy,
+                     std::string &Error)
 {
-    const std::string stem = Workbook.stem().string() + " " + Stamp;
-    fs::path candidate = Directory / (stem + Extension);
-    std::error_code ec;
-    for (int n = 2; fs::exists(candidate, ec) && n < 10000; ++n)
-        candidate = Directory / (stem + " (" + std::to_string(n) + ")" + Extension);
-    return candidate;
+    const HeldDirectory dir = HeldDirectory::Open(Directory.string(), true);
+    if (!dir.IsOpen()) {
+        Error = "не открывается каталог копий "_w +
+                QStringToWin(QString::fromStdString(Directory.string())) +
+                " (нет его, не каталог или ссылка)"_w;
+        return false;
+    }
+    // A name of at most 255 bytes: the workbook's own name is cut, on a
+    // character's boundary, to leave room for the rest.
+    QString stem = QString::fromStdString(Workbook.stem().string());
+    while (stem.toUtf8().size() > 160)
+        stem.chop(1);
+    if (!stem.isEmpty() && stem.back().isHighSurrogate())
+        stem.chop(1);
+    const std::string base = stem.toStdString() + " " + Stamp;
+    for (int n = 1; n < 1000; ++n) {
+        const std::string name = base + (n == 1 ? "" : " (" + std::to_string(n) + ")") + Extension;
+        switch (dir.CreateNewFile(name, Bytes)) {
+        case HeldDirectory::NewFile::Written:
+            Copy = Directory / name;
+            return true;
+        case HeldDirectory::NewFile::NameTaken:
+            continue;
+        case HeldDirectory::NewFile::Failed:
+            Error = "не записывается копия книги "_w +
+                    QStringToWin(QString::fromStdString((Directory / name).string()));
+            return false;
+        }
+    }
+    Error = "все имена копии книги заняты: "_w +
+            QStringToWin(QString::fromStdString((Directory / base).string()));
+    return false;
 }
 
 } // namespace qdm

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace qdm {
 
@@ -24,11 +25,15 @@ std::filesystem::path FilledCopiesDirectory();
 bool MapWorkbookPath(const std::string &WinPath, const std::filesystem::path &Directory,
                      std::filesystem::path &File, std::string &Error);
 
-// A name for the filled copy of Workbook in Directory that no file has yet:
-// the workbook's name, the date and time (Stamp, "2026-12-12 23-58-01") and
-// Extension (".xlsx").
-std::filesystem::path FilledCopyPath(const std::filesystem::path &Directory,
-                                     const std::filesystem::path &Workbook,
-                                     const std::string &Stamp, const std::string &Extension);
+// Writes Bytes as the filled copy of Workbook in Directory (made when
+// missing), named after the workbook, the date and time (Stamp,
+// "2026-12-12 23-58-01") and Extension (".xlsx"), with " (2)", " (3)" ...
+// before the extension while the name is taken. The names are easy to
+// guess: the copy is only ever made as a new file, never through a link
+// planted under its name, and the directory is never reached through a
+// link. False with Error (Windows-1251) when no copy was made.
+bool WriteFilledCopy(const std::filesystem::path &Directory, const std::filesystem::path &Workbook,
+                     const std::string &Stamp, const std::string &Extension, std::string_view Bytes,
+                     std::filesystem::path &Copy, std::string &Error);
 
 } // namespace qdm

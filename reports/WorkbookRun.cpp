@@ -1,12 +1,17 @@
 #include "reports/WorkbookRun.h"
 
+#include "core/TextPieces.h"
 #include "core/Win1251.h"
+#include "platform/FileRead.h"
 #include "reports/WorkbookConversion.h"
 #include "reports/WorkbookPaths.h"
 
-#include <QFile>
-#include <QSaveFile>
+#include <fcntl.h>
 #include <map>
+#include <new>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace qdm {
 
@@ -14,126 +19,203 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A conversion may take this long before it is given up.
+constexpr int kConversionMs = 180000;
+
+// What tells that a file has not changed: its place, size and times.
+struct FileState {
+    dev_t Device = 0;
+    ino_t Inode = 0;
+    off_t Size = 0;
+    timespec Modified{}, Changed{};
+
+    bool operator==(const FileState &O) const
+    {
+        return Device == O.Device && Inode == O.Inode && Size == O.Size &&
+               Modified.tv_sec == O.Modified.tv_sec && Modified.tv_nsec == O.Modified.tv_nsec &&
+               Changed.tv_sec == O.Changed.tv_sec && Changed.tv_nsec == O.Changed.tv_nsec;
+    }
+};
+
+std::optional<FileState> StateOf(const fs::path &File)
+{
+    struct stat st {};
+    if (::stat(File.c_str(), &st) != 0)
+        return std::nullopt;
+    return FileState{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+}
+
+// The blocks that name one workbook, and how its last opening ended.
 struct Workbook {
-    std::string Path;
-    fs::path File; // empty when it cannot be mapped
-    std::string Error;
-    std::vector<SheetWrite> Writes;
+    std::vector<std::size_t> Blocks; // indexes in the report's order
+    bool Done = false;               // filled, or the run was stopped
+    // The last failure that came from the workbook itself (not from writing
+    // its copy), with the state of the file it came from.
+    std::optional<FileState> FailedState;
+    std::string FailedError;
 };
 
 // The workbooks in order of first appearance; blocks that name one file
-// (in any spelling) are gathered into it.
-std::vector<Workbook> Gather(const ExcelBlocks &Blocks, const fs::path &Directory)
+// (in any spelling) go to one workbook, and so do blocks that name a
+// missing file in any letter case.
+std::vector<Workbook> Gather(const ExcelBlocks &Blocks, const fs::path &Directory,
+                             std::vector<std::size_t> &BookOfBlock)
 {
     std::vector<Workbook> books;
     std::map<std::string, std::size_t> byKey;
-    std::map<std::string, std::pair<fs::path, std::string>> mapped;
-    for (const auto &block : Blocks.Blocks) {
-        auto known = mapped.find(block.Path);
-        if (known == mapped.end()) {
+    std::map<std::string, std::string> keyOfPath;
+    BookOfBlock.clear();
+    for (std::size_t i = 0; i < Blocks.Blocks.size(); ++i) {
+        const std::string &path = Blocks.Blocks[i].Path;
+        auto known = keyOfPath.find(path);
+        if (known == keyOfPath.end()) {
             fs::path file;
             std::string error;
-            MapWorkbookPath(block.Path, Directory, file, error);
-            known = mapped.emplace(block.Path, std::make_pair(file, error)).first;
+            const std::string key = MapWorkbookPath(path, Directory, file, error)
+                                        ? "!" + fs::weakly_canonical(file).string()
+                                        : "?" + LowerCaseWin(path);
+            known = keyOfPath.emplace(path, key).first;
         }
-        const auto &[file, error] = known->second;
-        const std::string key =
-            file.empty() ? "?" + block.Path : "!" + fs::weakly_canonical(file).string();
-        auto [at, fresh] = byKey.emplace(key, books.size());
+        auto [at, fresh] = byKey.emplace(known->second, books.size());
         if (fresh)
-            books.push_back({block.Path, file, error, {}});
-        Workbook &book = books[at->second];
-        for (const auto &cell : block.Cells)
-            book.Writes.push_back({cell.Row, cell.Column, ClassifyValue(cell.Value)});
+            books.emplace_back();
+        books[at->second].Blocks.push_back(i);
+        BookOfBlock.push_back(at->second);
     }
     return books;
 }
 
-std::string Lower(std::string S)
+bool Stopped(const WorkbookRunHooks &Hooks)
 {
-    for (char &c : S)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c + 32);
-    return S;
+    return Hooks.Stop && Hooks.Stop->load();
 }
 
-bool ReadFile(const fs::path &File, std::string &Bytes, std::string &Error)
+// The file's bytes; a file that is no regular file (a pipe would never
+// end) or is over the limit is refused before it is read.
+bool ReadWorkbookFile(const fs::path &File, std::string &Bytes, std::string &Error)
 {
-    QFile f(QString::fromStdString(File.string()));
-    if (!f.open(QIODevice::ReadOnly) ||
-        f.size() > static_cast<qint64>(PackageLimits{}.MaxPackageBytes)) {
-        Error = f.isOpen() ? "файл книги слишком велик"_w : "не читается файл книги"_w;
+    const int fd = ::open(File.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        Error = "не открывается файл книги"_w;
         return false;
     }
-    Bytes = f.readAll().toStdString();
-    return true;
+    const std::size_t limit = PackageLimits{}.MaxPackageBytes;
+    const FileReadOutcome read = ReadRegularFileFromFd(fd, Bytes, limit);
+    ::close(fd);
+    if (read == FileReadOutcome::Whole)
+        return true;
+    Bytes.clear();
+    Error = read == FileReadOutcome::ReadFailed ? "не читается файл книги"_w
+                                                : "файл книги не обычный файл или больше "_w +
+                                                      std::to_string(limit >> 20) + " МБ"_w;
+    return false;
 }
 
-bool WriteFile(const fs::path &File, const std::string &Bytes, std::string &Error)
-{
-    QSaveFile f(QString::fromStdString(File.string()));
-    if (!f.open(QIODevice::WriteOnly) ||
-        f.write(Bytes.data(), qint64(Bytes.size())) != qint64(Bytes.size()) || !f.commit()) {
-        Error =
-            "не записывается копия книги "_w + QStringToWin(QString::fromStdString(File.string()));
-        return false;
+class Run {
+public:
+    Run(const ExcelBlocks &Blocks, const WorkbookPlaces &Places, PackageFiller Fill,
+        const WorkbookRunHooks &Hooks)
+        : m_blocks(Blocks), m_places(Places), m_fill(Fill), m_hooks(Hooks)
+    {
     }
-    return true;
-}
 
-void FillOne(Workbook &Book, const WorkbookPlaces &Places, PackageFiller Fill,
-             const std::function<bool()> &Stop, WorkbookOutcome &Out)
-{
-    const std::string ext = Lower(Book.File.extension().string());
-    const bool package = ext == ".xlsx" || ext == ".xlsm";
-    if (!package && ext != ".xls" && ext != ".ods") {
-        Out.Error = "книги этого вида не заполняются: "_w + ext;
-        return;
+    std::vector<WorkbookOutcome> All()
+    {
+        std::vector<std::size_t> bookOfBlock;
+        std::vector<Workbook> books = Gather(m_blocks, m_places.Workbooks, bookOfBlock);
+        std::vector<WorkbookOutcome> outcomes;
+        for (std::size_t i = 0; i < m_blocks.Blocks.size(); ++i) {
+            Workbook &book = books[bookOfBlock[i]];
+            if (book.Done)
+                continue;
+            WorkbookOutcome out;
+            out.Path = m_blocks.Blocks[i].Path;
+            out.Line = m_blocks.Blocks[i].Line;
+            if (Stopped(m_hooks)) {
+                out.Stopped = true;
+            } else {
+                try {
+                    Open(book, i, out);
+                } catch (const std::bad_alloc &) {
+                    out.Error = "не хватает памяти для заполнения книги"_w;
+                }
+                out.Stopped = !out.Filled && Stopped(m_hooks);
+            }
+            book.Done = out.Filled || out.Stopped;
+            if (!book.Done && m_hooks.Failed)
+                m_hooks.Failed(out);
+            outcomes.push_back(std::move(out));
+        }
+        return outcomes;
     }
-    std::error_code ec;
-    fs::create_directories(Places.Copies, ec);
-    const fs::path copy =
-        FilledCopyPath(Places.Copies, Book.File, Places.Stamp, package ? ext : ".xlsx");
-    fs::path source = Book.File;
-    if (!package) {
-        // The converted workbook is the copy's first state.
-        if (!ConvertToWorkbookPackage(Book.File, copy, Out.Error, 180000, Stop)) {
-            Out.Stopped = Stop && Stop();
+
+private:
+    // Opens the workbook of block From and fills it with the values of From
+    // and of every later block naming it.
+    void Open(Workbook &Book, std::size_t From, WorkbookOutcome &Out)
+    {
+        fs::path file;
+        if (!MapWorkbookPath(Out.Path, m_places.Workbooks, file, Out.Error))
+            return;
+        const std::optional<FileState> state = StateOf(file);
+        if (state && Book.FailedState == state) {
+            Out.Error = Book.FailedError;
             return;
         }
-        source = copy;
+        std::vector<SheetWrite> writes;
+        for (std::size_t b : Book.Blocks)
+            if (b >= From)
+                for (const auto &cell : m_blocks.Blocks[b].Cells)
+                    writes.push_back({cell.Row, cell.Column, ClassifyValue(cell.Value)});
+        std::string filled;
+        if (!FillFile(file, writes, filled, Out)) {
+            Book.FailedState = state;
+            Book.FailedError = Out.Error;
+            return;
+        }
+        writes.clear();
+        writes.shrink_to_fit();
+        const std::string ext = LowerCaseLatin(file.extension().string());
+        const bool package = ext == ".xlsx" || ext == ".xlsm";
+        Out.Filled = WriteFilledCopy(m_places.Copies, file, m_places.Stamp, package ? ext : ".xlsx",
+                                     filled, Out.Copy, Out.Error);
     }
-    std::string in, out;
-    const bool ok = ReadFile(source, in, Out.Error) &&
-                    Fill(in, Book.Writes, out, Out.Refused, Out.Error, PackageLimits{}) &&
-                    WriteFile(copy, out, Out.Error);
-    if (!ok) {
-        if (!package)
-            fs::remove(copy, ec);
-        return;
+
+    // The filled package of File, still in memory.
+    bool FillFile(const fs::path &File, const std::vector<SheetWrite> &Writes, std::string &Filled,
+                  WorkbookOutcome &Out)
+    {
+        const std::string ext = LowerCaseLatin(File.extension().string());
+        const bool package = ext == ".xlsx" || ext == ".xlsm";
+        if (!package && ext != ".xls" && ext != ".ods") {
+            Out.Error = "книги этого вида не заполняются: "_w + ext;
+            return false;
+        }
+        std::string bytes;
+        const bool read =
+            package ? ReadWorkbookFile(File, bytes, Out.Error)
+                    : ConvertToWorkbookPackage(
+                          File, bytes, Out.Error, kConversionMs,
+                          [this] { return Stopped(m_hooks); }, PackageLimits{}.MaxPackageBytes);
+        if (read &&
+            m_fill(bytes, Writes, Filled, Out.Refused, Out.Error, PackageLimits{}, m_hooks.Stop))
+            return true;
+        Out.Refused.clear();
+        return false;
     }
-    Out.Filled = true;
-    Out.Copy = copy;
-}
+
+    const ExcelBlocks &m_blocks;
+    const WorkbookPlaces &m_places;
+    PackageFiller m_fill;
+    const WorkbookRunHooks &m_hooks;
+};
 
 } // namespace
 
 std::vector<WorkbookOutcome> FillWorkbooks(const ExcelBlocks &Blocks, const WorkbookPlaces &Places,
-                                           PackageFiller Fill, const std::function<bool()> &Stop)
+                                           PackageFiller Fill, const WorkbookRunHooks &Hooks)
 {
-    std::vector<WorkbookOutcome> outcomes;
-    for (Workbook &book : Gather(Blocks, Places.Workbooks)) {
-        WorkbookOutcome out;
-        out.Path = book.Path;
-        if (Stop && Stop())
-            out.Stopped = true;
-        else if (book.File.empty())
-            out.Error = book.Error;
-        else
-            FillOne(book, Places, Fill, Stop, out);
-        outcomes.push_back(std::move(out));
-    }
-    return outcomes;
+    return Run(Blocks, Places, Fill, Hooks).All();
 }
 
 } // namespace qdm

@@ -67,8 +67,18 @@ std::string LocalName(const char *Name)
     return colon == std::string::npos ? n : n.substr(colon + 1);
 }
 
-bool XmlPart::Load(const std::string &Xml, const char *RootName, std::string &Error)
+bool XmlPart::Load(const std::string &Xml, const char *RootName, std::string &Error,
+                   std::size_t MaxNodes)
 {
+    // Every element and attribute begins with "<" or holds a "=": their
+    // count bounds the tree before it is built.
+    std::size_t nodes = 0;
+    for (char c : Xml)
+        nodes += c == '<' || c == '=';
+    if (nodes > MaxNodes) {
+        Error = "в части книги больше "_w + std::to_string(MaxNodes) + " элементов XML"_w;
+        return false;
+    }
     const pugi::xml_parse_result r =
         m_doc.load_buffer(Xml.data(), Xml.size(), kParse, pugi::encoding_utf8);
     if (!r) {
@@ -97,10 +107,26 @@ bool XmlPart::Load(const std::string &Xml, const char *RootName, std::string &Er
 
 std::string XmlPart::Save() const
 {
+    return m_lead + PrintNodes(Root());
+}
+
+bool LoadElement(pugi::xml_document &Doc, std::string_view Xml, std::string &Error)
+{
+    const pugi::xml_parse_result r =
+        Doc.load_buffer(Xml.data(), Xml.size(), kParse, pugi::encoding_utf8);
+    if (!r || !Doc.document_element()) {
+        Error = "испорчен XML части книги: "_w + r.description();
+        return false;
+    }
+    return true;
+}
+
+std::string PrintNodes(pugi::xml_node First)
+{
     StringWriter w;
-    for (pugi::xml_node n = Root(); n; n = n.next_sibling())
+    for (pugi::xml_node n = First; n; n = n.next_sibling())
         n.print(w, "", pugi::format_raw, pugi::encoding_utf8);
-    return m_lead + KeepCarriageReturns(w.Out);
+    return KeepCarriageReturns(w.Out);
 }
 
 std::string ResolvePartName(const std::string &FromPart, const std::string &Target)

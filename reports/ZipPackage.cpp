@@ -1,5 +1,6 @@
 #include "reports/ZipPackage.h"
 
+#include "core/TextPieces.h"
 #include "core/Win1251.h"
 
 #include <algorithm>
@@ -16,13 +17,13 @@ namespace {
 // it, overwriting where the writer seeks back to fix a header).
 struct MemoryStream {
     std::string *Buffer = nullptr;
-    const std::string *Source = nullptr;
+    std::string_view Source;
     std::size_t Pos = 0;
 };
 
 std::size_t StreamSize(const MemoryStream &m)
 {
-    return m.Buffer ? m.Buffer->size() : m.Source->size();
+    return m.Buffer ? m.Buffer->size() : m.Source.size();
 }
 
 voidpf ZCALLBACK MemOpen(voidpf opaque, const void *, int)
@@ -33,7 +34,7 @@ voidpf ZCALLBACK MemOpen(voidpf opaque, const void *, int)
 uLong ZCALLBACK MemRead(voidpf, voidpf stream, void *buf, uLong size)
 {
     auto &m = *static_cast<MemoryStream *>(stream);
-    const std::string &data = m.Buffer ? *m.Buffer : *m.Source;
+    const std::string_view data = m.Buffer ? std::string_view(*m.Buffer) : m.Source;
     if (m.Pos >= data.size())
         return 0;
     const std::size_t n = std::min<std::size_t>(size, data.size() - m.Pos);
@@ -102,9 +103,9 @@ struct UnzCloser {
 };
 using UnzHandle = std::unique_ptr<void, UnzCloser>;
 
-UnzHandle OpenReader(const std::string &Bytes, MemoryStream &m)
+UnzHandle OpenReader(std::string_view Bytes, MemoryStream &m)
 {
-    m.Source = &Bytes;
+    m.Source = Bytes;
     zlib_filefunc64_def f = MemoryFunctions(m);
     return UnzHandle(unzOpen2_64("package", &f));
 }
@@ -118,23 +119,10 @@ bool CurrentInfo(unzFile z, unz_file_info64 &Info, std::string &Name)
     return true;
 }
 
-bool SameNameNoCase(const std::string &A, const std::string &B)
+// Part names are compared without regard to ASCII case.
+std::string Lower(const std::string &S)
 {
-    return A.size() == B.size() && std::equal(A.begin(), A.end(), B.begin(), [](char a, char b) {
-               auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; };
-               return lower(a) == lower(b);
-           });
-}
-
-bool GoTo(unzFile z, const std::string &Stored)
-{
-    for (int r = unzGoToFirstFile(z); r == UNZ_OK; r = unzGoToNextFile(z)) {
-        unz_file_info64 info;
-        std::string name;
-        if (CurrentInfo(z, info, name) && name == Stored)
-            return true;
-    }
-    return false;
+    return LowerCaseLatin(S);
 }
 
 bool CopyRaw(unzFile in, zipFile out, const unz_file_info64 &Info, const std::string &Name,
@@ -167,21 +155,22 @@ bool CopyRaw(unzFile in, zipFile out, const unz_file_info64 &Info, const std::st
 }
 
 bool WriteNew(zipFile out, const unz_file_info64 &Info, const std::string &Name,
-              const std::string &Data, std::string &Error)
+              const PackedPart &Part, std::string &Error)
 {
     zip_fileinfo zi{};
     zi.dosDate = Info.dosDate;
     zi.internal_fa = Info.internal_fa;
     zi.external_fa = Info.external_fa;
-    const int zip64 = Data.size() >= 0xffffffffu;
+    const int zip64 = Part.Size >= 0xffffffffu || Part.Deflated.size() >= 0xffffffffu;
     bool ok = zipOpenNewFileInZip4_64(out, Name.c_str(), &zi, nullptr, 0, nullptr, 0, nullptr,
-                                      Z_DEFLATED, 6, 0, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY, nullptr,
+                                      Z_DEFLATED, 6, 1, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY, nullptr,
                                       0, 0, 0, zip64) == ZIP_OK;
-    for (std::size_t at = 0; ok && at < Data.size(); at += 1u << 20) {
-        const std::size_t n = std::min<std::size_t>(1u << 20, Data.size() - at);
-        ok = zipWriteInFileInZip(out, Data.data() + at, static_cast<unsigned>(n)) == ZIP_OK;
+    const std::string &data = Part.Deflated;
+    for (std::size_t at = 0; ok && at < data.size(); at += 1u << 20) {
+        const std::size_t n = std::min<std::size_t>(1u << 20, data.size() - at);
+        ok = zipWriteInFileInZip(out, data.data() + at, static_cast<unsigned>(n)) == ZIP_OK;
     }
-    ok = zipCloseFileInZip(out) == ZIP_OK && ok;
+    ok = zipCloseFileInZipRaw64(out, Part.Size, Part.Crc) == ZIP_OK && ok;
     if (!ok)
         Error = "не записывается часть "_w + Name;
     return ok;
@@ -189,14 +178,30 @@ bool WriteNew(zipFile out, const unz_file_info64 &Info, const std::string &Name,
 
 } // namespace
 
-bool ZipPackage::Open(std::string Bytes, std::string &Error)
+std::string Megabytes(std::size_t Bytes)
+{
+    if (Bytes < (std::size_t{1} << 20))
+        return std::to_string(Bytes) + " байт"_w;
+    return std::to_string(Bytes >> 20) + " МБ"_w;
+}
+
+bool ZipPackage::Open(std::string &&Bytes, std::string &Error)
+{
+    m_owned = std::move(Bytes);
+    return OpenView(m_owned, Error);
+}
+
+bool ZipPackage::OpenView(std::string_view Bytes, std::string &Error)
 {
     m_names.clear();
+    m_entries.clear();
+    m_byName.clear();
+    m_unpacked = 0;
     if (Bytes.size() > m_limits.MaxPackageBytes) {
-        Error = "файл книги слишком велик"_w;
+        Error = "файл книги больше "_w + Megabytes(m_limits.MaxPackageBytes);
         return false;
     }
-    m_bytes = std::move(Bytes);
+    m_bytes = Bytes;
     MemoryStream m;
     UnzHandle z = OpenReader(m_bytes, m);
     if (!z) {
@@ -216,9 +221,13 @@ bool ZipPackage::Open(std::string Bytes, std::string &Error)
             return false;
         }
         if (m_names.size() >= m_limits.MaxParts) {
-            Error = "слишком много частей в книге"_w;
+            Error = "в книге больше "_w + std::to_string(m_limits.MaxParts) + " частей"_w;
             return false;
         }
+        unz64_file_pos pos{};
+        unzGetFilePos64(z.get(), &pos);
+        m_entries.push_back({pos.pos_in_zip_directory, pos.num_of_file});
+        m_byName.emplace(Lower(name), m_names.size());
         m_names.push_back(std::move(name));
     }
     return true;
@@ -226,44 +235,99 @@ bool ZipPackage::Open(std::string Bytes, std::string &Error)
 
 std::string ZipPackage::Find(const std::string &Name) const
 {
-    for (const auto &n : m_names)
-        if (SameNameNoCase(n, Name))
-            return n;
-    return {};
+    const auto it = m_byName.find(Lower(Name));
+    return it == m_byName.end() ? std::string() : m_names[it->second];
 }
 
-bool ZipPackage::Read(const std::string &Name, std::string &Out, std::string &Error) const
+bool ZipPackage::Read(const std::string &Name, std::string &Out, std::string &Error,
+                      std::size_t MaxBytes) const
 {
     Out.clear();
-    const std::string stored = Find(Name);
+    const auto found = m_byName.find(Lower(Name));
     MemoryStream m;
     UnzHandle z = OpenReader(m_bytes, m);
-    if (stored.empty() || !z || !GoTo(z.get(), stored)) {
+    if (found == m_byName.end() || !z) {
         Error = "нет части "_w + Name;
         return false;
     }
-    if (unzOpenCurrentFile(z.get()) != UNZ_OK) {
+    const Entry &entry = m_entries[found->second];
+    unz64_file_pos pos{entry.DirectoryOffset, entry.NumberOfFile};
+    unz_file_info64 info{};
+    std::string stored;
+    if (unzGoToFilePos64(z.get(), &pos) != UNZ_OK || !CurrentInfo(z.get(), info, stored) ||
+        unzOpenCurrentFile(z.get()) != UNZ_OK) {
         Error = "не читается часть "_w + Name;
         return false;
     }
+    const std::size_t limit = MaxBytes ? MaxBytes : m_limits.MaxPartBytes;
+    // The stated size only sizes the buffer; the data itself decides.
+    Out.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(info.uncompressed_size, limit)));
     std::string chunk(1 << 16, '\0');
     int n = 0;
-    bool tooLarge = false;
+    std::string over;
     while ((n = unzReadCurrentFile(z.get(), chunk.data(), static_cast<unsigned>(chunk.size()))) >
            0) {
-        if (Out.size() + static_cast<std::size_t>(n) > m_limits.MaxPartBytes) {
-            tooLarge = true;
+        const std::size_t size = Out.size() + static_cast<std::size_t>(n);
+        if (size > limit) {
+            over = "часть "_w + Name + " больше "_w + Megabytes(limit);
+            break;
+        }
+        if (m_unpacked + size > m_limits.MaxUnpackedBytes) {
+            over = "части книги распаковываются больше чем в "_w +
+                   Megabytes(m_limits.MaxUnpackedBytes);
             break;
         }
         Out.append(chunk.data(), static_cast<std::size_t>(n));
     }
     const int closed = unzCloseCurrentFile(z.get());
-    if (tooLarge || n < 0 || closed != UNZ_OK) {
-        Error = (tooLarge ? "слишком велика часть "_w : "испорчена часть "_w) + Name;
+    if (!over.empty() || n < 0 || closed != UNZ_OK) {
+        Error = over.empty() ? "испорчена часть "_w + Name : over;
         Out.clear();
+        Out.shrink_to_fit();
         return false;
     }
+    m_unpacked += Out.size();
     return true;
+}
+
+bool ZipPackage::Pack(std::string_view Data, PackedPart &Out, std::string &Error)
+{
+    Out = {};
+    Out.Size = Data.size();
+    Out.Crc = crc32_z(0, reinterpret_cast<const Bytef *>(Data.data()), Data.size());
+    z_stream z{};
+    if (deflateInit2(&z, 6, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+        Error = "не сжимается часть книги"_w;
+        return false;
+    }
+    // The stream's counts are narrower than a size: input and output go
+    // through it a gigabyte at most at a time.
+    constexpr std::size_t kStep = std::size_t{1} << 30;
+    std::string &out = Out.Deflated;
+    out.resize(std::max<std::size_t>(Data.size() / 4, 1 << 16));
+    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(Data.data()));
+    std::size_t inLeft = Data.size(), produced = 0;
+    int r = Z_OK;
+    while (r == Z_OK) {
+        if (z.avail_in == 0 && inLeft) {
+            z.avail_in = static_cast<uInt>(std::min(inLeft, kStep));
+            inLeft -= z.avail_in;
+        }
+        if (produced == out.size())
+            out.resize(out.size() * 2);
+        z.next_out = reinterpret_cast<Bytef *>(out.data() + produced);
+        z.avail_out = static_cast<uInt>(std::min(out.size() - produced, kStep));
+        const uInt room = z.avail_out;
+        r = deflate(&z, inLeft == 0 ? Z_FINISH : Z_NO_FLUSH);
+        produced += room - z.avail_out;
+    }
+    deflateEnd(&z);
+    const bool ok = r == Z_STREAM_END;
+    out.resize(ok ? produced : 0);
+    out.shrink_to_fit();
+    if (!ok)
+        Error = "не сжимается часть книги"_w;
+    return ok;
 }
 
 bool ZipPackage::Create(const std::vector<std::pair<std::string, std::string>> &Parts,
@@ -279,15 +343,18 @@ bool ZipPackage::Create(const std::vector<std::pair<std::string, std::string>> &
         return false;
     }
     bool ok = true;
-    for (const auto &[name, data] : Parts)
-        ok = ok && WriteNew(out, unz_file_info64{}, name, data, Error);
+    for (const auto &[name, data] : Parts) {
+        PackedPart packed;
+        ok = ok && Pack(data, packed, Error) &&
+             WriteNew(out, unz_file_info64{}, name, packed, Error);
+    }
     ok = zipClose(out, nullptr) == ZIP_OK && ok;
     if (!ok)
         Out.clear();
     return ok;
 }
 
-bool ZipPackage::Write(const std::map<std::string, std::string> &Replace,
+bool ZipPackage::Write(const std::map<std::string, PackedPart> &Replace,
                        const std::set<std::string> &Drop, std::string &Out,
                        std::string &Error) const
 {

@@ -10,19 +10,24 @@
 // case.
 #pragma once
 
-#include <cstddef>
+#include "reports/PackageLimits.h"
+
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace qdm {
 
-struct PackageLimits {
-    std::size_t MaxPackageBytes = std::size_t{512} << 20; // the whole file
-    std::size_t MaxPartBytes = std::size_t{256} << 20;    // one part, unpacked
-    std::size_t MaxParts = 20000;
+// A part's new contents, compressed as the package stores them: a filled
+// worksheet waits for the package to be written in a fraction of its size.
+struct PackedPart {
+    std::string Deflated;   // raw deflate data, level 6
+    unsigned long Crc = 0;  // of the unpacked contents
+    std::uint64_t Size = 0; // unpacked
 };
 
 class ZipPackage {
@@ -31,7 +36,10 @@ public:
 
     // Reads the directory of the package. False with Error (Windows-1251)
     // when it is not a zip package, is encrypted or is over the limits.
-    bool Open(std::string Bytes, std::string &Error);
+    bool Open(std::string &&Bytes, std::string &Error);
+    // The same over bytes the caller keeps unchanged while the package is
+    // in use (no copy of a large file).
+    bool OpenView(std::string_view Bytes, std::string &Error);
 
     // The names of the parts, in stored order.
     const std::vector<std::string> &Names() const { return m_names; }
@@ -39,13 +47,20 @@ public:
     std::string Find(const std::string &Name) const;
 
     // The unpacked contents of part Name. False with Error when it is
-    // missing, damaged (bad checksum, broken data) or over the part limit.
-    bool Read(const std::string &Name, std::string &Out, std::string &Error) const;
+    // missing, damaged (bad checksum, broken data), larger than MaxBytes
+    // (0: the part limit), or would take all the parts read past the limit
+    // of unpacked bytes.
+    bool Read(const std::string &Name, std::string &Out, std::string &Error,
+              std::size_t MaxBytes = 0) const;
+
+    // Data compressed for Write. False with Error when memory or the
+    // compression fails.
+    static bool Pack(std::string_view Data, PackedPart &Out, std::string &Error);
 
     // The package again: parts named in Replace (stored names) get the new
-    // contents, compressed at level 6; parts in Drop are left out; all
-    // others are copied without unpacking. Order and dates are kept.
-    bool Write(const std::map<std::string, std::string> &Replace, const std::set<std::string> &Drop,
+    // contents; parts in Drop are left out; all others are copied without
+    // unpacking. Order and dates are kept.
+    bool Write(const std::map<std::string, PackedPart> &Replace, const std::set<std::string> &Drop,
                std::string &Out, std::string &Error) const;
 
     // A new package of the given parts (name, contents), in that order.
@@ -53,9 +68,22 @@ public:
                        std::string &Out, std::string &Error);
 
 private:
+    struct Entry {
+        std::uint64_t DirectoryOffset = 0; // where minizip finds it again
+        std::uint64_t NumberOfFile = 0;
+    };
+
     PackageLimits m_limits;
-    std::string m_bytes;
+    std::string m_owned;
+    std::string_view m_bytes;
     std::vector<std::string> m_names;
+    std::vector<Entry> m_entries;                // by stored order
+    std::map<std::string, std::size_t> m_byName; // lower-case name -> first of that name
+    mutable std::size_t m_unpacked = 0;          // bytes unpacked by Read so far
 };
+
+// "100 МБ" for a bound in bytes, "1000 байт" below a megabyte
+// (Windows-1251).
+std::string Megabytes(std::size_t Bytes);
 
 } // namespace qdm

@@ -467,15 +467,20 @@ bool CommandHandler::AnswerLines(const BookData &books, const std::vector<std::s
         const std::string id =
             requestId.empty() ? std::string() : requestId + "#" + std::to_string(i);
         // The lines that go with this one: the same user's following lines
-        // of the same command.
+        // of the same command, trimmed; Unsafe tells whether any of them,
+        // as received, holds a control character (one at an end too: it
+        // would otherwise be trimmed off and the clean command carried out).
+        bool unsafe = false;
         auto following = [&](const char *what) {
             std::vector<std::string> texts{Trim(r.raw)};
+            unsafe = HasControlCharacter(r.raw);
             while (i + 1 < lines.size()) {
                 const RequestLine n = ReadRequestLine(lines[i + 1]);
                 if (!n.wellFormed || n.user != r.user || n.password != r.password ||
                     Letter(n) != what)
                     break;
                 texts.push_back(Trim(n.raw));
+                unsafe = unsafe || HasControlCharacter(n.raw);
                 ++i;
             }
             return texts;
@@ -483,7 +488,7 @@ bool CommandHandler::AnswerLines(const BookData &books, const std::vector<std::s
         if (letter == "O") {
             const std::vector<std::string> texts = following("O");
             RequestBudget::Charge(texts.size() + kWriteUnits);
-            if (std::any_of(texts.begin(), texts.end(), HasControlCharacter))
+            if (unsafe)
                 append(ControlCharacterAnswer("E-20"));
             else
                 append(Dos(Register(m_books, texts, user->name, id)));
@@ -492,7 +497,10 @@ bool CommandHandler::AnswerLines(const BookData &books, const std::vector<std::s
             for (const auto &t : following("D"))
                 keys.push_back(Trim(t.substr(1)).substr(0, 8));
             RequestBudget::Charge(2 * keys.size() * books.operations.size() + kWriteUnits);
-            append(Dos(DeleteOperations(m_books, keys, id)));
+            if (unsafe)
+                append(ControlCharacterAnswer("E-20"));
+            else
+                append(Dos(DeleteOperations(m_books, keys, id)));
         } else if (letter == "K") {
             RequestBudget::Charge(2 * books.operations.size() + kWriteUnits);
             const std::string code = Trim(Trim(r.raw).substr(1));
@@ -503,11 +511,11 @@ bool CommandHandler::AnswerLines(const BookData &books, const std::vector<std::s
             if (Letter(next) == "A" && next.user == r.user && parts.size() > 2 &&
                 Trim(parts[2]) == code) {
                 ++i;
-                if (HasControlCharacter(code) || HasControlCharacter(Trim(next.raw)))
+                if (HasControlCharacter(r.raw) || HasControlCharacter(next.raw))
                     append(ControlCharacterAnswer("E-33"));
                 else
                     append(Dos(RenameAccount(m_books, code, {parts.begin() + 1, parts.end()}, id)));
-            } else if (HasControlCharacter(code)) {
+            } else if (HasControlCharacter(r.raw)) {
                 append(ControlCharacterAnswer("E-33"));
             } else {
                 append(Dos(DeleteAccount(m_books, code, id)));
@@ -515,7 +523,7 @@ bool CommandHandler::AnswerLines(const BookData &books, const std::vector<std::s
         } else if (letter == "A") {
             RequestBudget::Charge(kWriteUnits);
             const auto parts = SplitAll(Trim(r.raw), kDot);
-            if (HasControlCharacter(Trim(r.raw)))
+            if (HasControlCharacter(r.raw))
                 append(ControlCharacterAnswer("E-33"));
             else
                 append(Dos(CreateAccount(m_books, {parts.begin() + 1, parts.end()}, id)));

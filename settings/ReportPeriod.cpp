@@ -45,14 +45,11 @@ void SelectYear(Session &S, std::uint16_t Year, const std::string &Dir)
     S.ExchangeDir = Dir;
 }
 
-// The calendar date of Y-M-D with D cut to the month's real last day; a null
-// date when the year or month cannot form one.
+// The calendar date D.M.Y; a null date when there is no such day (13th
+// month, 31 April, 29 February of a common year).
 QDate FormDate(int D, int M, int Y)
 {
-    if (Y < 1 || M < 1 || M > 12 || D < 1)
-        return {};
-    const int last = QDate(Y, M, 1).daysInMonth();
-    return QDate(Y, M, std::min(D, last));
+    return Y < 1 ? QDate() : QDate(Y, M, D);
 }
 
 bool InRange(const PeriodPicker &p, const QDate &d)
@@ -75,6 +72,11 @@ std::string ShortDate(const QDate &d)
 }
 
 } // namespace
+
+void KeepCommandYear(Session &S, std::uint16_t Year)
+{
+    S.ReportYear = Year;
+}
 
 int MonthEnd(int Month, int Year)
 {
@@ -194,37 +196,47 @@ MaybeMessage CheckListBox2ClickCheck(Session &S, int Index)
     return failure;
 }
 
-void TodayOptionsButtonClick(Session &S, const QDate &Now)
+MaybeMessage TodayOptionsButtonClick(Session &S, const QDate &Now)
 {
     S.ReportYear = static_cast<std::uint16_t>(Now.year());
     S.OptionsPeriod.DateTimePickerFrom.Date = Now;
     S.OptionsPeriod.DateTimePickerTo.Date = Now;
-    SyncPeriodFromPickers(S, 1);
+    return SyncPeriodFromPickers(S, 1);
 }
 
-void SyncPeriodFromPickers(Session &S, int Mode)
+MaybeMessage SyncPeriodFromPickers(Session &S, int Mode)
 {
     TOptionsPeriod &w = S.OptionsPeriod;
     PeriodPicker &DateTimePickerFrom = w.DateTimePickerFrom;
     PeriodPicker &DateTimePickerTo = w.DateTimePickerTo;
     if (!DateTimePickerFrom.Date.isValid() || !DateTimePickerTo.Date.isValid())
-        return;
+        return std::nullopt;
     int FY = DateTimePickerFrom.Date.year(), FM = DateTimePickerFrom.Date.month(),
         FD = DateTimePickerFrom.Date.day();
     int TY = DateTimePickerTo.Date.year(), TM = DateTimePickerTo.Date.month(),
         TD = DateTimePickerTo.Date.day();
 
-    // One year for both; a day the month lacks in that year becomes its last.
+    // One year for both; each date within its picker's range. A day the
+    // month lacks in that year (29 February carried into a common year)
+    // cannot be set: the pickers refuse it, and the period stays as it was.
     if (Mode == 1)
         TY = FY;
     else
         FY = TY;
-    QDate from = ClampToRange(DateTimePickerFrom, FormDate(FD, FM, FY));
-    QDate to = ClampToRange(DateTimePickerTo, FormDate(TD, TM, TY));
-    FY = from.year(), FM = from.month(), FD = from.day();
-    TY = to.year(), TM = to.month(), TD = to.day();
+    if (const QDate from = FormDate(FD, FM, FY); from.isValid()) {
+        const QDate clamped = ClampToRange(DateTimePickerFrom, from);
+        FY = clamped.year(), FM = clamped.month(), FD = clamped.day();
+    }
+    if (const QDate to = FormDate(TD, TM, TY); to.isValid()) {
+        const QDate clamped = ClampToRange(DateTimePickerTo, to);
+        TY = clamped.year(), TM = clamped.month(), TD = clamped.day();
+    }
+    if (MaybeMessage failure = SetOptionsPeriod(S, FD, FM, FY, TD, TM, TY))
+        return failure;
 
-    // Order the two dates within the year, the changed picker leading.
+    // Order the two dates within the year, the changed picker leading. A
+    // day carried into a month that lacks it (31 March to April) is refused
+    // the same way.
     if (FM >= TM) {
         if (Mode == 1)
             TM = FM;
@@ -236,13 +248,9 @@ void SyncPeriodFromPickers(Session &S, int Mode)
             else
                 FD = TD;
         }
-        from = ClampToRange(DateTimePickerFrom, FormDate(FD, FM, FY));
-        to = ClampToRange(DateTimePickerTo, FormDate(TD, TM, TY));
-        FY = from.year(), FM = from.month(), FD = from.day();
-        TY = to.year(), TM = to.month(), TD = to.day();
+        if (MaybeMessage failure = SetOptionsPeriod(S, FD, FM, FY, TD, TM, TY))
+            return failure;
     }
-    DateTimePickerFrom.Date = from;
-    DateTimePickerTo.Date = to;
 
     const bool second = FY == S.SecondYear;
     for (int i = 0; i < 11; ++i)
@@ -263,6 +271,7 @@ void SyncPeriodFromPickers(Session &S, int Mode)
         else if (FY == S.FirstYear)
             SelectYear(S, S.FirstYear, S.BaseExchangeDir);
     }
+    return std::nullopt;
 }
 
 } // namespace qdm

@@ -19,6 +19,7 @@
 #include "core/UserMessage.h"
 
 #include <QDate>
+#include <cstdint>
 #include <string>
 
 namespace qdm {
@@ -53,29 +54,40 @@ MaybeMessage NYButtonClick(Session &S);
 MaybeMessage CheckListBox1ClickCheck(Session &S, int Index);
 MaybeMessage CheckListBox2ClickCheck(Session &S, int Index);
 // "Сегодня": the period becomes Now's day.
-void TodayOptionsButtonClick(Session &S, const QDate &Now);
+MaybeMessage TodayOptionsButtonClick(Session &S, const QDate &Now);
 // The pickers' change and close-up events: the period from the two
 // pickers; Mode 1 when the From picker changed, 2 when the To picker changed.
-void SyncPeriodFromPickers(Session &S, int Mode);
-inline void DateTimePickerFromChange(Session &S)
+// Setting the pickers fails as `SetOptionsPeriod` does, and on a day the
+// month lacks (the To picker on 31 March and the From picker moved to
+// April gives 31 April): its box is returned, the pickers keep what was set
+// before it, and the period, the month marks and the year stay as they were.
+MaybeMessage SyncPeriodFromPickers(Session &S, int Mode);
+inline MaybeMessage DateTimePickerFromChange(Session &S)
 {
-    SyncPeriodFromPickers(S, 1);
+    return SyncPeriodFromPickers(S, 1);
 }
-inline void DateTimePickerToChange(Session &S)
+inline MaybeMessage DateTimePickerToChange(Session &S)
 {
-    SyncPeriodFromPickers(S, 2);
+    return SyncPeriodFromPickers(S, 2);
 }
+
+// A soft command's request went to Year's books (a request command to the
+// later year's, a journal jump to the year that held the operation):
+// `ReportYear` := Year, and so it stays until the next such request or a
+// choice of the period (the editor's colour follows it). `ReportYearText`
+// and `ExchangeDir` stay as they are.
+void KeepCommandYear(Session &S, std::uint16_t Year);
 
 // The last day of Month in Year as the month lists count it: 29 for February
 // when Year is divisible by 4 (no century rule).
 int MonthEnd(int Month, int Year);
 
-// Puts D1.M1.Y1 into the From picker and D2.M2.Y2 into the To picker. A day
-// that the month lacks (31 April, 29 February of a common year) becomes the
-// month's last day. A date that cannot be formed or lies outside its
-// picker's range is a failure: its error box "Error setting date " + the
-// last date formed (dd.MM.yyyy; "30.12.1899" when the From date itself could
-// not be formed) is returned, and the pickers keep what was set before it.
+// Puts D1.M1.Y1 into the From picker and D2.M2.Y2 into the To picker. A date
+// that cannot be formed (31 April, 29 February of a common year) or lies
+// outside its picker's range is a failure: its error box "Error setting
+// date " + the last date formed (dd.MM.yyyy; "30.12.1899" when the From date
+// itself could not be formed) is returned, and the pickers keep what was set
+// before it.
 [[nodiscard]] MaybeMessage SetOptionsPeriod(Session &S, int D1, int M1, int Y1, int D2, int M2,
                                             int Y2);
 

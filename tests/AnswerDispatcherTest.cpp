@@ -9,6 +9,7 @@
 #include "pages/PopupAnswerList.h"
 #include "support/FakeLink.h"
 
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -50,7 +51,6 @@ protected:
         QObject::connect(&dispatcher, &AnswerDispatcher::QuestionsArrived, note("questions"));
         QObject::connect(&dispatcher, &AnswerDispatcher::FormListFilled, note("list"));
         QObject::connect(&dispatcher, &AnswerDispatcher::AnswerProcessed, note("processed"));
-        QObject::connect(&dispatcher, &AnswerDispatcher::DeferredRefreshAsked, note("deferred"));
         QObject::connect(&dispatcher, &AnswerDispatcher::JournalRefreshAsked, note("journal"));
         QObject::connect(&dispatcher, &AnswerDispatcher::MessageRaised,
                          [this](const UserMessage &m) { messages.push_back(m); });
@@ -249,7 +249,8 @@ TEST_F(AnswersInModelsOut, AFormThatClosesItselfShowsItsCallerAgain)
     ASSERT_NE(pages.Current(), nullptr);
     EXPECT_EQ(pages.Current()->Caption, "Свод"_w);
     EXPECT_EQ(pages.Current()->Stamp, ""); // asked for anew
-    EXPECT_NE(std::find(told.begin(), told.end(), "deferred"), told.end());
+    EXPECT_TRUE(
+        dispatcher.findChild<QTimer *>("BceButtonClickTimer")->isActive()); // the rest later
     EXPECT_EQ(std::find(told.begin(), told.end(), "processed"), told.end());
 }
 

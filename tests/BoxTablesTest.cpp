@@ -27,9 +27,11 @@ TEST(BoxTables, SimpleTableAndTheTextAroundIt)
                                   "│ef│gh│\n"
                                   "└──┴──┘\n"
                                   "после");
-    EXPECT_EQ(html, Cp866(" <pre>Заголовок\n </pre>\n"
+    // No PRE opens before the first table, which closes one; the text after
+    // a table opens one, which nothing closes.
+    EXPECT_EQ(html, Cp866("Заголовок\n </pre>\n"
                           "<TABLE BORDER=\"1\" BORDERCOLOR=\"DARKBLUE\">\n<TR>\n<TD>ab\n<TD>cd"
-                          "\n<TR>\n<TD>ef\n<TD>gh\n</TABLE> <pre>после\n </pre>\n"));
+                          "\n<TR>\n<TD>ef\n<TD>gh\n</TABLE> <pre>после\n"));
 }
 
 TEST(BoxTables, FramesThatCloseAndFramesThatDoNot)
@@ -58,7 +60,7 @@ TEST(BoxTables, FramesThatCloseAndFramesThatDoNot)
             EXPECT_NE(html.find(Cp866("│a")), std::string::npos) << c.text;
         }
     }
-    EXPECT_EQ(Html("only line"), " <pre>only line\r\n </pre>\r\n");
+    EXPECT_EQ(Html("only line"), "only line\r\n");
     EXPECT_EQ(TextToHtml(""), "");
 }
 
@@ -154,6 +156,34 @@ TEST(BoxTables, UnruledDataRowsKeepEachAmountBesideItsName)
               std::string::npos);
     EXPECT_NE(sides.find(Cp866("<TD>Бета\n<TD ALIGN=RIGHT><br>\n<TD ALIGN=RIGHT>7.00<br>")),
               std::string::npos);
+}
+
+// A header of two lines beside a year stays one row: only the bands below
+// the header's rule are split into rows.
+TEST(BoxTables, AHeaderOfSeveralLinesStaysOneRowBesideANumber)
+{
+    const std::string html = Html("x\n"
+                                  "┌──────┬────┐\n"
+                                  "│Сумма │2024│\n"
+                                  "│за год│    │\n"
+                                  "├──────┼────┤\n"
+                                  "│Альфа │  10│\n"
+                                  "│Бета  │  20│\n"
+                                  "└──────┴────┘");
+    EXPECT_EQ(Occurrences(html, "<TR>"), 3u) << html;
+    EXPECT_NE(html.find(Cp866("<TD>Сумма <br>за год\n<TD ALIGN=RIGHT>2024<br>")), std::string::npos)
+        << html;
+    EXPECT_NE(html.find(Cp866("<TD>Альфа\n<TD ALIGN=RIGHT>10<br>")), std::string::npos);
+    EXPECT_NE(html.find(Cp866("<TD>Бета\n<TD ALIGN=RIGHT>20<br>")), std::string::npos);
+
+    // A table without any rule across has no header: its unruled data band
+    // is split all the same.
+    const std::string unruled = Html("x\n"
+                                     "┌──────┬────┐\n"
+                                     "│Альфа │  10│\n"
+                                     "│Бета  │  20│\n"
+                                     "└──────┴────┘");
+    EXPECT_EQ(Occurrences(unruled, "<TR>"), 2u) << unruled;
 }
 
 TEST(BoxTables, TextBesideAFrameIsKept)

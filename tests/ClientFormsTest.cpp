@@ -86,7 +86,7 @@ TEST_F(ClientFormsScanTest, NodesAndRegistryRowsFollowTheTreeInNameOrder)
     EXPECT_EQ(Texts(*sub), (std::vector<std::string>{"Deep", "Inner"}));
     EXPECT_EQ(Texts(sub->Children[0]), std::vector<std::string>{"X"});
     EXPECT_TRUE(Child(top, "Empty")->Children.empty());
-    // A directory named like a form is a directory only.
+    // A directory named like a form is scanned as a directory.
     EXPECT_EQ(Texts(*Child(top, "old.rpt")), std::vector<std::string>{"Kept"});
 
     // Each form keeps its file as the file system spells it.
@@ -106,11 +106,13 @@ TEST_F(ClientFormsScanTest, NodesAndRegistryRowsFollowTheTreeInNameOrder)
                                                                 {"ZETA", "Zeta"},
                                                                 {"КАССА", "Касса"}}));
 
-    // The dangling link named like a form is reported and left out; the
+    // The dangling link named like a form is reported and left out, and so
+    // is the directory named like one, which is also tried as a form; the
     // scan goes on.
     ASSERT_EQ(
         test::TextsUtf8(reports),
-        std::vector<std::string>{"Ошибка!\r\nНе могу загрузить форму на клиенте broken.rpt\r\n"});
+        (std::vector<std::string>{"Ошибка!\r\nНе могу загрузить форму на клиенте broken.rpt\r\n",
+                                  "Ошибка!\r\nНе могу загрузить форму на клиенте old.rpt\r\n"}));
     EXPECT_EQ(reports[0].Kind, BoxKind::Error);
 }
 
@@ -120,7 +122,7 @@ TEST_F(ClientFormsScanTest, TheDirectoryIsFoundWhateverItsCaseAndSeparators)
     std::string dirText = RootText();
     dirText.replace(dirText.size() - 6, 5, "FORMS");
     std::replace(dirText.begin(), dirText.end(), '/', '\\');
-    EXPECT_EQ(ScanClientForms(S, top, dirText).size(), 1u); // the dangling link
+    EXPECT_EQ(ScanClientForms(S, top, dirText).size(), 2u); // broken.rpt and old.rpt
     EXPECT_EQ(top.Children.size(), 7u);
 
     ClientFormsNode none;

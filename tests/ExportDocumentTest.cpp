@@ -2,7 +2,9 @@
 
 #include "core/CodePages.h"
 #include "core/Win1251.h"
+#include "reports/BoxTables.h"
 #include "reports/ExportFiles.h"
+#include "reports/ReportMarkup.h"
 #include "reports/SavedList.h"
 #include "support/Cp866Text.h"
 #include "support/TempHome.h"
@@ -55,7 +57,12 @@ TEST(ExportDocument, WritesAtomicallyAndNeverThroughALink)
     test::TempDir root;
     const std::string base = root.dir() + "qdmcache";
 
+    // The cache directory itself is made only when directories may be.
     ExportWriteResult r = WriteExportFile(base, "report.htm", "one", false);
+    EXPECT_EQ(r.Outcome, ExportWrite::DirectoryMissing);
+    EXPECT_EQ(r.Directory, base);
+    EXPECT_FALSE(fs::exists(base));
+    r = WriteExportFile(base, "report.htm", "one", true);
     ASSERT_EQ(r.Outcome, ExportWrite::Written);
     EXPECT_EQ(r.Path, base + "/report.htm");
     r = WriteExportFile(base, "report.htm", "two", false);
@@ -94,6 +101,90 @@ TEST(ExportDocument, WritesAtomicallyAndNeverThroughALink)
     for (const auto &e : fs::directory_iterator(base))
         EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos);
     EXPECT_TRUE(fs::is_empty(outside.path()) || fs::exists(victim));
+}
+
+// The end of a run removes what the exports wrote, in subdirectories too,
+// and the directories they made once empty; a user's file stays, and a
+// link planted in place of a made directory is not followed.
+TEST(ExportDocument, WhatTheExportsMadeIsRemovedAndNothingElse)
+{
+    test::TempDir outside;
+    test::TempDir root;
+    const std::string base = root.dir() + "qdmcache";
+    fs::create_directories(base + "/own");
+    std::ofstream(base + "/own/keep.txt") << "mine";
+    ExportedFiles made;
+    for (const char *name : {"otchety/svod/a.htm", "otchety/b.htm", "report.htm", "own/c.htm",
+                             "planted/d.htm", "otchety/b.htm"})
+        made.Note(name, WriteExportFile(base, name, "x", true));
+    std::ofstream(base + "/otchety/user.txt") << "mine";
+    fs::rename(base + "/planted", outside.dir() + "moved");
+    fs::create_directory_symlink(outside.dir() + "moved", base + "/planted");
+    EXPECT_EQ(made.Files.size(), 5u);
+    EXPECT_EQ(made.Directories, (std::vector<std::string>{"otchety", "otchety/svod", "planted"}));
+
+    RemoveExportedFiles(base + "/", made);
+    EXPECT_FALSE(fs::exists(base + "/otchety/svod"));
+    EXPECT_FALSE(fs::exists(base + "/otchety/b.htm"));
+    EXPECT_FALSE(fs::exists(base + "/report.htm"));
+    EXPECT_FALSE(fs::exists(base + "/own/c.htm"));
+    EXPECT_TRUE(fs::is_regular_file(base + "/otchety/user.txt"));
+    EXPECT_TRUE(fs::is_regular_file(base + "/own/keep.txt"));
+    EXPECT_TRUE(fs::is_regular_file(outside.dir() + "moved/d.htm")) << "no link followed";
+    EXPECT_TRUE(fs::is_symlink(base + "/planted"));
+}
+
+// The document made line by line, asking Stop on the way, is the whole-text
+// routines' document byte for byte; Stop ends it.
+TEST(ExportDocument, TheDocumentMadeInStepsIsTheWholeTextsDocument)
+{
+    std::string report = Cp866("Отчёт <b>жирно</b>\n"
+                               "n:F5:R X\n"
+                               "<PRE>\n"
+                               "\x0C после перевода\n"
+                               "</PRE>\n"
+                               "<TABLE BORDER=1>\n"
+                               "<tr><td>1</td></tr>\n"
+                               "</TABLE>\n"
+                               "╔══╤══╗\n"
+                               "║ab│12║\n"
+                               "╚══╧══╝\n"
+                               "\x0Cстраница 2\n"
+                               "<br>\n"
+                               "конец без перевода строки");
+    for (int i = 0; i < 3000; ++i)
+        report += "\r\n" + Cp866("│Строка │ ") + std::to_string(i);
+    const QDateTime now(QDate(2026, 5, 4), QTime(9, 30, 0));
+    for (const ExportTarget target : {ExportTarget::Text, ExportTarget::Word,
+                                      ExportTarget::Spreadsheet, ExportTarget::Browser}) {
+        std::string whole = DropServerCommandLines(report);
+        if (target == ExportTarget::Spreadsheet)
+            whole = TextToHtml(whole);
+        whole = DosToWin(GraphicsAsEntities(whole));
+        if (target != ExportTarget::Text)
+            whole = InsertPageBreaks(AddLineBreaks(whole));
+        int asked = 0;
+        const auto doc = ReportDocument(report, target, "Заголовок"_w, now, [&asked] {
+            ++asked;
+            return false;
+        });
+        ASSERT_TRUE(doc.has_value());
+        EXPECT_EQ(*doc, WrapHtmlPage("Заголовок"_w, whole, "Windows-1251", now))
+            << static_cast<int>(target);
+    }
+
+    // Stop is asked while a long report is made, and its "yes" ends it.
+    std::string longReport;
+    for (int i = 0; i < 100000; ++i)
+        longReport += "line " + std::to_string(i) + "\r\n";
+    int asked = 0;
+    EXPECT_TRUE(ReportDocument(longReport, ExportTarget::Browser, "t", now, [&asked] {
+                    ++asked;
+                    return false;
+                }).has_value());
+    EXPECT_GE(asked, 10);
+    for (const ExportTarget target : {ExportTarget::Browser, ExportTarget::Spreadsheet})
+        EXPECT_FALSE(ReportDocument(longReport, target, "t", now, [] { return true; }).has_value());
 }
 
 TEST(ExportDocument, ReportBodiesByTarget)
@@ -144,22 +235,29 @@ TEST(ExportDocument, TheStampIsCutOffAReceivedAnswer)
     EXPECT_EQ(AnswerWithoutStamp("no stamp"), "no stamp");
 }
 
-TEST(SavedList, CsvKeepsSignsAndQuotesFields)
+// Every bar becomes ";", the drawing's "-" and "+" go, the line is trimmed
+// and a line that becomes empty is left out. Two mends: the drawing's
+// clean-up would also take the minus off a negative amount (-250,50 saved
+// as 250,50), so a sign or a hyphen beside a letter or digit stays; and a
+// field holding ";" would fall apart into two columns, so it is quoted.
+TEST(SavedList, CsvTurnsBarsIntoSemicolonsKeepingSignsAndFields)
 {
     struct Case {
         const char *line;
         const char *record; // nullptr: left out
     };
     const Case cases[] = {
-        {"|Счёт |   -1 250,00|", "Счёт;-1 250,00"},
+        {"|Счёт |   -1 250,00|", ";Счёт ;   -1 250,00;"},
         {"+-----+-----------+", nullptr},
-        {"|-----+-----------|", nullptr},
-        {"|=====|", nullptr},
+        {"  -----------  ", nullptr},
+        {"|-----+-----------|", ";;"},
+        {"|=====|", ";=====;"},
         {"   ", nullptr},
-        {"|a;b | \"q\" |", "\"a;b\";\"\"\"q\"\"\""},
+        {"|a;b | \"q\" |", ";\"a;b \";\" \"\"q\"\" \";"},
         {"Итого за март-апрель", "Итого за март-апрель"},
-        {"|   |x|", ";x"},
-        {"|-|+5|", "-;+5"},
+        {"|   |x|", ";   ;x;"},
+        {"|-|+5|", ";;+5;"},
+        {"| 10-| a - b |", "; 10-; a  b ;"},
     };
     for (const Case &c : cases) {
         const auto record = CsvRecord(Utf8ToWin(c.line));
@@ -171,7 +269,7 @@ TEST(SavedList, CsvKeepsSignsAndQuotesFields)
         }
     }
     const std::vector<std::string> lines = {Utf8ToWin("Дата |Сумма"), "+---+", "a|-5"};
-    EXPECT_EQ(SavedListContent(lines, SavedListFormat::Csv), Utf8ToWin("Дата;Сумма\r\na;-5\r\n"));
+    EXPECT_EQ(SavedListContent(lines, SavedListFormat::Csv), Utf8ToWin("Дата ;Сумма\r\na;-5\r\n"));
     EXPECT_EQ(SavedListContent(lines, SavedListFormat::WindowsText),
               Utf8ToWin("Дата |Сумма\r\n+---+\r\na|-5\r\n"));
     EXPECT_EQ(SavedListContent(lines, SavedListFormat::DosText),

@@ -132,6 +132,12 @@ TEST(FormLineCommands, TheAccountAnswerSaysWhatTheLineNames)
     EXPECT_EQ(a.SelectedAccount, AccountNotDeletableText());
     EXPECT_EQ(WinToUtf8(ReplaceAccountHint("50.1", a)).rfind("Переименовать счет", 0), 0u);
 
+    // The parent's text loses its first and last characters, whatever they
+    // are; the title loses quotes only.
+    a = ReadAccountAnswer("50.1", "[50]" + Sep + "Касса"_w + Sep + "0.00", false);
+    EXPECT_EQ(a.Parent, "50");
+    EXPECT_EQ(WinToUtf8(a.Title), "Касса");
+
     // A top-level account: its parent text names it between blanks, no editor.
     a = ReadAccountAnswer("50", "' 50 '" + Sep + "Касса"_w + Sep + "0.00", false);
     EXPECT_EQ(a.Outcome, AccountAnswer::Account);

@@ -116,7 +116,7 @@ TEST_F(LinkBox, ExchangesThroughTheDirectory)
     EXPECT_EQ(S.DataStamp, "STAMP1\r\nSTAMP2\r\n");
     // The reservation and the answer are gone; only the stamp file stays.
     EXPECT_EQ(BoxFiles(), std::vector<std::string>{"duvo"});
-    EXPECT_EQ(S.ConnectionIcon, 3);
+    EXPECT_EQ(link.Status().ConnectionIcon(), 3);
     EXPECT_EQ(hooks.cursors.front(), test::HourglassCursor);
     EXPECT_EQ(hooks.cursors.back(), 0);
     EXPECT_EQ(hooks.timerEvents.back(), "start");
@@ -236,6 +236,13 @@ TEST_F(LinkBox, StrayInOrOutStopsTheRequestSilently)
     }
 }
 
+// A name already taken is drawn again, up to five draws in all, where the
+// exchange directory's description gives up at once (no second draw, the
+// request then ending with "Нет доступа к каталогу обмена"). Kept: another
+// client's exchange, or a reservation left by an exchange whose answer never
+// came (such files stay in the directory), would otherwise end the user's
+// request with a false report that the directory cannot be reached, the
+// command not sent; the more files stay behind, the more often.
 TEST_F(LinkBox, NameReservationIsExclusiveAndRedraws)
 {
     test::WriteFileBytes(box / "5", "");
@@ -360,9 +367,9 @@ TEST_F(LinkBox, StoppedWaitTakesBackAnUnclaimedRequestAndSweepsALateAnswer)
 
 TEST_F(LinkBox, UnopenableAnswerFileGivesUpAfter131Tries)
 {
-    std::string answer = "x";
-    EXPECT_FALSE(Box.ReadAnswerFile("123", ExchangeDirectory(S.ExchangeDir), answer));
-    EXPECT_EQ(answer, "Couldn't wait for the server to close " + S.ExchangeDir + "123.OUT file.");
+    const ExchangeResult r = Box.ReadAnswerFile("123", ExchangeDirectory(S.ExchangeDir));
+    EXPECT_EQ(r.Outcome, LinkOutcome::AnswerFileError);
+    EXPECT_EQ(r.Answer, "Couldn't wait for the server to close " + S.ExchangeDir + "123.OUT file.");
     EXPECT_EQ(hooks.sleeps.size(), 131u);
     EXPECT_TRUE(
         std::all_of(hooks.sleeps.begin(), hooks.sleeps.end(), [](int ms) { return ms == 150; }));
@@ -374,9 +381,9 @@ TEST_F(LinkBox, AnswerFileIsReadAndEverythingOfTheExchangeRemoved)
     test::WriteFileBytes(box / "42", "");
     test::WriteFileBytes(box / "42.OUT", "a\r\n\r\nc");
     test::WriteFileBytes(home.path() / "42.QRC", "q");
-    std::string answer;
-    EXPECT_TRUE(Box.ReadAnswerFile("42", ExchangeDirectory(S.ExchangeDir), answer));
-    EXPECT_EQ(answer, "a\r\n\r\nc");
+    const ExchangeResult r = Box.ReadAnswerFile("42", ExchangeDirectory(S.ExchangeDir));
+    EXPECT_EQ(r.Outcome, LinkOutcome::Answered);
+    EXPECT_EQ(r.Answer, "a\r\n\r\nc");
     EXPECT_TRUE(BoxFiles().empty());
     EXPECT_FALSE(fs::exists(home.path() / "42.QRC"));
 }
@@ -402,17 +409,17 @@ TEST_F(LinkBox, AnAnswerFileThatIsNoFileOrTooLargeIsRefused)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         c.make(box / "42.OUT");
-        std::string answer;
-        EXPECT_FALSE(Box.ReadAnswerFile("42", ExchangeDirectory(S.ExchangeDir), answer));
-        EXPECT_EQ(answer, "Failure to read " + S.ExchangeDir + "42.OUT file.");
+        const ExchangeResult r = Box.ReadAnswerFile("42", ExchangeDirectory(S.ExchangeDir));
+        EXPECT_EQ(r.Outcome, LinkOutcome::AnswerFileError);
+        EXPECT_EQ(r.Answer, "Failure to read " + S.ExchangeDir + "42.OUT file.");
         fs::remove(box / "42.OUT");
     }
     // An answer of exactly the largest size is still read.
     test::WriteFileBytes(box / "42.OUT", "x");
     fs::resize_file(box / "42.OUT", MaxAnswerText);
-    std::string answer;
-    EXPECT_TRUE(Box.ReadAnswerFile("42", ExchangeDirectory(S.ExchangeDir), answer));
-    EXPECT_EQ(answer.size(), MaxAnswerText);
+    const ExchangeResult whole = Box.ReadAnswerFile("42", ExchangeDirectory(S.ExchangeDir));
+    EXPECT_EQ(whole.Outcome, LinkOutcome::Answered);
+    EXPECT_EQ(whole.Answer.size(), MaxAnswerText);
 }
 
 TEST_F(LinkBox, CyrillicTravelsInCodePage866)

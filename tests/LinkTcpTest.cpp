@@ -141,6 +141,7 @@ TEST(LinkStatus, TransferRateAndItsDisplay)
 {
     Session S;
     Link link(S);
+    LinkStatus &status = link.Status();
     EXPECT_EQ(TransferRate(1000, 1000), 8000);
     EXPECT_EQ(TransferRate(1000, 100), 800);
     EXPECT_EQ(TransferRate(500, 100), 1600);
@@ -154,15 +155,16 @@ TEST(LinkStatus, TransferRateAndItsDisplay)
     };
     for (const Case c : {Case{-1, "can't calcualte", "бит/сек."}, Case{800, "800", "бит/сек."},
                          Case{8000, "7", "Кбит/сек."}, Case{8000000, "7", "Мбит/сек."}}) {
-        S.RateIcon = 9;
-        link.ShowTransferRate(c.rate, 1);
-        EXPECT_EQ(S.RateText, c.text);
-        EXPECT_EQ(WinToUtf8(S.RateUnitText), c.unitUtf8);
-        EXPECT_EQ(S.RateIcon, 1);
+        status.ShowTransferRate(800, 0); // the other direction first
+        status.ShowTransferRate(c.rate, 1);
+        EXPECT_EQ(status.RateText(), c.text);
+        EXPECT_EQ(WinToUtf8(status.RateUnitText()), c.unitUtf8);
+        EXPECT_EQ(status.RateIcon(), 1);
     }
-    S.RateIcon = 9;
-    link.ShowTransferRate(1000000000, 0); // out of range: nothing changes
-    EXPECT_EQ(S.RateIcon, 9);
+    status.ShowTransferRate(800, 0);
+    status.ShowTransferRate(1000000000, 1); // out of range: nothing changes
+    EXPECT_EQ(status.RateIcon(), 0);
+    EXPECT_EQ(status.RateText(), "800");
 }
 
 // The whole time of a transfer counts: an hour or more gives the true rate,
@@ -213,7 +215,7 @@ TEST_F(LinkTcp, ExchangesARequestWithTheBridge)
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0],
               WinToDos("ZRKC:/BOX/.IN\r\nU" + D + "P" + D + "HDR12345" + D + "O X", 255));
-    EXPECT_EQ(S.ConnectionIcon, 3);
+    EXPECT_EQ(link.Status().ConnectionIcon(), 3);
     // The cursor went to the hourglass and back; the timer was restarted.
     ASSERT_GE(hooks.cursors.size(), 2u);
     EXPECT_EQ(hooks.cursors.front(), test::HourglassCursor);
@@ -340,7 +342,7 @@ TEST_F(LinkTcp, RefusedPortGivesError7)
     EXPECT_EQ(answer.rfind("Error#7 "_w + "Соединение по TCP/IP не доступно.\r\n "_w, 0), 0u)
         << WinToUtf8(answer);
     EXPECT_NE(answer.find("\r\nHost 127.0.0.1 : Port " + std::to_string(port)), std::string::npos);
-    EXPECT_EQ(S.ConnectionIcon, 0);
+    EXPECT_EQ(link.Status().ConnectionIcon(), 0);
     EXPECT_EQ(hooks.cursors.back(), 0);
     EXPECT_EQ(hooks.timerEvents.back(), "start");
     // A failed report request leaves no cache of an earlier report.
@@ -377,7 +379,7 @@ TEST_F(LinkTcp, BadAnswerFramesGiveE00)
         const LinkReply reply = SendReply(peer.port(), "R PLAN", 'R');
         EXPECT_EQ(reply.Answer, ConnectionClosedAnswer()) << c.what;
         EXPECT_EQ(reply.Outcome, c.outcome) << c.what;
-        EXPECT_EQ(S.ConnectionIcon, 0) << c.what;
+        EXPECT_EQ(link.Status().ConnectionIcon(), 0) << c.what;
         EXPECT_EQ(hooks.timerEvents.back(), "start") << c.what;
         EXPECT_FALSE(fs::exists(ReportCacheFile())) << c.what;
     }
@@ -477,7 +479,7 @@ TEST_F(LinkTcp, AWaitObserverCanEndAConnectToAHostThatDoesNotAnswer)
               StoppedWaitingAnswer("Host 127.0.0.1 : Port " + std::to_string(host.port())));
     EXPECT_GE(observer.last, std::chrono::milliseconds(300));
     EXPECT_EQ(observer.ended, 1);
-    EXPECT_EQ(S.ConnectionIcon, 0);
+    EXPECT_EQ(link.Status().ConnectionIcon(), 0);
     EXPECT_EQ(hooks.cursors.back(), 0);
     EXPECT_EQ(hooks.timerEvents.back(), "start");
 }
@@ -577,7 +579,12 @@ TEST_F(LinkTcp, AnAnswerThatInflatesBeyondWhatAFormCanHoldIsRefused)
     EXPECT_EQ(S.DataStamp, "7");
     const LinkReply refused = SendReply(peer.port(), "R BOMB", 'R');
     EXPECT_EQ(refused.Outcome, LinkOutcome::DecompressFailure);
-    EXPECT_EQ(refused.Answer, DecompressFailureText());
+    // The library's text, then the reason: too large, by how much.
+    EXPECT_EQ(refused.Answer.rfind(DecompressFailureText() + "\r\n", 0), 0u);
+    EXPECT_NE(refused.Answer.find("не принят: распакованный он занял бы 33 МБ"_w),
+              std::string::npos)
+        << WinToUtf8(refused.Answer);
+    EXPECT_NE(refused.Answer.find("не больше 32 МБ"_w), std::string::npos);
 }
 
 TEST_F(LinkTcp, FailedRequestWriteBecomesAnAnswer)
@@ -596,7 +603,7 @@ TEST_F(LinkTcp, FailedRequestWriteBecomesAnAnswer)
         ch = static_cast<char>(gen());
     const std::string answer = Send(peer.port(), big, 'O');
     EXPECT_EQ(answer.rfind("Error#", 0), 0u) << WinToUtf8(answer.substr(0, 80));
-    EXPECT_EQ(S.ConnectionIcon, 0);
+    EXPECT_EQ(link.Status().ConnectionIcon(), 0);
     EXPECT_EQ(hooks.cursors.back(), 0);
     EXPECT_EQ(hooks.timerEvents.back(), "start");
 }
@@ -610,7 +617,7 @@ TEST_F(LinkTcp, PingFailureEndsTheRequest)
     EXPECT_EQ(reply.Outcome, LinkOutcome::PingFailed);
     EXPECT_EQ(reply.Answer,
               "Error#6Не могу PINGануть сервер \r\n Не известная ошибка.\r\nHost  : Port 4000"_w);
-    EXPECT_EQ(S.ConnectionIcon, 0);
+    EXPECT_EQ(link.Status().ConnectionIcon(), 0);
     EXPECT_EQ(hooks.timerEvents.back(), "start");
 }
 

@@ -9,6 +9,7 @@
 #include "platform/ProfileFile.h"
 #include "settings/OptionsHeader.h"
 #include "settings/ReportPeriod.h"
+#include "settings/UserSettingsFile.h"
 #include "support/FakeLink.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
@@ -110,6 +111,7 @@ public:
     explicit RecordingHooks(Session &S) : S(&S) {}
     Session *S;
     std::vector<std::string> calls;
+    std::vector<std::string> userFiles;   // of `BeginUserSession`
     std::vector<std::string> timerEvents; // "stop" / "start"
     bool treeEnabled = false;
     ServerFormsNode shownForms;
@@ -118,7 +120,11 @@ public:
     HeaderRegimes regimesToLoad = {};
     bool loadsRegimes = false;
 
-    void HideDialog() override { calls.push_back("HideDialog"); }
+    void BeginUserSession(const std::string &UserFile) override
+    {
+        calls.push_back("BeginUserSession");
+        userFiles.push_back(UserFile);
+    }
     void HideActivePage() override { calls.push_back("HideActivePage"); }
     void ShowActivePage() override { calls.push_back("ShowActivePage"); }
     void StopTimeOutTimer() override { timerEvents.push_back("stop"); }
@@ -191,7 +197,21 @@ public:
         fields.Password = "secret";
         fields.HostPort = "127.0.0.5:3000";
     }
-    LoginResult Login() { return RunLoginSequence(S, link, fields, hooks, today); }
+    // Server, hooks, fields and session as at the start of a test: each
+    // case of a table starts from there.
+    void Afresh()
+    {
+        server = FakeServer{};
+        hooks = RecordingHooks{S};
+        fields = LoginDialogFields{};
+        SetUp();
+    }
+    // The dialog's own step is recorded with the hooks' steps.
+    LoginResult Login()
+    {
+        return RunLoginSequence(S, link, fields, hooks, today,
+                                [this] { hooks.calls.push_back("HideDialog"); });
+    }
 
     std::string BoxDir() const { return Utf8ToWin(box.path().string()); }
     std::string UpperBoxDir() const
@@ -325,11 +345,11 @@ TEST_F(LoginSequenceTest, ExchangeDirectoryLoginFillsTheSession)
 
     // The window steps in their order.
     const std::vector<std::string> order = {
-        "HideDialog",       "HideActivePage",      "ShowActivePage",      "SetMainCaption",
-        "SetMainCaption",   "ApplyFormFont",       "ShowOperationTree",   "ProcessServerAnswer",
-        "ClearUserList",    "ProcessServerAnswer", "ScanClientForms",     "ApplyJournalView",
-        "ShowServerForms",  "ProcessServerAnswer", "ProcessServerAnswer", "LoadRegimes",
-        "RestoreOpenForms", "LoadSounds"};
+        "HideDialog",          "HideActivePage",   "ShowActivePage",      "BeginUserSession",
+        "SetMainCaption",      "SetMainCaption",   "ApplyFormFont",       "ShowOperationTree",
+        "ProcessServerAnswer", "ClearUserList",    "ProcessServerAnswer", "ScanClientForms",
+        "ApplyJournalView",    "ShowServerForms",  "ProcessServerAnswer", "ProcessServerAnswer",
+        "LoadRegimes",         "RestoreOpenForms", "LoadSounds"};
     EXPECT_EQ(hooks.calls, order);
     // The idle timer: stopped around batch 1, running after a good answer.
     EXPECT_EQ(hooks.timerEvents, (std::vector<std::string>{"stop", "start"}));
@@ -365,6 +385,53 @@ TEST_F(LoginSequenceTest, BridgeLoginProbesTheVersionFirst)
     EXPECT_TRUE(ini.ReadBool("Connection", "TCP", false));
     EXPECT_EQ(ini.ReadString("Common Definitions", "HostPort", ""), "127.0.0.5:3000");
     EXPECT_EQ(ini.ReadString("HostPort", "HostPort1", ""), "127.0.0.6:3000");
+}
+
+// The window lets the user before go (his pages to his own file, then
+// closed) once the server took the new one, and before anything of the new
+// one is shown, his caption included; a refused login leaves them be.
+TEST_F(LoginSequenceTest, TheUserBeforeIsLetGoOnceTheServerTookTheNewOne)
+{
+    struct Case {
+        const char *name;
+        std::function<void(LoginSequenceTest &)> arrange;
+        bool begun;
+    };
+    const std::vector<Case> cases = {
+        {"logged in", [](LoginSequenceTest &) {}, true},
+        {"server error at batch 2",
+         [](LoginSequenceTest &t) {
+             t.server.batch2Override = test::FakeReply("E-25: нет базы\r\n"_w);
+         },
+         true},
+        {"wrong password",
+         [](LoginSequenceTest &t) {
+             t.server.batch1Override = test::FakeReply("E-11: неверный пароль\r\n"_w);
+         },
+         false},
+        {"access denied", [](LoginSequenceTest &t) { t.server.accessLine = "NO"; }, false},
+        {"link failure at batch 1",
+         [](LoginSequenceTest &t) {
+             t.server.batch1Override =
+                 test::FakeReply("Error#0 - Unknown error.", LinkOutcome::RequestNotWritten);
+         },
+         false},
+        {"unusable user name", [](LoginSequenceTest &t) { t.fields.User = "a/b"; }, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Afresh();
+        c.arrange(*this);
+        Login();
+        if (!c.begun) {
+            EXPECT_EQ(hooks.Count("BeginUserSession"), 0);
+            continue;
+        }
+        ASSERT_EQ(hooks.userFiles, (std::vector<std::string>{UserIniPath(S)}));
+        const auto begun = std::find(hooks.calls.begin(), hooks.calls.end(), "BeginUserSession");
+        EXPECT_EQ(std::find(hooks.calls.begin(), begun, "SetMainCaption"), begun);
+        EXPECT_EQ(std::find(hooks.calls.begin(), begun, "ProcessServerAnswer"), begun);
+    }
 }
 
 TEST_F(LoginSequenceTest, FailureRowsShowTheirMessageAndSendTheUserOn)
@@ -464,10 +531,7 @@ TEST_F(LoginSequenceTest, FailureRowsShowTheirMessageAndSendTheUserOn)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        server = FakeServer{};
-        hooks = RecordingHooks{S};
-        fields = LoginDialogFields{};
-        SetUp();
+        Afresh();
         c.arrange(*this);
         const LoginResult r = Login();
         EXPECT_EQ(r.Outcome, c.outcome);

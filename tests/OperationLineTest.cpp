@@ -184,6 +184,47 @@ TEST(AmountTextSize, IsTheLengthOfTheParsersAmountText)
 
 // The brace lines of a group are recognised by their first path token, with
 // the group's row count as the opening line's amount.
+// The comment of a line's tail: after the first "····" there is none,
+// else it follows the first "···". Runs of every length at every place of
+// lines shorter and longer than the eight characters looked at at once.
+TEST(LineTailComment, FollowsTheFirstRunOfThreeUnlessOneOfFour)
+{
+    const char d = '\xB7';
+    auto reference = [d](const std::string &line) -> std::string {
+        auto run = [&](size_t n) {
+            for (size_t i = 0; i + n <= line.size(); ++i)
+                if (line.compare(i, n, std::string(n, d)) == 0)
+                    return i;
+            return std::string::npos;
+        };
+        if (run(4) != std::string::npos)
+            return {};
+        const size_t three = run(3);
+        if (three == std::string::npos)
+            return {};
+        const std::string rest = line.substr(three + 3);
+        return rest.substr(0, rest.find(d));
+    };
+    for (size_t size : {0u, 3u, 7u, 12u, 16u, 23u, 40u})
+        for (size_t at = 0; at < size; ++at)
+            for (size_t length : {1u, 2u, 3u, 4u, 6u})
+                for (size_t second : {0u, 5u, 9u}) {
+                    std::string line(size, 'a');
+                    for (size_t i = 0; i < size; ++i)
+                        line[i] = static_cast<char>('a' + i % 26);
+                    for (size_t i = at; i < at + length && i < size; ++i)
+                        line[i] = d;
+                    if (second && at + length + second + 4 < size)
+                        line.replace(at + length + second, 4, std::string(4, d));
+                    EXPECT_EQ(std::string(LineTailComment(line)), reference(line))
+                        << size << " " << at << " " << length << " " << second;
+                }
+    EXPECT_EQ(LineTailComment(Wire("O PD=0 DC=5 MC=3 1.00 ·Касса···к оплате·REG·0503·ABCD-001")),
+              Wire("к оплате"));
+    EXPECT_EQ(LineTailComment(Wire("O PD=0 DC=5 MC=3 1.00 ·Касса··Q···x····REG·0503·ABCD-001")),
+              "");
+}
+
 TEST_F(OperationLineTest, BraceLinesAreGroupMarksNotBrokenKinds)
 {
     const ParsedOperation open = Parse("O PD=0 DC=5 MC=3 2 ·{····");

@@ -137,6 +137,13 @@ TEST_F(OperationTextTest, ComposesRowsGroupsPairsFieldsAndComments)
          "O PD=0 DC=5 MC=3  100.00 ·Касса·Приход наличных·^50·^51···abcdefghijklmnopqrstuvwxy·|"
          "O PD=0 DC=5 MC=3  100.00 ·Касса·Приход наличных·^50·^51···ABCDEFGHIJ·|"
          "O PD=0 DC=5 MC=3 0.00 ·}····|"},
+        {"an amount that is no number goes as typed: the server judges it",
+         kIncome,
+         {{{"Сумма", "12,50"}, {"ДЕБЕТ", "50"}, {"КРЕДИТ", "51"}}},
+         "",
+         0,
+         nullptr,
+         "O PD=0 DC=5 MC=3  12,50 ·Касса·Приход наличных·^50·^51····|"},
         {"line breaks of the comment travel as &D&A",
          kIncome,
          {kIncomeRow},
@@ -195,18 +202,18 @@ TEST_F(OperationTextTest, RefusesWhatCannotBeSentWithAMessage)
          {{"Сумма", "1"}, {"Склад получатель", "^1"}, {"ДЕБЕТ", "41"}, {"КРЕДИТ", "60"}},
          "",
          "Склад получатель"},
+        // The server reads the head's last word as the amount: "1 000"
+        // would be registered as 000.
         {"amount with a blank inside",
          kIncome,
          {{"Сумма", "1 000"}, {"ДЕБЕТ", "50"}, {"КРЕДИТ", "51"}},
          "",
          "1 000"},
-        {"amount with a comma",
-         kIncome,
-         {{"Сумма", "12,50"}, {"ДЕБЕТ", "50"}, {"КРЕДИТ", "51"}},
-         "",
-         "12,50"},
         {"middle dot in the comment", kIncome, kIncomeRow, "a·b", "комментарии"},
         {"field mark in the comment", kIncome, kIncomeRow, "a^b", "комментарии"},
+        // The description of composing sends the first 25 characters of
+        // the comment per line and drops the rest: the user's comment would
+        // be registered cut without a word. Refused instead.
         {"comment longer than its lines", kIncome, kIncomeRow, longComment, "26"},
     };
     for (const Case &c : cases) {
@@ -237,11 +244,24 @@ TEST_F(OperationTextTest, NothingToRegisterIsEmptyNotAText)
     EXPECT_EQ(none.Text, "");
     RowCells marked = kIncomeRow;
     marked.push_back({"", "X"});
-    const ComposedOperation allMarked =
-        ComposeOperationText(m_tree.Tree, Editor(kIncome), Grid(kIncome, {marked, marked}));
-    EXPECT_EQ(allMarked.Status, ComposeStatus::Empty);
-    EXPECT_EQ(allMarked.Text, "");
-    EXPECT_FALSE(allMarked.Message.empty());
+    const ComposedOperation oneMarked =
+        ComposeOperationText(m_tree.Tree, Editor(kIncome), Grid(kIncome, {marked}));
+    EXPECT_EQ(oneMarked.Status, ComposeStatus::Empty);
+    EXPECT_EQ(oneMarked.Text, "");
+    EXPECT_FALSE(oneMarked.Message.empty());
+}
+
+// Rows all marked "X" leave the group's brace lines, the count taking in
+// every row; the comment has no line to go with.
+TEST_F(OperationTextTest, RowsAllMarkedLeaveTheBraceLines)
+{
+    RowCells marked = kIncomeRow;
+    marked.push_back({"", "X"});
+    const ComposedOperation r = ComposeOperationText(m_tree.Tree, Editor(kIncome, "Взнос"),
+                                                     Grid(kIncome, {marked, marked}));
+    EXPECT_EQ(r.Status, ComposeStatus::Composed) << WinToUtf8(r.Message);
+    EXPECT_EQ(r.Text, Wire("O PD=0 DC=5 MC=3 2 ·{····|O PD=0 DC=5 MC=3 0.00 ·}····|"));
+    EXPECT_EQ(r.RowMarks, (std::vector<std::string>{"X", "X"}));
 }
 
 TEST_F(OperationTextTest, SentRowsGetTheirNumbersAsMarks)

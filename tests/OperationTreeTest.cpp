@@ -244,20 +244,21 @@ TEST(OperationTreeLoaderMended, OnlyALineBeginningWithQuestionMarkIsAQuestion)
     EXPECT_EQ(question->Record->Info[1], "? 2 Кто·R PLAN"_w);
 }
 
-TEST(OperationTreeLoaderMended, AnEleventhFieldIsLeftOutAndLogged)
+TEST(OperationTreeLoader, AnEleventhFieldEndsTheLoadWithAnError)
 {
     std::string lines = "R|>A|";
     for (int i = 1; i <= 11; ++i)
         lines += ">>#F" + std::to_string(i) + "·" + std::to_string(i) + "·|";
     lines += ">B|";
     const TreeLoadResult r = LoadOperationTree(Wire(lines));
-    ASSERT_TRUE(r.Ok) << WinToUtf8(r.ErrorText);
+    EXPECT_FALSE(r.Ok);
+    EXPECT_TRUE(r.StatusText.empty());
+    EXPECT_NE(r.ErrorText.find("F11"), std::string::npos) << WinToUtf8(r.ErrorText);
     const TLeaf &leaf = *Child(r.Tree.Root(), "A")->Record;
     EXPECT_EQ(leaf.Fields[9], "F10");
     EXPECT_EQ(leaf.FieldNumber, 10);
-    ASSERT_EQ(r.Warnings.size(), 1u);
-    EXPECT_NE(r.Warnings[0].find("F11"), std::string::npos);
-    EXPECT_NE(Child(r.Tree.Root(), "B"), nullptr); // the load went on
+    EXPECT_EQ(Child(r.Tree.Root(), "B"), nullptr); // the load ended at F11
+    EXPECT_TRUE(r.Warnings.empty());
 }
 
 TEST(OperationTreeLoaderMended, ANodeWithoutItsParentLevelIsSkipped)

@@ -215,7 +215,6 @@ TEST_F(PeriodTest, PickersKeepTheDatesInOrder)
         {2, {2006, 5, 10}, {2006, 3, 20}, {2006, 3, 10}, {2006, 3, 20}, "From month follows To"},
         {2, {2006, 3, 25}, {2006, 3, 20}, {2006, 3, 20}, {2006, 3, 20}, "From day follows To"},
         {1, {2006, 2, 1}, {2006, 7, 3}, {2006, 2, 1}, {2006, 7, 3}, "in order: unchanged"},
-        {1, {2006, 4, 15}, {2006, 3, 31}, {2006, 4, 15}, {2006, 4, 30}, "31 April is 30 April"},
         {2, {2006, 3, 31}, {2006, 2, 10}, {2006, 2, 10}, {2006, 2, 10}, "31 February clamped"},
         {1, {2006, 12, 31}, {2006, 1, 5}, {2006, 12, 31}, {2006, 12, 31}, "last day of the year"},
     };
@@ -223,7 +222,7 @@ TEST_F(PeriodTest, PickersKeepTheDatesInOrder)
         SCOPED_TRACE(c.why);
         NormalYear(2006);
         Pickers(c.from, c.to);
-        SyncPeriodFromPickers(S, c.mode);
+        EXPECT_FALSE(SyncPeriodFromPickers(S, c.mode));
         EXPECT_EQ(S.OptionsPeriod.DateTimePickerFrom.Date, c.wantFrom);
         EXPECT_EQ(S.OptionsPeriod.DateTimePickerTo.Date, c.wantTo);
         EXPECT_EQ(S.PeriodFromDay, c.wantFrom.day());
@@ -239,6 +238,39 @@ TEST_F(PeriodTest, PickersKeepTheDatesInOrder)
     }
 }
 
+// A day carried into a month that lacks it cannot be set: the pickers'
+// error box names the last date formed, the pickers keep what was set before
+// it, and the period stays as it was.
+TEST_F(PeriodTest, ADayTheMonthLacksIsRefusedWithTheDatesBox)
+{
+    NormalYear(2006);
+    PresetClick(S, PeriodPreset::Quarter1); // 1 January to 31 March
+    Pickers(QDate(2006, 4, 15), QDate(2006, 3, 31));
+    const MaybeMessage april31 = SyncPeriodFromPickers(S, 1);
+    ASSERT_TRUE(april31);
+    EXPECT_EQ(april31->Kind, BoxKind::Error);
+    EXPECT_EQ(april31->Text, "Error setting date 15.04.2006");
+    EXPECT_EQ(S.OptionsPeriod.DateTimePickerFrom.Date, QDate(2006, 4, 15));
+    EXPECT_EQ(S.OptionsPeriod.DateTimePickerTo.Date, QDate(2006, 3, 31));
+    EXPECT_EQ(Period(), "1.1-31.3");
+    EXPECT_TRUE(S.OptionsPeriod.CheckListBox1[2]);
+    EXPECT_FALSE(S.OptionsPeriod.CheckListBox1[3]);
+
+    // 29 February carried into a common year by the To picker: the From date
+    // itself cannot be formed.
+    YearChange(2007);
+    PresetClick(S, PeriodPreset::Year);
+    Pickers(QDate(2008, 2, 29), QDate(2007, 3, 10));
+    const MaybeMessage february29 = SyncPeriodFromPickers(S, 2);
+    ASSERT_TRUE(february29);
+    EXPECT_EQ(february29->Text, "Error setting date 30.12.1899");
+    EXPECT_EQ(S.OptionsPeriod.DateTimePickerFrom.Date, QDate(2008, 2, 29));
+    EXPECT_EQ(S.OptionsPeriod.DateTimePickerTo.Date, QDate(2007, 3, 10));
+    EXPECT_EQ(Period(), "1.1-31.12");
+    EXPECT_EQ(S.ReportYear, 2007);
+    EXPECT_EQ(S.ExchangeDir, "C:\\BOOKS\\");
+}
+
 TEST_F(PeriodTest, PickersMoveYearAndDatabaseTogether)
 {
     // Moving the From picker into the second year takes the To date along and
@@ -246,7 +278,7 @@ TEST_F(PeriodTest, PickersMoveYearAndDatabaseTogether)
     YearChange(2007);
     PresetClick(S, PeriodPreset::Year);
     Pickers(QDate(2008, 2, 10), QDate(2007, 12, 31));
-    SyncPeriodFromPickers(S, 1);
+    EXPECT_FALSE(SyncPeriodFromPickers(S, 1));
     EXPECT_EQ(S.OptionsPeriod.DateTimePickerTo.Date, QDate(2008, 11, 30)); // the range's end
     EXPECT_EQ(S.ReportYear, 2008);
     EXPECT_EQ(S.ReportYearText, "2008");
@@ -254,9 +286,9 @@ TEST_F(PeriodTest, PickersMoveYearAndDatabaseTogether)
     EXPECT_TRUE(S.OptionsPeriod.CheckListBox2[1]);
     EXPECT_FALSE(S.OptionsPeriod.CheckListBox1[1]);
 
-    // 29 February 2008 carried into 2007 by the To picker: 28 February.
-    Pickers(QDate(2008, 2, 29), QDate(2007, 3, 10));
-    SyncPeriodFromPickers(S, 2);
+    // The To picker moved back into the first year takes the From date along.
+    Pickers(QDate(2008, 2, 28), QDate(2007, 3, 10));
+    EXPECT_FALSE(SyncPeriodFromPickers(S, 2));
     EXPECT_EQ(S.OptionsPeriod.DateTimePickerFrom.Date, QDate(2007, 2, 28));
     EXPECT_EQ(Period(), "28.2-10.3");
     EXPECT_EQ(S.ReportYear, 2007);
@@ -269,7 +301,7 @@ TEST_F(PeriodTest, PickersMoveYearAndDatabaseTogether)
 
     // A date past the range is pulled back to the range's end.
     Pickers(QDate(2008, 12, 20), QDate(2008, 12, 25));
-    SyncPeriodFromPickers(S, 1);
+    EXPECT_FALSE(SyncPeriodFromPickers(S, 1));
     EXPECT_EQ(S.OptionsPeriod.DateTimePickerFrom.Date, QDate(2008, 11, 30));
     EXPECT_EQ(S.OptionsPeriod.DateTimePickerTo.Date, QDate(2008, 11, 30));
     EXPECT_EQ(S.ExchangeDir, "C:\\BOOKS\\_NY_\\");
@@ -280,7 +312,7 @@ TEST_F(PeriodTest, TodayFollowsTheYearOfTheDate)
     // During the year change "today" lies in the second year: its database.
     YearChange(2006);
     PresetClick(S, PeriodPreset::Year);
-    TodayOptionsButtonClick(S, QDate(2007, 1, 15));
+    EXPECT_FALSE(TodayOptionsButtonClick(S, QDate(2007, 1, 15)));
     EXPECT_EQ(Period(), "15.1-15.1");
     EXPECT_EQ(S.ReportYear, 2007);
     EXPECT_EQ(S.ReportYearText, "2007");
@@ -289,7 +321,7 @@ TEST_F(PeriodTest, TodayFollowsTheYearOfTheDate)
     // Normal operation in 2006 on a computer already in 2008: the date is
     // kept within the working year, and so is the reporting year.
     NormalYear(2006);
-    TodayOptionsButtonClick(S, QDate(2008, 3, 5));
+    EXPECT_FALSE(TodayOptionsButtonClick(S, QDate(2008, 3, 5)));
     EXPECT_EQ(S.OptionsPeriod.DateTimePickerFrom.Date, QDate(2006, 12, 31));
     EXPECT_EQ(S.ReportYear, 2006);
     EXPECT_EQ(S.ExchangeDir, "C:\\BOOKS\\");
@@ -297,7 +329,7 @@ TEST_F(PeriodTest, TodayFollowsTheYearOfTheDate)
     // Before any login there is no range and no database to follow.
     S.ResetLoginState();
     S.OptionsPeriod.Reset();
-    TodayOptionsButtonClick(S, QDate(2009, 6, 7));
+    EXPECT_FALSE(TodayOptionsButtonClick(S, QDate(2009, 6, 7)));
     EXPECT_EQ(S.ReportYear, 2009);
     EXPECT_EQ(Period(), "7.6-7.6");
 }
@@ -305,8 +337,11 @@ TEST_F(PeriodTest, TodayFollowsTheYearOfTheDate)
 TEST_F(PeriodTest, SetOptionsPeriodRefusesDatesOutsideTheRange)
 {
     NormalYear(2006);
-    EXPECT_FALSE(SetOptionsPeriod(S, 1, 3, 2006, 31, 4, 2006));
-    EXPECT_EQ(S.OptionsPeriod.DateTimePickerTo.Date, QDate(2006, 4, 30)); // clamped, no box
+    EXPECT_FALSE(SetOptionsPeriod(S, 1, 3, 2006, 30, 4, 2006));
+    const MaybeMessage april31 = SetOptionsPeriod(S, 1, 3, 2006, 31, 4, 2006);
+    ASSERT_TRUE(april31);
+    EXPECT_EQ(april31->Text, "Error setting date 01.03.2006");
+    EXPECT_EQ(S.OptionsPeriod.DateTimePickerTo.Date, QDate(2006, 4, 30));
 
     const MaybeMessage outside = SetOptionsPeriod(S, 1, 5, 2006, 1, 1, 2007);
     ASSERT_TRUE(outside);

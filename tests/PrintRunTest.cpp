@@ -86,12 +86,19 @@ TEST_F(PrintRun, AbortAfterPageTwoEndsTheDocumentWithTwoPages)
     EXPECT_EQ(printer.documents.back().canvas.sheets.size(), 5u);
 }
 
-TEST_F(PrintRun, EmptyRangeOpensNoDocument)
+TEST_F(PrintRun, EmptyRangeBeginsAndEndsItsDocument)
 {
     EXPECT_TRUE(job.PrintRange(4, 2, 0));
     EXPECT_TRUE(job.PrintRange(4, 2, kPrintReverse));
-    EXPECT_EQ(printer.begins, 0);
+    EXPECT_EQ(printer.begins, 2);
+    EXPECT_EQ(printer.ends, 2);
+    EXPECT_EQ(printer.SheetTexts(), (Sheets{{}, {}})); // nothing drawn on either
+    EXPECT_EQ(printer.newPages, 0);
     EXPECT_EQ(events, (std::vector<std::string>{"start", "end", "start", "end"}));
+    // One document per page: no page, no document.
+    job.SetMultiDoc(true);
+    EXPECT_TRUE(job.PrintRange(4, 2, kPrintMultiDoc));
+    EXPECT_EQ(printer.begins, 2);
 }
 
 struct DialogCase {

@@ -69,6 +69,8 @@ TEST_F(FontDirective, ValuesInAnyOrderQuotedAndBounded)
         {"<FONT SIZE=73 SCREENWIDTH=10001>", 0, 0, nullptr},
         {"<FONT SIZE=99999999999999 SCREENWIDTH=-5>", 0, 0, nullptr},
         {"SCREENWIDTH=900 without a font tag", 0, 0, nullptr},
+        {"<FONT FACE= SIZE=11 SCREENWIDTH=900>", 11, 900, ""},
+        {"<FONT SIZE=11 FACE=\"\">", 11, 0, ""},
     };
     for (const Case &c : cases) {
         FontInfo font;

@@ -300,6 +300,18 @@ TEST_F(SettingsFilesTest, ReadTextFile)
     EXPECT_EQ(ReadTextFile(huge), "");
 }
 
+// A read that fails on the way gives the lines read before it; the line it
+// cut is left out.
+TEST_F(SettingsFilesTest, AFailedReadGivesTheLinesReadSoFar)
+{
+    EXPECT_EQ(TextFileLines("a\r\nb\nhalf a li", false), "a\r\nb\r\n");
+    EXPECT_EQ(TextFileLines("a\nb\n", false), "a\r\nb\r\n");
+    EXPECT_EQ(TextFileLines("no line yet", false), "");
+    EXPECT_EQ(TextFileLines("whole", true), "whole\r\n");
+    // A regular file whose first read fails: nothing was read.
+    EXPECT_EQ(ReadTextFile("/proc/self/mem"), "");
+}
+
 TEST_F(SettingsFilesTest, ForceDirectoryPath)
 {
     const std::string base = home.dir();

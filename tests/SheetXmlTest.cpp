@@ -188,6 +188,16 @@ TEST(SheetFillingErrors, WhatIsNoWorksheetIsRefused)
         Sheet(R"(<row r="2147483647"/><row/>)"),
         Sheet(R"(<row r="99999999999"/>)"),
         Sheet(R"(<row r="1048576"/><row/>)"),
+        // Markup that is not well-formed, wherever it lies.
+        Sheet(R"(<row r="1"><c r="A1"><v>1</c></v></row>)"),
+        Sheet(R"(<row r=1/>)"),
+        Sheet(R"(<row r="1"/>)", R"(<cols><col min="1" max="2"/></cols)"),
+        Sheet("", "<!-- never closed"),
+        Sheet("", "", "<![CDATA[x]]"),
+        Sheet("") + "<worksheet/>",
+        "text" + Sheet(""),
+        Sheet("<row r=\"1\"><c r=\"A1\"><is><t>a<b</t></is></c></row>"),
+        Sheet("", R"(<x a="1"b="2"/>)"),
     };
     for (const auto &xml : bad) {
         std::string patched = xml, error;
@@ -217,6 +227,55 @@ TEST(SheetFillingErrors, WhatTheSheetCannotHoldIsCutOrRefused)
 
     std::string lastRow = Sheet(R"(<row r="1048576"/>)");
     EXPECT_TRUE(FillSheetXml(lastRow, {Put(1, 1, "x")}, refused, error)) << error;
+}
+
+// Rows that do not change are copied as they stand, however they are
+// written; only the rows written into, numbered by position or holding
+// cached formula results are written again.
+TEST(SheetFillingStreams, RowsThatDoNotChangeStayByteForByte)
+{
+    const std::string untouched =
+        "\r\n  <row r='2' spans=\"1:3\" ><c r=\"B2\" s=\"1\"><v>1</v></c>"
+        "<c r=\"C2\" t=\"inlineStr\"><is><t>&amp;&#x41;</t></is></c></row><!-- note -->"
+        "<row r=\"7\"><c r=\"A7\"><f>B7</f></c></row>";
+    std::string xml = Sheet("<row r=\"1\"><c r=\"A1\"><v>0</v></c></row>" + untouched +
+                            "<row><c><f>1+1</f><v>2</v></c></row>");
+    std::vector<std::string> refused;
+    std::string error;
+    ASSERT_TRUE(FillSheetXml(xml, {Put(1, 2, "5"), Put(9, 1, "x")}, refused, error)) << error;
+    EXPECT_EQ(xml,
+              Sheet(R"(<row r="1"><c r="A1"><v>0</v></c><c r="B1"><v>5</v></c></row>)" + untouched +
+                    R"(<row r="8"><c><f>1+1</f></c></row>)"
+                    R"(<row r="9"><c r="A9" t="inlineStr"><is><t>x</t></is></c></row>)"));
+}
+
+TEST(SheetFillingStreams, OnlyTheFirstThousandRefusedCellsAreNamed)
+{
+    std::string xml =
+        Sheet(R"(<row r="1"><c r="A1"><f t="shared" ref="A1:A5000" si="0">B1</f></c></row>)");
+    std::vector<SheetWrite> writes;
+    for (int r = 1; r <= 3000; ++r)
+        writes.push_back(Put(r, 1, "1"));
+    std::vector<std::string> refused;
+    std::string error;
+    ASSERT_TRUE(FillSheetXml(xml, writes, refused, error)) << error;
+    ASSERT_EQ(refused.size(), kMaxNamedRefusals + 1);
+    EXPECT_EQ(refused[999].substr(0, 6), "A1000:");
+    EXPECT_EQ(WinToUtf8(refused.back()), "... и еще 2000 ячеек");
+}
+
+TEST(SheetFillingStreams, OtherSheetsLoseCachedResultsOnly)
+{
+    const std::string rows = R"(<row r="1"><c r="A1"><v>3</v></c></row>)"
+                             R"(<row r="2"><c r="A2" t="str"><f>"x"</f><v>x</v></c></row>)";
+    std::string xml = Sheet(rows), error;
+    bool changed = false;
+    ASSERT_TRUE(DropFormulaResults(xml, changed, error)) << error;
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(xml, Sheet(R"(<row r="1"><c r="A1"><v>3</v></c></row>)"
+                         R"(<row r="2"><c r="A2"><f>"x"</f></c></row>)"));
+    ASSERT_TRUE(DropFormulaResults(xml, changed, error)) << error;
+    EXPECT_FALSE(changed);
 }
 
 TEST(WorkbookCalculation, FullCalculationOnLoadIsSetInItsPlace)

@@ -112,13 +112,13 @@ TEST(SoftCommands, AJournalJumpFallsBackToTheFirstYearOnAnyFailure)
             EXPECT_EQ(s.request, "J O KEY=ABAA-006");
             EXPECT_EQ(s.kind, 'J');
         }
-        EXPECT_EQ(S.ReportYear, foundIn == "NY" ? 2026 : 2025);
+        EXPECT_EQ(r.Year, foundIn == "NY" ? 2026 : 2025);
         if (foundIn.empty()) {
             EXPECT_FALSE(r.Failure.empty());
             continue;
         }
         EXPECT_EQ(r.Answer, op);
-        EXPECT_EQ(S.CurrentOperationKey, "ABAA-006");
+        EXPECT_EQ(r.Key, "ABAA-006");
     }
 }
 

@@ -84,8 +84,8 @@ TEST(WmiQuery, ProcessorOfX86AndAarch64)
         {"Name", "Intel(R) Core(TM) i7-8700 CPU @ 3.20GHz", "null"},
         {"Manufacturer", "GenuineIntel", "0x41"},
         {"ProcessorId", "BFEBFBFF000906EA", "null"},
-        {"Architecture", "0", "12"},
-        {"Family", "2", "280"},
+        {"Architecture", "9", "12"}, // x64 and ARM64, as the kernels say
+        {"Family", "null", "280"},   // no firmware table to name the x86 family
         {"Level", "6", "8"},
         {"Revision", "40458", "null"},
         {"Stepping", "10", "1"},
@@ -105,6 +105,50 @@ TEST(WmiQuery, ProcessorOfX86AndAarch64)
         EXPECT_EQ(Query(arm, "Win32_Processor", c.property), c.arm) << c.property;
     }
     EXPECT_TRUE(WmiAvailable(MachineFiles(x86.Root())));
+}
+
+// The architecture is the running system's; the family is the firmware's
+// processor record, read where the table can be read.
+TEST(WmiQuery, ArchitectureAndFamilyAsTheMachineSaysThem)
+{
+    for (const auto &[machine, code] :
+         std::vector<std::pair<std::string, std::string>>{{"i686", "0"},
+                                                          {"x86_64", "9"},
+                                                          {"armv7l", "5"},
+                                                          {"ppc64le", "3"},
+                                                          {"s390x", "null"}}) {
+        test::FakeMachine m;
+        m.Kernel("6.1.0", machine);
+        m.Write("proc/cpuinfo", test::kCpuInfoX86);
+        EXPECT_EQ(Query(m, "Win32_Processor", "Architecture"), code) << machine;
+    }
+
+    // Two processor records: the first with the family in its byte (0xC6,
+    // 198), the second in its wider field (0xFE, then 0x0118); then the end.
+    auto record = [](unsigned char family, std::uint16_t wide) {
+        std::string r(0x2A, '\0');
+        r[0] = 4;
+        r[1] = 0x2A;
+        r[6] = static_cast<char>(family);
+        r[0x28] = static_cast<char>(wide & 0xFF);
+        r[0x29] = static_cast<char>(wide >> 8);
+        return r + "CPU 1" + std::string(2, '\0');
+    };
+    const std::string other = std::string("\x01\x04\x01\x00", 4) + std::string(2, '\0');
+    const std::string end = std::string("\x7F\x04\x00\x00", 4) + std::string(2, '\0');
+    test::FakeMachine m;
+    m.Write("proc/cpuinfo", test::kCpuInfoTwoSockets);
+    m.Write("sys/firmware/dmi/tables/DMI", other + record(0xC6, 0) + record(0xFE, 0x0118) + end);
+    EXPECT_EQ(Query(m, "Win32_Processor", "Family"), "280"); // the last instance, CPU1
+    test::FakeMachine one;
+    one.Write("proc/cpuinfo", test::kCpuInfoX86);
+    one.Write("sys/firmware/dmi/tables/DMI", record(0xC6, 0) + end);
+    EXPECT_EQ(Query(one, "Win32_Processor", "Family"), "198");
+    // A table cut inside a record names no family.
+    test::FakeMachine cut;
+    cut.Write("proc/cpuinfo", test::kCpuInfoX86);
+    cut.Write("sys/firmware/dmi/tables/DMI", record(0xC6, 0).substr(0, 20));
+    EXPECT_EQ(Query(cut, "Win32_Processor", "Family"), "null");
 }
 
 TEST(WmiQuery, TheLastInstanceDecides)

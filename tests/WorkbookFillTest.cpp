@@ -245,14 +245,16 @@ TEST(WorkbookConversion, StoppedOverdueOrFailedConversionsGiveNoWorkbook)
         {"no workbook", garbage, 300000, {}},
     };
     for (const auto &c : cases) {
-        const fs::path target = dir.path() / (std::string(c.Name) + ".xlsx");
+        std::string converted = "stale";
         error.clear();
-        EXPECT_FALSE(ConvertToWorkbookPackage(c.Source, target, error, c.TimeoutMs, c.Stop))
+        EXPECT_FALSE(ConvertToWorkbookPackage(c.Source, converted, error, c.TimeoutMs, c.Stop))
             << c.Name;
         EXPECT_FALSE(error.empty()) << c.Name;
-        EXPECT_FALSE(fs::exists(target)) << c.Name;
+        EXPECT_TRUE(converted.empty()) << c.Name;
     }
-    EXPECT_TRUE(ConvertToWorkbookPackage(sound, dir.path() / "sound.xlsx", error)) << error;
+    std::string converted;
+    EXPECT_TRUE(ConvertToWorkbookPackage(sound, converted, error)) << error;
+    EXPECT_EQ(converted.rfind("PK\x03\x04", 0), 0u);
 }
 
 } // namespace

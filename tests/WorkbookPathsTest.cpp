@@ -11,6 +11,7 @@
 #include "support/FileBytes.h"
 #include "support/MinimalWorkbook.h"
 #include "support/TempHome.h"
+#include "support/WorkbookFiles.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -99,20 +100,73 @@ TEST(FilledCopies, NamesNeverReplaceAnEarlierCopy)
 {
     TempDir dir;
     const fs::path book = U8("/x/Баланс.xls");
-    const fs::path first = FilledCopyPath(dir.path(), book, "2026-01-02 03-04-05", ".xlsx");
-    EXPECT_EQ(first, dir.path() / U8("Баланс 2026-01-02 03-04-05.xlsx"));
-    Touch(first);
-    EXPECT_EQ(FilledCopyPath(dir.path(), book, "2026-01-02 03-04-05", ".xlsx"),
-              dir.path() / U8("Баланс 2026-01-02 03-04-05 (2).xlsx"));
+    const fs::path copies = dir.path() / "filled";
+    fs::path copy;
+    std::string error;
+    ASSERT_TRUE(WriteFilledCopy(copies, book, "2026-01-02 03-04-05", ".xlsx", "one", copy, error));
+    EXPECT_EQ(copy, copies / U8("Баланс 2026-01-02 03-04-05.xlsx"));
+    ASSERT_TRUE(WriteFilledCopy(copies, book, "2026-01-02 03-04-05", ".xlsx", "two", copy, error));
+    EXPECT_EQ(copy, copies / U8("Баланс 2026-01-02 03-04-05 (2).xlsx"));
+    EXPECT_EQ(ReadFileBytes(copies / U8("Баланс 2026-01-02 03-04-05.xlsx")), "one");
+    EXPECT_EQ(ReadFileBytes(copy), "two");
+}
+
+// The copies' names are easy to guess; links planted under them, or in
+// place of the directory, never lead a copy out of it.
+TEST(FilledCopies, PlantedLinksAreNeverWrittenThrough)
+{
+    TempDir dir;
+    const fs::path outside = dir.path() / "outside";
+    fs::create_directories(outside);
+    Touch(outside / "kept.xlsx", "kept");
+    const fs::path copies = dir.path() / "filled";
+    fs::create_directories(copies);
+    const fs::path book = "/x/BAL.xlsx";
+    fs::create_symlink(outside / "made.xlsx", copies / "BAL stamp.xlsx"); // dangling
+    fs::create_symlink(outside / "kept.xlsx", copies / "BAL stamp (2).xlsx");
+    fs::create_directories(copies / "BAL stamp (3).xlsx");
+
+    fs::path copy;
+    std::string error;
+    ASSERT_TRUE(WriteFilledCopy(copies, book, "stamp", ".xlsx", "filled", copy, error))
+        << WinToUtf8(error);
+    EXPECT_EQ(copy, copies / "BAL stamp (4).xlsx");
+    EXPECT_FALSE(fs::is_symlink(copy));
+    EXPECT_EQ(ReadFileBytes(copy), "filled");
+    EXPECT_FALSE(fs::exists(outside / "made.xlsx")) << "written through a dangling link";
+    EXPECT_EQ(ReadFileBytes(outside / "kept.xlsx"), "kept");
+
+    // The directory of the copies itself a link: refused, with the reason.
+    const fs::path linked = dir.path() / "linked";
+    fs::create_symlink(outside, linked);
+    EXPECT_FALSE(WriteFilledCopy(linked, book, "stamp", ".xlsx", "filled", copy, error));
+    EXPECT_NE(WinToUtf8(error).find("ссылка"), std::string::npos) << WinToUtf8(error);
+    EXPECT_EQ(std::distance(fs::directory_iterator(outside), fs::directory_iterator()), 1);
+}
+
+// A failing filler, to see how often a workbook is read and filled.
+int g_fills = 0;
+bool CountedFill(const std::string &Package, const std::vector<SheetWrite> &Writes,
+                 std::string &Out, std::vector<std::string> &Refused, std::string &Error,
+                 const PackageLimits &Limits, const std::atomic<bool> *Stop) noexcept
+{
+    ++g_fills;
+    return FillWorkbookPackage(Package, Writes, Out, Refused, Error, Limits, Stop);
+}
+
+std::string GoodWorkbook()
+{
+    std::string good, error;
+    EXPECT_TRUE(ZipPackage::Create(MinimalWorkbookParts({WorksheetXml("")}), good, error)) << error;
+    return good;
 }
 
 TEST(WorkbookRunFailures, OneFailingWorkbookDoesNotEndTheRun)
 {
     TempDir dir;
     WorkbookPlaces places{dir.path() / "books", dir.path() / "filled", "stamp"};
-    std::string good;
+    const std::string good = GoodWorkbook();
     std::string error;
-    ASSERT_TRUE(ZipPackage::Create(MinimalWorkbookParts({WorksheetXml("")}), good, error)) << error;
     Touch(places.Workbooks / "good.xlsx", good);
     Touch(places.Workbooks / "macros.XLSM", good);
     Touch(places.Workbooks / "broken.xlsx", good.substr(0, good.size() / 2));
@@ -128,19 +182,59 @@ TEST(WorkbookRunFailures, OneFailingWorkbookDoesNotEndTheRun)
                                                   "DDE EXCEL BEGIN C:\\broken.xlsx\r\n1,1,f\r\n"
                                                   "DDE EXCEL BEGIN C:\\macros.xlsm\r\n1,1,g\r\n"),
                                         255);
+    std::vector<std::string> told;
+    WorkbookRunHooks hooks;
+    hooks.Failed = [&](const WorkbookOutcome &o) { told.push_back(o.Path); };
+    g_fills = 0;
     const std::vector<WorkbookOutcome> out =
-        FillWorkbooks(ReadExcelBlocks(report), places, &FillWorkbookPackage);
-    ASSERT_EQ(out.size(), 6u) << "one outcome per workbook, the broken one named twice";
-    for (int i : {0, 1, 2, 3}) {
+        FillWorkbooks(ReadExcelBlocks(report), places, &CountedFill, hooks);
+    ASSERT_EQ(out.size(), 7u) << "the broken workbook is opened again by its second block";
+    for (int i : {0, 1, 2, 3, 5}) {
         EXPECT_FALSE(out[i].Filled) << i;
         EXPECT_FALSE(out[i].Error.empty()) << i;
     }
+    EXPECT_EQ(out[5].Line, 11);
+    EXPECT_EQ(out[5].Error, out[0].Error);
+    EXPECT_EQ(g_fills, 4) << "an unchanged workbook that failed is not read again";
+    EXPECT_EQ(told,
+              (std::vector<std::string>{"C:\\broken.xlsx", "C:\\missing.xlsx", "C:\\notes.txt",
+                                        "C:\\nosheet.xlsx", "C:\\broken.xlsx"}));
     ASSERT_TRUE(out[4].Filled) << out[4].Error;
     EXPECT_TRUE(fs::exists(out[4].Copy));
-    ASSERT_TRUE(out[5].Filled) << out[5].Error;
-    EXPECT_EQ(out[5].Copy.extension(), ".xlsm") << "a workbook with macros stays one";
+    ASSERT_TRUE(out[6].Filled) << out[6].Error;
+    EXPECT_EQ(out[6].Copy.extension(), ".xlsm") << "a workbook with macros stays one";
     EXPECT_EQ(std::distance(fs::directory_iterator(places.Copies), fs::directory_iterator()), 2)
         << "failed workbooks leave no copies";
+}
+
+// The failure is told before the run goes on: a workbook put in place
+// meanwhile is found by the next block that names it, and filled with that
+// block's values and the later ones; the failed block's values are lost.
+TEST(WorkbookRunFailures, ALaterBlockTriesAFailedWorkbookAgain)
+{
+    TempDir dir;
+    WorkbookPlaces places{dir.path() / "books", dir.path() / "filled", "stamp"};
+    fs::create_directories(places.Workbooks);
+    const std::string report = "DDE EXCEL BEGIN C:\\LATE.XLSX\r\n1,1,lost\r\nDDE EXCEL END\r\n"
+                               "DDE EXCEL BEGIN C:\\late.xlsx\r\n2,1,kept\r\nDDE EXCEL END\r\n"
+                               "DDE EXCEL BEGIN C:\\LATE.XLSX\r\n3,1,also\r\nDDE EXCEL END\r\n";
+    WorkbookRunHooks hooks;
+    int failures = 0;
+    hooks.Failed = [&](const WorkbookOutcome &) {
+        ++failures;
+        Touch(places.Workbooks / "late.xlsx", GoodWorkbook());
+    };
+    const std::vector<WorkbookOutcome> out =
+        FillWorkbooks(ReadExcelBlocks(report), places, &FillWorkbookPackage, hooks);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_FALSE(out[0].Filled);
+    ASSERT_TRUE(out[1].Filled) << WinToUtf8(out[1].Error);
+    EXPECT_EQ(out[1].Line, 4);
+    EXPECT_EQ(failures, 1);
+    const std::string xml = FirstSheetXml(out[1].Copy);
+    EXPECT_EQ(xml.find("lost"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<t>kept</t>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<t>also</t>"), std::string::npos) << xml;
 }
 
 TEST(WorkbookRunFailures, StopLeavesTheRestUndone)
@@ -149,8 +243,11 @@ TEST(WorkbookRunFailures, StopLeavesTheRestUndone)
     WorkbookPlaces places{dir.path() / "books", dir.path() / "filled", "stamp"};
     const std::string report =
         "DDE EXCEL BEGIN a.xlsx\r\n1,1,a\r\nDDE EXCEL BEGIN b.xlsx\r\n1,1,b\r\n";
+    const std::atomic<bool> stop{true};
+    WorkbookRunHooks hooks;
+    hooks.Stop = &stop;
     const std::vector<WorkbookOutcome> out =
-        FillWorkbooks(ReadExcelBlocks(report), places, &FillWorkbookPackage, [] { return true; });
+        FillWorkbooks(ReadExcelBlocks(report), places, &FillWorkbookPackage, hooks);
     ASSERT_EQ(out.size(), 2u);
     EXPECT_TRUE(out[0].Stopped && out[1].Stopped);
     EXPECT_FALSE(fs::exists(places.Copies));

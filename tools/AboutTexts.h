@@ -13,6 +13,9 @@ std::string AboutProductName();
 // bridge's name, with no further blanks.
 std::string AboutVersion(const std::string &LibraryVersion);
 std::string AboutRights();
+// The extra line of the about box (and of the login dialog's start look):
+// nothing sets it, so it stays ''.
+inline const std::string AboutExtraText;
 // ExtraText, then six credit lines, each followed by an empty line, then
 // the language line: 15 lines.
 std::vector<std::string> AboutCredits(const std::string &ExtraText);

@@ -28,11 +28,6 @@ SpeedometerReading ReadingOfEcho(const IcmpEchoResult &Echo, const std::string &
     return r;
 }
 
-SpeedometerReading WaitingReading(const std::string &Host)
-{
-    return {"Ожидание ответа от "_w + Host + "...", 0};
-}
-
 std::string SpeedometerHost(const Session &S, std::string &Why)
 {
     Why.clear();

@@ -23,10 +23,6 @@ struct SpeedometerReading {
 SpeedometerReading ReadingOfEcho(const IcmpEchoResult &Echo, const std::string &Host,
                                  const std::string &Previous);
 
-// Shown while an echo has waited longer than a moment: the old reading is
-// no longer current.
-SpeedometerReading WaitingReading(const std::string &Host);
-
 // The host the speedometer pings: the server of the connection settings.
 // '' when there is none to ping; then Why says so (the exchange directory
 // has no host, or no server is set).

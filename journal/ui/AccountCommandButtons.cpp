@@ -5,9 +5,10 @@
 #include "core/Win1251.h"
 #include "journal/AccountCommands.h"
 #include "journal/OperationCommands.h"
+#include "link/RequestLink.h"
 #include "link/ui/AnswerCheckBox.h"
-#include "mainwindow/ui/TForm1.h"
 #include "pages/AnswerDispatcher.h"
+#include "widgets/CommandActions.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/OwnedControls.h"
 #include "widgets/ScreenFonts.h"
@@ -36,13 +37,13 @@ std::string Lead()
 
 } // namespace
 
-AccountCommandButtons::AccountCommandButtons(Session &S, RequestLink &Link, TForm1 &Form,
+AccountCommandButtons::AccountCommandButtons(Session &S, RequestLink &Link, CommandActions &Actions,
                                              AnswerDispatcher &Dispatcher, QObject *parent)
-    : QObject(parent), m_session(S), m_requests(Link), m_form(Form), m_dispatcher(Dispatcher)
+    : QObject(parent), m_session(S), m_requests(Link), m_actions(Actions), m_dispatcher(Dispatcher)
 {
-    connect(&m_session, &Session::ExchangeAnswered, this, [this] {
+    connect(&Link, &RequestLink::ExchangeAnswered, this, [this] {
         if (std::exchange(m_refreshPending, false))
-            m_form.EnableBceButtonClickTimer();
+            m_dispatcher.RefreshFormsSoon();
     });
 }
 
@@ -78,7 +79,7 @@ std::string AccountCommandButtons::ClickedAccount(const QWidget *Active) const
         if (v.isValid())
             return TrimCopy(v.toByteArray().toStdString());
     }
-    return AccountOfReplaceHint(QStringToWin(m_form.ReplaceButton()->toolTip()));
+    return AccountOfReplaceHint(m_actions.Hint(Command::ReplaceButton));
 }
 
 void AccountCommandButtons::New(QWidget *Active)
@@ -113,8 +114,8 @@ bool AccountCommandButtons::BalanceIsZero(const std::string &Account)
 void AccountCommandButtons::Replace(QWidget *Active)
 {
     if (!m_session.Dialogs().AskYesNo("Вы уверены, что хотите "_w +
-                                      QStringToWin(m_form.ReplaceButton()->toolTip()) + " ?" +
-                                      "\r\n" + Lead()))
+                                      m_actions.Hint(Command::ReplaceButton) + " ?" + "\r\n" +
+                                      Lead()))
         return;
     const AccountFields f = FieldsBeside(Active);
     const std::string clicked = ClickedAccount(Active);
@@ -133,13 +134,13 @@ void AccountCommandButtons::Replace(QWidget *Active)
                                       "Можно изменить только наименование."_w);
         return;
     }
-    const QString hint = m_form.ReplaceButton()->toolTip();
-    m_form.ReplaceButton()->setToolTip(QString());
+    const std::string hint = m_actions.Hint(Command::ReplaceButton);
+    m_actions.SetHint(Command::ReplaceButton, {});
     const LinkReply reply = m_requests.RenameAccount(RenameAccountRequest(clicked, f));
     if (!ToldUnknownResult(reply, "изменен ли счет"_w) &&
         CheckAnswer(m_session, reply.Command, reply.Answer, reply.LinkFailed()))
         m_dispatcher.RefreshForms();
-    m_form.ReplaceButton()->setToolTip(hint);
+    m_actions.SetHint(Command::ReplaceButton, hint);
 }
 
 void AccountCommandButtons::Delete()
@@ -168,17 +169,18 @@ void AccountCommandButtons::EditChange(QWidget *Edit)
     auto *e = qobject_cast<QLineEdit *>(Edit);
     if (!e)
         return;
-    e->resize(std::max(TextWidthForFont(m_form.font(), QStringToWin(e->text())) + 20, 30),
+    // Measured on the main window's canvas.
+    e->resize(std::max(TextWidthForFont(e->window()->font(), QStringToWin(e->text())) + 20, 30),
               e->height());
     if (e->parentWidget())
         FlowLayout(e->parentWidget(), false, 5);
     if (e->objectName() != QLatin1String("EditN1") && e->objectName() != QLatin1String("EditN2"))
         return;
     const AccountFields f = FieldsBeside(e);
-    m_form.NewButton()->setToolTip(WinToQString(NewAccountHint(f)));
-    m_form.ReplaceButton()->setToolTip(
-        WinToQString(RewriteReplaceHint(QStringToWin(m_form.ReplaceButton()->toolTip()), f)));
-    m_form.UpdateDeleteButtonHint();
+    m_actions.SetHint(Command::NewButton, NewAccountHint(f));
+    m_actions.SetHint(Command::ReplaceButton,
+                      RewriteReplaceHint(m_actions.Hint(Command::ReplaceButton), f));
+    UpdateDeleteHint(m_actions, m_session);
 }
 
 } // namespace qdm

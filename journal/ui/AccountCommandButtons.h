@@ -6,8 +6,8 @@
 // edits are typed in.
 //
 // Joins (the form list's account editor, which makes the edits):
-// * it emits the main window's `AccountEditChanged(edit)` when the text of
-//   "EditN1" or "EditN2" changes (joined to `EditChange` here);
+// * it announces `AccountEditChanged(edit)` (FormListActions) when the text
+//   of "EditN1" or "EditN2" changes (the program joins it to `EditChange`);
 // * it sets the property "ClickedAccount" (the account of the clicked line,
 //   Windows-1251 bytes) on "EditN1"; without it the account is read from
 //   the second line of `ReplaceButton`'s hint, which the form list writes.
@@ -26,9 +26,9 @@ class QWidget;
 namespace qdm {
 
 class AnswerDispatcher;
+class CommandActions;
 class RequestLink;
 class Session;
-class TForm1;
 struct AccountFields;
 struct LinkReply;
 
@@ -36,8 +36,8 @@ class AccountCommandButtons : public QObject {
     Q_OBJECT
 public:
     // The pages are refreshed through Dispatcher.
-    AccountCommandButtons(Session &S, RequestLink &Link, TForm1 &Form, AnswerDispatcher &Dispatcher,
-                          QObject *parent = nullptr);
+    AccountCommandButtons(Session &S, RequestLink &Link, CommandActions &Actions,
+                          AnswerDispatcher &Dispatcher, QObject *parent = nullptr);
 
     // True when Active is one of the account editor's edits.
     static bool IsAccountEdit(const QWidget *Active);
@@ -61,7 +61,7 @@ private:
 
     Session &m_session;
     JournalRequester m_requests;
-    TForm1 &m_form;
+    CommandActions &m_actions;
     AnswerDispatcher &m_dispatcher;
     bool m_refreshPending = false;
 };

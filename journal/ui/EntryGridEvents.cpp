@@ -255,7 +255,7 @@ void EntryGridEvents::MultilineMouseUp(const QPoint &Pos, bool InHeader)
 void EntryGridEvents::OpenLookup(int Column)
 {
     AnswerDispatcher *dispatcher = m_editor.Dispatcher();
-    if (!dispatcher)
+    if (!dispatcher || !m_editor.Pages())
         return;
     if (JournalAccess *journal = m_editor.Journal())
         journal->ReleaseTraceButton();

@@ -9,60 +9,52 @@
 #include "journal/ui/FilterPanelSource.h"
 #include "journal/ui/JournalGrid.h"
 #include "journal/ui/OperationTreeView.h"
-#include "mainwindow/ui/TForm1.h"
 #include "pages/AnswerDispatcher.h"
-#include "pages/AnswerRouting.h"
 #include "pages/OpenPages.h"
 #include "pages/PageRequests.h"
-#include "widgets/ControlSearch.h"
-#include "widgets/TPageControl.h"
+#include "widgets/CommandActions.h"
 
 #include <QAbstractButton>
-#include <QCheckBox>
-#include <QMouseEvent>
-#include <QToolButton>
+#include <QAction>
+#include <QTableView>
 
 namespace qdm {
 
-JournalActions::JournalActions(TForm1 &Form, AnswerDispatcher &Dispatcher, OperationTreeView &Tree,
+JournalActions::JournalActions(Session &S, RequestLink &Link, CommandActions &Actions,
+                               AnswerDispatcher &Dispatcher, OperationTreeView &Tree,
                                JournalGrid &Grid, QObject *parent)
-    : QObject(parent), m_form(Form), m_dispatcher(Dispatcher), m_session(Form.session()),
-      m_tree(Tree), m_grid(Grid), m_requests(Form.link())
+    : QObject(parent), m_session(S), m_actions(Actions), m_dispatcher(Dispatcher), m_tree(Tree),
+      m_grid(Grid), m_requests(Link)
 {
     Connect();
 }
 
 void JournalActions::Connect()
 {
-    connect(&m_form, &TForm1::AutotrackDelayTimerTicked, this, &JournalActions::AutotrackJournal);
+    m_autotrackDelay.setObjectName(QStringLiteral("AutotrackDelayTimer"));
+    m_autotrackDelay.setInterval(500);
+    m_autotrackDelay.setSingleShot(true);
+    connect(&m_autotrackDelay, &QTimer::timeout, this, &JournalActions::AutotrackJournal);
     connect(&m_grid, &JournalGrid::RowClicked, this, [this] {
-        if (m_form.TraceButton()->isChecked())
+        if (m_actions[Command::TraceButton]->isChecked())
             RestartAutotrack();
     });
     connect(&m_grid, &JournalGrid::RowDoubleClicked, this, &JournalActions::RestartAutotrack);
-    connect(m_form.TraceButton(), &QToolButton::clicked, this, &JournalActions::RestartAutotrack);
-    m_form.TraceButton()->installEventFilter(this);
-    connect(m_form.LeafButton(), &QToolButton::clicked, this, &JournalActions::LeafButtonClick);
-    connect(m_form.SpeedButton8(), &QToolButton::clicked, this, &JournalActions::SpeedButton8Click);
-}
-
-// The trace button's mouse-up comes before the button changes its state.
-bool JournalActions::eventFilter(QObject *Watched, QEvent *Event)
-{
-    if (Watched == m_form.TraceButton() && Event->type() == QEvent::MouseButtonRelease) {
-        const auto *mouse = static_cast<QMouseEvent *>(Event);
-        QToolButton *button = m_form.TraceButton();
-        if (mouse->button() == Qt::LeftButton && button->isEnabled() &&
-            button->rect().contains(mouse->position().toPoint()))
+    connect(m_actions[Command::TraceButton], &QAction::triggered, this, [this](bool On) {
+        if (On)
             TraceButtonMouseUp();
-    }
-    return false;
+        RestartAutotrack();
+    });
+    connect(m_actions[Command::LeafButton], &QAction::triggered, this,
+            &JournalActions::LeafButtonClick);
+    connect(m_actions[Command::SpeedButton8], &QAction::triggered, this,
+            &JournalActions::SpeedButton8Click);
 }
 
 JournalCollectMode JournalActions::CollectMode() const
 {
-    return {m_form.ForceOneOperationCheckBox()->isChecked(),
-            m_form.CollectGroupOperationCheckBox()->isChecked()};
+    return {m_actions[Command::ForceOneOperationCheckBox]->isChecked(),
+            m_actions[Command::CollectGroupOperationCheckBox]->isChecked()};
 }
 
 std::vector<std::string> JournalActions::CollectJournalLines() const
@@ -90,8 +82,6 @@ void JournalActions::JournalToolButtonClick(QAbstractButton *Sender)
         ClearFilter();
         return;
     }
-    if (!FindPageByCaption(m_form.PageControl1(), JournalPageCaption()))
-        return;
     const JournalFilterResult filter = ComposeJournalFilter(FilterSourceOf(panel, Sender));
     if (!filter.Ok()) {
         RefuseFilter(Sender, filter.Refusal);
@@ -109,7 +99,7 @@ void JournalActions::JournalToolButtonClick(QAbstractButton *Sender)
     }
     m_dispatcher.Pages().SetJournalFreshness(PageFreshness::Marked);
     m_grid.ShowFiltered(true);
-    m_form.update();
+    m_grid.View()->window()->update();
 }
 
 // The filter is released: the journal shows everything again at once, not
@@ -119,15 +109,13 @@ void JournalActions::ClearFilter()
     const bool wasFiltered = !m_session.JournalFilter.empty();
     m_session.JournalFilter.clear();
     m_grid.ShowFiltered(false);
-    m_form.EnableBceButtonClickTimer();
+    m_dispatcher.RefreshFormsSoon();
     if (wasFiltered)
         ReloadJournal();
 }
 
 void JournalActions::ReloadJournal()
 {
-    if (!FindPageByCaption(m_form.PageControl1(), JournalPageCaption()))
-        return;
     m_dispatcher.SendAndProcess(JournalQuery(m_session), 'J', "J");
     m_dispatcher.Pages().SetJournalFreshness(PageFreshness::Current);
 }
@@ -143,8 +131,6 @@ void JournalActions::RefuseFilter(QAbstractButton *Sender, const std::string &Wh
 
 void JournalActions::TraceButtonMouseUp()
 {
-    if (m_form.TraceButton()->isChecked())
-        return; // switched off: nothing more
     m_session.CurrentOperationKey.clear();
     const OpenPages &pages = m_dispatcher.Pages();
     if (pages.JournalActive())
@@ -155,7 +141,7 @@ void JournalActions::TraceButtonMouseUp()
 
 void JournalActions::RestartAutotrack()
 {
-    m_form.AutotrackDelayTimer()->start();
+    m_autotrackDelay.start();
 }
 
 void JournalActions::AutotrackJournal()
@@ -201,7 +187,7 @@ void JournalActions::SpeedButton8Click()
     m_dispatcher.SendAndProcess(DocumentRequest(key), 'L', "TabSheet");
 }
 
-bool JournalActions::JumpToOperation(const std::string &OperationAnswer)
+bool JournalActions::JumpToOperation(const std::string &OperationAnswer, std::uint16_t Year)
 {
     const ParsedOperation p =
         ParseOperationLine(OperationAnswer, m_tree.Tree().get(), OperationDefaultsOf(m_session));
@@ -211,9 +197,8 @@ bool JournalActions::JumpToOperation(const std::string &OperationAnswer)
         return false;
     }
     m_session.CurrentOperationKey = key;
-    const std::string dir = m_session.ReportYear == m_session.FirstYear
-                                ? m_session.BaseExchangeDir
-                                : m_session.NewYearExchangeDir;
+    const std::string dir =
+        Year == m_session.FirstYear ? m_session.BaseExchangeDir : m_session.NewYearExchangeDir;
     const LinkReply reply =
         m_requests.Journal(JournalDayQuery(p.Rec, m_session.JournalFilter), dir);
     m_dispatcher.ProcessServerAnswer(reply, 'J', "J");

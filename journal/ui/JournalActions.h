@@ -17,6 +17,8 @@
 #include "journal/OperationTree.h"
 
 #include <QObject>
+#include <QTimer>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,19 +28,21 @@ class QWidget;
 namespace qdm {
 
 class AnswerDispatcher;
+class CommandActions;
 class JournalGrid;
 class OperationTreeView;
+class RequestLink;
 class Session;
-class TForm1;
 
 class JournalActions : public QObject {
     Q_OBJECT
 public:
-    // Attaches to Form's journal buttons, check boxes and autotrack timer;
-    // its journals and requests go through Dispatcher. Made after Form,
-    // Tree and Grid, gone before them.
-    JournalActions(TForm1 &Form, AnswerDispatcher &Dispatcher, OperationTreeView &Tree,
-                   JournalGrid &Grid, QObject *parent = nullptr);
+    // Attaches to the journal's commands and check boxes; owns the autotrack
+    // timer. Its journals and requests go through Dispatcher, which holds the
+    // pages. Made after Dispatcher, Tree and Grid, gone before them.
+    JournalActions(Session &S, RequestLink &Link, CommandActions &Actions,
+                   AnswerDispatcher &Dispatcher, OperationTreeView &Tree, JournalGrid &Grid,
+                   QObject *parent = nullptr);
 
     // The operation lines the editor is to show for the current row: that
     // row alone with "Одна операция", every row with "Сбор группы", else the
@@ -54,13 +58,13 @@ public slots:
     // yellow. A filter that cannot travel, or a request that fails, leaves
     // the button up and the journal as it was, and says why.
     void JournalToolButtonClick(QAbstractButton *Sender);
-    // The trace button is released with the mouse, before it changes state:
-    // switching autotrack on empties `CurrentOperationKey` and clicks the
-    // journal (or announces the active form page:
-    // `AutotrackStartedOnFormPage`).
+    // The trace button switches autotrack on: `CurrentOperationKey` is
+    // emptied and the journal clicked (or the active form page announced:
+    // `AutotrackStartedOnFormPage`). Switched off, nothing more.
     void TraceButtonMouseUp();
     // (Re)starts `AutotrackDelayTimer`: 500 ms from now.
     void RestartAutotrack();
+    bool AutotrackPending() const { return m_autotrackDelay.isActive(); }
     // The timer's tick: the operation of row `AutotrackRow` is opened
     // (`OperationChosen`) unless the tree is empty, the journal has no rows,
     // the row's key is the one already open, or no node of the tree matches.
@@ -68,12 +72,14 @@ public slots:
     // Postings ("R __SYS000 ·k·") and document ("L k") of the current row.
     void LeafButtonClick();
     void SpeedButton8Click();
-    // The journal jump after the server's answer to "J O KEY=k": the answer
-    // read as one operation line, the journal of that operation's day asked
-    // for (with the filter in force), the operation's row made current and
+    // The journal jump after the server's answer to "J O KEY=k" from the
+    // books of Year: the answer read as one operation line, the journal of
+    // that operation's day asked of the same books (the first year's
+    // directory when Year is `FirstYear`, else the later year's), with the
+    // filter in force, the operation's row made current and
     // the operation opened. False, with the answer's first line in the status
     // bar, when the answer names no operation key.
-    bool JumpToOperation(const std::string &OperationAnswer);
+    bool JumpToOperation(const std::string &OperationAnswer, std::uint16_t Year);
 
 signals:
     // An operation is to be opened in the editor: its kind's node (it keeps
@@ -83,9 +89,6 @@ signals:
     // pages): its list acts on its current line again as on a click (the
     // form interaction's `ListBoxClick`).
     void AutotrackStartedOnFormPage(int Index);
-
-protected:
-    bool eventFilter(QObject *Watched, QEvent *Event) override;
 
 private:
     void Connect();
@@ -98,12 +101,14 @@ private:
     void RefuseFilter(QAbstractButton *Sender, const std::string &Why);
     void OpenOperation();
 
-    TForm1 &m_form;
-    AnswerDispatcher &m_dispatcher;
     Session &m_session;
+    CommandActions &m_actions;
+    AnswerDispatcher &m_dispatcher;
     OperationTreeView &m_tree;
     JournalGrid &m_grid;
     JournalRequester m_requests;
+    // `AutotrackDelayTimer`: 500 ms, one shot, restarted by every choice.
+    QTimer m_autotrackDelay{this};
 };
 
 } // namespace qdm

@@ -77,14 +77,14 @@ void JournalDelegate::paint(QPainter *Painter, const QStyleOptionViewItem &Optio
         PaintBlocks(p, cell, Index, selected);
         break;
     case kJournalText:
-        DrawWrappedCellText(p, cell, cell.top() + kRowPadding,
-                            Text(Index, JournalModel::ShownTextRole), metrics, false);
+        DrawWrappedCellText(p, cell, cell.top(), Text(Index, JournalModel::ShownTextRole), metrics,
+                            false);
         break;
     case kJournalComment:
     case kJournalOperator:
     case kJournalTimeStamp:
     case kJournalKey:
-        DrawWrappedCellText(p, cell, cell.top() + kRowPadding, Text(Index), metrics, false);
+        DrawWrappedCellText(p, cell, cell.top(), Text(Index), metrics, false);
         break;
     case kJournalDate:
         // The column is the date's own width and two pixels (less the grid
@@ -107,14 +107,13 @@ void JournalDelegate::PaintBlocks(QPainter &P, const QRect &Cell, const QModelIn
     if (m_model->Look() != JournalLook::Traditional)
         return;
     const QFontMetrics metrics(P.font());
-    int top = Cell.top() + kRowPadding;
-    top =
-        DrawWrappedCellText(P, Cell, top, Text(Index, JournalModel::ShownTextRole), metrics, false);
+    int top = DrawWrappedCellText(P, Cell, Cell.top(), Text(Index, JournalModel::ShownTextRole),
+                                  metrics, false);
     P.setPen(
         QColorOfRgbHex(Selected ? JournalColours::kCommentSelected : JournalColours::kComment));
-    // An operation without a comment gives it no line.
-    if (const QString comment = Text(Index, JournalModel::CommentBlockRole); !comment.isEmpty())
-        top = DrawWrappedCellText(P, Cell, top, comment, metrics, false);
+    // An operation without a comment leaves its line empty.
+    top = DrawWrappedCellText(P, Cell, top, Text(Index, JournalModel::CommentBlockRole), metrics,
+                              false);
     P.setPen(QColorOfRgbHex(Selected ? JournalColours::kAmountSelected : JournalColours::kAmount));
     DrawWrappedCellText(P, Cell, top, Text(Index, JournalModel::OperatorLineRole), metrics, true);
 }
@@ -122,22 +121,17 @@ void JournalDelegate::PaintBlocks(QPainter &P, const QRect &Cell, const QModelIn
 int JournalDelegate::HeightFor(const QModelIndex &Index, const QFont &Font) const
 {
     const QFontMetrics metrics(Font);
-    const int line = metrics.height();
     const int width = m_view ? m_view->columnWidth(Index.column()) : 0;
-    // The traditional block is never lower than two lines.
     if (Index.column() == kJournalBlock && m_model->Look() == JournalLook::Traditional) {
-        int h = 0;
+        int h = 2 * metrics.height();
         for (int role : {int(JournalModel::ShownTextRole), int(JournalModel::CommentBlockRole),
                          int(JournalModel::OperatorLineRole)})
-            if (const QString text = Text(Index, role);
-                !text.isEmpty() || role != JournalModel::CommentBlockRole)
-                h += BlockHeight(text, metrics, width);
-        return std::max(h, 2 * line) + 2 * kRowPadding;
+            h += BlockHeight(Text(Index, role), metrics, width);
+        return h + kRowGap;
     }
     if (Index.column() == kJournalText && m_model->Look() == JournalLook::Table)
-        return BlockHeight(Text(Index, JournalModel::ShownTextRole), metrics, width) +
-               2 * kRowPadding;
-    return line + 2 * kRowPadding;
+        return BlockHeight(Text(Index, JournalModel::ShownTextRole), metrics, width) + kRowGap;
+    return 0;
 }
 
 QSize JournalDelegate::sizeHint(const QStyleOptionViewItem &Option, const QModelIndex &Index) const

@@ -5,10 +5,12 @@
 //   is yellow;
 // * column 3: the amount right-aligned in green;
 // * traditional look, column 4: three blocks one below the other, the
-//   operation (black), the comment (red) and the operator, time and key
-//   (green, right-aligned); the row is twice a line's height taller;
+//   operation (black), the comment (red, its line left empty without one)
+//   and the operator, time and key (green, right-aligned); the row's height
+//   is twice a line's height, each block's lines and 5 pixels, and 5 pixels
+//   more (journal/ui/WrappedCellText.h);
 // * table look, columns 5 to 9: each its text, wrapped; column 5 decides the
-//   row's height.
+//   row's height: its lines and 10 pixels.
 // A selected row is filled navy and its texts take their selected colours.
 //
 // Row heights come from `sizeHint`, which the grid asks only for the rows it
@@ -35,7 +37,7 @@ public:
     QSize sizeHint(const QStyleOptionViewItem &Option, const QModelIndex &Index) const override;
 
     // The height the row of Index needs for that column's text at the
-    // column's present width; one line for columns that decide no height.
+    // column's present width; 0 for the columns that decide no height.
     int HeightFor(const QModelIndex &Index, const QFont &Font) const;
 
     long long PaintCount() const { return m_paints; }

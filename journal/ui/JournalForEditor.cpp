@@ -1,15 +1,15 @@
 #include "journal/ui/JournalForEditor.h"
 
 #include "journal/ui/JournalWindows.h"
-#include "mainwindow/ui/TForm1.h"
+#include "widgets/CommandActions.h"
 
-#include <QToolButton>
+#include <QAction>
 #include <QTreeWidget>
 
 namespace qdm {
 
-JournalForEditor::JournalForEditor(TForm1 &Form, JournalWindows &Windows)
-    : m_form(Form), m_windows(Windows)
+JournalForEditor::JournalForEditor(JournalWindows &Windows, CommandActions &Actions)
+    : m_windows(Windows), m_actions(Actions)
 {
 }
 
@@ -23,7 +23,7 @@ void JournalForEditor::SelectKind(const std::vector<std::string> &KindPath)
     const OperationTree *tree = Tree();
     const OperationTreeNode *node = tree ? FindNodeByTexts(*tree, KindPath) : nullptr;
     if (QTreeWidgetItem *item = m_windows.Tree().ItemOfNode(node))
-        m_form.TreeView1()->setCurrentItem(item);
+        m_windows.Tree().View()->setCurrentItem(item);
 }
 
 std::vector<std::string> JournalForEditor::CollectJournalLines() const
@@ -33,7 +33,7 @@ std::vector<std::string> JournalForEditor::CollectJournalLines() const
 
 void JournalForEditor::ReleaseTraceButton()
 {
-    m_form.TraceButton()->setChecked(false);
+    m_actions[Command::TraceButton]->setChecked(false);
 }
 
 } // namespace qdm

@@ -9,12 +9,12 @@
 
 namespace qdm {
 
+class CommandActions;
 class JournalWindows;
-class TForm1;
 
 class JournalForEditor : public OperationKinds, public JournalAccess {
 public:
-    JournalForEditor(TForm1 &Form, JournalWindows &Windows);
+    JournalForEditor(JournalWindows &Windows, CommandActions &Actions);
 
     const OperationTree *Tree() const override;
     // The kind's item becomes the tree view's current item.
@@ -23,8 +23,8 @@ public:
     void ReleaseTraceButton() override;
 
 private:
-    TForm1 &m_form;
     JournalWindows &m_windows;
+    CommandActions &m_actions;
 };
 
 } // namespace qdm

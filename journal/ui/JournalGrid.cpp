@@ -9,22 +9,24 @@
 #include "journal/OperationRecord.h"
 #include "journal/OperationRequests.h"
 #include "journal/ui/JournalDelegate.h"
-#include "mainwindow/ui/TForm1.h"
-#include "pages/AnswerDispatcher.h"
 #include "platform/FreedMemory.h"
 #include "platform/ProfileFile.h"
 #include "widgets/BandedPaintStyle.h"
 #include "widgets/ColorRefQt.h"
+#include "widgets/CommandActions.h"
 #include "widgets/PlainFontHeader.h"
 #include "widgets/ScreenFonts.h"
 
 #include <QEvent>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
 #include <algorithm>
+#include <array>
 #include <utility>
 
 namespace qdm {
@@ -34,6 +36,8 @@ namespace {
 constexpr int kPositionColumnWidth = 18;
 // Texts measured for a column's width: the longest ones by characters.
 constexpr size_t kMeasuredCandidates = 16;
+// Comments measured exactly at most, the widest by their estimates first.
+constexpr size_t kMeasuredComments = 256;
 
 // The pixel width of the widest amount of the rows, measured on the longest
 // few (by characters) only.
@@ -45,12 +49,65 @@ int WidestAmount(const JournalRows &rows, const QFont &font)
     return widest;
 }
 
+// The pixel width of the widest comment of all the rows, without reading
+// them. Every comment is estimated as the sum of its characters' advances,
+// exactly so in a font of fixed pitch; in another, kerning moves a width by
+// a few pixels, so every comment whose estimate comes that near the widest
+// measured is measured too. The widest is then read to make sure its
+// comment is the one its line holds (a line of a kind the tree lacks shows
+// none); if not, the next widest is looked for.
+int WidestComment(const JournalRows &rows, const QFont &font)
+{
+    const QFontMetrics metrics(font);
+    const bool fixedPitch = QFontInfo(font).fixedPitch();
+    std::array<int, 256> advance{};
+    for (int c = 0; c < 256; ++c)
+        advance[static_cast<size_t>(c)] = metrics.horizontalAdvance(
+            QChar(static_cast<char32_t>(Win1251ToUnicode(static_cast<unsigned char>(c)))));
+    auto estimateOf = [&](int row) {
+        int width = 0;
+        for (const char c : rows.CommentOfLine(row))
+            width += advance[static_cast<unsigned char>(c)];
+        return width;
+    };
+    auto measure = [&](int row) {
+        return TextWidthForFont(font, std::string(rows.CommentOfLine(row)));
+    };
+    std::vector<int> estimates(static_cast<size_t>(rows.size()));
+    for (int i = 0; i < rows.size(); ++i)
+        estimates[static_cast<size_t>(i)] = estimateOf(i);
+    for (int tries = 0; tries < 16; ++tries) {
+        const auto top = std::max_element(estimates.begin(), estimates.end());
+        if (top == estimates.end() || *top <= 0)
+            return 0;
+        int winner = static_cast<int>(top - estimates.begin());
+        int widest = measure(winner);
+        size_t measured = 1;
+        for (int i = 0; i < rows.size() && measured < kMeasuredComments; ++i) {
+            const int estimate = estimates[static_cast<size_t>(i)];
+            const int slack = fixedPitch ? 0 : std::max(4, estimate / 32);
+            if (i == winner || estimate + slack <= widest)
+                continue;
+            ++measured;
+            if (const int width = measure(i); width > widest) {
+                widest = width;
+                winner = i;
+            }
+        }
+        const std::string held(rows.CommentOfLine(winner));
+        if (rows[winner].Comment() == held)
+            return widest;
+        estimates[static_cast<size_t>(winner)] = estimateOf(winner); // now read
+    }
+    return 0;
+}
+
 } // namespace
 
-JournalGrid::JournalGrid(TForm1 &Form, AnswerDispatcher &Dispatcher, QObject *parent)
-    : QObject(parent), m_form(Form), m_session(Form.session()), m_view(Form.StringGrid1())
+JournalGrid::JournalGrid(Session &S, CommandActions &Actions, QObject *parent)
+    : QObject(parent), m_session(S), m_actions(Actions), m_view(new QTableView)
 {
-    connect(&Dispatcher, &AnswerDispatcher::JournalArrived, this, &JournalGrid::LoadJournal);
+    m_view->setObjectName(QStringLiteral("StringGrid1"));
     m_model = new JournalModel(this);
     m_delegate = new JournalDelegate(m_view, m_model, this);
     QTableView *v = m_view;
@@ -81,6 +138,13 @@ JournalGrid::JournalGrid(TForm1 &Form, AnswerDispatcher &Dispatcher, QObject *pa
     ApplyJournalView(true, false);
 }
 
+JournalGrid::~JournalGrid()
+{
+    // Placed on the main window, the window owns the grid.
+    if (m_view && !m_view->parent())
+        delete m_view;
+}
+
 QTableView *JournalGrid::View() const
 {
     return m_view;
@@ -93,8 +157,6 @@ const JournalRows &JournalGrid::Rows() const
 
 void JournalGrid::Connect()
 {
-    connect(&m_form, &TForm1::RelayoutFinished, this, &JournalGrid::FitJournalColumns);
-    connect(&m_form, &TForm1::JournalLookChosen, this, &JournalGrid::ApplyJournalView);
     QTableView *v = m_view;
     connect(v->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { CurrentRowChanged(); });
@@ -105,6 +167,8 @@ void JournalGrid::Connect()
     // while it is moving: heights changed in the middle of a scroll leave
     // stale pictures of rows behind.
     connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) {
+        if (m_fitting)
+            return; // the fitting moves the view after the rows it follows
         m_followEnd = value > 0 && value == bar->maximum();
         // The current row stays in view while rows grow if it is in view
         // now (the keys move it there); a view scrolled away from it lets
@@ -240,10 +304,8 @@ void JournalGrid::ShowLoadProblems(const JournalLoadResult &Result)
         m_session.Dialogs().ShowErrorBox(Result.BadLinesMessage);
 }
 
-// The widths the rows ask for: the number and the amount grow to their
-// widest text, the date takes the last row's. The comment (table look) grows
-// to the widest comment of the rows in view as they come into view
-// (FitPass): finding the widest of a year's journal would read every row.
+// The widths the rows ask for: the number, the amount and (table look) the
+// comment grow to their widest text, the date takes the last row's.
 void JournalGrid::PlaceColumns()
 {
     const JournalRows &rows = Rows();
@@ -261,6 +323,8 @@ void JournalGrid::PlaceColumns()
     grow(kJournalAmount, WidestAmount(rows, font) + 20);
     if (m_model->Look() == JournalLook::Traditional)
         SetWidth(kJournalComment, 0);
+    else
+        grow(kJournalComment, WidestComment(rows, font));
 }
 
 void JournalGrid::FitJournalColumns()
@@ -316,7 +380,7 @@ void JournalGrid::CurrentRowChanged()
 void JournalGrid::StringGrid1Click()
 {
     m_session.SelectedStamp = Rows().KeyAt(CurrentRow());
-    m_form.UpdateDeleteButtonHint();
+    UpdateDeleteHint(m_actions, m_session);
     ShowOperationSummary();
     emit RowClicked();
 }
@@ -369,12 +433,11 @@ bool JournalGrid::CurrentRowInView() const
 // Each row in view gets the height its text needs at the present widths;
 // rows out of view keep theirs until they come into view. A row's height is
 // looked at every time it is in view, so no width change, reload or reset
-// of the view's sections can leave it short. In the table look the comment
-// column grows to the comments in view first.
+// of the view's sections can leave it short.
 bool JournalGrid::FitPass()
 {
     const int bottom = m_view->viewport()->height();
-    bool changed = m_model->Look() == JournalLook::Table && FitCommentColumn();
+    bool changed = false;
     for (int row = std::max(0, m_view->rowAt(0)); row < Rows().size(); ++row) {
         const int wanted = WantedRowHeight(row);
         if (wanted > 0 && m_view->rowHeight(row) != wanted) {
@@ -385,25 +448,6 @@ bool JournalGrid::FitPass()
             break;
     }
     return changed;
-}
-
-// The comment column as wide as the widest comment in view, the text
-// column taking what is left; true when it grew.
-bool JournalGrid::FitCommentColumn()
-{
-    const QFont font = m_view->font();
-    const int bottom = m_view->viewport()->height();
-    int widest = 0;
-    for (int row = std::max(0, m_view->rowAt(0)); row < Rows().size(); ++row) {
-        widest = std::max(widest, TextWidthForFont(font, std::string(Rows()[row].Comment())));
-        if (m_view->rowViewportPosition(row) + m_view->rowHeight(row) >= bottom)
-            break;
-    }
-    if (widest <= Width(kJournalComment))
-        return false;
-    SetWidth(kJournalComment, widest);
-    FitJournalColumns();
-    return true;
 }
 
 // Rows that changed move the others: the rows in view then are looked at
@@ -419,13 +463,30 @@ void JournalGrid::FitVisibleRowHeights()
     bool changed = false;
     for (int pass = 0; pass < kMaxPasses && FitPass(); ++pass) {
         changed = true;
+        // The scroll range of the new heights now, not at the view's next
+        // turn: the row followed may lie beyond the old range's end.
+        m_view->doItemsLayout();
         if (m_followCurrent)
             m_view->scrollTo(m_view->selectionModel()->currentIndex());
         else if (m_followEnd)
             m_view->scrollToBottom();
+        AlignRowsToScrollValue();
     }
     if (changed)
         m_view->viewport()->update();
+}
+
+// The view scrolls by whole rows: the first row in view at its top, or, at
+// the end of the range, the last row at its bottom. Rows that grew above the
+// first leave the rows where they were, in the middle of a row.
+void JournalGrid::AlignRowsToScrollValue()
+{
+    const QScrollBar *bar = m_view->verticalScrollBar();
+    QHeaderView *rows = m_view->verticalHeader();
+    if (bar->maximum() > 0 && bar->value() == bar->maximum())
+        rows->setOffsetToLastSection();
+    else
+        rows->setOffsetToSectionPosition(bar->value());
 }
 
 } // namespace qdm

@@ -1,7 +1,8 @@
-// The journal of operations on the main window: `StringGrid1` (a QTableView
-// over `JournalModel`, drawn by `JournalDelegate`) filled from the server's
-// journal answers, its two looks, its column widths, the summary of the
-// current row in the headings of columns 4 and 5, and its click events.
+// The journal of operations: `StringGrid1` (a QTableView over
+// `JournalModel`, drawn by `JournalDelegate`, placed on the main window's
+// journal page) filled from the server's journal answers, its two looks, its
+// column widths, the summary of the current row in the headings of columns 4
+// and 5, and its click events.
 //
 // Rows are indexed from 0; the grid's row numbers (column 0) are index + 1.
 // Row heights are measured only for the rows in view, when they come into
@@ -24,23 +25,24 @@ class QTableView;
 
 namespace qdm {
 
-class AnswerDispatcher;
 class JournalDelegate;
 class JournalModel;
 class JournalRows;
 struct JournalLoadResult;
+class CommandActions;
 class Session;
-class TForm1;
 
 class JournalGrid : public QObject {
     Q_OBJECT
 public:
-    // Attaches to Form's `StringGrid1`, its dispatcher's journal answers and
-    // its relayout. Made after Form, gone before it.
-    // Loads the journal of the dispatcher's journal answers.
-    JournalGrid(TForm1 &Form, AnswerDispatcher &Dispatcher, QObject *parent = nullptr);
+    // Makes the grid `StringGrid1`; the delete button's hint follows the
+    // row clicked.
+    JournalGrid(Session &S, CommandActions &Actions, QObject *parent = nullptr);
+    ~JournalGrid() override;
 
     QTableView *View() const;
+    // `StringGrid1.Tag`: -1 from the start.
+    int Tag() const { return -1; }
     const JournalRows &Rows() const;
     const JournalModel &Model() const { return *m_model; }
     const JournalDelegate &Delegate() const { return *m_delegate; }
@@ -63,8 +65,9 @@ public:
 public slots:
     // The journal answer (`AnswerDispatcher::JournalArrived`): the status
     // line in status panel 1, the rows, the row of `CurrentOperationKey`
-    // current; too many lines and unreadable lines reported once each. A
-    // link failure or a server error keeps the rows and shows the text.
+    // current; too many lines and unreadable lines reported once each; last
+    // the count of rows in status panel 1. A link failure or a server error
+    // keeps the rows and shows the text.
     void LoadJournal(const std::string &Answer, LinkOutcome Outcome);
     // The text column takes the grid's spare width.
     void FitJournalColumns();
@@ -85,22 +88,22 @@ protected:
 
 private:
     void Connect();
-    // "Кол-во операций: " and the rows now, after a load.
-    void ShowRowCount();
     void CurrentRowChanged();
     void PlaceColumns();
     void SetWidth(int Column, int Width);
     int Width(int Column) const;
     void FitVisibleRowHeights();
+    void AlignRowsToScrollValue();
     bool FitPass();
-    bool FitCommentColumn();
     bool CurrentRowInView() const;
     void ScheduleFit();
     int WantedRowHeight(int Row) const;
     void ShowLoadProblems(const JournalLoadResult &Result);
+    // "Кол-во операций: " and the rows shown, in status panel 1.
+    void ShowRowCount();
 
-    TForm1 &m_form;
     Session &m_session;
+    CommandActions &m_actions;
     QPointer<QTableView> m_view;
     JournalModel *m_model = nullptr;       // a child of this object
     JournalDelegate *m_delegate = nullptr; // likewise

@@ -1,8 +1,9 @@
-// The journal and the tree of operation kinds on the main window: the tree
-// (`OperationTreeView`), the journal grid (`JournalGrid`), what the user
-// does with them (`JournalActions`) and when the journal is asked for again
-// (`JournalReloads`). The program makes one after the main window; tests
-// make one beside their `TForm1`. The dispatcher brings the answers.
+// The journal and the tree of operation kinds: the tree (`OperationTreeView`),
+// the journal grid (`JournalGrid`), what the user does with them
+// (`JournalActions`) and when the journal is asked for again
+// (`JournalReloads`), joined to the dispatcher's tree and journal answers.
+// The program places the tree and the grid on the main window
+// (`TForm1::PlaceOperationTree`, `PlaceJournal`); tests may leave them apart.
 #pragma once
 
 #include "journal/JournalReloads.h"
@@ -13,15 +14,14 @@
 namespace qdm {
 
 class AnswerDispatcher;
-class TForm1;
+class CommandActions;
+class RequestLink;
+class Session;
 
 class JournalWindows {
 public:
-    JournalWindows(TForm1 &Form, AnswerDispatcher &Dispatcher)
-        : m_tree(Form, Dispatcher), m_grid(Form, Dispatcher),
-          m_actions(Form, Dispatcher, m_tree, m_grid), m_reloads(Dispatcher)
-    {
-    }
+    JournalWindows(Session &S, RequestLink &Link, CommandActions &Actions,
+                   AnswerDispatcher &Dispatcher);
     JournalWindows(const JournalWindows &) = delete;
     JournalWindows &operator=(const JournalWindows &) = delete;
 

@@ -556,6 +556,12 @@ void OperationEditor::SaveMultilineColumnWidths()
     WriteMultilineColumnWidths(m_session, MultilineWidthsSection(m_kindPath), headings, widths);
 }
 
+void OperationEditor::SetDateToday()
+{
+    if (QDateEdit *picker = DatePicker())
+        picker->setDate(QDate::currentDate());
+}
+
 void OperationEditor::OperSplitterMoved()
 {
     TMultiline *grid = Grid();

@@ -20,7 +20,7 @@
 //   relayout (`TForm1::RelayoutStarted`).
 // * `OperSplitterMoved()`: the splitter above the journal.
 // * The grid's lookup lists go through the answer dispatcher when one is
-//   set (`SetDispatcher`) and show on the pages' view (`SetPages`); the form
+//   set and show on the pages' view (`SetDispatcher`); the form
 //   list fills the grid through `TMultiline::SetGridCell` and reads
 //   `TMultiline::ColumnListRequest`.
 #pragma once
@@ -49,6 +49,7 @@ namespace qdm {
 class AnswerDispatcher;
 class FormPages;
 class EntryGridEvents;
+class FormPages;
 class JournalAccess;
 class OperationKinds;
 class RequestLink;
@@ -63,9 +64,13 @@ public:
     ~OperationEditor() override;
 
     // Not owned; null: no lookup lists (a grid outside the main window).
-    void SetDispatcher(AnswerDispatcher *Dispatcher) { m_dispatcher = Dispatcher; }
+    // The lookup lists open as form pages through both.
+    void SetDispatcher(AnswerDispatcher *Dispatcher, FormPages *Pages)
+    {
+        m_dispatcher = Dispatcher;
+        m_pages = Pages;
+    }
     AnswerDispatcher *Dispatcher() const { return m_dispatcher; }
-    void SetPages(FormPages *Pages) { m_pages = Pages; }
     FormPages *Pages() const { return m_pages; }
     // Not owned; null: no trace button to release.
     void SetJournal(JournalAccess *Journal) { m_journal = Journal; }
@@ -77,8 +82,10 @@ public:
     void OpenOperationEditor(const OperationTreeNode *Node, const std::vector<std::string> &Lines);
 
     Session &session() const { return m_session; }
-    // The editor's and its tool bar commands' requests.
+    // The editor's and its tool bar commands' requests, and the link they
+    // go through.
     JournalRequester &Requests() { return m_requests; }
+    RequestLink &Link() const { return m_link; }
     QWidget &Panel() const { return m_panel; }
     OperationKinds &Kinds() const { return m_kinds; }
 
@@ -129,6 +136,9 @@ public slots:
 
     // Empties the panel: no operation open.
     void ClearPanel();
+    // "Сегодня" of the menu: the operation date, when an operation is open,
+    // becomes today.
+    void SetDateToday();
 
 protected:
     // The date picker and the comment field taking the focus: the user is

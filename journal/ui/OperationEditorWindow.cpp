@@ -8,85 +8,79 @@
 #include "journal/ui/OperationCommandButtons.h"
 #include "journal/ui/OperationEditor.h"
 #include "journal/ui/ToolBarCommands.h"
-#include "mainwindow/ui/TForm1.h"
-#include "pages/AnswerDispatcher.h"
+#include "widgets/CommandActions.h"
 #include "widgets/TMultiline.h"
 
-#include <QCheckBox>
+#include <QAbstractButton>
+#include <QAction>
 #include <QKeyEvent>
-#include <QSplitter>
-#include <QToolButton>
+#include <QTableView>
 #include <QTreeWidget>
 
 namespace qdm {
 
-OperationEditorWindow::OperationEditorWindow(TForm1 &Form, AnswerDispatcher &Dispatcher,
-                                             FormPages &Pages, JournalWindows &Journal,
-                                             QObject *parent)
-    : QObject(parent), m_form(Form), m_journalWindows(&Journal),
-      m_sources(std::make_unique<JournalForEditor>(Form, Journal))
+OperationEditorWindow::OperationEditorWindow(const EditorServices &Services,
+                                             JournalWindows &Journal, QObject *parent)
+    : QObject(parent), m_actions(Services.Actions), m_journalWindows(&Journal),
+      m_sources(std::make_unique<JournalForEditor>(Journal, Services.Actions))
 {
-    Build(Dispatcher, Pages, Journal.Reloads(), *m_sources, *m_sources);
+    Build(Services, Journal.Reloads(), *m_sources, *m_sources);
     JoinJournalWindows(Journal);
 }
 
-OperationEditorWindow::OperationEditorWindow(TForm1 &Form, AnswerDispatcher &Dispatcher,
-                                             FormPages &Pages, JournalReloads &Reloads,
-                                             OperationKinds &Kinds, JournalAccess &Journal,
-                                             QObject *parent)
-    : QObject(parent), m_form(Form)
+OperationEditorWindow::OperationEditorWindow(const EditorServices &Services,
+                                             JournalReloads &Reloads, OperationKinds &Kinds,
+                                             JournalAccess &Journal, QObject *parent)
+    : QObject(parent), m_actions(Services.Actions)
 {
-    Build(Dispatcher, Pages, Reloads, Kinds, Journal);
+    Build(Services, Reloads, Kinds, Journal);
 }
 
 OperationEditorWindow::~OperationEditorWindow()
 {
-    m_form.TreeView1()->removeEventFilter(this);
+    if (m_journalWindows)
+        m_journalWindows->Tree().View()->removeEventFilter(this);
+    // Placed on the main window, the window owns the panel.
+    if (m_panel && !m_panel->parent())
+        delete m_panel;
 }
 
-void OperationEditorWindow::Build(AnswerDispatcher &Dispatcher, FormPages &Pages,
-                                  JournalReloads &Reloads, OperationKinds &Kinds,
-                                  JournalAccess &Journal)
+void OperationEditorWindow::Build(const EditorServices &Services, JournalReloads &Reloads,
+                                  OperationKinds &Kinds, JournalAccess &Journal)
 {
-    m_editor =
-        new OperationEditor(m_form.session(), m_form.link(), *m_form.PanelMultiline(), Kinds, this);
-    m_editor->SetDispatcher(&Dispatcher);
-    m_editor->SetPages(&Pages);
+    m_panel = new QWidget;
+    m_panel->setObjectName(QStringLiteral("PanelMultiline"));
+    m_panel->setMinimumHeight(kMinEditorPanelHeight);
+    m_editor = new OperationEditor(Services.S, Services.Link, *m_panel, Kinds, this);
+    m_editor->SetDispatcher(&Services.Dispatcher, &Services.Pages);
     m_editor->SetJournal(&Journal);
-    m_operations = new OperationCommandButtons(*m_editor, Dispatcher, Reloads, this);
-    m_accounts =
-        new AccountCommandButtons(m_form.session(), m_form.link(), m_form, Dispatcher, this);
-    m_commands = new ToolBarCommands(m_form.session(), m_form, *m_operations, *m_accounts, this);
-    m_commands->Connect();
-    connect(&m_form, &TForm1::RelayoutStarted, m_editor,
-            &OperationEditor::LoadMultilineColumnWidths);
-    // The splitter takes a new size only above 100 pixels and stays movable.
-    m_form.OperSplitter()->setChildrenCollapsible(false);
-    m_form.PanelMultiline()->setMinimumHeight(kMinEditorPanelHeight);
-    connect(m_form.OperSplitter(), &QSplitter::splitterMoved, m_editor,
-            [this](int, int) { m_editor->OperSplitterMoved(); });
-    connect(&m_form, &TForm1::AccountEditChanged, m_accounts, &AccountCommandButtons::EditChange);
-    connect(m_form.CollectGroupOperationCheckBox(), &QCheckBox::clicked, this,
+    m_operations = new OperationCommandButtons(*m_editor, Services.Dispatcher, Reloads, this);
+    m_accounts = new AccountCommandButtons(Services.S, Services.Link, Services.Actions,
+                                           Services.Dispatcher, this);
+    m_commands = new ToolBarCommands(Services.S, Services.Actions, *m_panel, *m_operations,
+                                     *m_accounts, this);
+    connect(m_actions[Command::CollectGroupOperationCheckBox], &QAction::triggered, this,
             &OperationEditorWindow::CollectGroupOperationCheckBoxMouseUp);
-    connect(m_form.ForceOneOperationCheckBox(), &QCheckBox::clicked, this,
+    connect(m_actions[Command::ForceOneOperationCheckBox], &QAction::triggered, this,
             &OperationEditorWindow::ForceOneOperationCheckBoxMouseUp);
     connect(m_editor, &OperationEditor::Opened, this, &OperationEditorWindow::ChainPanelFocus);
-    connect(&m_form, &TForm1::UserPagesForgotten, m_editor, &OperationEditor::ClearPanel);
 }
 
 // Tab goes from the tree of kinds through the editor's controls, in the
 // order they are laid out, on to the journal.
 void OperationEditorWindow::ChainPanelFocus()
 {
-    QWidget *previous = m_form.TreeView1();
-    for (QObject *o : m_form.PanelMultiline()->children()) {
+    QWidget *previous = m_journalWindows ? m_journalWindows->Tree().View() : nullptr;
+    for (QObject *o : m_panel->children()) {
         auto *w = qobject_cast<QWidget *>(o);
         if (!w || w->isHidden() || !(w->focusPolicy() & Qt::TabFocus))
             continue;
-        QWidget::setTabOrder(previous, w);
+        if (previous)
+            QWidget::setTabOrder(previous, w);
         previous = w;
     }
-    QWidget::setTabOrder(previous, m_form.StringGrid1());
+    if (previous && m_journalWindows)
+        QWidget::setTabOrder(previous, m_journalWindows->Grid().View());
 }
 
 void OperationEditorWindow::JoinJournalWindows(JournalWindows &Journal)
@@ -97,18 +91,19 @@ void OperationEditorWindow::JoinJournalWindows(JournalWindows &Journal)
             });
     connect(m_editor, &OperationEditor::BranchButtonClicked, &Journal.Actions(),
             &JournalActions::JournalToolButtonClick);
-    connect(m_form.TreeView1(), &QTreeWidget::itemClicked, this,
+    QTreeWidget *tree = Journal.Tree().View();
+    connect(tree, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem *item, int) { OpenTreeItem(item); });
-    m_form.TreeView1()->installEventFilter(this);
+    tree->installEventFilter(this);
 }
 
 bool OperationEditorWindow::eventFilter(QObject *Watched, QEvent *Event)
 {
-    if (Watched == m_form.TreeView1() && Event->type() == QEvent::KeyPress) {
+    QTreeWidget *tree = m_journalWindows ? m_journalWindows->Tree().View() : nullptr;
+    if (tree && Watched == tree && Event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(Event)->key();
         // A kind chosen with the keyboard: the typing goes on in the grid.
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
-            OpenTreeItem(m_form.TreeView1()->currentItem()))
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && OpenTreeItem(tree->currentItem()))
             m_editor->Grid()->setFocus(Qt::TabFocusReason);
     }
     return false;
@@ -130,20 +125,21 @@ bool OperationEditorWindow::OpenTreeItem(QTreeWidgetItem *Item)
         lines.emplace_back();
     m_editor->OpenOperationEditor(node.get(), lines);
     if (empty && m_editor->Grid())
-        m_form.session().ShowStatus("Новая операция: заполните строку и нажмите F7 (Новое)."_w, 0);
+        m_editor->session().ShowStatus("Новая операция: заполните строку и нажмите F7 (Новое)."_w,
+                                       0);
     return m_editor->Grid() != nullptr;
 }
 
 void OperationEditorWindow::CollectGroupOperationCheckBoxMouseUp()
 {
-    const bool collect = m_form.CollectGroupOperationCheckBox()->isChecked();
-    m_form.ForceOneOperationCheckBox()->setChecked(false);
-    m_form.TraceButton()->setChecked(collect);
+    const bool collect = m_actions[Command::CollectGroupOperationCheckBox]->isChecked();
+    m_actions[Command::ForceOneOperationCheckBox]->setChecked(false);
+    m_actions[Command::TraceButton]->setChecked(collect);
 }
 
 void OperationEditorWindow::ForceOneOperationCheckBoxMouseUp()
 {
-    m_form.CollectGroupOperationCheckBox()->setChecked(false);
+    m_actions[Command::CollectGroupOperationCheckBox]->setChecked(false);
 }
 
 } // namespace qdm

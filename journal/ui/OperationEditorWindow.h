@@ -1,25 +1,30 @@
-// The operation editor on the main window: the editor on `PanelMultiline`,
-// the tool bar's commands on operations and accounts, the splitter above the
-// journal, joined to the main window's dispatcher and signals.
+// The operation editor's window: its panel `PanelMultiline` (which the
+// program places above the journal, `TForm1::PlaceEditor`) with the editor
+// on it, and the tool bar's commands on operations and accounts, joined to
+// the dispatcher, the form pages and the commands' actions.
 //
 // The program makes it over the journal's windows (`JournalWindows`): then
 // an operation the journal chooses (autotrack, the journal jump) opens in
 // the editor, a click or Enter on a node of `TreeView1` opens the journal's
 // lines on that kind, the breadcrumb buttons apply the journal's filter,
-// opening a lookup list releases the trace button, and the check boxes
-// "Сбор группы" and "Одна операция" exclude each other. Tests make it over
-// the two interfaces journal/OperationKinds.h and journal/JournalAccess.h.
+// opening a lookup list releases the trace button, Tab goes from the tree
+// through the editor's controls to the journal, and the check boxes "Сбор
+// группы" and "Одна операция" exclude each other. Tests make it over the two
+// interfaces journal/OperationKinds.h and journal/JournalAccess.h.
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <memory>
 
 class QTreeWidgetItem;
+class QWidget;
 
 namespace qdm {
 
 class AccountCommandButtons;
 class AnswerDispatcher;
+class CommandActions;
 class FormPages;
 class JournalAccess;
 class JournalReloads;
@@ -28,22 +33,34 @@ class JournalForEditor;
 class OperationCommandButtons;
 class OperationEditor;
 class OperationKinds;
-class TForm1;
+class RequestLink;
+class Session;
 class ToolBarCommands;
+
+// What the editor's window works with: the session, the link, the commands'
+// actions, and the dispatcher and the form pages its lookup lists and
+// commands reach.
+struct EditorServices {
+    Session &S;
+    RequestLink &Link;
+    CommandActions &Actions;
+    AnswerDispatcher &Dispatcher;
+    FormPages &Pages;
+};
 
 class OperationEditorWindow : public QObject {
     Q_OBJECT
 public:
-    // Requests and answers go through Dispatcher, lookup lists show on
-    // Pages; the journal is reloaded after a write of unknown result by the
-    // journal's `JournalReloads`.
-    OperationEditorWindow(TForm1 &Form, AnswerDispatcher &Dispatcher, FormPages &Pages,
-                          JournalWindows &Journal, QObject *parent = nullptr);
-    OperationEditorWindow(TForm1 &Form, AnswerDispatcher &Dispatcher, FormPages &Pages,
-                          JournalReloads &Reloads, OperationKinds &Kinds, JournalAccess &Journal,
+    // The journal is reloaded after a write of unknown result by the
+    // journal's `JournalReloads` (Reloads for the second form).
+    OperationEditorWindow(const EditorServices &Services, JournalWindows &Journal,
                           QObject *parent = nullptr);
+    OperationEditorWindow(const EditorServices &Services, JournalReloads &Reloads,
+                          OperationKinds &Kinds, JournalAccess &Journal, QObject *parent = nullptr);
     ~OperationEditorWindow() override;
 
+    // `PanelMultiline`; owned by the window it is placed on, else by this.
+    QWidget *Panel() const { return m_panel; }
     OperationEditor &Editor() const { return *m_editor; }
     OperationCommandButtons &Operations() const { return *m_operations; }
     AccountCommandButtons &Accounts() const { return *m_accounts; }
@@ -60,13 +77,14 @@ protected:
     bool eventFilter(QObject *Watched, QEvent *Event) override;
 
 private:
-    void Build(AnswerDispatcher &Dispatcher, FormPages &Pages, JournalReloads &Reloads,
-               OperationKinds &Kinds, JournalAccess &Journal);
+    void Build(const EditorServices &Services, JournalReloads &Reloads, OperationKinds &Kinds,
+               JournalAccess &Journal);
     void JoinJournalWindows(JournalWindows &Journal);
     bool OpenTreeItem(QTreeWidgetItem *Item);
     void ChainPanelFocus();
 
-    TForm1 &m_form;
+    CommandActions &m_actions;
+    QPointer<QWidget> m_panel;
     JournalWindows *m_journalWindows = nullptr;
     std::unique_ptr<JournalForEditor> m_sources;
     OperationEditor *m_editor = nullptr;

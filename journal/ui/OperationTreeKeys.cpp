@@ -1,7 +1,6 @@
 #include "journal/ui/OperationTreeKeys.h"
 
 #include "journal/ui/OperationTreeView.h"
-#include "mainwindow/ui/TForm1.h"
 #include "widgets/TreeIcons.h"
 
 #include <QKeyEvent>
@@ -15,10 +14,10 @@ constexpr int kClosedImage = 0;
 
 } // namespace
 
-OperationTreeKeys::OperationTreeKeys(TForm1 &Form, OperationTreeView &Tree, QObject *parent)
-    : QObject(parent), m_form(Form), m_tree(Tree)
+OperationTreeKeys::OperationTreeKeys(OperationTreeView &Tree, QObject *parent)
+    : QObject(parent), m_tree(Tree)
 {
-    QTreeWidget *view = Form.TreeView1();
+    QTreeWidget *view = Tree.View();
     view->setEditTriggers(QAbstractItemView::NoEditTriggers); // `TreeView1Editing`
     view->installEventFilter(this);
     connect(view, &QTreeWidget::itemExpanded, this, &OperationTreeKeys::TreeView1Expanded);
@@ -27,7 +26,7 @@ OperationTreeKeys::OperationTreeKeys(TForm1 &Form, OperationTreeView &Tree, QObj
 
 OperationTreeKeys::~OperationTreeKeys()
 {
-    if (QTreeWidget *view = m_form.TreeView1())
+    if (QTreeWidget *view = m_tree.View())
         view->removeEventFilter(this);
 }
 
@@ -42,7 +41,7 @@ void OperationTreeKeys::TreeView1KeyDown(int QtKey)
 {
     if (QtKey != Qt::Key_Return && QtKey != Qt::Key_Enter)
         return;
-    QTreeWidgetItem *item = m_form.TreeView1()->currentItem();
+    QTreeWidgetItem *item = m_tree.View()->currentItem();
     if (!item)
         return;
     item->setExpanded(!item->isExpanded());
@@ -65,7 +64,7 @@ void OperationTreeKeys::SetImage(QTreeWidgetItem *Item, int Image)
     if (!node || node->ImageIndex == kTreeImageDeeper)
         return;
     Item->setIcon(0, TreeIcon(Image));
-    m_form.update();
+    m_tree.View()->window()->update();
 }
 
 } // namespace qdm

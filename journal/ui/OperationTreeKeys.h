@@ -13,12 +13,11 @@ class QTreeWidgetItem;
 namespace qdm {
 
 class OperationTreeView;
-class TForm1;
 
 class OperationTreeKeys : public QObject {
     Q_OBJECT
 public:
-    OperationTreeKeys(TForm1 &Form, OperationTreeView &Tree, QObject *parent = nullptr);
+    explicit OperationTreeKeys(OperationTreeView &Tree, QObject *parent = nullptr);
     ~OperationTreeKeys() override;
 
     void TreeView1KeyDown(int QtKey);
@@ -31,7 +30,6 @@ protected:
 private:
     void SetImage(QTreeWidgetItem *Item, int Image);
 
-    TForm1 &m_form;
     OperationTreeView &m_tree;
 };
 

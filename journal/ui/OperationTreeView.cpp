@@ -3,8 +3,6 @@
 #include "core/Session.h"
 #include "core/Win1251.h"
 #include "journal/OperationTreeLoader.h"
-#include "mainwindow/ui/TForm1.h"
-#include "pages/AnswerDispatcher.h"
 #include "widgets/ScreenFonts.h"
 #include "widgets/TreeIcons.h"
 
@@ -21,12 +19,25 @@ constexpr int kTreeStatusPanel = 3;
 
 } // namespace
 
-OperationTreeView::OperationTreeView(TForm1 &Form, AnswerDispatcher &Dispatcher, QObject *parent)
-    : QObject(parent), m_form(Form), m_session(Form.session()), m_view(Form.TreeView1()),
+OperationTreeView::OperationTreeView(Session &S, QObject *parent)
+    : QObject(parent), m_session(S), m_view(new QTreeWidget),
       m_tree(std::make_shared<const OperationTree>())
 {
-    connect(&Dispatcher, &AnswerDispatcher::OperationTreeArrived, this,
-            &OperationTreeView::LoadOperationTree);
+    m_view->setObjectName(QStringLiteral("TreeView1"));
+    m_view->setHeaderHidden(true);
+    m_view->setIndentation(19);
+}
+
+OperationTreeView::~OperationTreeView()
+{
+    // Placed on the main window, the window owns the tree.
+    if (m_view && !m_view->parent())
+        delete m_view;
+}
+
+QTreeWidget *OperationTreeView::View() const
+{
+    return m_view;
 }
 
 void OperationTreeView::LoadOperationTree(const std::string &Answer)
@@ -70,7 +81,7 @@ void OperationTreeView::WidenForHotKeys(const std::string &Longest)
 {
     if (!m_view || Longest.empty())
         return;
-    m_form.WidenLeftPane(TextWidthForFont(m_view->font(), Longest) + m_view->indentation() + 120);
+    emit WidthWanted(TextWidthForFont(m_view->font(), Longest) + m_view->indentation() + 120);
 }
 
 OperationNodeRef OperationTreeView::NodeOfItem(const QTreeWidgetItem *Item) const

@@ -1,7 +1,7 @@
-// The tree of operation kinds on the main window: `TreeView1` filled from
-// the server's answer to "T" (`AnswerDispatcher::OperationTreeArrived`),
-// and the model behind it (journal/OperationTree.h), which the journal, the
-// editor and `FindTreeNodeByPath` read.
+// The tree of operation kinds: `TreeView1` (placed on the main window's
+// left pane) filled from the server's answer to "T"
+// (`AnswerDispatcher::OperationTreeArrived`), and the model behind it (journal/OperationTree.h),
+// which the journal, the editor and `FindTreeNodeByPath` read.
 //
 // Every load replaces the model and all items. An item carries the index of
 // its node in the model's tree order, never a pointer; a node handed out is
@@ -22,17 +22,16 @@ class QTreeWidgetItem;
 
 namespace qdm {
 
-class AnswerDispatcher;
 class Session;
-class TForm1;
 
 class OperationTreeView : public QObject {
     Q_OBJECT
 public:
-    // Attaches to Form's `TreeView1` and its dispatcher's tree answers. Made
-    // after Form, gone before it.
-    // Loads the tree of the dispatcher's tree answers.
-    OperationTreeView(TForm1 &Form, AnswerDispatcher &Dispatcher, QObject *parent = nullptr);
+    // Makes the tree `TreeView1`.
+    explicit OperationTreeView(Session &S, QObject *parent = nullptr);
+    ~OperationTreeView() override;
+
+    QTreeWidget *View() const;
 
     // The present tree (empty before the first load); never null.
     const std::shared_ptr<const OperationTree> &Tree() const { return m_tree; }
@@ -50,19 +49,21 @@ public:
 public slots:
     // Fills `TreeView1` from the answer: the nodes with their images, the
     // hot keys under "Горячие клавиши"; when the whole text was read, the
-    // status "Дерево загружено.", the root opened one level and the left
-    // pane widened to the longest hot key; else the error is shown. Lines
-    // left out are written to the log.
+    // status "Дерево загружено.", the root opened one level and the width
+    // of the longest hot key wanted (`WidthWanted`); else the error is
+    // shown. Lines left out are written to the log.
     void LoadOperationTree(const std::string &Answer);
 
 signals:
     void TreeLoaded();
+    // The tree wants its pane Width pixels wide (the main window widens the
+    // left pane, never narrows it).
+    void WidthWanted(int Width);
 
 private:
     void Fill();
     void WidenForHotKeys(const std::string &Longest);
 
-    TForm1 &m_form;
     Session &m_session;
     QPointer<QTreeWidget> m_view;
     std::shared_ptr<const OperationTree> m_tree;

@@ -4,29 +4,35 @@
 #include "core/Win1251.h"
 #include "journal/ui/AccountCommandButtons.h"
 #include "journal/ui/OperationCommandButtons.h"
-#include "mainwindow/ui/TForm1.h"
+#include "widgets/CommandActions.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
-#include <QToolButton>
+#include <QWidget>
 
 namespace qdm {
 
-ToolBarCommands::ToolBarCommands(Session &S, TForm1 &Form, OperationCommandButtons &Operations,
+ToolBarCommands::ToolBarCommands(Session &S, CommandActions &Actions, QWidget &EditorPanel,
+                                 OperationCommandButtons &Operations,
                                  AccountCommandButtons &Accounts, QObject *parent)
-    : QObject(parent), m_session(S), m_form(Form), m_operations(Operations), m_accounts(Accounts)
+    : QObject(parent), m_session(S), m_actions(Actions), m_editorPanel(EditorPanel),
+      m_operations(Operations), m_accounts(Accounts)
 {
+    connect(m_actions[Command::NewButton], &QAction::triggered, this,
+            &ToolBarCommands::NewButtonClick);
+    connect(m_actions[Command::ReplaceButton], &QAction::triggered, this,
+            &ToolBarCommands::ReplaceButtonClick);
+    connect(m_actions[Command::DeleteButton], &QAction::triggered, this,
+            &ToolBarCommands::DeleteButtonClick);
+    connect(m_actions[Command::InverseButton], &QAction::triggered, this,
+            &ToolBarCommands::InverseButtonClick);
 }
 
-void ToolBarCommands::Connect()
+// The commands act on what the user works in: the Part's "active control".
+QWidget *ToolBarCommands::ActiveControl()
 {
-    connect(m_form.NewButton(), &QToolButton::clicked, this, &ToolBarCommands::NewButtonClick);
-    connect(m_form.ReplaceButton(), &QToolButton::clicked, this,
-            &ToolBarCommands::ReplaceButtonClick);
-    connect(m_form.DeleteButton(), &QToolButton::clicked, this,
-            &ToolBarCommands::DeleteButtonClick);
-    connect(m_form.InverseButton(), &QToolButton::clicked, this,
-            &ToolBarCommands::InverseButtonClick);
+    return QApplication::focusWidget();
 }
 
 template <class F> void ToolBarCommands::Run(F Work)
@@ -45,7 +51,7 @@ template <class F> void ToolBarCommands::Run(F Work)
 
 void ToolBarCommands::NewFor(QWidget *Active)
 {
-    if (!m_form.NewButton()->isEnabled() || !Active)
+    if (!m_actions[Command::NewButton]->isEnabled() || !Active)
         return;
     Run([&] {
         if (AccountCommandButtons::IsAccountEdit(Active))
@@ -57,10 +63,10 @@ void ToolBarCommands::NewFor(QWidget *Active)
 
 void ToolBarCommands::ReplaceFor(QWidget *Active)
 {
-    if (!m_form.ReplaceButton()->isEnabled() || !Active)
+    if (!m_actions[Command::ReplaceButton]->isEnabled() || !Active)
         return;
     Run([&] {
-        if (m_form.PanelMultiline()->isAncestorOf(Active))
+        if (m_editorPanel.isAncestorOf(Active))
             m_operations.Replace();
         else if (AccountCommandButtons::IsAccountEdit(Active))
             m_accounts.Replace(Active);
@@ -69,7 +75,7 @@ void ToolBarCommands::ReplaceFor(QWidget *Active)
 
 void ToolBarCommands::DeleteWith(bool ShiftHeld)
 {
-    if (!m_form.DeleteButton()->isEnabled())
+    if (!m_actions[Command::DeleteButton]->isEnabled())
         return;
     Run([&] {
         if (ShiftHeld)
@@ -81,12 +87,12 @@ void ToolBarCommands::DeleteWith(bool ShiftHeld)
 
 void ToolBarCommands::NewButtonClick()
 {
-    NewFor(QApplication::focusWidget());
+    NewFor(ActiveControl());
 }
 
 void ToolBarCommands::ReplaceButtonClick()
 {
-    ReplaceFor(QApplication::focusWidget());
+    ReplaceFor(ActiveControl());
 }
 
 void ToolBarCommands::DeleteButtonClick()

@@ -8,9 +8,9 @@
 // let events through, so a second click (or F7) would otherwise start a
 // second registration in the middle of the first.
 //
-// Joins: the buttons' clicks are connected here (`Connect`); the key map
-// runs F7 as New's click, Shift+F7 as `ReplaceButtonClick` and F8 as
-// Delete's click.
+// Joins: the commands `NewButton`, `ReplaceButton`, `DeleteButton` and
+// `InverseButton` (widgets/CommandActions.h) run the handlers below,
+// whether the tool bar or the key map (F7, Shift+F7, F8) triggered them.
 #pragma once
 
 #include <QObject>
@@ -20,19 +20,19 @@ class QWidget;
 namespace qdm {
 
 class AccountCommandButtons;
+class CommandActions;
 class OperationCommandButtons;
 class Session;
-class TForm1;
 
 class ToolBarCommands : public QObject {
     Q_OBJECT
 public:
-    ToolBarCommands(Session &S, TForm1 &Form, OperationCommandButtons &Operations,
-                    AccountCommandButtons &Accounts, QObject *parent = nullptr);
+    // EditorPanel: the operation editor's panel (`PanelMultiline`); a
+    // control inside it is the operation editor's.
+    ToolBarCommands(Session &S, CommandActions &Actions, QWidget &EditorPanel,
+                    OperationCommandButtons &Operations, AccountCommandButtons &Accounts,
+                    QObject *parent = nullptr);
 
-    // Connects the main window's NewButton, ReplaceButton, DeleteButton and
-    // InverseButton to the handlers below.
-    void Connect();
     bool Running() const { return m_running; }
 
     // With the control that has the focus (null: none) and the Shift state
@@ -50,9 +50,13 @@ public slots:
 private:
     // Runs Work unless a command is running; says so then.
     template <class F> void Run(F Work);
+    // The control that has the keyboard (null: none): an account editor's
+    // edit, a control of the operation editor, or something else.
+    static QWidget *ActiveControl();
 
     Session &m_session;
-    TForm1 &m_form;
+    CommandActions &m_actions;
+    QWidget &m_editorPanel;
     OperationCommandButtons &m_operations;
     AccountCommandButtons &m_accounts;
     bool m_running = false;

@@ -18,17 +18,9 @@ QStringList WrapCellText(const QString &Text, const QFontMetrics &Metrics, int C
         width += Metrics.horizontalAdvance(Text.at(i));
         if (width < room)
             continue;
-        // The line ends at its last blank, which stays on it; a word longer
-        // than the line is broken where the line is full.
-        qsizetype end = i;
-        if (i + 1 < Text.size() && Text.at(i + 1) != QLatin1Char(' ')) {
-            const qsizetype blank = Text.lastIndexOf(QLatin1Char(' '), i);
-            if (blank >= start && blank < i)
-                end = blank;
-        }
-        lines << Text.mid(start, end + 1 - start);
-        start = end + 1;
-        width = Metrics.horizontalAdvance(Text.mid(start, i + 1 - start));
+        lines << Text.mid(start, i + 1 - start);
+        start = i + 1;
+        width = 0;
     }
     lines << Text.mid(start);
     return lines;
@@ -36,7 +28,8 @@ QStringList WrapCellText(const QString &Text, const QFontMetrics &Metrics, int C
 
 int BlockHeight(const QString &Text, const QFontMetrics &Metrics, int CellWidth)
 {
-    return static_cast<int>(WrapCellText(Text, Metrics, CellWidth).size()) * Metrics.height();
+    return static_cast<int>(WrapCellText(Text, Metrics, CellWidth).size()) * Metrics.height() +
+           kBlockGap;
 }
 
 int DrawWrappedCellText(QPainter &Painter, const QRect &Cell, int Top, const QString &Text,
@@ -45,11 +38,20 @@ int DrawWrappedCellText(QPainter &Painter, const QRect &Cell, int Top, const QSt
     const int lineHeight = Metrics.height();
     const int left = Cell.left() + kCellMargin;
     const int right = Cell.right() + 1 - kCellMargin;
-    for (const QString &line : WrapCellText(Text, Metrics, Cell.width())) {
-        if (Top > Cell.bottom())
-            break;
-        const QRect box(left, Top, std::max(1, right - left), lineHeight);
-        Painter.drawText(box, (AlignRight ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop, line);
+    const QStringList lines = WrapCellText(Text, Metrics, Cell.width());
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        if (Top <= Cell.bottom()) {
+            // Only the last line of a right-aligned block ends at the right
+            // limit: drawing the whole text there again, below its broken
+            // lines, would show part of it twice.
+            // A broken line may run past the right limit by its last
+            // character, into the margin.
+            const bool toRight = AlignRight && n == lines.size() - 1;
+            const int end = toRight ? right : Cell.right() + 1;
+            const QRect box(left, Top, std::max(1, end - left), lineHeight);
+            Painter.drawText(box, (toRight ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop,
+                             lines[n]);
+        }
         Top += lineHeight;
     }
     return Top;

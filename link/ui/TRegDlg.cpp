@@ -74,42 +74,6 @@ QComboBox *HistoryBox(QWidget *parent, const char *name)
 
 } // namespace
 
-// Hands every step to the main window's hooks; hiding the dialog is the
-// dialog's own business.
-class TRegDlg::Forwarder : public LoginHooks {
-public:
-    Forwarder(TRegDlg *dlg, LoginHooks &to) : m_dlg(dlg), m_to(to) {}
-    std::string LibraryVersion() override { return m_to.LibraryVersion(); }
-    void HideDialog() override
-    {
-        m_dlg->hide();
-        m_to.HideDialog();
-    }
-    bool DirectoryExists(const std::string &d) override { return m_to.DirectoryExists(d); }
-    void HideActivePage() override { m_to.HideActivePage(); }
-    void ShowActivePage() override { m_to.ShowActivePage(); }
-    void StopTimeOutTimer() override { m_to.StopTimeOutTimer(); }
-    void StartTimeOutTimer() override { m_to.StartTimeOutTimer(); }
-    void SetMainCaption(const std::string &c) override { m_to.SetMainCaption(c); }
-    void ApplyFormFont(const FontInfo &f) override { m_to.ApplyFormFont(f); }
-    void ShowOperationTree(bool e) override { m_to.ShowOperationTree(e); }
-    void ClearUserList() override { m_to.ClearUserList(); }
-    void ScanClientForms(const std::string &d) override { m_to.ScanClientForms(d); }
-    void ApplyJournalView(bool t, bool g) override { m_to.ApplyJournalView(t, g); }
-    void ShowServerForms(const ServerFormsNode &r) override { m_to.ShowServerForms(r); }
-    void ProcessServerAnswer(const LinkReply &r, char k, const std::string &x) override
-    {
-        m_to.ProcessServerAnswer(r, k, x);
-    }
-    void LoadRegimes(const std::string &p) override { m_to.LoadRegimes(p); }
-    void RestoreOpenForms(const std::string &p) override { m_to.RestoreOpenForms(p); }
-    void LoadSounds(const std::string &p) override { m_to.LoadSounds(p); }
-
-private:
-    TRegDlg *m_dlg;
-    LoginHooks &m_to;
-};
-
 TRegDlg::TRegDlg(Session &S, RequestLink &Link, LoginHooks *Hooks, OfflineCheck Offline,
                  QWidget *parent)
     : QWidget(parent, Qt::Dialog), m_session(S), m_link(Link), m_hooks(Hooks),
@@ -413,8 +377,8 @@ void TRegDlg::FocusField(DialogField Field)
 void TRegDlg::Button1Click()
 {
     LoginDialogFields fields = CollectFields();
-    Forwarder hooks(this, m_hooks ? *m_hooks : m_noHooks);
-    m_last = RunLoginSequence(m_session, m_link, fields, hooks);
+    m_last = RunLoginSequence(m_session, m_link, fields, m_hooks ? *m_hooks : m_noHooks,
+                              QDate::currentDate(), [this] { hide(); });
     m_session.Dialogs().Show(m_last.Messages);
     ShowFields(fields);
     switch (m_last.Outcome) {

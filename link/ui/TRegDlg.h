@@ -91,7 +91,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    class Forwarder;
     void BuildStartLook();
     void BuildLinkGroup();
     void BuildUserGroup();

@@ -6,6 +6,7 @@
 #include "mainwindow/ui/TForm1.h"
 #include "pages/AnswerDispatcher.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -13,15 +14,31 @@
 namespace qdm {
 
 CommandConsole::CommandConsole(TForm1 &Form, AnswerDispatcher &Dispatcher, QObject *parent)
-    : QObject(parent), m_form(Form), m_dispatcher(Dispatcher)
+    : QObject(parent), m_form(Form), m_dispatcher(Dispatcher), m_edit(new QTextEdit)
 {
-    m_form.CMDRichEdit()->installEventFilter(this);
+    m_edit->setObjectName(QStringLiteral("CMDRichEdit"));
+    m_edit->setTabChangesFocus(true); // a command has no tabs; Tab moves on
+    m_edit->setAcceptRichText(false);
+    m_edit->setLineWrapMode(QTextEdit::NoWrap);
+    m_edit->installEventFilter(this);
+    Form.PlaceConsole(m_edit);
 }
 
 CommandConsole::~CommandConsole()
 {
-    if (QTextEdit *edit = m_form.CMDRichEdit())
-        edit->removeEventFilter(this);
+    if (m_edit)
+        m_edit->removeEventFilter(this);
+}
+
+QTextEdit *CommandConsole::Edit() const
+{
+    return m_edit;
+}
+
+bool CommandConsole::HasFocus() const
+{
+    const QWidget *focus = QApplication::focusWidget();
+    return m_edit && focus && (focus == m_edit || m_edit->isAncestorOf(focus));
 }
 
 bool CommandConsole::eventFilter(QObject *, QEvent *Event)
@@ -37,7 +54,9 @@ bool CommandConsole::eventFilter(QObject *, QEvent *Event)
 
 void CommandConsole::SendCurrentLine()
 {
-    QTextEdit *edit = m_form.CMDRichEdit();
+    QTextEdit *edit = m_edit;
+    if (!edit)
+        return;
     QTextCursor caret = edit->textCursor();
     const QTextBlock line = caret.block();
     const std::string text = QStringToWin(line.text());

@@ -4,6 +4,7 @@
 #include "mainwindow/ui/DesktopServices.h"
 #include "mainwindow/ui/FormListActions.h"
 #include "mainwindow/ui/FormPages.h"
+#include "mainwindow/ui/MainKeyMap.h"
 #include "mainwindow/ui/PreviewPanel.h"
 #include "mainwindow/ui/QuestionsPanel.h"
 #include "mainwindow/ui/SoftCommandRunner.h"
@@ -26,7 +27,9 @@ FormInteraction::FormInteraction(TForm1 &Form, AnswerDispatcher &Dispatcher, For
     m_lists = std::make_unique<FormListActions>(Form, Dispatcher, Pages, *m_preview);
     m_commands = std::make_unique<SoftCommandRunner>(Form, Dispatcher, Pages, *Desktop, *m_preview);
     m_console = std::make_unique<CommandConsole>(Form, Dispatcher);
+    m_keys = std::make_unique<MainKeyMap>(Form, Form.Actions(), *m_commands, Dispatcher);
     m_lists->SetSoftCommandRunner(m_commands.get());
+    m_lists->SetKeyMap(m_keys.get());
     Connect();
 }
 
@@ -46,7 +49,12 @@ void FormInteraction::Connect()
                 if (refreshOthers)
                     m_dispatcher.RefreshForms();
             });
-    connect(&m_form, &TForm1::KeyPressed, m_commands.get(), &SoftCommandRunner::FormKeyDown);
+    // The console and a question of a form page take Enter themselves.
+    m_keys->SetFocusQuery([console = m_console.get(), questions = m_questions.get()] {
+        if (console->HasFocus())
+            return KeyFocus::Console;
+        return questions->HoldsFocus() ? KeyFocus::QuestionControl : KeyFocus::Other;
+    });
 }
 
 } // namespace qdm

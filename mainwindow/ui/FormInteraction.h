@@ -1,7 +1,7 @@
 // Everything a form page does beyond showing its answer, joined to the main
 // window and the pages: the questions panel with its argument and "?"
 // buttons (`QuestionsPanel`), the form lists and their function buttons
-// (`FormListActions`), the key map and the soft commands
+// (`FormListActions`), the key map (`MainKeyMap`) and the soft commands
 // (`SoftCommandRunner`), the command console (`CommandConsole`) and the side
 // preview (`PreviewPanel`).
 //
@@ -20,6 +20,7 @@ class CommandConsole;
 class DesktopServices;
 class FormListActions;
 class FormPages;
+class MainKeyMap;
 class PreviewPanel;
 class QuestionsPanel;
 class SoftCommandRunner;
@@ -36,6 +37,7 @@ public:
     QuestionsPanel &Questions() const { return *m_questions; }
     FormListActions &Lists() const { return *m_lists; }
     SoftCommandRunner &Commands() const { return *m_commands; }
+    MainKeyMap &Keys() const { return *m_keys; }
     PreviewPanel &Preview() const { return *m_preview; }
     CommandConsole &Console() const { return *m_console; }
 
@@ -51,6 +53,8 @@ private:
     std::unique_ptr<FormListActions> m_lists;
     std::unique_ptr<SoftCommandRunner> m_commands;
     std::unique_ptr<CommandConsole> m_console;
+    // Last: it asks the others, until it goes first.
+    std::unique_ptr<MainKeyMap> m_keys;
 };
 
 } // namespace qdm

@@ -8,12 +8,14 @@
 #include "mainwindow/Questions.h"
 #include "mainwindow/ui/FormControls.h"
 #include "mainwindow/ui/FormPages.h"
+#include "mainwindow/ui/MainKeyMap.h"
 #include "mainwindow/ui/PreviewPanel.h"
 #include "mainwindow/ui/SoftCommandRunner.h"
 #include "mainwindow/ui/TForm1.h"
 #include "mainwindow/ui/TMyTabSheet.h"
 #include "pages/AnswerDispatcher.h"
 #include "pages/OpenPages.h"
+#include "widgets/CommandActions.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/OwnedControls.h"
 #include "widgets/ScreenFonts.h"
@@ -21,6 +23,7 @@
 #include "widgets/TMultiline.h"
 #include "widgets/TMyListBox.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -144,7 +147,7 @@ void FormListActions::ListBoxClick(TMyListBox *List)
              HeaderKind::Options,
              {}});
     MakeFunctionButtons(List, custom, chosen ? row : 0);
-    m_form.UpdateDeleteButtonHint();
+    UpdateDeleteHint(m_form.Actions(), m_session);
     m_form.update();
     if (chosen)
         QueryAccount(LineText(List, row), function);
@@ -158,7 +161,7 @@ void FormListActions::ListBoxClick(TMyListBox *List)
         FlowLayout(custom, false, 5);
         SetOwnedVisible(custom, true);
     }
-    m_form.UpdateDeleteButtonHint();
+    UpdateDeleteHint(m_form.Actions(), m_session);
 }
 
 void FormListActions::MakeFunctionButtons(TMyListBox *List, QWidget *CustomPanel, int Row)
@@ -166,7 +169,7 @@ void FormListActions::MakeFunctionButtons(TMyListBox *List, QWidget *CustomPanel
     if (!CustomPanel)
         return;
     const auto texts = CollectSlotTexts(List->Commands(), Row);
-    const QAbstractButton *trace = m_form.TraceButton();
+    const QAction *trace = m_form.Actions()[Command::TraceButton];
     for (int slot = 1; slot <= 20; ++slot) {
         const std::string &text = texts[static_cast<std::size_t>(slot)];
         if (text.empty())
@@ -246,10 +249,15 @@ void FormListActions::MakeAccountEditor(QWidget *FunctionPanel, const std::strin
         edit->installEventFilter(this);
         if (s.changes)
             connect(edit, &QLineEdit::textChanged, this,
-                    [this, edit] { m_form.AnnounceAccountEditChange(edit); });
+                    [this, edit] { emit AccountEditChanged(edit); });
         edit->hide();
     }
-    m_form.OfferAccountEditing(NewAccountHint(), ReplaceAccountHint(X, A));
+    // New and Replace act on the account while its edits have the focus.
+    CommandActions &actions = m_form.Actions();
+    actions[Command::NewButton]->setEnabled(true);
+    actions.SetHint(Command::NewButton, NewAccountHint());
+    actions[Command::ReplaceButton]->setEnabled(true);
+    actions.SetHint(Command::ReplaceButton, ReplaceAccountHint(X, A));
 }
 
 bool FormListActions::eventFilter(QObject *, QEvent *Event)
@@ -271,10 +279,8 @@ void FormListActions::ListBoxDblClick(TMyListBox *List, bool FromEnter)
     }
     QWidget *target = List->SourceControl();
     if (!target) {
-        if (!FromEnter) {
-            m_form.SetDeferredKey(13);
-            EnableTimer(m_form.FunctionButtonClickTimer());
-        }
+        if (!FromEnter && m_keys)
+            m_keys->DeferKey(13);
         return;
     }
     if (row < 0 || row >= List->count())
@@ -290,13 +296,13 @@ void FormListActions::ListBoxDblClick(TMyListBox *List, bool FromEnter)
         FillGrid(grid, SheetOf(List), value);
     }
     if (const FormPage *active = pages.Current()) {
-        if (m_form.PinButton()->isChecked())
+        if (m_form.Actions()[Command::PinButton]->isChecked())
             pages.ActivateByCaption(active->ReturnCaption);
         else
             pages.ClosePage(pages.CurrentIndex());
     }
     m_session.EditorEntered = true;
-    m_form.EnableBceButtonClickTimer();
+    m_dispatcher.RefreshFormsSoon();
     // The keyboard goes back to the question the line answered, or to the
     // list of the page that opened the lookup once its form has answered
     // (the entry grid has taken it already).
@@ -319,7 +325,8 @@ void FormListActions::FillGrid(TMultiline *Grid, const TMyTabSheet *ListPage,
     const std::string pageRequest = ListPage ? ListPage->Request() : std::string();
     if (pageRequest.find(request) == std::string::npos) {
         // The lookup was opened from another column: fill that one.
-        if (Grid->MarkRow() > 0 && !m_form.ForceOneOperationCheckBox()->isChecked())
+        if (Grid->MarkRow() > 0 &&
+            !m_form.Actions()[Command::ForceOneOperationCheckBox]->isChecked())
             Grid->SetMarkRow(Grid->GridRowCount() - 1);
         for (int c = 1; c < Grid->columnCount(); ++c) {
             const std::string name = TextBetweenChars(Grid->GridCell(c, 0), '[', ']');
@@ -348,7 +355,8 @@ void FormListActions::ListBoxKeyDown(TMyListBox *List, int QtKey, Qt::KeyboardMo
         const TMyTabSheet *own = SheetOf(List);
         const int index = own ? own->Index() : -1;
         ListBoxDblClick(List, true);
-        if (index >= 0 && pages.CurrentIndex() == index && !m_form.PinButton()->isChecked())
+        if (index >= 0 && pages.CurrentIndex() == index &&
+            !m_form.Actions()[Command::PinButton]->isChecked())
             pages.ClosePage(index);
     } else if (QtKey == Qt::Key_Space) {
         ListBoxDblClick(List);
@@ -388,8 +396,8 @@ void FormListActions::FunctionButtonClick(QAbstractButton *Button)
                            [runner = m_runner, slot = key - 111] { runner->RunSoftButton(slot); });
         return;
     }
-    m_form.SetDeferredKey(key);
-    EnableTimer(m_form.FunctionButtonClickTimer());
+    if (m_keys)
+        m_keys->DeferKey(key);
 }
 
 void FormListActions::BceButtonClick(bool WithoutAnswers)

@@ -9,7 +9,9 @@
 //   lookup list fills the combo or the entry grid it was opened for, a
 //   request list sends the line, a plain list presses Enter on its page;
 // * a function button (`FunctionButtonClick`) hands its key to the main
-//   window's key map (`TForm1::SetDeferredKey`, `FunctionButtonClickTimer`);
+//   window's key map a moment later (`MainKeyMap::DeferKey`);
+// * the account editor of a line announces every change of "EditN1" and
+//   "EditN2" (`AccountEditChanged`): the tool bar's account hints follow;
 // * the page's reload (`BceButtonClick`) and the server forms list (`N5Click`).
 //
 // The lists and their pages come from the pages' view (`FormPages`), what
@@ -30,6 +32,7 @@ class AnswerDispatcher;
 class FormPages;
 class PreviewPanel;
 class Session;
+class MainKeyMap;
 class SoftCommandRunner;
 class TForm1;
 class TMultiline;
@@ -47,6 +50,8 @@ public:
     // The runner of the soft commands that function buttons of slots 15..19
     // run.
     void SetSoftCommandRunner(SoftCommandRunner *Runner) { m_runner = Runner; }
+    // The key map that takes the deferred keys of the function buttons.
+    void SetKeyMap(MainKeyMap *Keys) { m_keys = Keys; }
 
     // Joins a new form list's click, double click and key signals.
     void AttachList(TMyListBox *List);
@@ -64,6 +69,10 @@ public:
     // button): the form anew, without the answers of its questions.
     void BceButtonClick(bool WithoutAnswers = false);
     void N5Click();
+
+signals:
+    // The text of the account editor's "EditN1" or "EditN2" changed.
+    void AccountEditChanged(QWidget *Edit);
 
 protected:
     // An edit of the account editor entered: `EditorEntered`.
@@ -84,6 +93,7 @@ private:
     Session &m_session;
     PreviewPanel &m_preview;
     SoftCommandRunner *m_runner = nullptr;
+    MainKeyMap *m_keys = nullptr;
     std::string m_localAddress;
 };
 

@@ -8,19 +8,19 @@
 #include "pages/AnswerDispatcher.h"
 #include "pages/OpenPages.h"
 #include "pages/PagePins.h"
+#include "widgets/CommandActions.h"
 #include "widgets/OwnedControls.h"
 #include "widgets/TPageControl.h"
 
-#include <QAbstractButton>
+#include <QAction>
 #include <QTabWidget>
-#include <QToolButton>
 
 namespace qdm {
 
-FormPages::FormPages(TForm1 &Form, AnswerDispatcher &Dispatcher, QObject *parent)
-    : QObject(parent), m_session(Dispatcher.session()), m_form(Form), m_model(Dispatcher.Pages()),
-      m_factory(Dispatcher.session(), Dispatcher.Pages()), m_pageControl(Form.PageControl1()),
-      m_pinButton(Form.PinButton())
+FormPages::FormPages(TForm1 &Form, AnswerDispatcher &Dispatcher)
+    : QObject(&Form), m_session(Dispatcher.session()), m_form(Form), m_model(Dispatcher.Pages()),
+      m_factory(Dispatcher.session(), Dispatcher.Pages()), m_pageControl(&Form.PageControl1()),
+      m_pinButton(Form.Actions()[Command::PinButton])
 {
     connect(&m_model, &OpenPages::PageOpened, this, &FormPages::PageOpened);
     connect(&m_model, &OpenPages::CurrentChanged, this, &FormPages::CurrentChanged);
@@ -109,6 +109,11 @@ void FormPages::RefreshPinButton()
 {
     if (m_pinButton)
         m_pinButton->setChecked(ReadActivePagePin(m_session, m_model));
+}
+
+QWidget *FormPages::JournalPage() const
+{
+    return m_pageControl ? m_pageControl->widget(0) : nullptr;
 }
 
 } // namespace qdm

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-class QAbstractButton;
+class QAction;
 class QTabWidget;
 class QWidget;
 
@@ -38,7 +38,8 @@ class FormPages : public QObject {
     Q_OBJECT
 public:
     // Pages the dispatcher's model holds already get their sheets at once.
-    FormPages(TForm1 &Form, AnswerDispatcher &Dispatcher, QObject *parent = nullptr);
+    // A child of Form.
+    FormPages(TForm1 &Form, AnswerDispatcher &Dispatcher);
 
     OpenPages &Model() const { return m_model; }
     // The sheet that draws page Index of the model; none for none.
@@ -58,6 +59,8 @@ public:
     // journal page, a page without a form name and the page of free
     // commands.
     void RefreshPinButton();
+    // The journal page, page 0 of the page control.
+    QWidget *JournalPage() const;
 
 signals:
     // A sheet got its controls (its content is a form list or a text).
@@ -78,7 +81,7 @@ private:
     // By the model's index.
     std::vector<QPointer<TMyTabSheet>> m_sheets;
     QPointer<QTabWidget> m_pageControl;
-    QPointer<QAbstractButton> m_pinButton;
+    QPointer<QAction> m_pinButton;
 };
 
 } // namespace qdm

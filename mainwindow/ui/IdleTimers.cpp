@@ -2,6 +2,7 @@
 
 #include "core/Session.h"
 #include "link/IdleTimeout.h"
+#include "link/Link.h"
 #include "mainwindow/ui/TForm1.h"
 #include "pages/AnswerDispatcher.h"
 #include "pages/OpenPages.h"
@@ -11,9 +12,48 @@ namespace qdm {
 IdleTimers::IdleTimers(TForm1 &Form, AnswerDispatcher &Dispatcher)
     : QObject(&Form), m_form(Form), m_dispatcher(Dispatcher)
 {
-    connect(&Form, &TForm1::TimeOutTimerTicked, this, &IdleTimers::TimeOutTimerTimer);
-    connect(&Form, &TForm1::TimerToCloseInactiveTicked, this,
-            &IdleTimers::TimerToCloseInactiveTimer);
+    m_timeOut.setObjectName(QStringLiteral("TimeOutTimer"));
+    m_timeOut.setInterval(1000);
+    connect(&m_timeOut, &QTimer::timeout, this, &IdleTimers::TimeOutTimerTimer);
+    m_timeOut.start();
+    m_closeInactive.setObjectName(QStringLiteral("TimerToCloseInactive"));
+    m_closeInactive.setInterval(5000);
+    connect(&m_closeInactive, &QTimer::timeout, this, &IdleTimers::TimerToCloseInactiveTimer);
+    m_closeInactive.start();
+}
+
+void ConnectLinkToIdleTimers(Link &L, IdleTimers &Idle)
+{
+    QObject::connect(&L, &Link::ExchangeStarted, &Idle, &IdleTimers::StopTimeOutTimer);
+    QObject::connect(&L, &Link::ExchangeEnded, &Idle, &IdleTimers::StartTimeOutTimer);
+}
+
+void IdleTimers::StopTimeOutTimer()
+{
+    m_timeOut.stop();
+}
+
+void IdleTimers::StartTimeOutTimer()
+{
+    if (!m_timeOutOff)
+        m_timeOut.start(); // a fresh interval after every exchange
+}
+
+void IdleTimers::SetTimeOutInterval(int Ms)
+{
+    m_timeOutOff = Ms <= 0;
+    if (m_timeOutOff) {
+        m_timeOut.stop();
+        return;
+    }
+    m_timeOut.setInterval(Ms);
+    m_timeOut.start();
+}
+
+void IdleTimers::EnableTimerToCloseInactive()
+{
+    if (!m_closeInactive.isActive())
+        m_closeInactive.start();
 }
 
 // The password dropped: every form page is stale, and the shown ones are
@@ -22,7 +62,7 @@ IdleTimers::IdleTimers(TForm1 &Form, AnswerDispatcher &Dispatcher)
 void IdleTimers::TimeOutTimerTimer()
 {
     Session &S = m_form.session();
-    m_form.StopTimeOutTimer();
+    StopTimeOutTimer();
     if (IdleTimeOutExpired(S)) {
         DropPassword(S);
         OpenPages &pages = m_dispatcher.Pages();
@@ -35,16 +75,15 @@ void IdleTimers::TimeOutTimerTimer()
         for (int i : shown)
             m_dispatcher.RefreshFormSheet(i);
     }
-    S.IdleFlag = true;
-    m_form.StartTimeOutTimer();
+    StartIdleInterval(S);
+    StartTimeOutTimer();
 }
 
 // The pages as the tabs stand: the journal's first, then the form pages.
 void IdleTimers::TimerToCloseInactiveTimer()
 {
     Session &S = m_form.session();
-    QTimer *timer = m_form.TimerToCloseInactive();
-    timer->stop();
+    m_closeInactive.stop();
     OpenPages &model = m_dispatcher.Pages();
     std::vector<PageForClosing> pages{{false, true, model.JournalActive(), QDateTime()}};
     for (int i = 0; i < model.Count(); ++i) {
@@ -60,7 +99,7 @@ void IdleTimers::TimerToCloseInactiveTimer()
     } else if (d.Close > 0) {
         model.ClosePage(d.Close - 1);
     }
-    timer->start();
+    m_closeInactive.start();
 }
 
 } // namespace qdm

@@ -9,9 +9,7 @@ namespace qdm {
 void ConnectLinkToMainWindow(Link &link, TForm1 &form)
 {
     QObject::connect(&link, &Link::BusyChanged, &form, &TForm1::ShowBusy);
-    QObject::connect(&link, &Link::ExchangeStarted, &form, &TForm1::StopTimeOutTimer);
-    QObject::connect(&link, &Link::ExchangeEnded, &form, &TForm1::StartTimeOutTimer);
-    QObject::connect(&link, &Link::LinkStatusChanged, &form, &TForm1::RepaintStatusBar);
+    QObject::connect(&link, &Link::LinkStatusChanged, &form, &TForm1::ShowLinkStatus);
     Session &S = form.session();
     QObject::connect(&link, &Link::ProblemFound, &form,
                      [&S](const UserMessage &Problem) { S.Dialogs().Show(Problem); });

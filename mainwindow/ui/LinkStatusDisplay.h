@@ -1,5 +1,6 @@
-// Joins the server link and the main window: the hourglass, `TimeOutTimer`
-// and the status bar follow the link's signals; the link's problems are
+// Joins the server link and the main window: the hourglass and the status
+// bar follow the link's signals (`TimeOutTimer` follows them through
+// `ConnectLinkToIdleTimers`, mainwindow/ui/IdleTimers.h); the link's problems are
 // shown, and its late-answer question asked, through the session's dialogs
 // (an Information box, Yes/No, No by default).
 #pragma once

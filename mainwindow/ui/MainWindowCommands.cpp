@@ -6,25 +6,19 @@
 #include "mainwindow/HelpPage.h"
 #include "mainwindow/ui/CommandDesktop.h"
 #include "mainwindow/ui/FormListActions.h"
-#include "mainwindow/ui/MainMenu.h"
 #include "mainwindow/ui/TForm1.h"
 #include "pages/AnswerDispatcher.h"
 #include "pages/OpenPages.h"
 #include "settings/FormFonts.h"
-#include "widgets/ScreenCapture.h"
+#include "widgets/CommandActions.h"
 #include "widgets/ScreenFonts.h"
-#include "widgets/TPageControl.h"
 
 #include <QAction>
-#include <QTextEdit>
-#include <QToolButton>
 
 namespace qdm {
 
 namespace {
 
-constexpr int kClientFormsPage = 2;
-constexpr int kConsolePage = 3;
 const char kJournalFontSection[] = "JOP~FONT";
 
 } // namespace
@@ -35,85 +29,35 @@ MainWindowCommands::MainWindowCommands(TForm1 &Form, AnswerDispatcher &Dispatche
       m_ownDesktop(Desktop ? nullptr : std::make_unique<CommandDesktop>()),
       m_desktop(Desktop ? Desktop : m_ownDesktop.get())
 {
-    ConnectMenu();
-    ConnectToolBar();
+    ConnectCommands();
 }
 
 MainWindowCommands::~MainWindowCommands() = default;
 
-void MainWindowCommands::ConnectMenu()
+void MainWindowCommands::ConnectCommands()
 {
-    const MainMenu *menu = m_form.MainMenu1();
-    auto join = [this](QAction *item, void (MainWindowCommands::*handler)()) {
-        connect(item, &QAction::triggered, this, handler);
+    CommandActions &actions = m_form.Actions();
+    auto join = [this, &actions](Command C, void (MainWindowCommands::*handler)()) {
+        connect(actions[C], &QAction::triggered, this, handler);
     };
-    join(menu->Registration(), &MainWindowCommands::RegistrationClick);
-    join(menu->N11(), &MainWindowCommands::N11Click);
-    join(menu->N4(), &MainWindowCommands::N4Click);
-    join(menu->N6(), &MainWindowCommands::N6Click);
-    join(menu->N7(), &MainWindowCommands::N7Click);
-    join(menu->N18(), &MainWindowCommands::N18Click);
-    join(menu->Help1(), &MainWindowCommands::Help1Click);
-}
-
-void MainWindowCommands::ConnectToolBar()
-{
-    auto join = [this](QToolButton *button, void (MainWindowCommands::*handler)()) {
-        connect(button, &QToolButton::clicked, this, handler);
-    };
-    join(m_form.SpeedButton2(), &MainWindowCommands::SpeedButton2Click);
-    join(m_form.SpeedButton9(), &MainWindowCommands::SpeedButton9Click);
-    join(m_form.SpeedButton11(), &MainWindowCommands::SpeedButton11Click);
-    join(m_form.FontButton(), &MainWindowCommands::FontButtonClick);
+    // The calculator (`SpeedButton9`) runs this one too.
+    join(Command::N7, &MainWindowCommands::N7Click);
+    join(Command::Help1, &MainWindowCommands::Help1Click);
+    join(Command::SpeedButton2, &MainWindowCommands::SpeedButton2Click);
+    join(Command::FontButton, &MainWindowCommands::FontButtonClick);
 }
 
 void MainWindowCommands::ConnectFormLists(FormListActions &Lists)
 {
-    connect(m_form.MainMenu1()->N5(), &QAction::triggered, &Lists, &FormListActions::N5Click);
-    connect(m_form.ReloadButton(), &QToolButton::clicked, &Lists,
+    CommandActions &actions = m_form.Actions();
+    connect(actions[Command::N5], &QAction::triggered, &Lists, &FormListActions::N5Click);
+    connect(actions[Command::ReloadButton], &QAction::triggered, &Lists,
             [&Lists] { Lists.BceButtonClick(); });
-}
-
-void MainWindowCommands::RegistrationClick()
-{
-    QWidget *dialog = m_form.LoginDialog();
-    if (!dialog)
-        return;
-    dialog->show();
-    dialog->raise();
-    dialog->activateWindow();
-}
-
-void MainWindowCommands::N11Click()
-{
-    m_form.close();
-}
-
-void MainWindowCommands::N4Click()
-{
-    m_form.SpeedButton1()->click();
-}
-
-// The page is chosen by the program, not by the user: the left pane's
-// page-change handler does not run, and [Layout] keeps the user's choice.
-void MainWindowCommands::N6Click()
-{
-    m_form.PageControl2()->setCurrentIndex(kClientFormsPage);
 }
 
 void MainWindowCommands::N7Click()
 {
     m_session.Dialogs().ShowInfo("Запрос еще не обрабатывается"_w);
-}
-
-void MainWindowCommands::SpeedButton9Click()
-{
-    N7Click();
-}
-
-void MainWindowCommands::N18Click()
-{
-    CopyMainFormImage(&m_form);
 }
 
 void MainWindowCommands::Help1Click()
@@ -132,12 +76,6 @@ void MainWindowCommands::SpeedButton2Click()
         m_dispatcher.Requests().Send({request, 'R', "R", HeaderKind::Options, {}});
     // The button asked: the report's page comes to the front.
     m_dispatcher.ProcessServerAnswer(reply, 'R', "TabSheet", Asker::User);
-}
-
-void MainWindowCommands::SpeedButton11Click()
-{
-    m_form.PageControl2()->setCurrentIndex(kConsolePage);
-    m_form.CMDRichEdit()->setFocus();
 }
 
 void MainWindowCommands::FontButtonClick()

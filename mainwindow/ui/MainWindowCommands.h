@@ -1,9 +1,8 @@
-// The commands of the main window's menu and tool bar that belong to the
-// window itself: the login dialog again, the end of the program, the
-// journal, the client-forms page, "not yet" boxes, a picture of the window,
-// the help, the account turnover, the console page and the font of a page.
-// It joins them to their items and buttons (`MainMenu`, `TForm1`) when it
-// is made (in main(), after the main window).
+// The commands of the main window's menu and tool bar that are neither the
+// window's own (mainwindow/ui/TForm1.h) nor another part's: "Список
+// запросов" and the calculator, the help, the account turnover and the font
+// of a page. It joins them to their actions (widgets/CommandActions.h) when
+// it is made (in `Program`, after the main window).
 //
 // Items whose commands belong to other parts are joined there: the period,
 // the options and "Сегодня" (mainwindow/ui/OptionsWindowLink.h), the pin
@@ -11,7 +10,7 @@
 // editor); the server forms list and the reload are the form lists'
 // (`ConnectFormLists`); system information, the speedometer and the about
 // box are the tool windows' (tools/ui/ToolWindows.h); printing, saving and
-// export do nothing until their windows exist.
+// export are the page's (reports/ui/).
 #pragma once
 
 #include <QObject>
@@ -38,34 +37,21 @@ public:
     // commands (the server forms list, the active page asked for again).
     void ConnectFormLists(FormListActions &Lists);
 
-    // "Регистрация": the login dialog, modeless, over the window.
-    void RegistrationClick();
-    // "Выход": the window closes (after its question).
-    void N11Click();
-    // "Операции": the journal button is clicked.
-    void N4Click();
-    // "Формы на клиенте": the left pane shows "ФнК".
-    void N6Click();
-    // "Список запросов", the calculator: "Запрос еще не обрабатывается".
+    // "Список запросов", and the calculator with it: "Запрос еще не
+    // обрабатывается".
     void N7Click();
-    void SpeedButton9Click();
-    // "Копировать окно": the window's picture onto the clipboard.
-    void N18Click();
     // "Помощь": `ExeDir` + "qd-doc/index.htm" in the desktop's viewer, or
     // why it cannot be opened in an error box.
     void Help1Click();
     // The account turnover: the report "__SYS001" (by its alias) opens as
     // a form page, the active one.
     void SpeedButton2Click();
-    // "Команды": the left pane shows the console, ready for typing.
-    void SpeedButton11Click();
     // "Шрифт": the font of the journal and the window's main controls, or
     // of the active form page's list, chosen and kept in "qdm.ini".
     void FontButtonClick();
 
 private:
-    void ConnectMenu();
-    void ConnectToolBar();
+    void ConnectCommands();
 
     TForm1 &m_form;
     AnswerDispatcher &m_dispatcher;

@@ -1,7 +1,9 @@
 #include "mainwindow/ui/MainWindowLoginHooks.h"
 
 #include "core/Session.h"
+#include "link/IdleTimeout.h"
 #include "mainwindow/ClientForms.h"
+#include "mainwindow/ui/IdleTimers.h"
 #include "mainwindow/ui/OpenFormsKeeping.h"
 #include "mainwindow/ui/OpenFormsRestore.h"
 #include "mainwindow/ui/OptionsWindowOnDemand.h"
@@ -32,14 +34,14 @@ void MainWindowLoginHooks::ShowActivePage()
 
 void MainWindowLoginHooks::StopTimeOutTimer()
 {
-    if (m_form)
-        m_form->StopTimeOutTimer();
+    if (m_idle)
+        m_idle->StopTimeOutTimer();
 }
 
 void MainWindowLoginHooks::StartTimeOutTimer()
 {
-    if (m_form)
-        m_form->StartTimeOutTimer();
+    if (m_idle)
+        m_idle->StartTimeOutTimer();
 }
 
 void MainWindowLoginHooks::SetMainCaption(const std::string &Caption)
@@ -122,9 +124,11 @@ void MainWindowLoginHooks::LoadRegimes(const std::string &Path)
     qdm::LoadRegimes(S, Path);
     if (TOptionsForm *options = Options())
         options->ShowSessionValues();
-    m_form->SetTimeOutInterval(TimeOutIntervalMs(S));
-    S.IdleFlag = true;
-    EnableTimer(m_form->TimerToCloseInactive());
+    StartIdleInterval(S);
+    if (m_idle) {
+        m_idle->SetTimeOutInterval(TimeOutIntervalMs(S));
+        m_idle->EnableTimerToCloseInactive();
+    }
 }
 
 void MainWindowLoginHooks::RestoreOpenForms(const std::string &Path)
@@ -148,15 +152,13 @@ void MainWindowLoginHooks::LoadSounds(const std::string &Path)
 }
 
 // The options window's buttons show the look and apply it (the journal
-// follows); without the window the journal is told at once.
+// follows the options' announcement).
 void MainWindowLoginHooks::ApplyJournalView(bool Traditional, bool Table)
 {
     if (m_onDemand)
         m_onDemand->ApplyJournalView(Traditional, Table);
     else if (m_options)
         m_options->ApplyJournalView(Traditional, Table);
-    else if (m_form)
-        m_form->ChooseJournalView(Traditional, Table);
 }
 
 void MainWindowLoginHooks::ShowServerForms(const ServerFormsNode &Root)

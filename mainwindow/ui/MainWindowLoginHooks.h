@@ -1,7 +1,7 @@
 // The main window's side of the login: what `RunLoginSequence` asks of the
-// windows, done through `TForm1`'s slots, the answer dispatcher and, when one
-// is set, the options window. The per-user settings are read into the session
-// whether or not there is an options window. The client forms are scanned
+// windows, done through `TForm1`'s slots, the answer dispatcher, the idle
+// timers and, when one is set, the options window. The per-user settings are
+// read into the session whether or not there is an options window. The client forms are scanned
 // into the catalogue (mainwindow/ClientForms.h).
 #pragma once
 
@@ -12,6 +12,7 @@
 namespace qdm {
 
 class AnswerDispatcher;
+class IdleTimers;
 class OptionsWindowOnDemand;
 class TForm1;
 class TOptionsForm;
@@ -25,6 +26,9 @@ public:
     // The same for a window made on first use, which keeps the user list
     // and applies the journal look until then; not owned.
     void SetOptionsWindow(OptionsWindowOnDemand *Options);
+    // The idle timers that the login stops, starts and sets to the user's
+    // time-out; not owned, nullptr none.
+    void SetIdleTimers(IdleTimers *Idle) { m_idle = Idle; }
 
     void HideActivePage() override;
     void ShowActivePage() override;
@@ -52,6 +56,7 @@ private:
 
     QPointer<TOptionsForm> m_options;
     OptionsWindowOnDemand *m_onDemand = nullptr;
+    IdleTimers *m_idle = nullptr;
 };
 
 } // namespace qdm

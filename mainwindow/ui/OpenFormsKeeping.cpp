@@ -10,8 +10,10 @@
 #include "pages/OpenPagesRecord.h"
 #include "pages/PagePins.h"
 #include "settings/UserSettingsFile.h"
+#include "widgets/CommandActions.h"
 
-#include <QToolButton>
+#include <QAction>
+#include <QTabWidget>
 
 namespace qdm {
 
@@ -21,7 +23,8 @@ OpenFormsKeeper::OpenFormsKeeper(TForm1 &Form, OpenPages &Pages)
     setObjectName(QStringLiteral("OpenFormsKeeper"));
     connect(&Form, &TForm1::RunEnding, this, &OpenFormsKeeper::SaveOpenForms);
     connect(&Form, &TForm1::RunEnded, this, [] { ClearCacheDirectory(CacheDirPath()); });
-    connect(Form.PinButton(), &QToolButton::clicked, this, &OpenFormsKeeper::PinButtonClick);
+    connect(Form.Actions()[Command::PinButton], &QAction::triggered, this,
+            &OpenFormsKeeper::PinButtonClick);
 }
 
 OpenFormsKeeper *OpenFormsKeeper::Of(TForm1 &Form)
@@ -50,7 +53,7 @@ bool OpenFormsKeeper::SaveOpenForms()
 
 void OpenFormsKeeper::PinButtonClick()
 {
-    QToolButton *pin = m_form.PinButton();
+    QAction *pin = m_form.Actions()[Command::PinButton];
     if (m_pages.JournalActive()) {
         pin->setChecked(false);
         return;

@@ -78,8 +78,7 @@ void RestoreOpenForms(TForm1 &Form, AnswerDispatcher &Dispatcher, const std::str
         return;
     const keys::IntKey &layout = keys::TreeOrCMD;
     const int left = TIniFile(Path).ReadInteger(layout.Section, layout.Key, layout.Default);
-    if (left >= 0 && left < Form.PageControl2()->count())
-        Form.PageControl2()->setCurrentIndex(left);
+    Form.ShowLeftPage(left);
 
     const OpenFormsRecord record = ReadOpenFormsRecord(Path);
     if (record.Count < 1)

@@ -2,14 +2,12 @@
 
 #include "core/Session.h"
 #include "core/TextPieces.h"
-#include "mainwindow/ui/MainMenu.h"
 #include "mainwindow/ui/TForm1.h"
 #include "pages/AnswerDispatcher.h"
 #include "pages/OpenPages.h"
 #include "settings/FormFonts.h"
 #include "settings/ui/TOptionsForm.h"
 
-#include <QDateEdit>
 #include <functional>
 
 namespace qdm {
@@ -32,22 +30,21 @@ void ApplyActivePageFont(Session &S, OpenPages &Pages)
 
 // After the header was rebuilt: the active form page is stale, and the
 // pages are refreshed a second later as the auto-refresh regime says.
-void MarkActivePageStale(TForm1 &Form, OpenPages &Pages)
+void MarkActivePageStale(AnswerDispatcher &Dispatcher)
 {
-    if (Pages.Current())
-        Pages.SetStamp(Pages.CurrentIndex(), "");
-    Form.EnableBceButtonClickTimer();
+    OpenPages &pages = Dispatcher.Pages();
+    if (pages.Current())
+        pages.SetStamp(pages.CurrentIndex(), "");
+    Dispatcher.RefreshFormsSoon();
 }
 
-// "Сегодня" of the menu: the period today, the options applied as "Close"
-// does, and the editor's operation date today.
-void NoNameClick(TOptionsForm &Options, TForm1 &Form)
+// "Сегодня" of the menu: the period today and the options applied as
+// "Close" does. (The editor's operation date follows from its own joint to
+// the command, made after this one.)
+void NoNameClick(TOptionsForm &Options)
 {
     Options.TodayOptionsButtonClick();
     Options.Button1Click();
-    if (auto *picker =
-            Form.PanelMultiline()->findChild<QDateEdit *>(QStringLiteral("OperDateTimePicker")))
-        picker->setDate(QDate::currentDate());
 }
 
 } // namespace
@@ -66,32 +63,32 @@ std::string PageFontSection(const std::string &Request)
 void ConnectOptionsMenu(TForm1 &Form, QObject *Context,
                         const std::function<TOptionsForm &()> &Options)
 {
-    MainMenu *menu = Form.MainMenu1();
-    QObject::connect(menu, &MainMenu::PeriodOptionsRequested, Context,
+    CommandActions &actions = Form.Actions();
+    // `ReportRange` runs "Отчетный период" (`N9`).
+    QObject::connect(actions[Command::N9], &QAction::triggered, Context,
                      [Options] { Options().ShowOptions(TOptionsForm::Period); });
-    QObject::connect(menu, &MainMenu::OptionsRequested, Context,
+    QObject::connect(actions[Command::N8], &QAction::triggered, Context,
                      [Options] { Options().ShowOptions(); });
-    QObject::connect(menu, &MainMenu::TodayRequested, Context,
-                     [Options, &Form] { NoNameClick(Options(), Form); });
+    QObject::connect(actions[Command::NoName], &QAction::triggered, Context,
+                     [Options] { NoNameClick(Options()); });
 }
 
-void ConnectOptionsWindowToMainWindow(TOptionsForm &Options, TForm1 &Form, OpenPages &Pages)
+void ConnectOptionsWindowToMainWindow(TOptionsForm &Options, TForm1 &Form,
+                                      AnswerDispatcher &Dispatcher)
 {
-    QObject::connect(&Options, &TOptionsForm::Closing, &Form, [&Form, &Pages] {
+    QObject::connect(&Options, &TOptionsForm::Closing, &Form, [&Form, &Dispatcher] {
         Form.SavePosition();
-        ApplyActivePageFont(Form.session(), Pages);
+        ApplyActivePageFont(Form.session(), Dispatcher.Pages());
     });
     QObject::connect(&Options, &TOptionsForm::OptionsChanged, &Form,
-                     [&Form, &Pages] { MarkActivePageStale(Form, Pages); });
-    QObject::connect(&Options, &TOptionsForm::JournalViewChanged, &Form,
-                     [&Form](bool Table) { Form.ChooseJournalView(!Table, Table); });
+                     [&Dispatcher] { MarkActivePageStale(Dispatcher); });
 }
 
 void ConnectOptionsWindow(TOptionsForm &Options, TForm1 &Form, AnswerDispatcher &Dispatcher)
 {
     ConnectOptionsMenu(Form, &Options, [&Options]() -> TOptionsForm & { return Options; });
-    ConnectClockCaptions(Options, *Form.MainMenu1());
-    ConnectOptionsWindowToMainWindow(Options, Form, Dispatcher.Pages());
+    ConnectClockCaptions(Options, Form.Actions());
+    ConnectOptionsWindowToMainWindow(Options, Form, Dispatcher);
     QObject::connect(&Dispatcher, &AnswerDispatcher::UsersListArrived, &Options,
                      &TOptionsForm::SetUsers);
 }

@@ -1,17 +1,21 @@
 // Joins the options window and the main window:
 // * the menu items "Отчетный период", `ReportRange`, "Опции" show the
-//   window; "Сегодня" makes the period today and closes it as "Close" does,
-//   and the editor's operation date becomes today;
+//   window; "Сегодня" makes the period today and closes it as "Close" does
+//   (the editor makes its operation date today after that, by its own joint
+//   to the command);
 // * "Close" saves the main window's position and gives the active page the
 //   font of its form; after the window has rebuilt the header
 //   (`TOptionsForm::OptionsChanged`) the active form page is stale and the
 //   deferred refresh of the pages starts;
 // * the world clock's captions go to the menu, the server's user list to
-//   the options window, the journal look to the journal (`JournalLookChosen`).
+//   the options window. (The journal follows the window's
+//   `JournalViewChanged` through `OptionsWindowOnDemand::JournalLookChosen`.)
 #pragma once
 
-#include "mainwindow/ui/MainMenu.h"
+#include "core/Win1251.h"
+#include "widgets/CommandActions.h"
 
+#include <QAction>
 #include <QObject>
 #include <functional>
 #include <string>
@@ -19,7 +23,6 @@
 namespace qdm {
 
 class AnswerDispatcher;
-class OpenPages;
 class TForm1;
 class TOptionsForm;
 
@@ -33,12 +36,18 @@ void ConnectOptionsWindow(TOptionsForm &Options, TForm1 &Form, AnswerDispatcher 
 // with the same signals) to the menu.
 void ConnectOptionsMenu(TForm1 &Form, QObject *Context,
                         const std::function<TOptionsForm &()> &Options);
-void ConnectOptionsWindowToMainWindow(TOptionsForm &Options, TForm1 &Form, OpenPages &Pages);
-template <class Clock> void ConnectClockCaptions(Clock &C, MainMenu &Menu)
+void ConnectOptionsWindowToMainWindow(TOptionsForm &Options, TForm1 &Form,
+                                      AnswerDispatcher &Dispatcher);
+template <class Clock> void ConnectClockCaptions(Clock &C, CommandActions &Actions)
 {
-    QObject::connect(&C, &Clock::ClockCaptionChanged, &Menu, &MainMenu::SetTimeMenueCaption);
-    QObject::connect(&C, &Clock::ClockItemCaptionChanged, &Menu,
-                     &MainMenu::SetTimeMenueItemCaption);
+    QAction *time = Actions[Command::TimeMenue];
+    QObject::connect(&C, &Clock::ClockCaptionChanged, time,
+                     [time](const std::string &Caption) { time->setText(WinToQString(Caption)); });
+    QObject::connect(&C, &Clock::ClockItemCaptionChanged, time,
+                     [&Actions](int Index, const std::string &Caption) {
+                         if (QAction *item = Actions.TimeMenueItem(Index))
+                             item->setText(WinToQString(Caption));
+                     });
 }
 
 // The font section of a page's request: "F" for "·F"; otherwise the text

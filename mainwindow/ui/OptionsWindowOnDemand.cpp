@@ -12,7 +12,7 @@ OptionsWindowOnDemand::OptionsWindowOnDemand(Session &S, TForm1 &Form, AnswerDis
     : m_session(S), m_form(Form), m_dispatcher(Dispatcher), m_window([this] { return Make(); })
 {
     ConnectOptionsMenu(Form, this, [this]() -> TOptionsForm & { return Window(); });
-    ConnectClockCaptions(m_clock, *Form.MainMenu1());
+    ConnectClockCaptions(m_clock, Form.Actions());
     connect(&Dispatcher, &AnswerDispatcher::UsersListArrived, this,
             &OptionsWindowOnDemand::SetUsers);
 }
@@ -27,7 +27,9 @@ TOptionsForm &OptionsWindowOnDemand::Window()
 std::unique_ptr<TOptionsForm> OptionsWindowOnDemand::Make()
 {
     auto window = std::make_unique<TOptionsForm>(m_session, nullptr, &m_clock);
-    ConnectOptionsWindowToMainWindow(*window, m_form, m_dispatcher.Pages());
+    ConnectOptionsWindowToMainWindow(*window, m_form, m_dispatcher);
+    connect(window.get(), &TOptionsForm::JournalViewChanged, this,
+            [this](bool Table) { emit JournalLookChosen(!Table, Table); });
     if (!m_users.empty())
         window->SetUsers(m_users, m_marked);
     const JournalView look = LoadJournalView();
@@ -61,7 +63,7 @@ void OptionsWindowOnDemand::ApplyJournalView(bool Traditional, bool Table)
         return;
     }
     SaveJournalView(Traditional && !Table, Table);
-    m_form.ChooseJournalView(!Table, Table);
+    emit JournalLookChosen(!Table, Table);
 }
 
 void OptionsWindowOnDemand::ShowSessionValues()

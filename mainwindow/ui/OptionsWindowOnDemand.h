@@ -5,6 +5,7 @@
 // (running from the start, its captions to the menu), the server's user
 // list of the last login, and the journal look, which the login applies and
 // writes as the window's buttons would. A window made later shows them.
+// Either way the chosen look is announced (`JournalLookChosen`).
 #pragma once
 
 #include "settings/WorldClockTicker.h"
@@ -22,6 +23,7 @@ class TForm1;
 class TOptionsForm;
 
 class OptionsWindowOnDemand : public QObject {
+    Q_OBJECT
 public:
     // The user list comes from Dispatcher, the active page is its pages'.
     OptionsWindowOnDemand(Session &S, TForm1 &Form, AnswerDispatcher &Dispatcher);
@@ -37,6 +39,12 @@ public:
     void ClearUserList();
     void ApplyJournalView(bool Traditional, bool Table);
     void ShowSessionValues();
+
+signals:
+    // The journal's look was chosen: by the window's "Вид журнала", or by
+    // the login without a window (which writes [Journal View] as the
+    // window's buttons would).
+    void JournalLookChosen(bool Traditional, bool Table);
 
 private:
     std::unique_ptr<TOptionsForm> Make();

@@ -2,14 +2,13 @@
 
 #include "core/TextPieces.h"
 #include "core/Win1251.h"
-#include "mainwindow/ui/TForm1.h"
 #include "pages/PopupAnswerList.h"
 #include "widgets/ScreenFonts.h"
 
 #include <QFontMetrics>
 #include <QTextEdit>
-#include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QWidget>
 #include <algorithm>
 #include <string>
 
@@ -17,9 +16,10 @@ namespace qdm {
 namespace {
 
 // A new pop-up window owned by the main window.
-QWidget *NewPopup(TForm1 &form, const QString &caption)
+QWidget *NewPopup(QWidget &owner, const QString &caption)
 {
-    auto *target = new QWidget(&form, Qt::Tool | Qt::WindowStaysOnTopHint);
+    auto *target = new QWidget(&owner, Qt::Tool | Qt::WindowStaysOnTopHint);
+    target->setObjectName(QStringLiteral("PopupAnswer"));
     target->setFont(FixedFont(12));
     target->setWindowTitle(caption);
     auto *layout = new QVBoxLayout(target);
@@ -30,8 +30,9 @@ QWidget *NewPopup(TForm1 &form, const QString &caption)
 
 } // namespace
 
-PopupAnswers::PopupAnswers(TForm1 &Form, PopupAnswerList &Answers, QObject *parent)
-    : QObject(parent), m_form(Form), m_answers(Answers)
+PopupAnswers::PopupAnswers(QWidget &Owner, PopupAnswerList &Answers, std::function<QPoint()> Origin,
+                           QObject *parent)
+    : QObject(parent), m_owner(Owner), m_answers(Answers), m_origin(std::move(Origin))
 {
     connect(&Answers, &PopupAnswerList::AnswerShown, this, &PopupAnswers::ShowPopupAnswer);
     connect(&Answers, &PopupAnswerList::LastAnswerFreed, this, &PopupAnswers::Free);
@@ -46,12 +47,6 @@ std::vector<QWidget *> PopupAnswers::Windows() const
     return windows;
 }
 
-QWidget *PopupAnswers::Last() const
-{
-    const std::vector<QWidget *> windows = Windows();
-    return windows.empty() ? nullptr : windows.back();
-}
-
 void PopupAnswers::Free(int Index)
 {
     if (Index < 0 || Index >= static_cast<int>(m_windows.size()))
@@ -62,11 +57,11 @@ void PopupAnswers::Free(int Index)
 
 void PopupAnswers::ShowPopupAnswer(int Index, bool Made)
 {
-    TForm1 &form = m_form;
+    QWidget &form = m_owner;
     const PopupAnswer &answer = m_answers.At(Index);
-    const QPoint doc = form.DocPanel()->mapTo(&form, QPoint(0, 0));
-    int top = doc.y() + form.DocPanel()->height();
-    int left = form.TreeView1()->width();
+    const QPoint origin = m_origin ? m_origin() : QPoint();
+    int top = origin.y();
+    int left = origin.x();
     // Where the last window before it is now (the user may have moved it),
     // in the main window's coordinates; the window itself when it is shown
     // again.

@@ -67,6 +67,8 @@ PreviewBrowser::Shown PreviewBrowser::Navigate(const std::string &Target)
         ShowDirectory(info.absoluteFilePath());
         return Shown::InPanel;
     }
+    if (!path.isEmpty() && info.isFile() && info.size() > kMaxLaidOutBytes)
+        return Shown::TooLarge;
     if (!path.isEmpty() && info.isFile() && ShowFile(info.absoluteFilePath()))
         return Shown::InPanel;
     return Shown::NotFound;

@@ -22,7 +22,8 @@ class PreviewBrowser : public QTextBrowser {
 public:
     PreviewBrowser(DesktopServices &Desktop, QWidget *parent = nullptr);
 
-    enum class Shown { InPanel, InDesktopBrowser, NotFound };
+    // TooLarge: a file over `kMaxLaidOutBytes`, not shown.
+    enum class Shown { InPanel, InDesktopBrowser, NotFound, TooLarge };
     // Target (Windows-1251): a local path, a "file:" URL or a web address.
     Shown Navigate(const std::string &Target);
     // The location shown, as a URL; empty before anything was shown.
@@ -34,6 +35,10 @@ public:
 
     // The most of a file the browser reads.
     static constexpr qint64 kMaxDocumentBytes = 8 * 1024 * 1024;
+    // The largest document the browser lays out within a moment (a few
+    // tenths of a second; the layout grows faster than the document, to
+    // minutes for a few megabytes). A larger one is not laid out here.
+    static constexpr qint64 kMaxLaidOutBytes = 512 * 1024;
     // The most entries a directory list shows.
     static constexpr int kMaxListedEntries = 2000;
 

@@ -6,6 +6,7 @@
 #include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/PreviewBrowser.h"
 #include "mainwindow/ui/TMyTabSheet.h"
+#include "pages/OpenPages.h"
 #include "widgets/ControlSetters.h"
 
 #include <QAbstractScrollArea>
@@ -127,13 +128,22 @@ PreviewPanel::PreviewPanel(FormPages &Pages, DesktopServices &Desktop, QObject *
 
 void PreviewPanel::CreatePreviewPanel(TMyTabSheet *Page)
 {
-    auto *column = Page ? qobject_cast<QVBoxLayout *>(Page->layout()) : nullptr;
+    if (Page)
+        MakePanel(
+            {Page, Page->Content(), Page->Parts().PreviewPanel, Page->Parts().PreviewSplitter});
+}
+
+// The page's column gets a row below what it holds, with the splitter and
+// the panel; the content joins the row when it is attached.
+void PreviewPanel::MakePanel(const Place &Where)
+{
+    auto *column = qobject_cast<QVBoxLayout *>(Where.Page->layout());
     if (!column)
         return;
     auto *row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    auto *panel = new SidePanel(Page, row);
+    auto *panel = new SidePanel(Where.Page, row);
     auto *inside = new QVBoxLayout(panel);
     inside->setContentsMargins(0, 0, 0, 0);
     inside->setSpacing(0);
@@ -141,12 +151,12 @@ void PreviewPanel::CreatePreviewPanel(TMyTabSheet *Page)
     panel->installEventFilter(this);
     SetWidth(panel, 1);
     panel->hide();
-    auto *splitter = new PreviewSplitter(Page, panel, [this, panel] { Inside(panel); });
+    auto *splitter = new PreviewSplitter(Where.Page, panel, [this, panel] { Inside(panel); });
     row->addWidget(splitter);
     row->addWidget(panel);
     column->addLayout(row, 1);
-    Page->Parts().PreviewPanel = panel;
-    Page->Parts().PreviewSplitter = splitter;
+    Where.Panel = panel;
+    Where.Splitter = splitter;
 }
 
 PreviewBrowser *PreviewPanel::Inside(QWidget *Panel)
@@ -188,14 +198,19 @@ PreviewBrowser *PreviewPanel::Inside(QWidget *Panel)
 
 void PreviewPanel::AttachContent(TMyTabSheet *Page)
 {
-    SidePanel *panel = PanelOf(Page);
-    QWidget *content = Page ? Page->Content() : nullptr;
-    auto *column = Page ? qobject_cast<QVBoxLayout *>(Page->layout()) : nullptr;
-    if (!panel || !content || !column)
+    if (Page)
+        Attach({Page, Page->Content(), Page->Parts().PreviewPanel, Page->Parts().PreviewSplitter});
+}
+
+void PreviewPanel::Attach(const Place &Where)
+{
+    auto *panel = dynamic_cast<SidePanel *>(Where.Panel.data());
+    auto *column = qobject_cast<QVBoxLayout *>(Where.Page->layout());
+    if (!panel || !Where.Content || !column)
         return;
-    column->removeWidget(content);
-    panel->Row->insertWidget(0, content, 1);
-    if (auto *area = qobject_cast<QAbstractScrollArea *>(content)) {
+    column->removeWidget(Where.Content);
+    panel->Row->insertWidget(0, Where.Content, 1);
+    if (auto *area = qobject_cast<QAbstractScrollArea *>(Where.Content)) {
         area->viewport()->setMouseTracking(true);
         area->viewport()->installEventFilter(this);
     }
@@ -206,14 +221,31 @@ PreviewBrowser *PreviewPanel::Browser(TMyTabSheet *Page)
     return Inside(PanelOf(Page));
 }
 
+std::optional<PreviewPanel::Place> PreviewPanel::ActivePlace()
+{
+    if (TMyTabSheet *sheet = m_pages.ActiveSheet())
+        return Place{sheet, sheet->Content(), sheet->Parts().PreviewPanel,
+                     sheet->Parts().PreviewSplitter};
+    QWidget *journal = m_pages.Model().JournalActive() ? m_pages.JournalPage() : nullptr;
+    if (!journal || !journal->layout())
+        return std::nullopt;
+    // The journal's grid, as long as it is the page's only content.
+    QLayoutItem *first = journal->layout()->itemAt(0);
+    QWidget *content = m_journalPanel || !first ? nullptr : first->widget();
+    return Place{journal, content, m_journalPanel, m_journalSplitter};
+}
+
 QWidget *PreviewPanel::ActivePanel() const
 {
-    return PanelOf(m_pages.ActiveSheet());
+    if (const TMyTabSheet *sheet = m_pages.ActiveSheet())
+        return PanelOf(sheet);
+    return m_pages.Model().JournalActive() ? m_journalPanel.data() : nullptr;
 }
 
 int PreviewPanel::QuarterOfActivePage() const
 {
-    const QWidget *page = m_pages.ActiveSheet();
+    const QWidget *panel = ActivePanel();
+    const QWidget *page = panel ? panel->parentWidget() : nullptr;
     return page ? page->contentsRect().width() / 4 : 0;
 }
 
@@ -242,14 +274,14 @@ void PreviewPanel::ShowDirectory(const std::string &Path)
 
 void PreviewPanel::ShowTarget(const std::string &Target, TargetWidth Width)
 {
-    TMyTabSheet *page = m_pages.ActiveSheet();
-    if (!page)
+    const std::optional<Place> place = ActivePlace();
+    if (!place)
         return;
-    if (!ActivePanel()) {
-        CreatePreviewPanel(page);
-        AttachContent(page);
+    if (!place->Panel) {
+        MakePanel(*place);
+        Attach(*place);
     }
-    SidePanel *panel = PanelOf(page);
+    auto *panel = dynamic_cast<SidePanel *>(place->Panel.data());
     PreviewBrowser *browser = Inside(panel);
     if (!browser)
         return;
@@ -259,12 +291,15 @@ void PreviewPanel::ShowTarget(const std::string &Target, TargetWidth Width)
     if (shown == PreviewBrowser::Shown::NotFound && panel->StatusBar)
         panel->StatusBar->showMessage(
             WinToQString(ShellFailureMessage(ShellOutcome::FileNotFound, false, Target)));
+    if (shown == PreviewBrowser::Shown::TooLarge && panel->StatusBar)
+        panel->StatusBar->showMessage(
+            WinToQString("Файл велик для боковой панели и не показан: "_w + Target));
     if (Width == TargetWidth::QuarterOfPage)
         SetWidth(panel, QuarterOfActivePage());
     else if (panel->width() < kShrunkWidth)
         SetWidth(panel, kShrunkWidth);
     panel->show();
-    if (QWidget *splitter = page->Parts().PreviewSplitter) {
+    if (QWidget *splitter = place->Splitter) {
         splitter->setFixedWidth(kSplitterWidth);
         splitter->show();
     }
@@ -325,8 +360,7 @@ void PreviewPanel::PreviewBrowserNavigateComplete(QWidget *Browser, const QStrin
 void PreviewPanel::WidenNearRightEdge(QWidget *Content, int X)
 {
     QWidget *panel = ActivePanel();
-    const TMyTabSheet *page = m_pages.ActiveSheet();
-    if (!panel || !page || !page->Parts().PreviewSplitter)
+    if (!panel)
         return;
     const int quarter = QuarterOfActivePage();
     if (X >= Content->width() - kEdgeZone && quarter > panel->width())

@@ -17,6 +17,8 @@
 #include "mainwindow/ui/FormPagePanelParts.h"
 
 #include <QObject>
+#include <QPointer>
+#include <optional>
 #include <string>
 
 class QWidget;
@@ -47,8 +49,9 @@ public:
     // How wide `ShowTarget` makes the panel: a quarter of the page, or at
     // least 100 pixels (a wider panel keeps its width: an exported document).
     enum class TargetWidth { QuarterOfPage, AtLeastShrunk };
-    // On the active page (a panel made when it has none): Target in the
-    // panel, as wide as Width says.
+    // On the active page, form or journal (a panel made when it has none;
+    // the journal page's is kept here):
+    // Target in the panel, as wide as Width says.
     void ShowTarget(const std::string &Target, TargetWidth Width = TargetWidth::QuarterOfPage);
 
     // The handlers, each on the panel of the active page.
@@ -64,6 +67,17 @@ protected:
     bool eventFilter(QObject *Watched, QEvent *Event) override;
 
 private:
+    // A page that holds a side preview: the page, what it shows, and where
+    // its panel and splitter are kept.
+    struct Place {
+        QWidget *Page;
+        QWidget *Content;
+        QPointer<QWidget> &Panel;
+        QPointer<QWidget> &Splitter;
+    };
+    void MakePanel(const Place &Where);
+    void Attach(const Place &Where);
+    std::optional<Place> ActivePlace();
     QWidget *ActivePanel() const;
     PreviewBrowser *Inside(QWidget *Panel);
     int QuarterOfActivePage() const;
@@ -71,6 +85,8 @@ private:
 
     FormPages &m_pages;
     DesktopServices &m_desktop;
+    QPointer<QWidget> m_journalPanel;
+    QPointer<QWidget> m_journalSplitter;
 };
 
 } // namespace qdm

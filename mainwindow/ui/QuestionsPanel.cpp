@@ -12,11 +12,14 @@
 #include "pages/AnswerDispatcher.h"
 #include "pages/OpenPages.h"
 #include "settings/UserSettingsFile.h"
+#include "widgets/CommandActions.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/OwnedControls.h"
 #include "widgets/ScreenFonts.h"
 #include "widgets/TMyListBox.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QKeyEvent>
 #include <QRegularExpressionValidator>
@@ -224,6 +227,14 @@ bool QuestionsPanel::eventFilter(QObject *Watched, QEvent *Event)
     return false;
 }
 
+bool QuestionsPanel::HoldsFocus() const
+{
+    const TMyTabSheet *page = m_pages.ActiveSheet();
+    const QWidget *panel = page ? page->Parts().QuestionsPanel.data() : nullptr;
+    const QWidget *focus = QApplication::focusWidget();
+    return panel && focus && panel->isAncestorOf(focus);
+}
+
 void QuestionsPanel::MarkActivePageStale(const char *Stamp)
 {
     OpenPages &pages = m_pages.Model();
@@ -237,7 +248,7 @@ void QuestionsPanel::ComboBoxChange(QComboBox *Combo)
     Combo->resize(std::min(width, kMaxComboWidth), Combo->height());
     FlowLayout(Combo->parentWidget(), false, 5);
     MarkActivePageStale("0");
-    m_form.EnableBceButtonClickTimer();
+    m_dispatcher.RefreshFormsSoon();
 }
 
 void QuestionsPanel::EditKeyDown(QWidget *)
@@ -247,7 +258,7 @@ void QuestionsPanel::EditKeyDown(QWidget *)
 
 void QuestionsPanel::ComboBoxDropDown(QComboBox *Combo)
 {
-    m_form.TraceButton()->setChecked(false);
+    m_form.Actions()[Command::TraceButton]->setChecked(false);
     MarkActivePageStale("");
     m_session.AccountToSelect = TextBefore(QStringToWin(Combo->currentText()), " ");
     const std::string form = TrimCopy(QuestionHint(Combo));

@@ -49,6 +49,10 @@ public:
     // answer; when the user asked, the new controls take the focus.
     void ShowQuestions(int Index, const std::string &Head, Asker Who);
 
+    // The keyboard is in a question of the active page (Enter sends the
+    // page's answers there, not the page's Enter command).
+    bool HoldsFocus() const;
+
     // The handlers of the controls and buttons.
     void ComboBoxChange(QComboBox *Combo);
     void ComboBoxDropDown(QComboBox *Combo);

@@ -96,7 +96,7 @@ void TForm1::ServerFormsTreeViewDblClick(QObject *Sender)
     m_dispatcher.SendAndProcess("R " + name, 'R', "TabSheet", Asker::User);
 }
 
-void TForm1::ServerFormsTreeViewChange(QObject *, QTreeWidgetItem *Node)
+void TForm1::ServerFormsTreeViewChange(QTreeWidgetItem *Node)
 {
     // With no node chosen no tab is marked.
     const std::string caption =

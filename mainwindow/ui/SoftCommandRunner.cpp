@@ -4,7 +4,6 @@
 #include "core/Session.h"
 #include "core/TextPieces.h"
 #include "core/Win1251.h"
-#include "mainwindow/KeyMap.h"
 #include "mainwindow/SoftCommands.h"
 #include "mainwindow/ui/DesktopServices.h"
 #include "mainwindow/ui/FormControls.h"
@@ -14,16 +13,14 @@
 #include "mainwindow/ui/TMyTabSheet.h"
 #include "pages/AnswerDispatcher.h"
 #include "pages/OpenPages.h"
-#include "pages/PopupAnswerList.h"
+#include "settings/ReportPeriod.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/OwnedControls.h"
 #include "widgets/TPageControl.h"
 
-#include <QApplication>
 #include <QFileInfo>
 #include <QTextEdit>
 #include <QToolButton>
-#include <exception>
 
 namespace qdm {
 namespace {
@@ -49,14 +46,6 @@ void CollectSlots(const QWidget *Parent, std::bitset<21> &Slots)
     }
 }
 
-bool Within(const QWidget *W, const QWidget *Container)
-{
-    for (; W && Container; W = W->parentWidget())
-        if (W == Container)
-            return true;
-    return false;
-}
-
 } // namespace
 
 SoftCommandRunner::SoftCommandRunner(TForm1 &Form, AnswerDispatcher &Dispatcher, FormPages &Pages,
@@ -67,85 +56,19 @@ SoftCommandRunner::SoftCommandRunner(TForm1 &Form, AnswerDispatcher &Dispatcher,
 {
 }
 
-KeyInput SoftCommandRunner::KeyInputOf(int Key, Qt::KeyboardModifiers Shift) const
+ActivePageKind SoftCommandRunner::KindOfActivePage() const
 {
-    KeyInput in;
-    in.Key = Key;
-    in.ShiftHeld = (Shift & Qt::ShiftModifier) || m_session.KeyHeld == 16;
-    const QWidget *focus = QApplication::focusWidget();
-    const TMyTabSheet *sheet = m_pages.ActiveSheet();
-    if (focus && Within(focus, m_form.CMDRichEdit()))
-        in.Focus = KeyFocus::Console;
-    else if (focus && sheet && Within(focus, sheet->Parts().QuestionsPanel))
-        in.Focus = KeyFocus::QuestionControl;
-    const QWidget *page = m_pages.Model().JournalActive() ? nullptr : sheet;
     if (m_pages.Model().JournalActive())
-        in.Page =
-            m_form.PageControl1()->count() > 0 ? ActivePageKind::Journal : ActivePageKind::None;
-    else
-        in.Page = sheet ? ActivePageKind::Form : ActivePageKind::None;
-    if (page)
-        CollectSlots(page, in.Slots);
-    return in;
+        return m_pages.JournalPage() ? ActivePageKind::Journal : ActivePageKind::None;
+    return m_pages.ActiveSheet() ? ActivePageKind::Form : ActivePageKind::None;
 }
 
-void SoftCommandRunner::FormKeyDown(int Key, Qt::KeyboardModifiers Shift)
+std::bitset<21> SoftCommandRunner::SlotsOfActivePage() const
 {
-    try {
-        RunKey(Key, Shift);
-    } catch (const std::exception &e) {
-        m_session.Dialogs().ShowErrorBox(e.what());
-    }
-}
-
-void SoftCommandRunner::RunKey(int Key, Qt::KeyboardModifiers Shift)
-{
-    const KeyAction a = DispatchKey(KeyInputOf(Key, Shift));
-    if (a.HoldShift)
-        m_session.KeyHeld = 16;
-    OpenPages &pages = m_pages.Model();
-    switch (a.Run) {
-    case KeyAction::Nothing:
-        break;
-    case KeyAction::SoftCommand:
-        if (RunSoftButton(a.Number) && a.DropPendingRefresh)
-            m_form.StopBceButtonClickTimer();
-        break;
-    case KeyAction::NotYetAvailable:
-        m_session.Dialogs().ShowInfo(NotYetAvailableText(a.Number));
-        break;
-    case KeyAction::OpenMenuBar:
-        m_form.OpenMenuBar();
-        break;
-    case KeyAction::Postings:
-        m_form.LeafButton()->click();
-        break;
-    case KeyAction::NewOperation:
-        m_form.NewButton()->click();
-        break;
-    case KeyAction::ReplaceOperation:
-        m_form.ReplaceButton()->click();
-        break;
-    case KeyAction::DeleteOperation:
-        m_form.DeleteButton()->click();
-        break;
-    case KeyAction::SearchHelp:
-        m_form.SearchButtonClick();
-        break;
-    case KeyAction::CloseActivePage:
-        pages.ClosePage(pages.CurrentIndex());
-        break;
-    case KeyAction::JournalEscape:
-        JournalEscape();
-        break;
-    }
-}
-
-void SoftCommandRunner::JournalEscape()
-{
-    if (m_dispatcher.Popups().FreeLast())
-        return;
-    m_pages.Model().ClosePage(m_pages.Model().CurrentIndex());
+    std::bitset<21> taken;
+    if (const TMyTabSheet *page = m_pages.ActiveSheet())
+        CollectSlots(page, taken);
+    return taken;
 }
 
 bool SoftCommandRunner::RunSoftButton(int Code)
@@ -198,6 +121,7 @@ void SoftCommandRunner::JournalJump(const std::string &C)
     if (!jump.Key.empty())
         m_session.CurrentOperationKey = jump.Key;
     const JournalJumpResult r = RunJournalJump(m_session, m_form.link(), jump.Request);
+    KeepCommandYear(m_session, r.Year);
     if (!r.Found) {
         m_session.StatusMessageBeep(r.Failure);
         return;
@@ -208,7 +132,8 @@ void SoftCommandRunner::JournalJump(const std::string &C)
         TForm1::QuietGuard quiet(&m_form);
         m_pages.Model().SetCurrent(kJournalPage);
     }
-    emit JournalJumpAnswered(r.Answer);
+    m_session.CurrentOperationKey = r.Key;
+    emit JournalJumpAnswered(r.Answer, r.Year);
 }
 
 void SoftCommandRunner::OpenDirectory(const std::string &C)
@@ -269,7 +194,7 @@ void SoftCommandRunner::SendRequest(const std::string &C)
 {
     if (C.empty())
         return;
-    m_session.ReportYear = m_session.SecondYear;
+    KeepCommandYear(m_session, m_session.SecondYear);
     const LinkReply reply = m_dispatcher.Requests().Send(
         {C, C[0], "TabSheet", HeaderKind::Options, m_session.NewYearExchangeDir});
     const std::string context =

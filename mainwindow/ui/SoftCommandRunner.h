@@ -1,23 +1,23 @@
-// The main window's key map (`FormKeyDown`, joined to `TForm1::KeyPressed`)
-// and the soft commands of the active page's function buttons
-// (`RunSoftButton`).
+// The soft commands of the active page's function buttons
+// (`RunSoftButton`), which the key map runs (mainwindow/ui/MainKeyMap.h).
 //
-// The key map decides by mainwindow/KeyMap.h; a soft command runs by
-// mainwindow/SoftCommands.h: "#CLOSE" closes the page, "J ..." finds the
-// operation (the later year's books first, then the first year's) and hands
-// it to the journal (`JournalJumpAnswered`), "O ..." hands its line to the
-// editor (`OperationLineChosen`), "DIR", "EXE" and "EML" open a directory, a
-// program or a mail address on the desktop (`DesktopServices`, never through
-// a shell; a program only after the user agreed) or show a side-panel
-// program in the side preview, and anything else is sent to the server and
-// its answer shown. Failures are shown in a box; nothing leaves a handler as
-// an exception.
+// A soft command runs by mainwindow/SoftCommands.h: "#CLOSE" closes the
+// page, "J ..." finds the operation (the later year's books first, then the
+// first year's) and hands it to the journal (`JournalJumpAnswered`), "O ..."
+// hands its line to the editor (`OperationLineChosen`), "DIR", "EXE" and
+// "EML" open a directory, a program or a mail address on the desktop
+// (`DesktopServices`, never through a shell; a program only after the user
+// agreed) or show a side-panel program in the side preview, and anything
+// else is sent to the server and its answer shown. Failures are shown in a
+// box.
 #pragma once
 
-#include <QObject>
-#include <string>
+#include "mainwindow/KeyMap.h"
 
-class QAbstractButton;
+#include <QObject>
+#include <bitset>
+#include <cstdint>
+#include <string>
 
 namespace qdm {
 
@@ -27,7 +27,6 @@ class FormPages;
 class PreviewPanel;
 class Session;
 class TForm1;
-struct KeyInput;
 
 class SoftCommandRunner : public QObject {
     Q_OBJECT
@@ -39,32 +38,29 @@ public:
     // active page; false when the journal page is active or the page has no
     // such button.
     bool RunSoftButton(int Code);
-    // The key map: every key pressed in the main window and every deferred
-    // key of a function button.
-    void FormKeyDown(int Key, Qt::KeyboardModifiers Shift);
 
-    // The key map's view of the window at this moment.
-    KeyInput KeyInputOf(int Key, Qt::KeyboardModifiers Shift) const;
+    // The active page as the key map sees it: none, the journal or a form
+    // page, and the slots (1..20) of its function buttons.
+    ActivePageKind KindOfActivePage() const;
+    std::bitset<21> SlotsOfActivePage() const;
 
 signals:
     // A journal jump found its operation (Answer: the server's answer to
-    // "J O KEY=", from the year that holds it; `ReportYear` says which): the
-    // journal shows the operation's day, its row and the operation
+    // "J O KEY=" from the books of Year, which hold it): the journal shows
+    // the operation's day from those books, its row and the operation
     // (`JournalActions::JumpToOperation`).
-    void JournalJumpAnswered(const std::string &Answer);
+    void JournalJumpAnswered(const std::string &Answer, std::uint16_t Year);
     // An "O " soft command: its operation line is to open in the operation
     // editor (`OpenSoftCommandOperation`, journal/ui/SoftCommandOperation.h).
     void OperationLineChosen(const std::string &Line);
 
 private:
-    void RunKey(int Key, Qt::KeyboardModifiers Shift);
     void RunCommand(const std::string &C);
     void JournalJump(const std::string &C);
     void OpenDirectory(const std::string &C);
     void StartProgram(const std::string &C);
     void OpenMail(const std::string &C);
     void SendRequest(const std::string &C);
-    void JournalEscape();
 
     TForm1 &m_form;
     AnswerDispatcher &m_dispatcher;

@@ -15,10 +15,12 @@
 #include "settings/SettingsKeys.h"
 #include "settings/UserSettingsFile.h"
 #include "settings/WindowPositions.h"
+#include "widgets/CommandActions.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/ControlTag.h"
 #include "widgets/DrawnPicture.h"
 #include "widgets/OwnedControls.h"
+#include "widgets/ScreenCapture.h"
 #include "widgets/ScreenFonts.h"
 #include "widgets/StatusIcons.h"
 #include "widgets/StatusPanel.h"
@@ -57,6 +59,11 @@ namespace qdm {
 namespace {
 
 constexpr char kFormName[] = "Form1";
+// The height of the operation editor's panel, at first.
+constexpr int kEditorHeight = 135;
+// The left pane's pages "ФнК" and "CMD".
+constexpr int kClientFormsPage = 2;
+constexpr int kConsolePage = 3;
 
 template <class T> T *Named(T *w, const char *name)
 {
@@ -67,22 +74,35 @@ template <class T> T *Named(T *w, const char *name)
 // The height of one row of the tool bar.
 constexpr int kToolRowHeight = 35;
 
-// A flat button of the tool bar, 34 x 31, with its picture; Hint is shown
-// as its tool tip ('' none).
-QToolButton *ToolButton(QToolBar *bar, const char *name, const std::string &text,
-                        const std::string &hint = {})
+// A flat button of the tool bar, 34 x 31, with its picture, named Name.
+QToolButton *PlaceToolButton(QToolBar *bar, const char *name)
 {
     auto *b = Named(new FlatToolButton(bar), name);
-    b->setText(WinToQString(text));
     b->setIcon(ToolButtonPicture(QString::fromLatin1(name)));
     b->setIconSize(QSize(ToolPictureSide, ToolPictureSide));
-    if (!hint.empty())
-        b->setToolTip(WinToQString(hint));
     b->setFixedSize(34, 31);
     // A tool bar shows its widgets through actions: visibility goes there.
     QAction *action = bar->addWidget(b);
     action->setObjectName(QString::fromLatin1(name));
     return b;
+}
+
+// The button of a command, following its action.
+QToolButton *ToolButton(QToolBar *bar, CommandActions &actions, Command command)
+{
+    QToolButton *b = PlaceToolButton(bar, CommandActions::NameOf(command));
+    FollowAction(b, actions[command]);
+    return b;
+}
+
+// A check box of the tool bar, following its action.
+QCheckBox *ToolCheckBox(QToolBar *bar, CommandActions &actions, Command command)
+{
+    const char *name = CommandActions::NameOf(command);
+    auto *box = Named(new QCheckBox(bar), name);
+    FollowAction(box, actions[command]);
+    bar->addWidget(box)->setObjectName(QString::fromLatin1(name));
+    return box;
 }
 
 // Page-tab icons by image index: 0 stale (grey), 3 current (green), 5 being
@@ -157,12 +177,6 @@ QTreeWidget *PageTree(QWidget *page, const char *name)
 
 } // namespace
 
-void EnableTimer(QTimer *timer)
-{
-    if (timer && !timer->isActive())
-        timer->start();
-}
-
 TForm1::QuietGuard::QuietGuard(TForm1 *f) : m_form(f)
 {
     if (m_form)
@@ -175,15 +189,18 @@ TForm1::QuietGuard::~QuietGuard()
         --m_form->m_quietPageChanges;
 }
 
-TForm1::TForm1(Session &S, RequestLink &Link, AnswerDispatcher &Dispatcher, QWidget *loginDialog)
-    : QMainWindow(nullptr), m_session(S), m_link(Link), m_dispatcher(Dispatcher),
+TForm1::TForm1(Session &S, RequestLink &Link, CommandActions &Actions, AnswerDispatcher &Dispatcher,
+               QWidget *loginDialog)
+    : QMainWindow(nullptr), m_session(S), m_link(Link), m_actions(Actions),
+      m_dispatcher(Dispatcher),
+      m_popups(*this, Dispatcher.Popups(), [this] { return PopupOrigin(); }),
       m_loginDialog(loginDialog)
 {
     setObjectName(QString::fromLatin1(kFormName));
     resize(DesignSize);
     BuildLayout();
-    BuildTimers();
     ConnectSession();
+    ConnectCommands();
     ConnectDispatcher();
     qApp->installEventFilter(this);
     FormCreate();
@@ -201,22 +218,18 @@ void TForm1::ConnectSession()
     connect(&m_session, &Session::MainCaptionChanged, this, &TForm1::SetMainCaption);
 }
 
-// What the dispatcher asks of the window: its boxes, the deferred refresh
-// of stale pages, the status bar repainted after an answer.
+// What the dispatcher asks of the window: its boxes and the status bar
+// repainted after an answer.
 void TForm1::ConnectDispatcher()
 {
     connect(&m_dispatcher, &AnswerDispatcher::MessageRaised, this,
             [this](const UserMessage &m) { m_session.Dialogs().Show(m); });
-    connect(&m_dispatcher, &AnswerDispatcher::DeferredRefreshAsked, this,
-            &TForm1::EnableBceButtonClickTimer);
-    connect(&m_dispatcher, &AnswerDispatcher::DeferredRefreshCancelled, this,
-            &TForm1::StopBceButtonClickTimer);
     connect(&m_dispatcher, &AnswerDispatcher::AnswerProcessed, this, &TForm1::RepaintStatusBar);
 }
 
 void TForm1::BuildLayout()
 {
-    m_MainMenu1 = new MainMenu(m_session, this);
+    m_MainMenu1 = new MainMenu(m_session, m_actions, this);
     setMenuBar(m_MainMenu1);
     auto *central = new QWidget(this);
     auto *rows = new QVBoxLayout(central);
@@ -257,7 +270,9 @@ void TForm1::BuildToolBars(QWidget *central)
     top->addWidget(m_ToolBar3, 0, 1);
     top->addWidget(m_ToolBar4, 1, 0, 1, 2);
     top->setColumnStretch(0, 1);
-    m_Button1 = ToolButton(m_ToolBar2, "Button1", "eMail");
+    // "eMail": never shown.
+    m_Button1 = PlaceToolButton(m_ToolBar2, "Button1");
+    m_Button1->setText(QStringLiteral("eMail"));
     BuildJournalButtons();
     m_ToolBar2->addSeparator();
     BuildEntryButtons();
@@ -265,7 +280,7 @@ void TForm1::BuildToolBars(QWidget *central)
     BuildPageButtons();
     m_ToolBar2->addSeparator();
     BuildJournalCheckBoxes();
-    m_CloseButton = ToolButton(m_ToolBar3, "CloseButton", "X", "Закрыть"_w);
+    m_CloseButton = ToolButton(m_ToolBar3, m_actions, Command::CloseButton);
     // Exactly the close button's room: it never goes into an overflow menu.
     m_ToolBar3->setFixedWidth(m_ToolBar3->sizeHint().width());
     new SkinnedButtons(m_ToolBar2,
@@ -280,59 +295,50 @@ void TForm1::BuildToolBars(QWidget *central)
 // turnover, print.
 void TForm1::BuildJournalButtons()
 {
-    m_SpeedButton1 = ToolButton(m_ToolBar2, "SpeedButton1", "Ж"_w, "Журнал операций"_w);
-    m_TraceButton = ToolButton(m_ToolBar2, "TraceButton", "Ш"_w, "Открыть шаблон"_w);
-    m_TraceButton->setCheckable(true);
+    m_SpeedButton1 = ToolButton(m_ToolBar2, m_actions, Command::SpeedButton1);
+    m_TraceButton = ToolButton(m_ToolBar2, m_actions, Command::TraceButton);
     m_ToolBar2->addSeparator();
-    m_SpeedButton2 =
-        ToolButton(m_ToolBar2, "SpeedButton2", "Об"_w, "Обороты счетов (__SYS001.RPT)"_w);
-    m_SpeedButton3 = ToolButton(m_ToolBar2, "SpeedButton3", "Пч"_w, "Печать"_w);
+    m_SpeedButton2 = ToolButton(m_ToolBar2, m_actions, Command::SpeedButton2);
+    m_SpeedButton3 = ToolButton(m_ToolBar2, m_actions, Command::SpeedButton3);
 }
 
 // The postings and the operation commands (the last four skinned).
 void TForm1::BuildEntryButtons()
 {
-    m_LeafButton = ToolButton(m_ToolBar2, "LeafButton", "F6", "Проводки операции (F6)"_w);
-    m_NewButton = ToolButton(m_ToolBar2, "NewButton", "N", "Новое (F7)"_w);
-    m_ReplaceButton = ToolButton(m_ToolBar2, "ReplaceButton", "R", "Заменить (Shift F7)"_w);
-    m_InverseButton =
-        ToolButton(m_ToolBar2, "InverseButton", "I", "Инвертировать помеченные операции"_w);
-    m_DeleteButton = ToolButton(m_ToolBar2, "DeleteButton", "D", "Удалить (F8)"_w);
+    m_LeafButton = ToolButton(m_ToolBar2, m_actions, Command::LeafButton);
+    m_NewButton = ToolButton(m_ToolBar2, m_actions, Command::NewButton);
+    m_ReplaceButton = ToolButton(m_ToolBar2, m_actions, Command::ReplaceButton);
+    m_InverseButton = ToolButton(m_ToolBar2, m_actions, Command::InverseButton);
+    m_DeleteButton = ToolButton(m_ToolBar2, m_actions, Command::DeleteButton);
 }
 
 // Search, the document, the calculator, the console; saving and export;
 // the page's font, reload and pin.
 void TForm1::BuildPageButtons()
 {
-    m_SpeedButton7 = ToolButton(m_ToolBar2, "SpeedButton7", "F9", "Поиск (F9)"_w);
-    m_SpeedButton8 = ToolButton(m_ToolBar2, "SpeedButton8", "Д"_w, "Документ"_w);
-    m_SpeedButton9 = ToolButton(m_ToolBar2, "SpeedButton9", "К"_w, "Калькулятор"_w);
-    m_SpeedButton11 = ToolButton(m_ToolBar2, "SpeedButton11", "CMD", "Команды"_w);
+    m_SpeedButton7 = ToolButton(m_ToolBar2, m_actions, Command::SpeedButton7);
+    m_SpeedButton8 = ToolButton(m_ToolBar2, m_actions, Command::SpeedButton8);
+    m_SpeedButton9 = ToolButton(m_ToolBar2, m_actions, Command::SpeedButton9);
+    m_SpeedButton11 = ToolButton(m_ToolBar2, m_actions, Command::SpeedButton11);
     m_ToolBar2->addSeparator();
-    m_SpeedButton10 = ToolButton(m_ToolBar2, "SpeedButton10", "Зп"_w, "Запись"_w);
-    m_Notepad = ToolButton(m_ToolBar2, "Notepad", "T", "Export to Text");
-    m_WordButton = ToolButton(m_ToolBar2, "WordButton", "W", "Экспорт в Word"_w);
-    m_ExcelButton = ToolButton(m_ToolBar2, "ExcelButton", "X", "Экспорт в Excel"_w);
-    m_ExplorerButton = ToolButton(m_ToolBar2, "ExplorerButton", "e", "Экспорт в Browser"_w);
+    m_SpeedButton10 = ToolButton(m_ToolBar2, m_actions, Command::SpeedButton10);
+    m_Notepad = ToolButton(m_ToolBar2, m_actions, Command::Notepad);
+    m_WordButton = ToolButton(m_ToolBar2, m_actions, Command::WordButton);
+    m_ExcelButton = ToolButton(m_ToolBar2, m_actions, Command::ExcelButton);
+    m_ExplorerButton = ToolButton(m_ToolBar2, m_actions, Command::ExplorerButton);
     m_ToolBar2->addSeparator();
-    m_FontButton = ToolButton(m_ToolBar2, "FontButton", "A", "Шрифт"_w);
-    m_ReloadButton = ToolButton(m_ToolBar2, "ReloadButton", "O", "Обновить форму"_w);
-    m_PinButton = ToolButton(m_ToolBar2, "PinButton", "P", "Пришпиль форму"_w);
-    m_PinButton->setCheckable(true);
+    m_FontButton = ToolButton(m_ToolBar2, m_actions, Command::FontButton);
+    m_ReloadButton = ToolButton(m_ToolBar2, m_actions, Command::ReloadButton);
+    m_PinButton = ToolButton(m_ToolBar2, m_actions, Command::PinButton);
 }
 
 // Which journal lines the editor takes.
 void TForm1::BuildJournalCheckBoxes()
 {
-    m_CollectGroupOperationCheckBox = Named(
-        new QCheckBox(WinToQString("Сбор группы"_w), m_ToolBar2), "CollectGroupOperationCheckBox");
-    m_CollectGroupOperationCheckBox->setEnabled(false);
-    m_ToolBar2->addWidget(m_CollectGroupOperationCheckBox)
-        ->setObjectName(QStringLiteral("CollectGroupOperationCheckBox"));
-    m_ForceOneOperationCheckBox = Named(new QCheckBox(WinToQString("Одна операция"_w), m_ToolBar2),
-                                        "ForceOneOperationCheckBox");
-    m_ToolBar2->addWidget(m_ForceOneOperationCheckBox)
-        ->setObjectName(QStringLiteral("ForceOneOperationCheckBox"));
+    m_CollectGroupOperationCheckBox =
+        ToolCheckBox(m_ToolBar2, m_actions, Command::CollectGroupOperationCheckBox);
+    m_ForceOneOperationCheckBox =
+        ToolCheckBox(m_ToolBar2, m_actions, Command::ForceOneOperationCheckBox);
 }
 
 // The left pane: the tree of operation kinds, the two form catalogues and
@@ -351,9 +357,8 @@ void TForm1::BuildLeftPane()
     left->addWidget(m_ToolBar1);
     left->addWidget(m_PageControl2, 1);
 
+    // The tree of operation kinds and the console's edit are placed later.
     m_TabSheet2 = NamedPage("TabSheet2");
-    m_TreeView1 = PageTree(m_TabSheet2, "TreeView1");
-    m_TreeView1->setIndentation(19);
     m_TabSheet3 = NamedPage("TabSheet3");
     m_ServerFormsTreeView = PageTree(m_TabSheet3, "ServerFormsTreeView");
     m_TabSheet4 = NamedPage("TabSheet4");
@@ -363,12 +368,7 @@ void TForm1::BuildLeftPane()
     m_Cmd = NamedPage("Cmd");
     m_CMDPanel = Named(new QWidget(m_Cmd), "CMDPanel");
     m_CMDPanel->setFixedHeight(33);
-    m_CMDRichEdit = Named(new QTextEdit(m_Cmd), "CMDRichEdit");
-    m_CMDRichEdit->setTabChangesFocus(true); // a command has no tabs; Tab moves on
-    m_CMDRichEdit->setAcceptRichText(false);
-    m_CMDRichEdit->setLineWrapMode(QTextEdit::NoWrap);
     m_Cmd->layout()->addWidget(m_CMDPanel);
-    m_Cmd->layout()->addWidget(m_CMDRichEdit);
     m_PageControl2->addTab(m_TabSheet2, WinToQString("Дерево"_w));
     m_PageControl2->addTab(m_TabSheet3, WinToQString("ФнС"_w));
     m_PageControl2->addTab(m_TabSheet4, WinToQString("ФнК"_w));
@@ -376,8 +376,8 @@ void TForm1::BuildLeftPane()
     m_PageControl2->setCurrentWidget(m_Cmd);
 }
 
-// The document area: the operation editor panel over the page control
-// whose page 0 is the journal.
+// The document area: the page control whose page 0 is the journal, under
+// the place of the operation editor's panel.
 void TForm1::BuildDocumentArea()
 {
     m_Panel1 = Named(new QWidget(m_Splitter1), "Panel1");
@@ -390,17 +390,13 @@ void TForm1::BuildDocumentArea()
     m_OperSplitter = Named(new QSplitter(Qt::Vertical, m_Panel1), "OperSplitter");
     m_OperSplitter->setHandleWidth(5);
     doc->addWidget(m_OperSplitter, 1);
-    m_PanelMultiline = Named(new QWidget(m_OperSplitter), "PanelMultiline");
-    m_PanelMultiline->resize(m_PanelMultiline->width(), 135);
+    m_OperSplitter->setChildrenCollapsible(false);
     m_PageControl1 = Named(new TPageControl(m_OperSplitter), "PageControl1");
     m_PageControl1->setUsesScrollButtons(false);
     m_PageControl1->Images = PageStateIcons();
     // Pages come and go with pictures: the pages keep their place.
     m_PageControl1->Tabs()->SetKeepIconRoom(true);
-    m_OperSplitter->setSizes({135, 560});
     m_TabSheet0 = NamedPage("TabSheet0");
-    m_StringGrid1 = Named(new QTableView(m_TabSheet0), "StringGrid1");
-    m_TabSheet0->layout()->addWidget(m_StringGrid1);
     m_PageControl1->addTab(m_TabSheet0, QString());
 }
 
@@ -424,53 +420,75 @@ void TForm1::BuildStatusBar()
     setStatusBar(m_StatusBar1);
 }
 
+// A placed widget takes the place in the focus chain that its place has
+// among the window's own: Tab reaches it in the order of the layout.
+void TForm1::PlaceOperationTree(QWidget *Tree)
+{
+    m_TreeView1 = Tree;
+    QWidget *before = m_ServerFormsTreeView->previousInFocusChain();
+    m_TabSheet2->layout()->addWidget(Tree);
+    QWidget::setTabOrder(before, Tree);
+    Tree->setFont(m_ServerFormsTreeView->font());
+}
+
+void TForm1::PlaceJournal(QWidget *Grid)
+{
+    m_StringGrid1 = Grid;
+    m_TabSheet0->layout()->addWidget(Grid);
+    if (m_TreeView1)
+        QWidget::setTabOrder(m_TreeView1, Grid);
+}
+
+void TForm1::PlaceEditor(QWidget *Panel)
+{
+    m_PanelMultiline = Panel;
+    m_OperSplitter->insertWidget(0, Panel);
+    Panel->resize(Panel->width(), kEditorHeight);
+    m_OperSplitter->setSizes({kEditorHeight, 560});
+}
+
+void TForm1::PlaceConsole(QTextEdit *Edit)
+{
+    m_CMDRichEdit = Edit;
+    m_Cmd->layout()->addWidget(Edit);
+    QWidget::setTabOrder(m_ClientFormsTreeView, Edit);
+}
+
 void TForm1::ConnectControls()
 {
-    connect(m_SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
-    connect(m_SpeedButton7, &QToolButton::clicked, this, [this] { SearchButtonClick(); });
-    connect(m_CloseButton, &QToolButton::clicked, this, [this] { CloseButtonClick(); });
     // The page-change handlers answer the user's choices only: a page the
     // program shows or closes asks for nothing.
     connect(m_PageControl1, &TPageControl::PageChosen, this,
             [this](int) { PageControl1Change(m_PageControl1); });
-    connect(m_PageControl2, &TPageControl::PageChosen, this,
-            [this](int) { PageControl2Change(m_PageControl2); });
+    connect(m_PageControl2, &TPageControl::PageChosen, this, [this](int) { PageControl2Change(); });
     connect(m_Splitter1, &QSplitter::splitterMoved, this, [this](int, int) { Splitter1Moved(); });
+    connect(m_OperSplitter, &QSplitter::splitterMoved, this, &TForm1::EditorSplitterMoved);
     connect(m_ServerFormsTreeView, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem *, int) { ServerFormsTreeViewDblClick(m_ServerFormsTreeView); });
     connect(m_ClientFormsTreeView, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem *, int) { ClientFormsTreeViewDblClick(m_ClientFormsTreeView); });
     connect(m_ServerFormsTreeView, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem *node, QTreeWidgetItem *) {
-                ServerFormsTreeViewChange(m_ServerFormsTreeView, node);
-            });
+            [this](QTreeWidgetItem *node, QTreeWidgetItem *) { ServerFormsTreeViewChange(node); });
 }
 
-void TForm1::BuildTimers()
+// The window's own commands of the tool bar and the menus.
+void TForm1::ConnectCommands()
 {
-    auto timer = [this](const char *name, int ms, bool on, std::function<void()> tick) {
-        auto *t = Named(new QTimer(this), name);
-        t->setInterval(ms);
-        connect(t, &QTimer::timeout, this, std::move(tick));
-        if (on)
-            t->start();
-        return t;
+    auto join = [this](Command C, auto Handler) {
+        connect(m_actions[C], &QAction::triggered, this, Handler);
     };
-    m_AutotrackDelayTimer = timer("AutotrackDelayTimer", 500, false, [this] {
-        m_AutotrackDelayTimer->stop();
-        emit AutotrackDelayTimerTicked();
+    // "Операции" (`N4`) runs the journal button's command.
+    join(Command::SpeedButton1, [this] { SpeedButton1Click(); });
+    join(Command::SpeedButton7, [this] { SearchButtonClick(); });
+    join(Command::Registration, [this] { ShowRegistration(); });
+    join(Command::N11, [this] { close(); });
+    join(Command::N6, [this] { ShowLeftPage(kClientFormsPage); });
+    join(Command::SpeedButton11, [this] {
+        ShowLeftPage(kConsolePage);
+        if (m_CMDRichEdit)
+            m_CMDRichEdit->setFocus();
     });
-    m_BceButtonClickTimer = timer("BceButtonClickTimer", 1000, false, [this] {
-        m_BceButtonClickTimer->stop();
-        m_dispatcher.RefreshForms();
-    });
-    m_FunctionButtonClickTimer = timer("FunctionButtonClickTimer", 1, true, [this] {
-        m_FunctionButtonClickTimer->stop();
-        emit KeyPressed(m_deferredKey, Qt::NoModifier);
-    });
-    m_TimeOutTimer = timer("TimeOutTimer", 1000, true, [this] { emit TimeOutTimerTicked(); });
-    m_TimerToCloseInactive =
-        timer("TimerToCloseInactive", 5000, true, [this] { emit TimerToCloseInactiveTicked(); });
+    join(Command::N18, [this] { CopyMainFormImage(this); });
 }
 
 void TForm1::FormCreate()
@@ -483,7 +501,6 @@ void TForm1::FormCreate()
     m_session.CurrentOperationKey.clear();
     m_session.AccountToSelect.clear();
     m_session.OptionsHeader = StartOptionsHeader();
-    SetTag(m_StringGrid1, -1);
     m_PageControl1->setTabText(0, WinToQString(JournalPageCaption()));
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         m_session.CurrentScreenWidth = screen->geometry().width();
@@ -514,6 +531,12 @@ void TForm1::PutPendingStatusTexts() const
     }
 }
 
+void TForm1::ShowLinkStatus(const LinkStatusIcons &Icons)
+{
+    m_linkIcons = Icons;
+    RepaintStatusBar();
+}
+
 void TForm1::RepaintStatusBar()
 {
     // The link and rate panels show their pictures once the link has
@@ -523,8 +546,8 @@ void TForm1::RepaintStatusBar()
     // The link panel's text as it will be shown (one may be pending).
     const bool pending = m_pendingStatus.size() > 2 && m_pendingStatus[2];
     const bool linkShown = pending ? !m_pendingStatus[2]->isEmpty() : !link->text().isEmpty();
-    link->SetIcon(linkShown ? LinkStateIcon(m_session.ConnectionIcon) : QIcon());
-    rate->SetIcon(m_session.RateText.empty() ? QIcon() : TransferIcon(m_session.RateIcon));
+    link->SetIcon(linkShown ? LinkStateIcon(m_linkIcons.ConnectionIcon) : QIcon());
+    rate->SetIcon(m_linkIcons.RateShown ? TransferIcon(m_linkIcons.RateIcon) : QIcon());
     m_StatusBar1->update();
 }
 
@@ -543,43 +566,11 @@ void TForm1::ShowBusy(bool on)
     }
 }
 
-void TForm1::StopTimeOutTimer()
-{
-    m_TimeOutTimer->stop();
-}
-
-void TForm1::StartTimeOutTimer()
-{
-    if (!m_timeOutOff)
-        m_TimeOutTimer->start(); // a fresh interval after every exchange
-}
-
-void TForm1::SetTimeOutInterval(int Ms)
-{
-    m_timeOutOff = Ms <= 0;
-    if (m_timeOutOff) {
-        m_TimeOutTimer->stop();
-        return;
-    }
-    m_TimeOutTimer->setInterval(Ms);
-    m_TimeOutTimer->start();
-}
-
 void TForm1::SavePosition()
 {
     // A window wider than the desktop (or partly off it) is saved as it
     // will be placed again.
     SaveFormPosition(m_session, kFormName, KeptOnDesktop(RectOf(this), DesktopRect()));
-}
-
-void TForm1::EnableBceButtonClickTimer()
-{
-    EnableTimer(m_BceButtonClickTimer);
-}
-
-void TForm1::StopBceButtonClickTimer()
-{
-    m_BceButtonClickTimer->stop();
 }
 
 void TForm1::HideActivePage()
@@ -601,19 +592,21 @@ void TForm1::ApplyFormFont(const FontInfo &Font)
     const QFont font = ToQFont(Font, this->font());
     for (QWidget *w :
          {static_cast<QWidget *>(m_PageControl1), static_cast<QWidget *>(m_PageControl2),
-          static_cast<QWidget *>(m_StringGrid1), static_cast<QWidget *>(m_TreeView1),
-          static_cast<QWidget *>(m_ClientFormsTreeView),
+          m_StringGrid1.data(), m_TreeView1.data(), static_cast<QWidget *>(m_ClientFormsTreeView),
           static_cast<QWidget *>(m_ServerFormsTreeView), static_cast<QWidget *>(m_CMDRichEdit)})
-        w->setFont(font);
+        if (w)
+            w->setFont(font);
 }
 
 void TForm1::ShowOperationTree(bool Enabled)
 {
     constexpr int kTreeWidth = 200;
-    m_TraceButton->setEnabled(Enabled);
+    m_actions[Command::TraceButton]->setEnabled(Enabled);
     m_Splitter1->setEnabled(Enabled);
-    m_TreeView1->setEnabled(Enabled);
-    m_TreeView1->setVisible(Enabled);
+    if (m_TreeView1) {
+        m_TreeView1->setEnabled(Enabled);
+        m_TreeView1->setVisible(Enabled);
+    }
     m_Panel2->setVisible(Enabled);
     if (!Enabled)
         return;
@@ -622,7 +615,10 @@ void TForm1::ShowOperationTree(bool Enabled)
     // A user's first step is choosing a kind: the keyboard starts in the
     // tree unless the user has already put it elsewhere. Tab goes from the
     // tree to the editor (once open) and the journal.
-    QWidget::setTabOrder(m_TreeView1, m_StringGrid1);
+    if (!m_TreeView1)
+        return;
+    if (m_StringGrid1)
+        QWidget::setTabOrder(m_TreeView1, m_StringGrid1);
     QWidget *focus = focusWidget();
     if (!focus || qobject_cast<QToolButton *>(focus))
         m_TreeView1->setFocus(Qt::OtherFocusReason);
@@ -673,12 +669,11 @@ void TForm1::SelectServerFormNode(const std::string &Caption)
     SelectNodeContaining(m_ServerFormsTreeView, Caption);
 }
 
-void TForm1::OfferAccountEditing(const std::string &NewHint, const std::string &ReplaceHint)
+QPoint TForm1::PopupOrigin() const
 {
-    m_NewButton->setEnabled(true);
-    m_NewButton->setToolTip(WinToQString(NewHint));
-    m_ReplaceButton->setEnabled(true);
-    m_ReplaceButton->setToolTip(WinToQString(ReplaceHint));
+    const QPoint doc = m_DocPanel->mapTo(this, QPoint(0, 0));
+    const int treeWidth = m_TreeView1 ? m_TreeView1->width() : 0;
+    return QPoint(treeWidth, doc.y() + m_DocPanel->height());
 }
 
 void TForm1::FormShow()
@@ -722,21 +717,21 @@ void TForm1::FormActivate()
     // The tree's width: that of the left pane's current page, which the tree
     // fills when it is shown (a hidden page keeps a stale size).
     const QWidget *page = m_PageControl2->currentWidget();
-    const int treeWidth = m_TreeView1->isVisible() || !page ? m_TreeView1->width() : page->width();
+    const int treeWidth = (m_TreeView1 && m_TreeView1->isVisible()) || !page
+                              ? (m_TreeView1 ? m_TreeView1->width() : 0)
+                              : page->width();
     if (!m_StatusPanels.empty())
         static_cast<StatusPanel *>(m_StatusPanels[0])->SetPanelWidth(treeWidth + 6);
 }
 
-void TForm1::FormCloseQuery(QObject *, bool &CanClose)
+bool TForm1::FormCloseQuery()
 {
-    if (m_loginDialog && m_loginDialog->isVisible()) {
-        CanClose = true;
-        return;
-    }
-    CanClose = m_session.Dialogs().AskYesNo("Вы уверены, что хотите завершить работу?"_w);
+    if (m_loginDialog && m_loginDialog->isVisible())
+        return true;
+    return m_session.Dialogs().AskYesNo("Вы уверены, что хотите завершить работу?"_w);
 }
 
-void TForm1::FormClose(QObject *)
+void TForm1::FormClose()
 {
     EndOfRun();
 }
@@ -811,13 +806,16 @@ void TForm1::RelayoutMainWindow()
     if (!m_created)
         return;
     emit RelayoutStarted();
-    FlowLayout(m_PanelMultiline, true, 5);
+    if (m_PanelMultiline)
+        FlowLayout(m_PanelMultiline, true, 5);
     FitMultilineRichEdit();
     emit RelayoutFinished();
 }
 
 void TForm1::FitMultilineRichEdit()
 {
+    if (!m_PanelMultiline)
+        return;
     for (QWidget *w : ChildWidgets(m_PanelMultiline)) {
         if (auto *edit = qobject_cast<QTextEdit *>(w)) {
             edit->resize(m_PanelMultiline->width() - 20, edit->height());
@@ -826,11 +824,9 @@ void TForm1::FitMultilineRichEdit()
     }
 }
 
-void TForm1::Splitter1CanResize(QObject *, int &NewSize, bool &Accept)
+int TForm1::Splitter1CanResize(int NewSize)
 {
-    if (NewSize < 31)
-        NewSize = 31;
-    Accept = true;
+    return std::max(NewSize, 31);
 }
 
 void TForm1::Splitter1Moved()
@@ -853,24 +849,19 @@ void TForm1::PageControl1Change(QObject *)
                          QStringToWin(m_PageControl1->tabText(m_PageControl1->currentIndex())) ==
                              JournalPageCaption();
     if (journal) {
-        m_NewButton->setEnabled(true);
-        m_NewButton->setToolTip(WinToQString("Новая операция (F7)"_w));
-        m_ReplaceButton->setEnabled(true);
-        m_ReplaceButton->setToolTip(WinToQString("Заменить операцию (Shift-F7)"_w));
-        m_DeleteButton->setEnabled(true);
-        UpdateDeleteButtonHint();
-        m_PinButton->setChecked(false);
+        m_actions[Command::NewButton]->setEnabled(true);
+        m_actions.SetHint(Command::NewButton, "Новая операция (F7)"_w);
+        m_actions[Command::ReplaceButton]->setEnabled(true);
+        m_actions.SetHint(Command::ReplaceButton, "Заменить операцию (Shift-F7)"_w);
+        m_actions[Command::DeleteButton]->setEnabled(true);
+        UpdateDeleteHint(m_actions, m_session);
+        m_actions[Command::PinButton]->setChecked(false);
     } else if (const FormPage *p = m_dispatcher.Pages().Current(); p && !p->FormName.empty()) {
-        m_PinButton->setChecked(ReadActivePagePin(m_session, m_dispatcher.Pages()));
+        m_actions[Command::PinButton]->setChecked(
+            ReadActivePagePin(m_session, m_dispatcher.Pages()));
     }
     if (m_quietPageChanges == 0)
         m_dispatcher.RefreshChosenPage();
-}
-
-void TForm1::UpdateDeleteButtonHint()
-{
-    m_DeleteButton->setToolTip(
-        WinToQString(m_session.SelectedAccount + "\r\n" + m_session.SelectedStamp));
 }
 
 void TForm1::SpeedButton1Click()
@@ -887,17 +878,35 @@ void TForm1::SpeedButton1Click()
         QuietGuard quiet(this);
         m_PageControl1->setCurrentIndex(i);
     }
-    PageControl1Change(m_SpeedButton1);
+    PageControl1Change(m_actions[Command::SpeedButton1]);
 }
 
-void TForm1::PageControl2Change(QObject *)
+void TForm1::PageControl2Change()
 {
     const int index = m_PageControl2->currentIndex();
     if (index < 0)
         return;
-    if (m_PageControl2->tabText(index) == QStringLiteral("CMD"))
+    if (m_PageControl2->tabText(index) == QStringLiteral("CMD") && m_CMDRichEdit)
         m_CMDRichEdit->setFocus();
     WriteUserInteger(m_session, keys::TreeOrCMD.Section, keys::TreeOrCMD.Key, index);
+}
+
+// The page is chosen by the program, not by the user: the page-change
+// handler does not run, and [Layout] keeps the user's choice.
+void TForm1::ShowLeftPage(int Index)
+{
+    if (Index >= 0 && Index < m_PageControl2->count())
+        m_PageControl2->setCurrentIndex(Index);
+}
+
+void TForm1::ShowRegistration()
+{
+    QWidget *dialog = m_loginDialog;
+    if (!dialog)
+        return;
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
 }
 
 void TForm1::ForgetUserPages()
@@ -911,12 +920,6 @@ void TForm1::OpenMenuBar()
     const QList<QAction *> menus = m_MainMenu1->actions();
     if (!menus.isEmpty())
         m_MainMenu1->setActiveAction(menus.first());
-}
-
-void TForm1::CloseButtonClick()
-{
-    m_deferredKey = 27;
-    emit KeyPressed(27, Qt::NoModifier);
 }
 
 void TForm1::SearchButtonClick()
@@ -939,13 +942,11 @@ void TForm1::showEvent(QShowEvent *e)
 
 void TForm1::closeEvent(QCloseEvent *e)
 {
-    bool canClose = true;
-    FormCloseQuery(this, canClose);
-    if (!canClose) {
+    if (!FormCloseQuery()) {
         e->ignore();
         return;
     }
-    FormClose(this);
+    FormClose();
     e->accept();
     emit Closed();
 }

@@ -1,19 +1,23 @@
-// The main window: its fixed layout, its timers, its life cycle (create,
-// first show, activation, close) and the two page-change handlers.
+// The main window: the shell of the program. It owns its fixed layout (the
+// tool bars, the left pane with its page control and catalogues, the
+// document area with its splitter and page control, the menu bar, the status
+// bar) and lays out what the other parts make and place in it: the tree of
+// operation kinds (`PlaceOperationTree`), the journal (`PlaceJournal`), the
+// operation editor (`PlaceEditor`) and the console (`PlaceConsole`). It runs
+// the window's life cycle (create, first show, activation, close), its two
+// page-change handlers and its own commands (widgets/CommandActions.h): the
+// journal button and "Операции", the search button, "Регистрация", "Выход",
+// the two shortcuts of the left pane and "Копировать окно".
 //
-// It is made with the session, the link and the answer dispatcher
-// (pages/AnswerDispatcher.h), which the program owns: a page the user turns
-// to is asked for through it, and its deferred refresh of stale pages runs
-// on the window's `BceButtonClickTimer`. It shows the session's messages
-// (status panels, caption, beep) and the dispatcher's (boxes, the status
-// bar after an answer). The form pages of `PageControl1` are drawn by the
-// pages' view (mainwindow/ui/FormPages.h), which the program makes after it.
-//
-// Other windows read its controls through the const accessors below and
-// change them through its slots; none of them assigns or re-lays out a
-// control of the main window directly. Work that belongs to later parts of
-// the program (the key map, the journal, open-form saving, the idle timers)
-// is announced by the signals below; an unconnected signal does nothing.
+// No other part reads or changes its widgets. It is made with the session,
+// the link, the commands and the answer dispatcher (pages/AnswerDispatcher.h),
+// which the program owns: a page the user turns to is asked for through it.
+// It shows the session's messages (status panels, caption, beep), the
+// dispatcher's (boxes, the status bar after an answer) and the pop-up
+// answers (mainwindow/ui/PopupAnswers.h). Its page control `PageControl1` is
+// where the form pages' view (mainwindow/ui/FormPages.h), which the program
+// makes after it, places a sheet per page. Work of other parts is announced
+// by the signals below; an unconnected signal does nothing.
 //
 // Qt differences handled here:
 // * The page-change handlers run on the user's choices of a page
@@ -23,15 +27,15 @@
 //   `PageControl1Change` sets the buttons but refreshes no page; nor does
 //   it while the dispatcher is at work (`RefreshChosenPage`).
 // * The key preview is an application event filter that never consumes a key.
-// * Enabling a timer that already runs leaves it running (`EnableTimer`).
 #pragma once
 
 #include "core/FontInfo.h"
+#include "link/LinkStatus.h"
+#include "mainwindow/ui/PopupAnswers.h"
 
 #include <QMainWindow>
 #include <QPointer>
 #include <QSize>
-#include <QTimer>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,7 +44,6 @@ class QLabel;
 class QCheckBox;
 class QSplitter;
 class QStatusBar;
-class QTableView;
 class QTextEdit;
 class QToolBar;
 class QToolButton;
@@ -50,6 +53,7 @@ class QTreeWidgetItem;
 namespace qdm {
 
 class AnswerDispatcher;
+class CommandActions;
 class MainMenu;
 class RequestLink;
 class Session;
@@ -57,8 +61,6 @@ class TPageControl;
 struct ServerFormsNode;
 struct ClientFormsNode;
 
-// Starts a stopped timer; a running one keeps its phase.
-void EnableTimer(QTimer *timer);
 // The Windows virtual-key code of a Qt key (the codes the key map uses:
 // 27 Esc, 13 Enter, 16 Shift, 20 Caps Lock, 112..123 F1..F12, 111 the
 // numeric pad's "/", letters and digits as their capitals); 0 for a key
@@ -70,7 +72,7 @@ class TForm1 : public QMainWindow {
 public:
     // `loginDialog` is the window shown modeless at the first show; the main
     // window closes without asking while it is visible.
-    TForm1(Session &S, RequestLink &Link, AnswerDispatcher &Dispatcher,
+    TForm1(Session &S, RequestLink &Link, CommandActions &Actions, AnswerDispatcher &Dispatcher,
            QWidget *loginDialog = nullptr);
     ~TForm1() override;
 
@@ -79,83 +81,23 @@ public:
 
     Session &session() const { return m_session; }
     RequestLink &link() const { return m_link; }
+    // The commands of the tool bar and the menus (widgets/CommandActions.h).
+    CommandActions &Actions() const { return m_actions; }
+    // The document area's page control: page 0 is the journal's, the form
+    // pages' view places a sheet per open page after it.
+    TPageControl &PageControl1() const { return *m_PageControl1; }
 
-    // Components, by their component names (read access).
-    MainMenu *MainMenu1() const { return m_MainMenu1; }
-    QWidget *Panel3() const { return m_Panel3; }
-    QToolBar *ToolBar2() const { return m_ToolBar2; }
-    QToolBar *ToolBar3() const { return m_ToolBar3; }
-    // The tool bar's second row: shown when the window is too narrow for one.
-    QToolBar *ToolBar4() const { return m_ToolBar4; }
-    QToolButton *CloseButton() const { return m_CloseButton; }
-    QToolButton *Button1() const { return m_Button1; }
-    QToolButton *SpeedButton1() const { return m_SpeedButton1; }   // the journal
-    QToolButton *TraceButton() const { return m_TraceButton; }     // autotrack, a toggle
-    QToolButton *LeafButton() const { return m_LeafButton; }       // postings (F6)
-    QToolButton *SpeedButton2() const { return m_SpeedButton2; }   // account turnover
-    QToolButton *SpeedButton3() const { return m_SpeedButton3; }   // print
-    QToolButton *SpeedButton9() const { return m_SpeedButton9; }   // calculator
-    QToolButton *SpeedButton11() const { return m_SpeedButton11; } // commands
-    QToolButton *SpeedButton10() const { return m_SpeedButton10; } // save the page
-    // Export to a text editor, Word, Excel and a browser.
-    QToolButton *Notepad() const { return m_Notepad; }
-    QToolButton *WordButton() const { return m_WordButton; }
-    QToolButton *ExcelButton() const { return m_ExcelButton; }
-    QToolButton *ExplorerButton() const { return m_ExplorerButton; }
-    QToolButton *FontButton() const { return m_FontButton; }
-    QToolButton *ReloadButton() const { return m_ReloadButton; }
-    QToolButton *SpeedButton8() const { return m_SpeedButton8; } // the document
-    QCheckBox *CollectGroupOperationCheckBox() const { return m_CollectGroupOperationCheckBox; }
-    QCheckBox *ForceOneOperationCheckBox() const { return m_ForceOneOperationCheckBox; }
-    QToolButton *NewButton() const { return m_NewButton; }
-    QToolButton *ReplaceButton() const { return m_ReplaceButton; }
-    QToolButton *DeleteButton() const { return m_DeleteButton; }
-    QToolButton *InverseButton() const { return m_InverseButton; }
-    QToolButton *PinButton() const { return m_PinButton; }       // a toggle
-    QToolButton *SpeedButton7() const { return m_SpeedButton7; } // search
-    QWidget *Panel2() const { return m_Panel2; }
-    QToolBar *ToolBar1() const { return m_ToolBar1; }
-    TPageControl *PageControl2() const { return m_PageControl2; }
-    QWidget *TabSheet2() const { return m_TabSheet2; }
-    QTreeWidget *TreeView1() const { return m_TreeView1; }
-    QWidget *TabSheet3() const { return m_TabSheet3; }
-    QTreeWidget *ServerFormsTreeView() const { return m_ServerFormsTreeView; }
-    QWidget *TabSheet4() const { return m_TabSheet4; }
-    QTreeWidget *ClientFormsTreeView() const { return m_ClientFormsTreeView; }
-    QWidget *Cmd() const { return m_Cmd; }
-    QWidget *CMDPanel() const { return m_CMDPanel; }
-    QTextEdit *CMDRichEdit() const { return m_CMDRichEdit; }
-    QSplitter *Splitter1() const { return m_Splitter1; }
-    QWidget *Panel1() const { return m_Panel1; }
-    QWidget *DocPanel() const { return m_DocPanel; }
-    QWidget *PanelMultiline() const { return m_PanelMultiline; }
-    QSplitter *OperSplitter() const { return m_OperSplitter; }
-    TPageControl *PageControl1() const { return m_PageControl1; }
-    QWidget *TabSheet0() const { return m_TabSheet0; }
-    // The journal grid and the operation-kinds tree are placed here; the
-    // journal (journal/ui/JournalWindows.h) gives them their model, items
-    // and look.
-    QTableView *StringGrid1() const { return m_StringGrid1; }
-    QStatusBar *StatusBar1() const { return m_StatusBar1; }
-    // Four `StatusPanel`s (widgets/StatusPanel.h), with the texts given
-    // them so far (a text still pending goes on first).
-    const std::vector<QLabel *> &StatusPanels() const
-    {
-        PutPendingStatusTexts();
-        return m_StatusPanels;
-    }
+    // Placement points. The tree of operation kinds fills the left pane's
+    // page "Дерево"; the journal's grid fills the journal page; the editor's
+    // panel `PanelMultiline` sits above the page control, `OperSplitter`
+    // between them (the panel keeps its own minimum height); the console's
+    // edit `CMDRichEdit` fills the page "CMD" under `CMDPanel`. Tab goes from
+    // the tree to the journal.
+    void PlaceOperationTree(QWidget *Tree);
+    void PlaceJournal(QWidget *Grid);
+    void PlaceEditor(QWidget *Panel);
+    void PlaceConsole(QTextEdit *Edit);
 
-    QTimer *AutotrackDelayTimer() const { return m_AutotrackDelayTimer; }
-    QTimer *BceButtonClickTimer() const { return m_BceButtonClickTimer; }
-    QTimer *FunctionButtonClickTimer() const { return m_FunctionButtonClickTimer; }
-    QTimer *TimeOutTimer() const { return m_TimeOutTimer; }
-    QTimer *TimerToCloseInactive() const { return m_TimerToCloseInactive; }
-
-    // The key the function-button timer hands to the key map.
-    int DeferredKey() const { return m_deferredKey; }
-    void SetDeferredKey(int key) { m_deferredKey = key; }
-
-    QWidget *LoginDialog() const { return m_loginDialog; }
     // The login dialog is created after the main window.
     void SetLoginDialog(QWidget *dialog) { m_loginDialog = dialog; }
 
@@ -176,19 +118,22 @@ public:
     void FormCreate();
     void FormShow();
     void FormActivate();
-    void FormCloseQuery(QObject *Sender, bool &CanClose);
+    // True when the window may close: at once while the login dialog is
+    // shown, else when the user agrees.
+    bool FormCloseQuery();
     // Runs the end of the run (`EndOfRun`).
-    void FormClose(QObject *Sender);
+    void FormClose();
     void FormResize();
-    void FitToolBarRows();
-    QAction *FontButtonAction() const;
     void RelayoutMainWindow();
     void FitMultilineRichEdit();
     void Splitter1Moved();
-    void Splitter1CanResize(QObject *Sender, int &NewSize, bool &Accept);
+    // The width the left pane takes for a proposed NewSize (never below 31).
+    static int Splitter1CanResize(int NewSize);
     void PageControl1Change(QObject *Sender);
-    void PageControl2Change(QObject *Sender);
-    void CloseButtonClick();
+    void PageControl2Change();
+    // The left pane shows its page Index (0 "Дерево" .. 3 "CMD") as the
+    // program chooses it: [Layout] keeps the user's choice.
+    void ShowLeftPage(int Index);
     void SearchButtonClick();
     // The menu bar's first menu opens, for the keyboard (F10, Alt alone).
     void OpenMenuBar();
@@ -198,20 +143,12 @@ public:
     void ForgetUserPages();
     // The server-forms catalogue (ServerFormsCatalogue.cpp).
     void ServerFormsTreeViewDblClick(QObject *Sender);
-    void ServerFormsTreeViewChange(QObject *Sender, QTreeWidgetItem *Node);
+    void ServerFormsTreeViewChange(QTreeWidgetItem *Node);
     // The client-forms catalogue (ClientFormsCatalogue.cpp): the selected
     // form opened as a page.
     void ClientFormsTreeViewDblClick(QObject *Sender);
 
 public slots:
-    // A journal look was chosen (the login, the options window): announced
-    // as `JournalLookChosen`.
-    void ChooseJournalView(bool Traditional, bool Table)
-    {
-        emit JournalLookChosen(Traditional, Table);
-    }
-    // The form list's account editor changed: announced as `AccountEditChanged`.
-    void AnnounceAccountEditChange(QWidget *Edit) { emit AccountEditChanged(Edit); }
     // The end-of-run steps, once per run whatever ends it (the window's
     // close, or the program asked to quit): the position saved (kept on the
     // desktop), `RunEnding` (the open forms are recorded), `RunEnded` (the
@@ -220,27 +157,14 @@ public slots:
     // A fatal end: the end-of-run steps are not run, so nothing saved is
     // overwritten.
     void ForgoEndOfRun();
-    // Text into status panel `panel`; the panel only grows. A request sets
-    // a dozen texts in turn (the link's steps, the fill's progress), which
-    // the window cannot show before its next paint: each panel takes the
-    // last of them before the window paints again or anyone reads it.
-    void StatusText(const std::string &text, int panel);
+    // The link's and rate panels draw Icons from now on, at once.
+    void ShowLinkStatus(const LinkStatusIcons &Icons);
     void RepaintStatusBar();
     void SetMainCaption(const std::string &caption);
     // The hourglass over the whole program while the link waits.
     void ShowBusy(bool on);
-    void StopTimeOutTimer();
-    // A fresh interval; nothing while the time-out is off.
-    void StartTimeOutTimer();
-    // The idle time-out's interval (the user's minutes): running with it
-    // when Ms is above 0, switched off (and not started again by the link)
-    // when it is 0.
-    void SetTimeOutInterval(int Ms);
     // The window's position into "qdm.ini".
     void SavePosition();
-    // The deferred refresh of stale form pages (`RefreshForms`).
-    void EnableBceButtonClickTimer();
-    void StopBceButtonClickTimer();
     // Around the login's first batch the active page is hidden, then shown.
     void HideActivePage();
     void ShowActivePage();
@@ -256,8 +180,6 @@ public slots:
     // The journal button: the journal page shown and made active, then the
     // page-change handler (which refreshes it).
     void SpeedButton1Click();
-    // The delete button's hint: the selected account and operation key.
-    void UpdateDeleteButtonHint();
     // The client-forms tree emptied, with its root "Формы на клиенте".
     void ResetClientForms();
     // The client-forms tree: its root "Формы на клиенте" with Root's
@@ -268,16 +190,13 @@ public slots:
     // Selects the first node of the server-forms tree whose text holds
     // Caption (`SelectNodeContaining`).
     void SelectServerFormNode(const std::string &Caption);
-    // The account editor of a form line offers New and Replace with these
-    // hints (Windows-1251).
-    void OfferAccountEditing(const std::string &NewHint, const std::string &ReplaceHint);
 
 signals:
     // The window has closed: the program ends its message loop.
     void Closed();
     // Hooks of later parts (see the README, "Where later windows attach").
-    // Every key pressed in the window, before the focused control sees it,
-    // and the deferred key of a function button: the key map.
+    // Every key pressed in the window, before the focused control sees it:
+    // the key map.
     void KeyPressed(int Key, Qt::KeyboardModifiers Shift);
     // At the end of the run, after the position is saved: first RunEnding
     // (the pages are still open: they are recorded), then RunEnded (the
@@ -288,16 +207,8 @@ signals:
     // column widths) and ended (the journal's columns fit).
     void RelayoutStarted();
     void RelayoutFinished();
-    // The ticks of the idle time-out, the page auto-close and autotrack.
-    void TimeOutTimerTicked();
-    void TimerToCloseInactiveTicked();
-    void AutotrackDelayTimerTicked();
-    // The journal's look was chosen (the login, the options window's
-    // "Вид журнала"): the journal sets its columns.
-    void JournalLookChosen(bool Traditional, bool Table);
-    // The text of the account editor's "EditN1" or "EditN2" changed (the
-    // form list announces it): the tool bar's account hints follow it.
-    void AccountEditChanged(QWidget *Edit);
+    // `OperSplitter` was moved: the editor fits its grid to its panel.
+    void EditorSplitterMoved();
     // The pages of the user before were let go: the editor empties itself.
     void UserPagesForgotten();
 
@@ -319,18 +230,32 @@ private:
     void BuildDocumentArea();
     void BuildStatusBar();
     void ConnectControls();
-    void BuildTimers();
+    void ConnectCommands();
     void ConnectSession();
     void ConnectDispatcher();
+    void FitToolBarRows();
+    QAction *FontButtonAction() const;
+    void ShowRegistration();
+    // Text into status panel `panel`; the panel only grows. A request sets
+    // a dozen texts in turn (the link's steps, the fill's progress), which
+    // the window cannot show before its next paint: each panel takes the
+    // last of them before the window paints again.
+    void StatusText(const std::string &text, int panel);
+    void PutPendingStatusTexts() const;
+    // Where the first pop-up answer window goes: below the document area,
+    // right of the tree.
+    QPoint PopupOrigin() const;
 
     Session &m_session;
     RequestLink &m_link;
+    CommandActions &m_actions;
     AnswerDispatcher &m_dispatcher;
     MainMenu *m_MainMenu1 = nullptr;
 
     QWidget *m_Panel3 = nullptr;
     QToolBar *m_ToolBar2 = nullptr;
     QToolBar *m_ToolBar3 = nullptr;
+    // The tool bar's second row: shown when the window is too narrow for one.
     QToolBar *m_ToolBar4 = nullptr;
     QToolButton *m_CloseButton = nullptr;
     QToolButton *m_Button1 = nullptr;
@@ -361,37 +286,32 @@ private:
     QToolBar *m_ToolBar1 = nullptr;
     TPageControl *m_PageControl2 = nullptr;
     QWidget *m_TabSheet2 = nullptr;
-    QTreeWidget *m_TreeView1 = nullptr;
     QWidget *m_TabSheet3 = nullptr;
     QTreeWidget *m_ServerFormsTreeView = nullptr;
     QWidget *m_TabSheet4 = nullptr;
     QTreeWidget *m_ClientFormsTreeView = nullptr;
     QWidget *m_Cmd = nullptr;
     QWidget *m_CMDPanel = nullptr;
-    QTextEdit *m_CMDRichEdit = nullptr;
     QSplitter *m_Splitter1 = nullptr;
     QWidget *m_Panel1 = nullptr;
     QWidget *m_DocPanel = nullptr;
-    QWidget *m_PanelMultiline = nullptr;
     QSplitter *m_OperSplitter = nullptr;
     TPageControl *m_PageControl1 = nullptr;
     QWidget *m_TabSheet0 = nullptr;
-    QTableView *m_StringGrid1 = nullptr;
     QStatusBar *m_StatusBar1 = nullptr;
     std::vector<QLabel *> m_StatusPanels;
+    // What the other parts placed: `TreeView1`, `StringGrid1`,
+    // `PanelMultiline`, `CMDRichEdit`.
+    QPointer<QWidget> m_TreeView1;
+    QPointer<QWidget> m_StringGrid1;
+    QPointer<QWidget> m_PanelMultiline;
+    QPointer<QTextEdit> m_CMDRichEdit;
     // The texts given since the panels were last set, by panel.
     mutable std::vector<std::optional<QString>> m_pendingStatus;
+    LinkStatusIcons m_linkIcons; // the link's, as last reported
     mutable bool m_statusPutPosted = false;
-    void PutPendingStatusTexts() const;
 
-    QTimer *m_AutotrackDelayTimer = nullptr;
-    QTimer *m_BceButtonClickTimer = nullptr;
-    QTimer *m_FunctionButtonClickTimer = nullptr;
-    QTimer *m_TimeOutTimer = nullptr;
-    QTimer *m_TimerToCloseInactive = nullptr;
-
-    int m_deferredKey = 0;
-    bool m_timeOutOff = false;
+    PopupAnswers m_popups;
     QPointer<QWidget> m_loginDialog;
     QPointer<QWidget> m_hiddenPage;
     bool m_created = false;

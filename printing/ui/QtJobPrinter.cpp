@@ -13,6 +13,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <cmath>
+#include <utility>
 
 namespace qdm {
 namespace {
@@ -152,6 +153,12 @@ QString QtJobPrinter::NumberedFile(int pageNumber) const
 
 bool QtJobPrinter::BeginDocument(int pageNumber, std::string &why)
 {
+    // A run of no pages: Qt's printers put out a sheet for every document
+    // begun, so this one, which is to hold no page, is not handed to them.
+    if (m_runPages == 0) {
+        m_emptyDocument = true;
+        return true;
+    }
     // One document per page to a file: each page gets a file of its own
     // rather than overwriting the last.
     if (!m_runFile.isEmpty())
@@ -177,6 +184,8 @@ bool QtJobPrinter::NewPage(std::string &why)
 
 bool QtJobPrinter::EndDocument(std::string &why)
 {
+    if (std::exchange(m_emptyDocument, false))
+        return true;
     m_canvas.reset();
     if (!m_painter.isActive()) {
         why = "Документ не был начат."_w;
@@ -194,6 +203,7 @@ bool QtJobPrinter::EndDocument(std::string &why)
 
 void QtJobPrinter::RunStarted(int pages, std::function<void()> abort)
 {
+    m_runPages = pages;
     m_runFile = m_printer->outputFileName();
     m_written.clear();
     if (!WidgetsRunning())
@@ -217,6 +227,7 @@ void QtJobPrinter::LetAbortThrough()
 
 void QtJobPrinter::RunEnded()
 {
+    m_emptyDocument = false;
     m_progress.reset();
     if (!m_runFile.isEmpty())
         m_printer->setOutputFileName(m_runFile);

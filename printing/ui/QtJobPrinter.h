@@ -94,8 +94,10 @@ private:
     QPainter m_painter;
     std::unique_ptr<QPainterCanvas> m_canvas;
     NullCanvas m_idleCanvas;
-    QString m_runFile;     // output file of the run before numbering
-    QStringList m_written; // files a stand-in wrote in this run
+    int m_runPages = -1;          // pages of the running run
+    bool m_emptyDocument = false; // a document of no pages is open
+    QString m_runFile;            // output file of the run before numbering
+    QStringList m_written;        // files a stand-in wrote in this run
     std::unique_ptr<PrintProgressWindow> m_progress;
 };
 

@@ -5,41 +5,49 @@
 #include "core/Session.h"
 #include "core/Win1251.h"
 #include "mainwindow/ui/CommandDesktop.h"
+#include "mainwindow/ui/PreviewBrowser.h"
 #include "mainwindow/ui/PreviewPanel.h"
-#include "mainwindow/ui/TForm1.h"
 #include "pages/AnswerDispatcher.h"
 #include "pages/OpenPages.h"
 #include "reports/ExcelBlocks.h"
 #include "reports/ExportFiles.h"
 #include "reports/ReportMarkup.h"
+#include "reports/ui/WorkProgress.h"
 #include "reports/ui/WorkbookExport.h"
+#include "widgets/CommandActions.h"
 
 #include <QAbstractItemModel>
-#include <QToolButton>
+#include <QAction>
+#include <QTableView>
 
 namespace qdm {
 
-PageExport::PageExport(TForm1 &Form, AnswerDispatcher &Dispatcher,
-                       const QAbstractItemModel &Journal, CommandDesktop *Desktop,
-                       PreviewPanel *Preview, QObject *parent)
-    : QObject(parent), m_dispatcher(Dispatcher), m_journal(Journal),
-      m_session(Dispatcher.session()), m_desktop(Desktop), m_preview(Preview)
+PageExport::PageExport(const PageSources &Sources, CommandDesktop *Desktop, PreviewPanel *Preview,
+                       QObject *parent)
+    : QObject(parent), m_sources(Sources), m_session(Sources.S), m_desktop(Desktop),
+      m_preview(Preview)
 {
     if (!m_desktop) {
         m_ownDesktop = std::make_unique<CommandDesktop>();
         m_desktop = m_ownDesktop.get();
     }
-    const auto join = [this](QToolButton *button, ExportTarget target) {
-        connect(button, &QToolButton::clicked, this,
+    const CommandActions &actions = Sources.Actions;
+    const auto join = [this, &actions](Command command, ExportTarget target) {
+        connect(actions[command], &QAction::triggered, this,
                 [this, target] { ExternalApplicationButtonClick(target); });
     };
-    join(Form.Notepad(), ExportTarget::Text);
-    join(Form.WordButton(), ExportTarget::Word);
-    join(Form.ExcelButton(), ExportTarget::Spreadsheet);
-    join(Form.ExplorerButton(), ExportTarget::Browser);
+    join(Command::Notepad, ExportTarget::Text);
+    join(Command::WordButton, ExportTarget::Word);
+    join(Command::ExcelButton, ExportTarget::Spreadsheet);
+    join(Command::ExplorerButton, ExportTarget::Browser);
 }
 
 PageExport::~PageExport() = default;
+
+void PageExport::RemoveExports()
+{
+    RemoveExportedFiles(ExportDirectory(), m_made);
+}
 
 std::string PageExport::ExportDirectory()
 {
@@ -48,37 +56,37 @@ std::string PageExport::ExportDirectory()
 
 void PageExport::ExternalApplicationButtonClick(ExportTarget Target)
 {
-    const OpenPages &pages = m_dispatcher.Pages();
-    std::string body;
-    std::string name = "journal";
-    if (pages.JournalActive()) {
-        body = JournalDocumentBody();
-    } else if (!ComposeReport(Target, body, name)) {
-        return;
-    }
+    const OpenPages &pages = m_sources.Dispatcher.Pages();
     const std::string caption = pages.CurrentCaption();
-    const std::string path = Write(name, Target, WrapHtmlPage(caption, body, "Windows-1251"));
+    std::string document;
+    std::string name = "journal";
+    if (pages.JournalActive())
+        document = WrapHtmlPage(caption, JournalDocumentBody(), "Windows-1251");
+    else if (!ComposeReport(Target, caption, document, name))
+        return;
+    const std::string path = Write(name, Target, document);
     if (!path.empty())
-        Open(path, Target);
+        Open(path, Target, document.size());
 }
 
-bool PageExport::ComposeReport(ExportTarget Target, std::string &Body, std::string &Name)
+bool PageExport::ComposeReport(ExportTarget Target, const std::string &Caption,
+                               std::string &Document, std::string &Name)
 {
-    OpenPages &pages = m_dispatcher.Pages();
-    const std::string caption = pages.CurrentCaption();
+    OpenPages &pages = m_sources.Dispatcher.Pages();
     if (pages.Current()) {
         // Asked for again first, so the document shows the books as they
         // are now; the page then holds the new answer.
         pages.SetStamp(pages.CurrentIndex(), "");
-        m_dispatcher.RefreshActivePage();
+        m_sources.Dispatcher.RefreshActivePage();
     }
     // The page's own answer as received, never the link's copy of whatever
     // request came last (a follow-up of this page, another page).
-    const FormPage *page = pages.Find(caption);
+    const FormPage *page = pages.Find(Caption);
     if (!page || page->Received.empty()) {
         m_session.Dialogs().ShowError("Возникла ошибка чтения из кэш."_w);
         return false;
     }
+    // A copy: the page may be filled anew while the document is made.
     const std::string text = AnswerWithoutStamp(page->Received);
     // A server error is no report: it is shown, not exported.
     if (text.rfind("E-", 0) == 0) {
@@ -92,20 +100,31 @@ bool PageExport::ComposeReport(ExportTarget Target, std::string &Body, std::stri
         return false;
     }
     Name = SafeExportPath(GetExportFileName(text));
-    Body = ReportBody(text, Target);
+    // A report of megabytes takes a while: the windows keep answering, and
+    // after a moment a box says so and offers "Отмена".
+    WorkProgress progress("Подготовка документа..."_w);
+    std::optional<std::string> document =
+        ReportDocument(text, Target, Caption, QDateTime::currentDateTime(),
+                       [&progress] { return progress.Stop(); });
+    if (!document) {
+        m_session.ShowStatus("Экспорт отменен."_w, 1);
+        return false;
+    }
+    Document = std::move(*document);
     return true;
 }
 
 // Row 0 the column titles, then the journal's rows.
 std::string PageExport::JournalDocumentBody() const
 {
-    const QAbstractItemModel &rows = m_journal;
-    return JournalBody(
-        static_cast<std::size_t>(rows.rowCount()) + 1, [&rows](std::size_t row, int col) {
-            const QVariant v = row == 0 ? rows.headerData(col, Qt::Horizontal)
-                                        : rows.index(static_cast<int>(row) - 1, col).data();
-            return QStringToWin(v.toString());
-        });
+    const QAbstractItemModel *rows =
+        m_sources.JournalGrid ? m_sources.JournalGrid->model() : nullptr;
+    const std::size_t count = rows ? static_cast<std::size_t>(rows->rowCount()) + 1 : 0;
+    return JournalBody(count, [rows](std::size_t row, int col) {
+        const QVariant v = row == 0 ? rows->headerData(col, Qt::Horizontal)
+                                    : rows->index(static_cast<int>(row) - 1, col).data();
+        return QStringToWin(v.toString());
+    });
 }
 
 std::string PageExport::Write(const std::string &Name, ExportTarget Target,
@@ -114,12 +133,14 @@ std::string PageExport::Write(const std::string &Name, ExportTarget Target,
     const std::string relative = Name + ExportExtension(Target);
     ExportWriteResult r = WriteExportFile(ExportDirectory(), relative, Document,
                                           m_session.Regimes.CreateDirSystemButtons);
+    m_made.Note(relative, r);
     if (r.Outcome == ExportWrite::DirectoryMissing) {
         const std::string question =
             "Директория не найдена.\r\nСоздать новую директорию?\r\n"_w + Utf8ToWin(r.Directory);
         if (!m_session.Dialogs().AskYesNo(question, {}, BoxKind::Information, true))
             return {};
         r = WriteExportFile(ExportDirectory(), relative, Document, true);
+        m_made.Note(relative, r);
     }
     switch (r.Outcome) {
     case ExportWrite::Written:
@@ -135,12 +156,17 @@ std::string PageExport::Write(const std::string &Name, ExportTarget Target,
     return {};
 }
 
-void PageExport::Open(const std::string &Path, ExportTarget Target)
+void PageExport::Open(const std::string &Path, ExportTarget Target, std::size_t Size)
 {
     if (Target == ExportTarget::Browser && m_preview && m_session.Regimes.UsePreviewBrowserWindow &&
-        m_dispatcher.Pages().Current()) {
-        m_preview->ShowTarget(Utf8ToWin(Path), PreviewPanel::TargetWidth::AtLeastShrunk);
-        return;
+        (m_sources.Dispatcher.Pages().JournalActive() || m_sources.Dispatcher.Pages().Current())) {
+        if (Size <= PreviewBrowser::kMaxLaidOutBytes) {
+            m_preview->ShowTarget(Utf8ToWin(Path), PreviewPanel::TargetWidth::AtLeastShrunk);
+            return;
+        }
+        // The panel would lay a document this large out for seconds or
+        // minutes on the window's thread: the desktop's browser shows it.
+        m_session.ShowStatus("Документ велик для боковой панели: он открыт в браузере."_w, 1);
     }
     if (!m_desktop->OpenDocument(Path))
         m_session.Dialogs().ShowError("Нет программы, которая открывает этот документ:\r\n"_w +

@@ -13,12 +13,12 @@
 #pragma once
 
 #include "reports/ExportDocument.h"
+#include "reports/ExportFiles.h"
 #include "reports/WorkbookFilling.h"
+#include "reports/ui/PageSources.h"
 
 #include <QObject>
 #include <string>
-
-class QAbstractItemModel;
 
 namespace qdm {
 
@@ -26,21 +26,23 @@ class AnswerDispatcher;
 class CommandDesktop;
 class PreviewPanel;
 class Session;
-class TForm1;
 
 class PageExport : public QObject {
     Q_OBJECT
 public:
-    // Dispatcher: the pages and their refresh; Journal: the journal's rows
-    // as the grid shows them (its header the titles). Desktop opens
+    // The pages are the dispatcher's; the journal's rows are its grid's
+    // model as the grid shows them (its header the titles). Desktop opens
     // documents (not owned; nullptr: this machine's desktop); Preview is the
     // side browser of the pages (nullptr: none, the desktop opens browser
     // documents too). Joins the four buttons.
-    PageExport(TForm1 &Form, AnswerDispatcher &Dispatcher, const QAbstractItemModel &Journal,
-               CommandDesktop *Desktop, PreviewPanel *Preview, QObject *parent = nullptr);
+    PageExport(const PageSources &Sources, CommandDesktop *Desktop, PreviewPanel *Preview,
+               QObject *parent = nullptr);
     ~PageExport() override;
 
     void ExternalApplicationButtonClick(ExportTarget Target);
+    // At the end of the run: what the exports wrote is removed
+    // (`TForm1::RunEnded`).
+    void RemoveExports();
     // What fills the workbooks of a report with workbook blocks; nullptr
     // (the default): the workbook module's filling (`ExportExcelBlocks`).
     void SetPackageFiller(PackageFiller Fill) { m_fill = Fill; }
@@ -49,16 +51,22 @@ public:
     static std::string ExportDirectory();
 
 private:
-    // The body of the active page's document and the name it goes under;
-    // false (after telling the user why) when there is nothing to write.
-    bool ComposeReport(ExportTarget Target, std::string &Body, std::string &Name);
+    // The document of the active form page (titled Caption) and the name
+    // it goes under; false (after telling the user why, or when the user
+    // stopped it) when there is nothing to write.
+    bool ComposeReport(ExportTarget Target, const std::string &Caption, std::string &Document,
+                       std::string &Name);
     std::string JournalDocumentBody() const;
     // Writes Document under Name + the extension; the path written, or ''.
     std::string Write(const std::string &Name, ExportTarget Target, const std::string &Document);
-    void Open(const std::string &Path, ExportTarget Target);
+    // Size: the document's bytes; a browser document too large for the
+    // side browser goes to the desktop's.
+    void Open(const std::string &Path, ExportTarget Target, std::size_t Size);
 
-    AnswerDispatcher &m_dispatcher;
-    const QAbstractItemModel &m_journal;
+    // What the exports of this run wrote into the cache directory: removed
+    // at the end of the run, subdirectories included.
+    ExportedFiles m_made;
+    PageSources m_sources;
     Session &m_session;
     CommandDesktop *m_desktop;
     PreviewPanel *m_preview;

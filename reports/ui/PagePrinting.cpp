@@ -2,13 +2,13 @@
 
 #include "core/Session.h"
 #include "core/Win1251.h"
-#include "mainwindow/ui/MainMenu.h"
-#include "mainwindow/ui/TForm1.h"
+#include "pages/AnswerDispatcher.h"
 #include "pages/OpenPages.h"
 #include "printing/ui/TPreviewForm.h"
 #include "printing/ui/TableViewGridSource.h"
 #include "reports/ExportFiles.h"
 #include "reports/SavedList.h"
+#include "widgets/CommandActions.h"
 #include "widgets/ScreenFonts.h"
 
 #include <QAction>
@@ -69,23 +69,36 @@ bool SaveListDialog::Choose(QWidget *Parent, std::string &Path, int &FilterIndex
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     Path = dialog.selectedFiles().front().toStdString();
-    FilterIndex = static_cast<int>(DialogFilters().indexOf(dialog.selectedNameFilter())) + 1;
+    FilterIndex = SavedListFilterIndex(dialog.selectedNameFilter());
     return true;
 }
 
-PagePrinting::PagePrinting(TForm1 &Form, OpenPages &Pages, WindowOnDemand<TPreviewForm> &Preview,
+int SavedListFilterIndex(const QString &Chosen)
+{
+    // The dialog may show a filter with its runs of blanks made one ("Windows
+    // Text  (wtx)" has two).
+    const QStringList filters = DialogFilters();
+    for (qsizetype i = 0; i < filters.size(); ++i)
+        if (filters[i].simplified() == Chosen.simplified())
+            return static_cast<int>(i) + 1;
+    return 0;
+}
+
+PagePrinting::PagePrinting(const PageSources &Sources, WindowOnDemand<TPreviewForm> &Preview,
                            SaveListDialog *Dialog, QObject *parent)
-    : QObject(parent), m_form(Form), m_pages(Pages), m_session(Form.session()), m_preview(Preview),
-      m_dialog(Dialog)
+    : QObject(parent), m_sources(Sources), m_pages(Sources.Dispatcher.Pages()),
+      m_session(Sources.S), m_preview(Preview), m_dialog(Dialog)
 {
     if (!m_dialog) {
         m_ownDialog = std::make_unique<SaveListDialog>();
         m_dialog = m_ownDialog.get();
     }
-    connect(Form.SpeedButton10(), &QToolButton::clicked, this, &PagePrinting::SpeedButton10Click);
-    connect(Form.SpeedButton3(), &QToolButton::clicked, this, &PagePrinting::SpeedButton3Click);
-    // The menu item clicks the button.
-    connect(Form.MainMenu1()->N16(), &QAction::triggered, Form.SpeedButton3(), &QToolButton::click);
+    // "Печать" of the menu (`N16`) runs the print button's command.
+    const CommandActions &actions = Sources.Actions;
+    connect(actions[Command::SpeedButton10], &QAction::triggered, this,
+            &PagePrinting::SpeedButton10Click);
+    connect(actions[Command::SpeedButton3], &QAction::triggered, this,
+            &PagePrinting::SpeedButton3Click);
 }
 
 PagePrinting::~PagePrinting()
@@ -98,15 +111,18 @@ void PagePrinting::SpeedButton10Click()
 {
     std::string path;
     int filter = 0;
-    if (!m_dialog->Choose(&m_form, path, filter))
+    if (!m_dialog->Choose(m_sources.Window, path, filter))
         return;
     const FormPage *page = ListPage(m_pages);
     if (!page) {
         m_session.Dialogs().ShowErrorBox("Не могу найти текст для сохранения в файл."_w);
         return;
     }
-    if (filter < 1 || filter > 3)
+    if (filter < 1 || filter > 3) {
+        // Never a save that ends with neither a file nor a word.
+        m_session.Dialogs().ShowErrorBox("Не выбран тип файла: файл не записан."_w);
         return;
+    }
     const std::string bytes =
         SavedListContent(PageLines(*page, false), static_cast<SavedListFormat>(filter));
     const QFileInfo file(QString::fromStdString(path));
@@ -123,7 +139,7 @@ void PagePrinting::SpeedButton3Click()
         TPreviewForm &preview = m_preview.Get();
         if (!m_journal) {
             m_journal = std::make_unique<TableViewGridSource>(
-                m_form.StringGrid1(), TableViewGridSource::TitlesFromHeader);
+                m_sources.JournalGrid, TableViewGridSource::TitlesFromHeader);
             preview.SetJournalGrid(m_journal.get());
         }
         preview.PreviewGrid(title);

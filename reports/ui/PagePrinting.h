@@ -7,19 +7,20 @@
 // preview window is made on the first "Печать".
 #pragma once
 
+#include "reports/ui/PageSources.h"
 #include "widgets/WindowOnDemand.h"
 
 #include <QObject>
 #include <memory>
 #include <string>
 
+class QString;
 class QWidget;
 
 namespace qdm {
 
 class OpenPages;
 class Session;
-class TForm1;
 class TPreviewForm;
 class TableViewGridSource;
 
@@ -33,12 +34,16 @@ public:
     virtual bool Choose(QWidget *Parent, std::string &Path, int &FilterIndex);
 };
 
+// The 1-based index of the save dialog's filter whose text is Chosen
+// however its blanks were shown; 0 for none.
+int SavedListFilterIndex(const QString &Chosen);
+
 class PagePrinting : public QObject {
     Q_OBJECT
 public:
     // Dialog: the save dialog (not owned; nullptr: the standard one).
     // Joins "Запись", "Печать" and the menu's "Печать".
-    PagePrinting(TForm1 &Form, OpenPages &Pages, WindowOnDemand<TPreviewForm> &Preview,
+    PagePrinting(const PageSources &Sources, WindowOnDemand<TPreviewForm> &Preview,
                  SaveListDialog *Dialog = nullptr, QObject *parent = nullptr);
     ~PagePrinting() override;
 
@@ -46,7 +51,7 @@ public:
     void SpeedButton3Click();  // print preview
 
 private:
-    TForm1 &m_form;
+    PageSources m_sources;
     OpenPages &m_pages;
     Session &m_session;
     WindowOnDemand<TPreviewForm> &m_preview;

@@ -10,8 +10,13 @@
 
 #include <QApplication>
 #include <QDateTime>
-#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QProgressDialog>
+#include <QThread>
+#include <QTimer>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 
 namespace qdm {
 
@@ -19,37 +24,161 @@ namespace {
 
 // At most this many refused cells are listed in the box; the log has all.
 constexpr std::size_t kListedCells = 20;
+// The first failures each get their box as they happen; the others are
+// gathered into one box at the end, at most this many of them by name.
+constexpr int kFailureBoxes = 3;
+constexpr std::size_t kGatheredLines = 15;
+// A path or a reason longer than this is cut in a box (a path cannot wrap).
+constexpr std::size_t kPathChars = 90;
+constexpr std::size_t kReasonChars = 300;
+// The run's box shows once the run takes longer than this.
+constexpr int kProgressAfterMs = 500;
 
 std::string Win(const std::filesystem::path &P)
 {
     return QStringToWin(QString::fromStdString(P.string()));
 }
 
-std::vector<WorkbookOutcome> RunWithProgress(const ExcelBlocks &Blocks, PackageFiller Fill)
+std::string Cut(const std::string &S, std::size_t Max)
+{
+    return S.size() <= Max ? S : S.substr(0, Max) + "...";
+}
+
+// The boxes of the workbooks that failed: the first few as they happen,
+// the rest in one box at the end.
+class FailureBoxes {
+public:
+    explicit FailureBoxes(Session &S) : m_session(S) {}
+
+    void Failed(const WorkbookOutcome &Book)
+    {
+        DebugLog("Excel: "_w + Book.Path + ": " + Book.Error);
+        if (m_shown < kFailureBoxes) {
+            ++m_shown;
+            m_session.Dialogs().ShowError("Не могу установить OLE связь с "_w + Book.Path + "\r\n" +
+                                          Cut(Book.Error, kReasonChars));
+            return;
+        }
+        if (m_gathered.size() < kGatheredLines)
+            m_gathered.push_back(Cut(Book.Path, kPathChars) + ": " + Cut(Book.Error, kPathChars));
+        ++m_more;
+    }
+
+    void ShowGathered()
+    {
+        if (!m_more)
+            return;
+        std::string text =
+            "Не могу установить OLE связь и с этими книгами ("_w + std::to_string(m_more) + "):"_w;
+        for (const auto &line : m_gathered)
+            text += "\r\n" + line;
+        if (m_more > m_gathered.size())
+            text += "\r\n... и еще "_w + std::to_string(m_more - m_gathered.size()) +
+                    " (все названы в журнале qdm.log.txt)"_w;
+        m_session.Dialogs().ShowError(text);
+    }
+
+private:
+    Session &m_session;
+    int m_shown = 0;
+    std::vector<std::string> m_gathered;
+    std::size_t m_more = 0;
+};
+
+// A failure handed from the run's thread to the window's, which shows it;
+// the run waits until the box is closed, or until it is stopped.
+class FailureHandOver {
+public:
+    void Wait(const std::atomic<bool> &Stop)
+    {
+        std::unique_lock lock(m_mutex);
+        while (!m_shown && !Stop)
+            m_cv.wait_for(lock, std::chrono::milliseconds(100));
+        m_shown = false;
+    }
+    void Shown()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_shown = true;
+        }
+        m_cv.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    bool m_shown = false;
+};
+
+WorkbookPlaces Places()
 {
     WorkbookPlaces places;
     places.Workbooks = WorkbooksDirectory();
     places.Copies = FilledCopiesDirectory();
     places.Stamp =
         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH-mm-ss")).toStdString();
+    return places;
+}
+
+std::vector<WorkbookOutcome> RunWithProgress(const std::string &ReportCp866, PackageFiller Fill,
+                                             FailureBoxes &Boxes)
+{
+    const WorkbookPlaces places = Places();
+    std::atomic<bool> stop{false};
+    FailureHandOver handOver;
+    std::vector<WorkbookOutcome> outcomes;
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QProgressDialog progress(WinToQString("Заполнение книг..."_w), WinToQString("Отмена"_w), 0, 0);
+    progress.setWindowTitle(WinToQString("Заполнение книг Excel"_w));
     progress.setWindowModality(Qt::ApplicationModal);
-    progress.setMinimumDuration(500);
-    QElapsedTimer running;
-    running.start();
-    // The box shows once the run lasts longer than a moment. Until then the
-    // user's keys and clicks wait: they must not reach the main window (a
-    // second export) while the run goes on.
-    const auto stop = [&progress, &running] {
-        if (!progress.isVisible() && running.elapsed() >= progress.minimumDuration())
-            progress.show();
-        QCoreApplication::processEvents(progress.isVisible() ? QEventLoop::AllEvents
-                                                             : QEventLoop::ExcludeUserInputEvents);
-        return progress.wasCanceled();
+    progress.setMinimumDuration(kProgressAfterMs);
+    // Stopping takes a moment (the workbook in hand ends at its next row):
+    // the box stays up, and modal, until the run has ended.
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    QObject::connect(&progress, &QProgressDialog::canceled, &progress, [&] {
+        stop = true;
+        progress.setLabelText(WinToQString("Заполнение книг прерывается..."_w));
+        progress.setCancelButtonText(QString());
+    });
+
+    WorkbookRunHooks hooks;
+    hooks.Stop = &stop;
+    hooks.Failed = [&](const WorkbookOutcome &Book) {
+        QMetaObject::invokeMethod(
+            &progress,
+            [&, Book] {
+                Boxes.Failed(Book);
+                handOver.Shown();
+            },
+            Qt::QueuedConnection);
+        handOver.Wait(stop);
     };
-    std::vector<WorkbookOutcome> outcomes = FillWorkbooks(Blocks, places, Fill, stop);
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        const ExcelBlocks blocks = ReadExcelBlocks(ReportCp866);
+        for (const auto &skipped : blocks.Skipped)
+            DebugLog("Excel: строка "_w + std::to_string(skipped.Line) + " пропущена: "_w +
+                     skipped.Reason);
+        outcomes = FillWorkbooks(blocks, places, Fill, hooks);
+    }));
+    QEventLoop loop;
+    QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(kProgressAfterMs, &loop, [&] { loop.quit(); });
+    worker->start();
+    // Until the box shows, the user's keys and clicks wait: they must not
+    // reach the main window (a second export) while the run goes on.
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (!worker->isFinished()) {
+        progress.show();
+        loop.exec();
+    }
+    if (!worker->isFinished()) {
+        // The application is ending: the run stops at its next look.
+        stop = true;
+        worker->wait();
+    }
     progress.reset();
     QApplication::restoreOverrideCursor();
     return outcomes;
@@ -61,11 +190,8 @@ void Report(Session &S, CommandDesktop &Desktop, const WorkbookOutcome &Book)
         DebugLog("Excel: "_w + Book.Path + ": заполнение прервано"_w);
         return;
     }
-    if (!Book.Filled) {
-        DebugLog("Excel: "_w + Book.Path + ": " + Book.Error);
-        S.Dialogs().ShowError("Не могу установить OLE связь с "_w + Book.Path);
-        return;
-    }
+    if (!Book.Filled)
+        return; // told as it happened
     DebugLog("Excel: "_w + Book.Path + " -> " + Win(Book.Copy));
     if (!Book.Refused.empty()) {
         std::string list;
@@ -88,11 +214,7 @@ void Report(Session &S, CommandDesktop &Desktop, const WorkbookOutcome &Book)
 void ExportExcelBlocks(Session &S, CommandDesktop &Desktop, const std::string &ReportCp866,
                        PackageFiller Fill)
 {
-    const ExcelBlocks blocks = ReadExcelBlocks(ReportCp866);
-    for (const auto &skipped : blocks.Skipped)
-        DebugLog("Excel: строка "_w + std::to_string(skipped.Line) + " пропущена: "_w +
-                 skipped.Reason);
-    if (blocks.Blocks.empty())
+    if (!HoldsExcelBlocks(ReportCp866))
         return;
     std::string why;
     if (!Fill && !(Fill = LoadWorkbookFiller(why))) {
@@ -100,8 +222,10 @@ void ExportExcelBlocks(Session &S, CommandDesktop &Desktop, const std::string &R
         S.Dialogs().ShowError("Заполнение книг Excel недоступно: "_w + why);
         return;
     }
-    for (const WorkbookOutcome &book : RunWithProgress(blocks, Fill))
+    FailureBoxes boxes(S);
+    for (const WorkbookOutcome &book : RunWithProgress(ReportCp866, Fill, boxes))
         Report(S, Desktop, book);
+    boxes.ShowGathered();
 }
 
 } // namespace qdm

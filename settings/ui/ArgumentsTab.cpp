@@ -269,8 +269,6 @@ bool ArgumentsTab::ArgsStringGridKeyDown(int Key)
     if (row < 0)
         return false;
     if (column == kDefaultColumn) {
-        if (Key == Qt::Key_Shift || Key == Qt::Key_Control || Key == Qt::Key_Alt)
-            return false;
         m_filling = true;
         SetCell(row, column, Cell(row, column) == No() ? Yes() : No());
         m_filling = false;

@@ -221,8 +221,9 @@ void PeriodTab::PickerChanged(int Mode)
     TOptionsPeriod &p = m_session.OptionsPeriod;
     p.DateTimePickerFrom.Date = m_from->date();
     p.DateTimePickerTo.Date = m_to->date();
-    SyncPeriodFromPickers(m_session, Mode);
+    const MaybeMessage refusal = SyncPeriodFromPickers(m_session, Mode);
     ShowPeriod();
+    ShowRefusal(refusal);
 }
 
 void PeriodTab::ShowRefusal(const MaybeMessage &Refusal)
@@ -233,8 +234,9 @@ void PeriodTab::ShowRefusal(const MaybeMessage &Refusal)
 
 void PeriodTab::TodayOptionsButtonClick(const QDate &Today)
 {
-    qdm::TodayOptionsButtonClick(m_session, Today);
+    const MaybeMessage refusal = qdm::TodayOptionsButtonClick(m_session, Today);
     ShowPeriod();
+    ShowRefusal(refusal);
 }
 
 void PeriodTab::ClearUserList()

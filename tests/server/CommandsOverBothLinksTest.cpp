@@ -139,6 +139,35 @@ TEST_F(BothLinks, AChangeOverOneLinkIsSeenOverTheOther)
     EXPECT_EQ(Dir(RequestLine("K 62.1")), "счет 62.1 удален\r\n"_w);
 }
 
+// A writing line with a control character anywhere, at its end too, is
+// refused whole on both links, and the books keep what they had.
+TEST_F(BothLinks, WritingLinesWithAControlCharacterAreRefusedOverBothLinks)
+{
+    const std::string refused[] = {
+        "D ABAA-002\x01",
+        "D ABAA-002\t",
+        "\x01"
+        "D ABAA-002",
+        "K 60.1\x01",
+        "K 60.1\x01\r\n",
+        CashReceipt("7.00", "") + "\x01",
+        "A " + D + "62" + D + "62.7" + D + "ООО Край"_w + D + "\x1F",
+    };
+    for (const std::string &command : refused) {
+        const std::string request = RequestLine(command);
+        for (const std::string &answer : {Tcp(request), Dir(request)})
+            EXPECT_NE(answer.find("управляющий символ"_w), std::string::npos)
+                << WinToUtf8(command) << ": " << WinToUtf8(answer);
+    }
+    // The rename's name line carries it.
+    EXPECT_NE(Tcp(RequestText({"K 60.1", "A " + D + "60" + D + "60.1" + D + "Имя"_w + D + "\t"}))
+                  .find("управляющий символ"_w),
+              std::string::npos);
+    EXPECT_EQ(Tcp(RequestLine("J O KEY=ABAA-002")).rfind("OK", 0), 0u) << "ABAA-002 kept";
+    EXPECT_EQ(Dir(RequestLine("E [n2 60.1]")), "Поставщик АО Поставщик\r\n"_w) << "60.1 kept";
+    EXPECT_EQ(Tcp(RequestLine("E [n2 62.7]")).rfind("E-12", 0), 0u) << "62.7 not made";
+}
+
 // A user whom the books deny access is told so at the login, and every
 // other command of his is refused on both links: nothing read, nothing
 // changed.

@@ -62,6 +62,25 @@ bool Tool(const char *program, const QStringList &args, std::string *out = nullp
     return done && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
+// The files of `dir` whose name `name` matches whole, its first group the
+// job's number, in the order of their jobs.
+std::vector<fs::path> FilesByJob(const fs::path &dir, const std::regex &name)
+{
+    std::vector<std::pair<int, fs::path>> found;
+    std::error_code ec;
+    for (const auto &e : fs::directory_iterator(dir, ec)) {
+        std::smatch m;
+        const std::string file = e.path().filename().string();
+        if (std::regex_match(file, m, name))
+            found.emplace_back(std::stoi(m[1]), e.path());
+    }
+    std::sort(found.begin(), found.end());
+    std::vector<fs::path> files;
+    for (auto &f : found)
+        files.push_back(f.second);
+    return files;
+}
+
 } // namespace
 
 void PointCupsClientsAt(const std::string &server)
@@ -110,8 +129,11 @@ bool CupsServer::WriteConfiguration(std::string &why)
           << "/log/page_log\nServerBin /usr/lib/cups\nDataDir /usr/share/cups\n"
              "User lp\nGroup lp\nSystemGroup root\n";
     std::ostringstream conf;
+    // The documents of finished jobs stay in the spool: the tests read the
+    // PDF each client handed in there.
     conf << "Listen 127.0.0.1:" << m_port << "\nListen " << m_socket
          << "\nLogLevel info\nBrowsing Off\nBrowseLocalProtocols none\nWebInterface No\n"
+            "PreserveJobFiles Yes\nPreserveJobHistory Yes\n"
             "DefaultAuthType None\n<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
             "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n";
     m_queue = "qdmtest" + std::to_string(::getpid());
@@ -212,20 +234,12 @@ bool CupsServer::WaitIdle(int seconds)
 
 std::vector<fs::path> CupsServer::Outputs() const
 {
-    std::vector<std::pair<int, fs::path>> found;
-    const std::regex job("job_([0-9]+)");
-    std::error_code ec;
-    for (const auto &e : fs::directory_iterator(m_dir / "out", ec)) {
-        std::smatch m;
-        const std::string name = e.path().filename().string();
-        if (e.path().extension() == ".pdf" && std::regex_search(name, m, job))
-            found.emplace_back(std::stoi(m[1]), e.path());
-    }
-    std::sort(found.begin(), found.end());
-    std::vector<fs::path> files;
-    for (auto &f : found)
-        files.push_back(f.second);
-    return files;
+    return FilesByJob(m_dir / "out", std::regex("job_([0-9]+).*\\.pdf"));
+}
+
+std::vector<fs::path> CupsServer::Submitted() const
+{
+    return FilesByJob(m_dir / "spool", std::regex("d([0-9]+)-001"));
 }
 
 std::string CupsServer::Log() const

@@ -38,6 +38,9 @@ public:
     bool WaitIdle(int seconds);
     // The PDF files written so far, in the order of their jobs.
     std::vector<std::filesystem::path> Outputs() const;
+    // The documents as the clients handed them in (the PDF files Qt's
+    // printers make), in the order of their jobs.
+    std::vector<std::filesystem::path> Submitted() const;
     // The scheduler's log, for a failure message.
     std::string Log() const;
 

@@ -26,7 +26,7 @@ LinkReply FakeLink::SendRequest(const LinkRequest &Request)
     if (!reply.LinkFailed())
         reply.Received = WinToDos(r.Answer, 255);
     if (!reply.LinkFailed())
-        m_session.NoteExchangeAnswered();
+        emit ExchangeAnswered();
     return reply;
 }
 

@@ -1,7 +1,7 @@
 // A stand-in for the server link: every request is recorded with the
 // credentials, header and directory the real link would have sent it with
 // (taken from the session at that moment), and answered by `respond`. Like
-// the real link it emits the session's `ExchangeAnswered` after an answer.
+// the real link it announces `ExchangeAnswered` after an answer.
 #pragma once
 
 #include "link/RequestLink.h"

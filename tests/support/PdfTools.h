@@ -23,4 +23,14 @@ std::vector<std::string> PdfPageLines(const std::string &path, int page, bool la
 // Renders page `page` at `dpi` into the PNG file `png`; false on failure.
 bool PdfPageToPng(const std::string &path, int page, double dpi, const std::string &png);
 
+// Whether the PDF files `a` and `b` print alike: the same number of pages,
+// and each page of one, rendered in grey at 100 dots an inch and taken in
+// squares of 4 x 4 dots (a millimetre of paper), as dark square by square as
+// the other's, but for a few squares of all those with ink that differ by
+// more than a quarter of the grey scale. A file that went another way
+// through a printer's filters draws its glyphs a little bolder or thinner;
+// a line or a word lost or moved darkens or clears many squares. A page
+// without ink is no likeness. Otherwise false, and `why` says where.
+bool PdfPagesLookAlike(const std::string &a, const std::string &b, std::string &why);
+
 } // namespace qdm::test

@@ -40,6 +40,8 @@ BoxAnswer ScriptedDialogs::Show(BoxKind kind, const std::string &caption, const 
         m_answers.pop_front();
     }
     m_shown.push_back({kind, caption, text, buttons, a});
+    if (m_whileShown)
+        m_whileShown(m_shown.back());
     return a;
 }
 

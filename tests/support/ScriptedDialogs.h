@@ -8,6 +8,7 @@
 #include "core/UserMessage.h"
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,8 @@ public:
     ScriptedDialogs &operator=(const ScriptedDialogs &) = delete;
 
     void setNextAnswer(BoxAnswer a) { m_answers.push_back(a); }
+    // Called with each box while it is shown, as a user would act then.
+    void setWhileShown(std::function<void(const ShownBox &)> f) { m_whileShown = std::move(f); }
     const std::vector<ShownBox> &shown() const { return m_shown; }
     // Texts of the boxes shown so far, converted to UTF-8 for readable asserts.
     std::vector<std::string> shownTextsUtf8() const;
@@ -49,6 +52,7 @@ public:
 private:
     std::deque<BoxAnswer> m_answers;
     std::vector<ShownBox> m_shown;
+    std::function<void(const ShownBox &)> m_whileShown;
     Session *m_session = nullptr;
     UserDialogs *m_previous = nullptr;
 };

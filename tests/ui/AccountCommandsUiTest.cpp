@@ -1,6 +1,7 @@
 // The account commands from the account editor's edits: create, rename and
 // delete, with the clicked account, the balance rule and the hints.
 #include "EditorFixture.h"
+#include "NamedControls.h"
 #include "journal/ui/AccountCommandButtons.h"
 
 #include <QLineEdit>
@@ -26,8 +27,9 @@ public:
         // As the form list leaves them for the clicked line 60.2.
         edits[1]->setProperty("ClickedAccount", QByteArray("60.2"));
         S.SelectedAccount = "60.2";
-        form.ReplaceButton()->setToolTip(WinToQString(
-            Utf8ToWin("Заменить счет\r\n 60.2\r\nна\r\n60·60.2·Поставщик ООО Снабжение·")));
+        actions.SetHint(
+            Command::ReplaceButton,
+            Utf8ToWin("Заменить счет\r\n 60.2\r\nна\r\n60·60.2·Поставщик ООО Снабжение·"));
     }
     void Type(const char *n0, const char *n1, const char *n2)
     {
@@ -74,16 +76,16 @@ TEST_F(AccountCommands, AnUnansweredCommandIsOfUnknownResultUntilTheFormsAreAske
 {
     const FakeReply lost = FakeReply::Unknown(Utf8ToWin("E-00: Соединение прекращено сервером"),
                                               LinkOutcome::ConnectionClosed);
-    form.BceButtonClickTimer()->stop();
+    test::Named<QTimer>(main.dispatcher, "BceButtonClickTimer")->stop();
     Type("60", "60.3", "Поставщик ЗАО Новый");
     answers["A "] = {lost};
     commands().NewFor(edits[2]);
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_NE(WinToUtf8(dialogs.shown()[0].text).find("результат неизвестен"), std::string::npos);
     EXPECT_EQ(SentStarting("A ").size(), 1u);
-    EXPECT_FALSE(form.BceButtonClickTimer()->isActive());
+    EXPECT_FALSE(test::Named<QTimer>(main.dispatcher, "BceButtonClickTimer")->isActive());
     link.SendRequest({"E [n2 50]", 'E', "E", HeaderKind::Options, {}});
-    EXPECT_TRUE(form.BceButtonClickTimer()->isActive());
+    EXPECT_TRUE(test::Named<QTimer>(main.dispatcher, "BceButtonClickTimer")->isActive());
     EXPECT_EQ(SentStarting("A ").size(), 1u);
 }
 
@@ -134,7 +136,7 @@ TEST_F(AccountCommands, WithoutTheClickedPropertyTheHintNamesTheAccount)
     EXPECT_EQ(link.sent[0].request.substr(0, 9), "K 60.2\r\nA");
     // No account known at all: nothing is sent.
     link.sent.clear();
-    form.ReplaceButton()->setToolTip(QString());
+    actions.SetHint(Command::ReplaceButton, {});
     dialogs.setNextAnswer(BoxAnswer::Yes);
     commands().ReplaceFor(edits[1]);
     EXPECT_TRUE(link.sent.empty());
@@ -161,15 +163,17 @@ TEST_F(AccountCommands, DeleteWithShiftDeletesTheSelectedAccount)
 
 TEST_F(AccountCommands, TypingUpdatesTheHintsButNotTheAccountToDelete)
 {
-    // The form list announces every change through the main window.
+    // The form list announces every change; the program joins it to the
+    // account commands.
     QObject::connect(edits[1], &QLineEdit::textChanged, &form,
-                     [this] { emit form.AccountEditChanged(edits[1]); });
+                     [this] { window.Accounts().EditChange(edits[1]); });
     edits[1]->setText(QStringLiteral("60.9"));
-    EXPECT_EQ(WinToUtf8(QStringToWin(form.NewButton()->toolTip())),
+    EXPECT_EQ(WinToUtf8(QStringToWin(test::Named<QToolButton>(form, "NewButton")->toolTip())),
               "Создать счет 60·60.9·Поставщик ООО Снабжение·");
-    EXPECT_EQ(WinToUtf8(QStringToWin(form.ReplaceButton()->toolTip())),
+    EXPECT_EQ(WinToUtf8(QStringToWin(test::Named<QToolButton>(form, "ReplaceButton")->toolTip())),
               "Заменить счет\r\n 60.2\r\nна\r\n60·60.9·Поставщик ООО Снабжение·");
     EXPECT_EQ(S.SelectedAccount, "60.2");
-    EXPECT_EQ(form.DeleteButton()->toolTip(), QStringLiteral("60.2\r\n"));
+    EXPECT_EQ(test::Named<QToolButton>(form, "DeleteButton")->toolTip(),
+              QStringLiteral("60.2\r\n"));
     EXPECT_GE(edits[1]->width(), 30);
 }

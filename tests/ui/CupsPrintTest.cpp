@@ -1,9 +1,11 @@
 // Text and grid jobs printed through QPrinter to a real CUPS queue (a
-// cups-pdf queue of a scheduler the test starts itself), read back from the
-// PDF files the queue writes: pages, lines, a range in reverse order, and
-// Abort after page 2. The texts are Latin: cups-pdf distils the pages
-// through PostScript, where other scripts lose their text layer (the
-// Cyrillic text is checked on the PDF printer, PrintToPdfTest).
+// cups-pdf queue of a scheduler the test starts itself): pages, lines, a
+// range in reverse order, and Abort after page 2. The text is read from the
+// PDF each job handed to the queue (kept in the scheduler's spool), and the
+// PDF the queue printed is compared with it by pages and pixels: cups-pdf
+// distils the pages through PostScript, where a text layer read back loses
+// letters and digits.
+#include "core/Win1251.h"
 #include "printing/TStringGridPrintJob.h"
 #include "printing/TStringsPrintJob.h"
 #include "printing/ui/QtJobPrinter.h"
@@ -38,25 +40,43 @@ protected:
         ASSERT_TRUE(printer->Available());
         printer->SetDialogs(&dialogs);
     }
-    // The file of the next job, once the queue has written it.
-    std::string NextOutput(std::size_t index)
+    // The PDF job `index` handed to the queue, once the queue has printed
+    // it, and printed alike.
+    std::string Printed(std::size_t index)
     {
         EXPECT_TRUE(cups.WaitIdle(90)) << cups.Log();
-        const auto files = cups.Outputs();
-        if (files.size() <= index) {
+        const auto printed = cups.Outputs();
+        const auto sent = cups.Submitted();
+        if (printed.size() <= index || sent.size() <= index) {
             ADD_FAILURE() << "no PDF from job " << index + 1 << "\n" << cups.Log();
             return {};
         }
-        return files[index].string();
+        // distilled by the queue, not the file Qt made
+        EXPECT_NE(test::PdfInfoField(printed[index].string(), "Producer").find("Ghostscript"),
+                  std::string::npos);
+        std::string why;
+        EXPECT_TRUE(test::PdfPagesLookAlike(printed[index].string(), sent[index].string(), why))
+            << why;
+        return sent[index].string();
     }
 };
 
+// UTF-8 lines "Строка n сумма ...", amounts of five digits and more.
 Lines Range(int from, int to)
 {
     Lines l;
     for (int i = from; i <= to; ++i)
-        l.push_back("Line " + std::to_string(i) + " amount " + std::to_string(i * 125) + ".50");
+        l.push_back("Строка " + std::to_string(i) + " сумма " + std::to_string(54000 + i * 125) +
+                    ".50");
     return l;
+}
+
+std::vector<std::string> Win(const Lines &Utf8)
+{
+    std::vector<std::string> w;
+    for (const std::string &l : Utf8)
+        w.push_back(Utf8ToWin(l));
+    return w;
 }
 
 TEST_F(CupsPrint, TextJobPagesRangeReverseAndAbort)
@@ -64,7 +84,7 @@ TEST_F(CupsPrint, TextJobPagesRangeReverseAndAbort)
     TStringsPrintJob job(*printer);
     job.SetTitle("qdm text");
     test::UseReportLayout(job);
-    Lines lines = Range(1, 70);
+    std::vector<std::string> lines = Win(Range(1, 70));
     lines[9] += "\x0C";
     job.SetStrings(lines);
     const int lpp = job.LinesPerPage();
@@ -72,16 +92,14 @@ TEST_F(CupsPrint, TextJobPagesRangeReverseAndAbort)
     const std::vector<Lines> pages{Range(1, 10), Range(11, 10 + lpp), Range(11 + lpp, 70)};
 
     ASSERT_TRUE(job.Print());
-    std::string pdf = NextOutput(0);
-    // distilled by the queue, not the file Qt made
-    EXPECT_NE(test::PdfInfoField(pdf, "Producer").find("Ghostscript"), std::string::npos);
+    std::string pdf = Printed(0);
     EXPECT_NE(test::PdfInfoField(pdf, "Title").find("qdm text"), std::string::npos);
     ASSERT_EQ(test::PdfPageCount(pdf), 3);
     for (int p = 1; p <= 3; ++p)
         EXPECT_EQ(test::PdfPageLines(pdf, p), pages[p - 1]) << "page " << p;
 
     ASSERT_TRUE(job.PrintRange(2, 3, kPrintReverse));
-    pdf = NextOutput(1);
+    pdf = Printed(1);
     ASSERT_EQ(test::PdfPageCount(pdf), 2);
     EXPECT_EQ(test::PdfPageLines(pdf, 1), pages[2]);
     EXPECT_EQ(test::PdfPageLines(pdf, 2), pages[1]);
@@ -91,7 +109,7 @@ TEST_F(CupsPrint, TextJobPagesRangeReverseAndAbort)
             j.Abort();
     });
     ASSERT_TRUE(job.Print());
-    pdf = NextOutput(2);
+    pdf = Printed(2);
     ASSERT_EQ(test::PdfPageCount(pdf), 2);
     EXPECT_EQ(test::PdfPageLines(pdf, 2), pages[1]);
     EXPECT_TRUE(dialogs.shown().empty());
@@ -105,7 +123,7 @@ TEST_F(CupsPrint, GridJobPagesWithTitlesAndPageOfPages)
     test::UseJournalLayout(job, table);
     ASSERT_EQ(job.PageCount(), 3);
     ASSERT_TRUE(job.Print());
-    const std::string pdf = NextOutput(0);
+    const std::string pdf = Printed(0);
     ASSERT_EQ(test::PdfPageCount(pdf), 3);
     for (int p = 1; p <= 3; ++p)
         test::ExpectJournalPage(pdf, p, 3, 45, "Comment", "Payment");

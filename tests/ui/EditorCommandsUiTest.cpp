@@ -2,6 +2,7 @@
 // server: what is sent, in which order, what is shown, and that the
 // editor's rows survive every failure.
 #include "EditorFixture.h"
+#include "NamedControls.h"
 #include "journal/ui/AccountCommandButtons.h"
 #include "journal/ui/EntryGridEvents.h"
 #include "widgets/TPageControl.h"
@@ -394,7 +395,7 @@ TEST_F(EditorCommands, ReplaceRefusesRowsOfDifferentDates)
 TEST_F(EditorCommands, ReplaceNeedsTheFocusInTheEditor)
 {
     Open({IncomeLine()});
-    commands().ReplaceFor(form.PageControl1());
+    commands().ReplaceFor(test::Named<TPageControl>(form, "PageControl1"));
     EXPECT_TRUE(link.sent.empty());
     EXPECT_TRUE(dialogs.shown().empty());
 }
@@ -452,7 +453,7 @@ TEST_F(EditorCommands, InverseFlipsTheMarks)
     commands().InverseButtonClick();
     EXPECT_EQ(Cell(0, 1), "X");
     EXPECT_EQ(Cell(0, 2), "R");
-    form.InverseButton()->click();
+    test::Named<QToolButton>(form, "InverseButton")->click();
     EXPECT_EQ(Cell(0, 1), "R");
     EXPECT_EQ(Cell(0, 2), "X");
 }
@@ -519,6 +520,6 @@ TEST_F(EditorCommands, TheJournalIsAskedForOncePerEvent)
     QCoreApplication::processEvents();
     EXPECT_EQ(Letters(), "J") << Requests();
     EXPECT_FALSE(reloads.ReloadPending());
-    EXPECT_EQ(WinToUtf8(QStringToWin(form.StatusPanels()[0]->text())),
+    EXPECT_EQ(WinToUtf8(QStringToWin(test::StatusPanel(form, 0)->text())),
               "Журнал перечитан после команды без ответа: проверьте ее результат.");
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "MainWindowParts.h"
+#include "app/WindowPlacement.h"
 #include "core/Session.h"
 #include "core/Win1251.h"
 #include "journal/HeldOperationKinds.h"
@@ -19,6 +20,7 @@
 #include "support/OperationTexts.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
+#include "widgets/CommandActions.h"
 #include "widgets/TMultiline.h"
 
 #include <QTimer>
@@ -63,7 +65,7 @@ public:
         S.PeriodToDay = 31;
         S.OperatorFilter = "ALL";
         kinds.Load(DemoTreeText());
-        form.FunctionButtonClickTimer()->stop();
+        PlaceOperationEditor(form, window);
         form.resize(1100, 700);
         QObject::connect(&main.dispatcher, &AnswerDispatcher::JournalArrived,
                          [this](const std::string &a) { journalAnswers.push_back(a); });
@@ -139,12 +141,14 @@ public:
     std::map<std::string, std::vector<FakeReply>> answers;
     std::function<void(const LinkRequest &)> during;
     FakeLink link{S, [this](const LinkRequest &r) { return Answer(r); }};
-    MainWindowParts main{S, link};
+    CommandActions actions;
+    MainWindowParts main{S, link, actions};
     TForm1 &form = main.form;
-    JournalReloads reloads{main.dispatcher};
+    JournalReloads reloads{main.dispatcher, link};
     HeldOperationKinds kinds;
     FakeJournal journal;
-    OperationEditorWindow window{form, main.dispatcher, main.pages, reloads, kinds, journal};
+    OperationEditorWindow window{
+        {S, link, actions, main.dispatcher, main.pages}, reloads, kinds, journal};
     std::vector<std::string> journalAnswers;
 };
 

@@ -2,11 +2,13 @@
 // operations in it, its breadcrumbs apply the journal's filter, a lookup
 // releases the trace button, the check boxes exclude each other.
 #include "JournalFixture.h"
+#include "NamedControls.h"
 #include "journal/ui/EntryGridEvents.h"
 #include "journal/ui/JournalActions.h"
 #include "journal/ui/JournalGrid.h"
 #include "journal/ui/OperationEditor.h"
 #include "journal/ui/OperationEditorWindow.h"
+#include "mainwindow/ui/CommandConsole.h"
 #include "widgets/TMultiline.h"
 
 #include <QCheckBox>
@@ -25,6 +27,7 @@ class EditorJoins : public JournalFixture {
 protected:
     EditorJoins()
     {
+        PlaceEditorWindow(window);
         LoadTree();
         LoadJournal(JournalText({kCashLine, kStockLine, kPayLine}));
         link.sent.clear();
@@ -32,13 +35,13 @@ protected:
     OperationEditor &editor() { return window.Editor(); }
     QTreeWidgetItem *ItemNamed(const char *utf8)
     {
-        for (QTreeWidgetItemIterator it(form.TreeView1()); *it; ++it)
+        for (QTreeWidgetItemIterator it(test::Named<QTreeWidget>(form, "TreeView1")); *it; ++it)
             if (QStringToWin((*it)->text(0)) == Utf8ToWin(utf8))
                 return *it;
         return nullptr;
     }
 
-    OperationEditorWindow window{form, main.dispatcher, main.pages, journal};
+    OperationEditorWindow window{Services(), journal};
 };
 
 } // namespace
@@ -52,8 +55,9 @@ TEST_F(EditorJoins, AutotrackOpensTheCurrentRowsOperation)
     EXPECT_EQ(editor().KindPath().back(), "Поступление товара"_w);
     EXPECT_EQ(editor().Grid()->GridCell(editor().Grid()->columnCount() - 1, 1), "ABAA-002");
     // The tree shows the kind.
-    ASSERT_NE(form.TreeView1()->currentItem(), nullptr);
-    EXPECT_EQ(QStringToWin(form.TreeView1()->currentItem()->text(0)), "Поступление товара"_w);
+    ASSERT_NE(test::Named<QTreeWidget>(form, "TreeView1")->currentItem(), nullptr);
+    EXPECT_EQ(QStringToWin(test::Named<QTreeWidget>(form, "TreeView1")->currentItem()->text(0)),
+              "Поступление товара"_w);
 }
 
 TEST_F(EditorJoins, AClickOrEnterOnAKindOpensTheJournalsLinesOnIt)
@@ -61,14 +65,14 @@ TEST_F(EditorJoins, AClickOrEnterOnAKindOpensTheJournalsLinesOnIt)
     journal.Grid().SetCurrentRow(0);
     QTreeWidgetItem *item = ItemNamed("Приход наличных");
     ASSERT_NE(item, nullptr);
-    emit form.TreeView1()->itemClicked(item, 0);
+    emit test::Named<QTreeWidget>(form, "TreeView1")->itemClicked(item, 0);
     ASSERT_NE(editor().Grid(), nullptr);
     EXPECT_EQ(editor().KindPath().back(), "Приход наличных"_w);
     EXPECT_EQ(editor().Grid()->GridCell(2, 1), "50");
     // Enter on another kind: the same lines on that kind.
-    form.TreeView1()->setCurrentItem(ItemNamed("Начисление"));
+    test::Named<QTreeWidget>(form, "TreeView1")->setCurrentItem(ItemNamed("Начисление"));
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QApplication::sendEvent(form.TreeView1(), &enter);
+    QApplication::sendEvent(test::Named<QTreeWidget>(form, "TreeView1"), &enter);
     EXPECT_EQ(editor().KindPath().back(), "Начисление"_w);
 }
 
@@ -79,11 +83,11 @@ TEST_F(EditorJoins, ANodeWithChildrenOpensNoEditor)
     QTreeWidgetItem *cash = ItemNamed("Касса");
     ASSERT_NE(cash, nullptr);
     ASSERT_GT(cash->childCount(), 0);
-    emit form.TreeView1()->itemClicked(cash, 0);
+    emit test::Named<QTreeWidget>(form, "TreeView1")->itemClicked(cash, 0);
     EXPECT_EQ(editor().Grid(), nullptr);
-    form.TreeView1()->setCurrentItem(cash);
+    test::Named<QTreeWidget>(form, "TreeView1")->setCurrentItem(cash);
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QApplication::sendEvent(form.TreeView1(), &enter);
+    QApplication::sendEvent(test::Named<QTreeWidget>(form, "TreeView1"), &enter);
     EXPECT_EQ(editor().Grid(), nullptr);
 }
 
@@ -96,7 +100,7 @@ TEST_F(EditorJoins, TheKeyboardReachesANewOperationFromTheTree)
     form.show();
     QApplication::setActiveWindow(&form);
     LoadJournal(JournalText({}));
-    QTreeWidget *tree = form.TreeView1();
+    QTreeWidget *tree = test::Named<QTreeWidget>(form, "TreeView1");
     tree->setFocus();
     tree->setCurrentItem(ItemNamed("Приход наличных"));
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
@@ -120,11 +124,12 @@ TEST_F(EditorJoins, TheKeyboardReachesANewOperationFromTheTree)
     QWidget *comment = editor().Panel().findChild<QWidget *>("CommentField");
     ASSERT_NE(comment, nullptr);
     EXPECT_LT(at(grid), at(comment));
-    EXPECT_EQ(at(form.StringGrid1()), at(comment) + 1);
+    EXPECT_EQ(at(test::Named<QTableView>(form, "StringGrid1")), at(comment) + 1);
     EXPECT_LT(at(comment), static_cast<std::ptrdiff_t>(chain.size()));
-    EXPECT_FALSE(form.StringGrid1()->tabKeyNavigation());
+    EXPECT_FALSE(test::Named<QTableView>(form, "StringGrid1")->tabKeyNavigation());
     EXPECT_TRUE(static_cast<QTextEdit *>(comment)->tabChangesFocus());
-    EXPECT_TRUE(form.CMDRichEdit()->tabChangesFocus());
+    CommandConsole console(form, main.dispatcher);
+    EXPECT_TRUE(console.Edit()->tabChangesFocus());
 }
 
 TEST_F(EditorJoins, ABreadcrumbAppliesTheJournalsFilterWithTheNodesText)
@@ -146,26 +151,26 @@ TEST_F(EditorJoins, ALookupReleasesTheTraceButton)
     journal.Grid().SetCurrentRow(0);
     journal.Grid().ShowOperationSummary();
     journal.Actions().AutotrackJournal();
-    form.TraceButton()->setChecked(true);
+    commands[Command::TraceButton]->setChecked(true);
     TMultiline &grid = *editor().Grid();
     auto *events = grid.findChild<EntryGridEvents *>();
     events->MultilineMouseUp(grid.visualRect(grid.model()->index(0, 2)).center(), false);
-    EXPECT_FALSE(form.TraceButton()->isChecked());
+    EXPECT_FALSE(test::Named<QToolButton>(form, "TraceButton")->isChecked());
 }
 
 TEST_F(EditorJoins, TheCheckBoxesExcludeEachOther)
 {
-    QCheckBox *group = form.CollectGroupOperationCheckBox();
-    QCheckBox *one = form.ForceOneOperationCheckBox();
-    group->setEnabled(true);
+    QCheckBox *group = test::Named<QCheckBox>(form, "CollectGroupOperationCheckBox");
+    QCheckBox *one = test::Named<QCheckBox>(form, "ForceOneOperationCheckBox");
+    commands[Command::CollectGroupOperationCheckBox]->setEnabled(true);
     one->click();
     EXPECT_TRUE(one->isChecked());
     group->click(); // "Сбор группы": "Одна операция" off, autotrack on
     EXPECT_TRUE(group->isChecked());
     EXPECT_FALSE(one->isChecked());
-    EXPECT_TRUE(form.TraceButton()->isChecked());
+    EXPECT_TRUE(test::Named<QToolButton>(form, "TraceButton")->isChecked());
     group->click();
-    EXPECT_FALSE(form.TraceButton()->isChecked());
+    EXPECT_FALSE(test::Named<QToolButton>(form, "TraceButton")->isChecked());
     group->click();
     one->click(); // "Одна операция": "Сбор группы" off
     EXPECT_FALSE(group->isChecked());

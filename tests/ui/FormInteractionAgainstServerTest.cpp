@@ -9,6 +9,7 @@
 #include "EventLoopWaits.h"
 #include "FormInteractionSupport.h"
 #include "MainWindowParts.h"
+#include "NamedControls.h"
 #include "core/TextPieces.h"
 #include "journal/ui/JournalWindows.h"
 #include "link/Link.h"
@@ -49,9 +50,8 @@ protected:
             "--dir", box.string(), "--port", "0", "--books", books.string()});
         const std::uint16_t port = server->Port();
         ASSERT_NE(port, 0) << server->Output();
-        main = std::make_unique<test::MainWindowParts>(S, recording);
+        main = std::make_unique<test::MainWindowParts>(S, recording, commands);
         form = &main->form;
-        form->FunctionButtonClickTimer()->stop();
         ConnectLinkToMainWindow(link, *form);
         interaction =
             std::make_unique<FormInteraction>(*form, main->dispatcher, main->pages, &desktop);
@@ -70,8 +70,8 @@ protected:
     }
     TMyTabSheet *Page(const std::string &Name) const
     {
-        return qobject_cast<TMyTabSheet *>(
-            FindPageByCaption(form->PageControl1(), S.FormCaptionByName(Name)));
+        return qobject_cast<TMyTabSheet *>(FindPageByCaption(
+            test::Named<TPageControl>(*form, "PageControl1"), S.FormCaptionByName(Name)));
     }
     static TMyListBox *List(QWidget *Page)
     {
@@ -125,6 +125,7 @@ protected:
     test::RecordingLink recording{S, link};
     std::unique_ptr<server::test::ServerProcess> server;
     test::RecordingDesktop desktop;
+    CommandActions commands;
     std::unique_ptr<test::MainWindowParts> main;
     TForm1 *form = nullptr;
     std::unique_ptr<FormInteraction> interaction;
@@ -265,7 +266,7 @@ TEST_F(AgainstServer, SoftCommandsOfEveryShape)
 {
     ASSERT_NO_FATAL_FAILURE(Start(true)); // a year change: two databases
     ASSERT_NE(S.BaseExchangeDir, S.NewYearExchangeDir);
-    JournalWindows journalWindows(*form, main->dispatcher);
+    JournalWindows journalWindows(S, recording, commands, main->dispatcher);
     QObject::connect(&interaction->Commands(), &SoftCommandRunner::JournalJumpAnswered,
                      &journalWindows.Actions(), &JournalActions::JumpToOperation);
     std::vector<std::string> journal;
@@ -334,7 +335,7 @@ TEST_F(AgainstServer, SoftCommandsOfEveryShape)
 TEST_F(AgainstServer, TheConsoleSendsWhatIsTyped)
 {
     ASSERT_NO_FATAL_FAILURE(Start(false));
-    QTextEdit *console = form->CMDRichEdit();
+    QTextEdit *console = test::Named<QTextEdit>(*form, "CMDRichEdit");
     console->setPlainText(QStringLiteral("r sprav"));
     test::Press(*form, console, Qt::Key_Return);
     TMyTabSheet *page = Page("SPRAV");

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "MainWindowParts.h"
+#include "NamedControls.h"
 #include "core/ExeDir.h"
 #include "core/Session.h"
 #include "core/Win1251.h"
@@ -12,6 +13,7 @@
 #include "mainwindow/ui/FormControls.h"
 #include "mainwindow/ui/FormInteraction.h"
 #include "mainwindow/ui/FormPages.h"
+#include "mainwindow/ui/MainKeyMap.h"
 #include "mainwindow/ui/TForm1.h"
 #include "mainwindow/ui/TMyTabSheet.h"
 #include "pages/AnswerDispatcher.h"
@@ -19,6 +21,7 @@
 #include "support/FakeLink.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
+#include "widgets/CommandActions.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/ControlTag.h"
 #include "widgets/TMyListBox.h"
@@ -142,7 +145,7 @@ protected:
                                                               {"PLAN", "План"_w},
                                                               {"OTHER", "Другая"_w}})
             S.AppendFormsRegistryRow(name, caption);
-        form.FunctionButtonClickTimer()->stop();
+        interaction.Keys().findChild<QTimer *>("FunctionButtonClickTimer")->stop();
     }
     // Opens form Name as a double click in the forms tree does.
     TMyTabSheet *Open(const std::string &Name)
@@ -152,8 +155,8 @@ protected:
     }
     TMyTabSheet *Page(const std::string &Name) const
     {
-        return qobject_cast<TMyTabSheet *>(
-            FindPageByCaption(form.PageControl1(), S.FormCaptionByName(Name)));
+        return qobject_cast<TMyTabSheet *>(FindPageByCaption(
+            test::Named<TPageControl>(form, "PageControl1"), S.FormCaptionByName(Name)));
     }
     static TMyListBox *List(QWidget *Page)
     {
@@ -203,7 +206,8 @@ protected:
                           return FakeReply(it->second);
                       return fallback ? fallback(r) : FakeReply("OK");
                   }};
-    MainWindowParts main{S, link};
+    CommandActions commands;
+    MainWindowParts main{S, link, commands};
     TForm1 &form = main.form;
     AnswerDispatcher &dispatcher = main.dispatcher;
     OpenPages &pages = main.pageModel;

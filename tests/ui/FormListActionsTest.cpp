@@ -1,8 +1,11 @@
 // The list of a form page against a scripted server: the function buttons
 // and the account editor of a clicked line, Enter and double clicks on plain
 // and lookup lists, and function buttons handing their keys to the key map.
+#include "mainwindow/ui/FormListActions.h"
+
 #include "EventLoopWaits.h"
 #include "FormInteractionSupport.h"
+#include "NamedControls.h"
 #include "mainwindow/FormLineCommands.h"
 #include "widgets/ControlSetters.h"
 #include "widgets/TMultiline.h"
@@ -88,11 +91,12 @@ TEST_F(FormLists, AClickedLineGetsItsButtonsAndItsAccountEditor)
     EXPECT_EQ(n2->text(), WinToQString("Касса рубли"_w));
     EXPECT_TRUE(n0->isReadOnly());
     EXPECT_EQ(S.SelectedAccount, "50.1");
-    EXPECT_EQ(QStringToWin(form.NewButton()->toolTip()), NewAccountHint());
-    EXPECT_EQ(WinToUtf8(QStringToWin(form.ReplaceButton()->toolTip())),
+    EXPECT_EQ(QStringToWin(test::Named<QToolButton>(form, "NewButton")->toolTip()),
+              NewAccountHint());
+    EXPECT_EQ(WinToUtf8(QStringToWin(test::Named<QToolButton>(form, "ReplaceButton")->toolTip())),
               "Заменить счет\r\n 50.1\r\nна\r\n50·50.1·Касса рубли·");
     int changes = 0;
-    QObject::connect(&form, &TForm1::AccountEditChanged,
+    QObject::connect(&interaction.Lists(), &FormListActions::AccountEditChanged,
                      [&](QWidget *edit) { changes += edit == n2; });
     n2->setText(QStringLiteral("x"));
     EXPECT_EQ(changes, 1);
@@ -131,7 +135,7 @@ TEST_F(FormLists, TheAccountEditorKeepsTheServersLongTexts)
     EXPECT_EQ(n0->text(), QStringLiteral("600000000012"));
     EXPECT_EQ(n1->text(), QStringLiteral("60.1234567"));
     EXPECT_EQ(n2->text(), QString(120, 'T'));
-    EXPECT_EQ(WinToUtf8(QStringToWin(form.ReplaceButton()->toolTip())),
+    EXPECT_EQ(WinToUtf8(QStringToWin(test::Named<QToolButton>(form, "ReplaceButton")->toolTip())),
               "Заменить счет\r\n 60.1234567\r\nна\r\n600000000012·60.1234567·" +
                   std::string(120, 'T') + "·");
     // Typing is still limited, to the longer of the limit and the server's text.
@@ -269,18 +273,18 @@ TEST_F(FormLists, FunctionButtonsHandTheirKeysToTheKeyMap)
     TMyTabSheet *page = Open("PLAN");
     answers["R KARTA" + D + "50.1" + D] = "Карточка 50.1\r\n"_w;
     Button(page, 2)->click();
-    EXPECT_EQ(form.DeferredKey(), 113);
-    EXPECT_TRUE(form.FunctionButtonClickTimer()->isActive());
+    EXPECT_EQ(interaction.Keys().DeferredKey(), 113);
+    EXPECT_TRUE(test::Named<QTimer>(interaction.Keys(), "FunctionButtonClickTimer")->isActive());
     EXPECT_TRUE(test::RunUntil([&] { return LastSent('R') == "R KARTA·50.1·"; }));
     EXPECT_EQ(main.pages.ActiveSheet(), Page("KARTA"));
 
     // With the trace button down a line whose command names a key runs it
     // at once; the key is kept as the selected stamp.
-    form.TraceButton()->setChecked(true);
+    commands[Command::TraceButton]->setChecked(true);
     answers["R OTHER"] = "N:F3:J O KEY=ABCD-002\r\nстрока\r\n"_w;
     Open("OTHER");
     EXPECT_EQ(S.SelectedStamp, "ABCD-002");
-    EXPECT_EQ(form.DeferredKey(), 114);
+    EXPECT_EQ(interaction.Keys().DeferredKey(), 114);
     // The later year, then the first.
     EXPECT_TRUE(test::RunUntil([&] { return Count("J O KEY=ABCD-002") == 2; }));
 }

@@ -14,10 +14,12 @@
 #include "settings/UserSettingsFile.h"
 #include "support/FakeLink.h"
 #include "support/TempHome.h"
+#include "widgets/CommandActions.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/TMyListBox.h"
 #include "widgets/TPageControl.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QPixmap>
 #include <QToolButton>
@@ -58,9 +60,10 @@ protected:
     }
     Session S;
     test::FakeLink link{S, [](const LinkRequest &) { return test::FakeReply("line"); }};
-    test::MainWindowParts main{S, link};
-    TPageControl &pc = *main.form.PageControl1();
-    QToolButton &pin = *main.form.PinButton();
+    CommandActions commands;
+    test::MainWindowParts main{S, link, commands};
+    TPageControl &pc = main.form.PageControl1();
+    QAction &pin = *commands[Command::PinButton];
     OpenPages &model = main.pageModel;
     FormPages &pages = main.pages;
     std::vector<TMyTabSheet *> sheets;

@@ -2,6 +2,7 @@
 // controls an answer's questions make, the answers and the mode key the
 // page's next request carries, and the "?" and argument buttons.
 #include "FormInteractionSupport.h"
+#include "NamedControls.h"
 #include "core/TextPieces.h"
 #include "mainwindow/Questions.h"
 #include "mainwindow/ui/QuestionsPanel.h"

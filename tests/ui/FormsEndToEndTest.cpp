@@ -1,6 +1,7 @@
 // A server form end to end: the main window sends through the real link to
 // a stand-in server on an exchange directory and shows the answers.
 #include "MainWindowParts.h"
+#include "NamedControls.h"
 #include "core/CodePages.h"
 #include "core/ExeDir.h"
 #include "core/Session.h"
@@ -15,6 +16,7 @@
 #include "support/LinkTestPeers.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
+#include "widgets/CommandActions.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/TMyListBox.h"
 #include "widgets/TPageControl.h"
@@ -52,10 +54,10 @@ TEST(FormsEndToEnd, FormOpensRunsItsFollowUpAndIsAskedAgainWhenStale)
     fs::create_directories(box);
     test::WriteFileBytes(box / "duvo", "S1");
 
-    test::MainWindowParts main{S, link};
+    CommandActions commands;
+    test::MainWindowParts main{S, link, commands};
     TForm1 &form = main.form;
     AnswerDispatcher &dispatcher = main.dispatcher;
-    form.FunctionButtonClickTimer()->stop();
     ConnectLinkToMainWindow(link, form);
     S.TcpMode = false;
     S.ExchangeDir = Upper(box.string()) + "/";
@@ -78,15 +80,17 @@ TEST(FormsEndToEnd, FormOpensRunsItsFollowUpAndIsAskedAgainWhenStale)
     QPushButton sender;
     dispatcher.SendAndProcess("R BAL", 'R', "TabSheet", Asker::User);
 
-    auto *bal = qobject_cast<TMyTabSheet *>(FindPageByCaption(form.PageControl1(), "Баланс"_w));
+    auto *bal = qobject_cast<TMyTabSheet *>(
+        FindPageByCaption(test::Named<TPageControl>(form, "PageControl1"), "Баланс"_w));
     ASSERT_NE(bal, nullptr);
     auto *list = FindControlByClassAndName<TMyListBox>(bal, "MyListBox");
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->count(), 1);
     EXPECT_EQ(QStringToWin(list->LineText(0)), "строка баланса"_w);
     EXPECT_EQ(list->Commands().at(0, 5), "R DETAIL");
-    EXPECT_EQ(form.PageControl1()->currentWidget(), bal);
-    auto *other = qobject_cast<TMyTabSheet *>(FindPageByCaption(form.PageControl1(), "Другая"_w));
+    EXPECT_EQ(test::Named<TPageControl>(form, "PageControl1")->currentWidget(), bal);
+    auto *other = qobject_cast<TMyTabSheet *>(
+        FindPageByCaption(test::Named<TPageControl>(form, "PageControl1"), "Другая"_w));
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(server.requests().size(), 2u);
     EXPECT_EQ(bal->PageStamp(), S.DataStamp);

@@ -1,5 +1,6 @@
 #include "EditorPanelStub.h"
 #include "JournalFixture.h"
+#include "NamedControls.h"
 #include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/TMyTabSheet.h"
 #include "widgets/ColorRefQt.h"
@@ -38,7 +39,7 @@ protected:
     void BuildEditorPanel(const char *comment)
     {
         panel = std::make_unique<test::EditorPanelStub>(
-            form.PanelMultiline(), std::vector<const char *>{"Касса", "-Вопрос", "A&&B", "После"},
+            StubEditorPanel(), std::vector<const char *>{"Касса", "-Вопрос", "A&&B", "После"},
             comment, "100", "200");
         filter = panel->Buttons[0];
         cash = panel->Buttons[1];
@@ -52,7 +53,7 @@ protected:
     QColor GridColour() const { return Grid()->palette().color(QPalette::Base); }
     bool JournalTabShows(int image) const
     {
-        const TPageControl *pc = form.PageControl1();
+        const TPageControl *pc = test::Named<TPageControl>(form, "PageControl1");
         return pc->tabIcon(0).cacheKey() == pc->ImageAt(image).cacheKey();
     }
     void LoadThree()
@@ -97,7 +98,7 @@ TEST_F(Actions, ABreadcrumbButtonFiltersTheJournal)
     EXPECT_EQ(GridColour(), QColorOf(kColorWhite));
     EXPECT_EQ(SentRequests(), std::vector<std::string>{kAllQuery});
     EXPECT_EQ(Grid()->model()->rowCount(), 2);
-    EXPECT_TRUE(form.BceButtonClickTimer()->isActive());
+    EXPECT_TRUE(test::Named<QTimer>(main.dispatcher, "BceButtonClickTimer")->isActive());
     EXPECT_TRUE(JournalTabShows(3));
 }
 
@@ -141,9 +142,11 @@ TEST_F(Actions, AFailedFilterRequestLeavesNoFilterInForce)
 TEST_F(Actions, AutotrackOpensTheChosenRowsOperationAfterHalfASecond)
 {
     LoadThree();
-    form.TraceButton()->setChecked(true);
+    QTimer *timer = AutotrackTimer();
+    ASSERT_NE(timer, nullptr);
+    EXPECT_FALSE(timer->isActive());
+    commands[Command::TraceButton]->setChecked(true);
     ClickRow(1);
-    QTimer *timer = form.AutotrackDelayTimer();
     ASSERT_TRUE(timer->isActive());
     EXPECT_EQ(timer->interval(), 500);
     QElapsedTimer clock;
@@ -156,8 +159,9 @@ TEST_F(Actions, AutotrackOpensTheChosenRowsOperationAfterHalfASecond)
     EXPECT_EQ(S.CurrentOperationKey, "ABAA-002");
     EXPECT_FALSE(timer->isActive());
     // The tree shows the kind.
-    ASSERT_NE(form.TreeView1()->currentItem(), nullptr);
-    EXPECT_EQ(journal.Tree().NodeOfItem(form.TreeView1()->currentItem()), chosen[0].node);
+    ASSERT_NE(test::Named<QTreeWidget>(form, "TreeView1")->currentItem(), nullptr);
+    EXPECT_EQ(journal.Tree().NodeOfItem(test::Named<QTreeWidget>(form, "TreeView1")->currentItem()),
+              chosen[0].node);
 
     // The operation already open is not opened again.
     ClickRow(1);
@@ -169,11 +173,11 @@ TEST_F(Actions, AutotrackOpensTheChosenRowsOperationAfterHalfASecond)
 TEST_F(Actions, AQuickSuccessionOfClicksOpensOnlyTheLastRow)
 {
     LoadThree();
-    form.TraceButton()->setChecked(true);
+    commands[Command::TraceButton]->setChecked(true);
     ClickRow(0);
     RunUntil([] { return false; }, 300);
     ClickRow(2);
-    EXPECT_GT(form.AutotrackDelayTimer()->remainingTime(), 400);
+    EXPECT_GT(AutotrackTimer()->remainingTime(), 400);
     ASSERT_TRUE(RunUntil([&] { return !chosen.empty(); }));
     RunUntil([] { return false; }, 100);
     ASSERT_EQ(chosen.size(), 1u);
@@ -185,9 +189,9 @@ TEST_F(Actions, WithoutTheTraceButtonOnlyADoubleClickStartsAutotrack)
 {
     LoadThree();
     ClickRow(1);
-    EXPECT_FALSE(form.AutotrackDelayTimer()->isActive());
+    EXPECT_FALSE(AutotrackTimer()->isActive());
     emit Grid()->doubleClicked(Grid()->model()->index(1, kJournalDate));
-    EXPECT_TRUE(form.AutotrackDelayTimer()->isActive());
+    EXPECT_TRUE(AutotrackTimer()->isActive());
 }
 
 TEST_F(Actions, AutotrackTakesTheGroupAroundTheRow)
@@ -204,10 +208,10 @@ TEST_F(Actions, AutotrackTakesTheGroupAroundTheRow)
               (std::vector<std::string>{Wire(test::kCashLine), Wire(test::kCashLine)}));
     // "Одна операция" takes the row alone, "Сбор группы" the whole journal.
     EXPECT_EQ(journal.Actions().CollectJournalLines().size(), 2u);
-    form.ForceOneOperationCheckBox()->setChecked(true);
+    commands[Command::ForceOneOperationCheckBox]->setChecked(true);
     EXPECT_EQ(journal.Actions().CollectJournalLines().size(), 1u);
-    form.ForceOneOperationCheckBox()->setChecked(false);
-    form.CollectGroupOperationCheckBox()->setChecked(true);
+    commands[Command::ForceOneOperationCheckBox]->setChecked(false);
+    commands[Command::CollectGroupOperationCheckBox]->setChecked(true);
     EXPECT_EQ(journal.Actions().CollectJournalLines().size(), 5u);
 }
 
@@ -239,13 +243,13 @@ TEST_F(Actions, PressingTheTraceButtonSwitchesAutotrackOn)
     LoadThree();
     journal.Grid().SetCurrentRow(2);
     S.CurrentOperationKey = "ABAA-003";
-    QToolButton *trace = form.TraceButton();
+    QToolButton *trace = test::Named<QToolButton>(form, "TraceButton");
     const QPoint centre = trace->rect().center();
     MouseAt(trace, centre, QEvent::MouseButtonPress);
     MouseAt(trace, centre, QEvent::MouseButtonRelease);
     EXPECT_TRUE(trace->isChecked());
     EXPECT_EQ(S.SelectedStamp, "ABAA-003");
-    EXPECT_TRUE(form.AutotrackDelayTimer()->isActive());
+    EXPECT_TRUE(AutotrackTimer()->isActive());
     ASSERT_TRUE(RunUntil([&] { return !chosen.empty(); }));
     EXPECT_EQ(chosen[0].node->Text, "Начисление"_w);
 
@@ -254,7 +258,7 @@ TEST_F(Actions, PressingTheTraceButtonSwitchesAutotrackOn)
     MouseAt(trace, centre, QEvent::MouseButtonPress);
     MouseAt(trace, centre, QEvent::MouseButtonRelease);
     EXPECT_FALSE(trace->isChecked());
-    RunUntil([&] { return !form.AutotrackDelayTimer()->isActive(); });
+    RunUntil([&] { return !AutotrackTimer()->isActive(); });
     EXPECT_TRUE(chosen.empty());
 }
 
@@ -263,14 +267,16 @@ TEST_F(Actions, OnAFormPageTheTraceButtonClicksThePagesList)
     S.FormsRegistry[3] = {"BAL", "Баланс"_w, ""};
     S.FormsCount = 4;
     dispatcher.ProcessServerAnswer(Cmd("R BAL"), "one\r\ntwo", 'R', "TabSheet");
-    form.PageControl1()->setCurrentWidget(FindPageByCaption(form.PageControl1(), "Баланс"_w));
+    TPageControl &pc = form.PageControl1();
+    pc.setCurrentWidget(FindPageByCaption(&pc, "Баланс"_w));
     ASSERT_FALSE(pages.JournalActive());
     QWidget *clicked = nullptr;
     QObject::connect(&journal.Actions(), &JournalActions::AutotrackStartedOnFormPage,
                      [&](int page) { clicked = main.pages.SheetOf(page)->Parts().List; });
     journal.Actions().TraceButtonMouseUp();
     ASSERT_NE(clicked, nullptr);
-    EXPECT_EQ(clicked, FindListBox(form.PageControl1()->currentWidget()));
+    EXPECT_EQ(clicked,
+              FindListBox(test::Named<TPageControl>(form, "PageControl1")->currentWidget()));
 }
 
 TEST_F(Actions, PostingsAndDocumentOfTheCurrentOperation)
@@ -278,7 +284,7 @@ TEST_F(Actions, PostingsAndDocumentOfTheCurrentOperation)
     LoadThree();
     journal.Grid().SetCurrentRow(1);
     Answer("R __SYS000 ·ABAA-002·"_w, "Проводки операции ABAA-002\r\nД 41 К 60 250.00"_w);
-    form.LeafButton()->click();
+    test::Named<QToolButton>(form, "LeafButton")->click();
     ASSERT_EQ(link.sent.size(), 1u);
     EXPECT_EQ(link.sent[0].request, "R __SYS000 ·ABAA-002·"_w);
     EXPECT_EQ(link.sent[0].kind, 'R');
@@ -288,12 +294,13 @@ TEST_F(Actions, PostingsAndDocumentOfTheCurrentOperation)
     EXPECT_NE(popup->findChild<QTextEdit *>()->toPlainText().indexOf("250.00"), -1);
 
     Answer("L ABAA-002", "Приходный ордер"_w);
-    form.SpeedButton8()->click();
+    test::Named<QToolButton>(form, "SpeedButton8")->click();
     ASSERT_EQ(link.sent.size(), 2u);
     EXPECT_EQ(link.sent[1].request, "L ABAA-002");
     EXPECT_EQ(link.sent[1].kind, 'L');
     EXPECT_EQ(link.sent[1].context, "TabSheet");
-    QWidget *page = FindPageByCaption(form.PageControl1(), "Запрос еще не обрабатывается"_w);
+    QWidget *page = FindPageByCaption(test::Named<TPageControl>(form, "PageControl1"),
+                                      "Запрос еще не обрабатывается"_w);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(FindControlByClass<QTextEdit>(page)->toPlainText(),
               WinToQString("Приходный ордер"_w));
@@ -305,10 +312,11 @@ TEST_F(Actions, NoRequestWithoutAnOperation)
 {
     LoadJournal("Операций нет\r\n"_w);
     link.sent.clear();
-    form.LeafButton()->click();
-    form.SpeedButton8()->click();
+    test::Named<QToolButton>(form, "LeafButton")->click();
+    test::Named<QToolButton>(form, "SpeedButton8")->click();
     EXPECT_TRUE(link.sent.empty());
-    EXPECT_EQ(WinToUtf8(QStringToWin(form.StatusPanels()[0]->text())), "Нет выбранной операции.");
+    EXPECT_EQ(WinToUtf8(QStringToWin(test::StatusPanel(form, 0)->text())),
+              "Нет выбранной операции.");
 }
 
 // The server's error about the postings names the command that was sent.
@@ -316,7 +324,7 @@ TEST_F(Actions, AnErrorAboutThePostingsQuotesTheCommand)
 {
     LoadThree();
     Answer("R __SYS000 ·ABAA-001·"_w, "E-25: нет опеpации с ключом ABAA-001\r\n"_w);
-    form.LeafButton()->click();
+    test::Named<QToolButton>(form, "LeafButton")->click();
     QWidget *popup = test::WindowCaptioned(&form, "ABAA-001");
     ASSERT_NE(popup, nullptr);
     const std::string text = QStringToWin(popup->findChild<QTextEdit *>()->toPlainText());
@@ -330,8 +338,8 @@ TEST_F(Actions, TheJournalJumpShowsTheOperationsDayAndOpensIt)
     LoadTree();
     const std::string dayQuery = "J O MC=03,03 06,06 ALL";
     Answer(dayQuery, JournalText({test::kCashLine, test::kStockLine}));
-    ASSERT_TRUE(
-        journal.Actions().JumpToOperation("OK операция ABAA-002\r\n"_w + Wire(test::kStockLine)));
+    ASSERT_TRUE(journal.Actions().JumpToOperation(
+        "OK операция ABAA-002\r\n"_w + Wire(test::kStockLine), S.ReportYear));
     EXPECT_EQ(SentRequests(), std::vector<std::string>{dayQuery});
     EXPECT_EQ(S.CurrentOperationKey, "ABAA-002");
     EXPECT_EQ(journal.Grid().CurrentRow(), 1);
@@ -339,8 +347,35 @@ TEST_F(Actions, TheJournalJumpShowsTheOperationsDayAndOpensIt)
     EXPECT_EQ(chosen[0].node->Text, "Поступление товара"_w);
 
     link.sent.clear();
-    EXPECT_FALSE(journal.Actions().JumpToOperation("OK операция ZZZZ-999\r\n"_w));
+    EXPECT_FALSE(journal.Actions().JumpToOperation("OK операция ZZZZ-999\r\n"_w, S.ReportYear));
     EXPECT_TRUE(link.sent.empty());
+}
+
+// The journal asks for the operation's day of the books the jump found it
+// in, whatever the reporting year says at that moment.
+TEST_F(Actions, TheJournalJumpAsksTheBooksOfTheYearItWasHanded)
+{
+    LoadTree();
+    S.FirstYear = 2025;
+    S.SecondYear = 2026;
+    S.BaseExchangeDir = "BASE\\";
+    S.NewYearExchangeDir = "NY\\";
+    const std::string dayQuery = "J O MC=03,03 06,06 ALL";
+    Answer(dayQuery, JournalText({test::kCashLine, test::kStockLine}));
+    const std::string answer = "OK операция ABAA-002\r\n"_w + Wire(test::kStockLine);
+    struct Case {
+        std::uint16_t handed, reportYear;
+        const char *dir;
+    };
+    for (const Case c : {Case{2025, 2026, "BASE\\"}, Case{2026, 2025, "NY\\"}}) {
+        SCOPED_TRACE(c.handed);
+        S.ReportYear = c.reportYear;
+        link.sent.clear();
+        ASSERT_TRUE(journal.Actions().JumpToOperation(answer, c.handed));
+        ASSERT_EQ(link.sent.size(), 1u);
+        EXPECT_EQ(link.sent[0].request, dayQuery);
+        EXPECT_EQ(link.sent[0].dir, c.dir);
+    }
 }
 
 // An operation whose kind is not in the tree is still found in the journal
@@ -350,7 +385,7 @@ TEST_F(Actions, TheJournalJumpToAnOperationOfAnUnknownKind)
     LoadTree();
     const char *unknown = "O PD=0 DC=9 MC=4 75·Склад2·Новое·^41····REG·0904101010·ABAA-077";
     Answer("J O MC=04,04 09,09 ALL", JournalText({unknown}));
-    ASSERT_TRUE(journal.Actions().JumpToOperation(Wire(unknown)));
+    ASSERT_TRUE(journal.Actions().JumpToOperation(Wire(unknown), S.ReportYear));
     EXPECT_EQ(S.CurrentOperationKey, "ABAA-077");
     EXPECT_EQ(journal.Grid().CurrentRow(), 0);
     EXPECT_TRUE(chosen.empty());

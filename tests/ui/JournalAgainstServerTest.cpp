@@ -8,6 +8,8 @@
 #include "EditorPanelStub.h"
 #include "EventLoopWaits.h"
 #include "MainWindowParts.h"
+#include "NamedControls.h"
+#include "app/WindowPlacement.h"
 #include "core/ExeDir.h"
 #include "core/Session.h"
 #include "core/Win1251.h"
@@ -20,6 +22,7 @@
 #include "server/ServerProcess.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
+#include "widgets/CommandActions.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/TPageControl.h"
 
@@ -44,6 +47,8 @@ protected:
     void LogIn(std::vector<std::string> options = {})
     {
         InitExeDir();
+        PlaceJournalWindows(form, journal);
+        form.PlaceEditor(&editorPanel);
         S.ClearLoginTables();
         const fs::path box = work.path() / "Box";
         fs::create_directories(box);
@@ -54,7 +59,6 @@ protected:
         server = std::make_unique<server::test::ServerProcess>(args);
         const std::uint16_t port = server->Port();
         ASSERT_NE(port, 0) << server->Output();
-        form.FunctionButtonClickTimer()->stop();
         ConnectLinkToMainWindow(link, form);
         MainWindowLoginHooks hooks(form, dispatcher);
         LoginDialogFields fields = test::DemoLoginFields(port, box);
@@ -97,11 +101,14 @@ protected:
     Link link{S};
     test::ScriptedDialogs dialogs{S};
     std::unique_ptr<server::test::ServerProcess> server;
-    test::MainWindowParts main{S, link};
+    CommandActions commands;
+    test::MainWindowParts main{S, link, commands};
     TForm1 &form = main.form;
     AnswerDispatcher &dispatcher = main.dispatcher;
     OpenPages &pages = main.pageModel;
-    JournalWindows journal{form, dispatcher};
+    JournalWindows journal{S, link, commands, dispatcher};
+    // The editor's place, for the breadcrumb buttons of these tests.
+    QWidget editorPanel;
     std::vector<std::pair<OperationNodeRef, std::vector<std::string>>> chosen;
 };
 
@@ -112,13 +119,13 @@ using KeyList = std::vector<std::string>;
 TEST_F(JournalAgainstServer, AfterTheLoginTheTreeAndTheJournalFill)
 {
     LogIn();
-    QTreeWidget *tree = form.TreeView1();
+    QTreeWidget *tree = test::Named<QTreeWidget>(form, "TreeView1");
     ASSERT_EQ(tree->topLevelItemCount(), 2);
     EXPECT_EQ(WinToUtf8(QStringToWin(tree->topLevelItem(0)->text(0))), "План видов операций");
     EXPECT_TRUE(tree->topLevelItem(0)->isExpanded());
     EXPECT_EQ(tree->topLevelItem(1)->childCount(), 4); // the demo's hot keys
     EXPECT_FALSE(journal.Tree().empty());
-    EXPECT_GE(form.Splitter1()->sizes().value(0), 200);
+    EXPECT_GE(test::Named<QSplitter>(form, "Splitter1")->sizes().value(0), 200);
     // The journal of the login's day.
     EXPECT_EQ(Reload(), KeyList{"ABAA-009"});
     EXPECT_TRUE(dialogs.shown().empty()) << ::testing::PrintToString(dialogs.shownTextsUtf8());
@@ -137,7 +144,7 @@ TEST_F(JournalAgainstServer, ThePeriodTheOperatorAndTheFiltersChooseTheLines)
     S.OperatorFilter = "ALL";
 
     // The editor's breadcrumb buttons: the path, the comment, the amount.
-    test::EditorPanelStub path(form.PanelMultiline(), {"Касса"}, "");
+    test::EditorPanelStub path(&editorPanel, {"Касса"}, "");
     path.Buttons[1]->click();
     journal.Actions().JournalToolButtonClick(path.Buttons[1]);
     EXPECT_EQ(Shown(), (KeyList{"ABAA-002", "ABAA-006", "ABAA-008"}));
@@ -145,17 +152,17 @@ TEST_F(JournalAgainstServer, ThePeriodTheOperatorAndTheFiltersChooseTheLines)
     path.Buttons[1]->click();
     journal.Actions().JournalToolButtonClick(path.Buttons[1]);
     EXPECT_EQ(Shown().size(), 9u);
-    qDeleteAll(form.PanelMultiline()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
+    qDeleteAll(editorPanel.findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
 
-    test::EditorPanelStub comment(form.PanelMultiline(), {}, "зарплат");
+    test::EditorPanelStub comment(&editorPanel, {}, "зарплат");
     comment.Buttons[0]->click();
     journal.Actions().JournalToolButtonClick(comment.Buttons[0]);
     EXPECT_EQ(Shown(), (KeyList{"ABAA-005", "ABAA-006"}));
     comment.Buttons[0]->click();
     journal.Actions().JournalToolButtonClick(comment.Buttons[0]);
-    qDeleteAll(form.PanelMultiline()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
+    qDeleteAll(editorPanel.findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
 
-    test::EditorPanelStub amount(form.PanelMultiline(), {}, "", "30000", "60000");
+    test::EditorPanelStub amount(&editorPanel, {}, "", "30000", "60000");
     amount.Buttons[0]->click();
     journal.Actions().JournalToolButtonClick(amount.Buttons[0]);
     EXPECT_EQ(Shown(), (KeyList{"ABAA-003", "ABAA-004", "ABAA-007"}));
@@ -171,7 +178,7 @@ TEST_F(JournalAgainstServer, TheJournalJumpShowsTheDayOfTheOperation)
                      });
     const LinkReply reply = link.SendRequest({"J O KEY=ABAA-003", 'J', "TabSheet", {}, {}});
     ASSERT_TRUE(reply.Answered()) << WinToUtf8(reply.Answer);
-    ASSERT_TRUE(journal.Actions().JumpToOperation(reply.Answer));
+    ASSERT_TRUE(journal.Actions().JumpToOperation(reply.Answer, S.ReportYear));
     EXPECT_EQ(Shown(), KeyList{"ABAA-003"});
     EXPECT_EQ(journal.Grid().CurrentRow(), 0);
     EXPECT_EQ(S.CurrentOperationKey, "ABAA-003");
@@ -190,7 +197,7 @@ TEST_F(JournalAgainstServer, AutotrackOpensTheRowsOperationAfterItsDelay)
     Reload();
     const int row = RowOf("ABAA-006");
     ASSERT_GE(row, 0);
-    form.TraceButton()->setChecked(true);
+    commands[Command::TraceButton]->setChecked(true);
     journal.Grid().SetCurrentRow(row);
     journal.Grid().StringGrid1Click();
     QElapsedTimer clock;
@@ -208,7 +215,7 @@ TEST_F(JournalAgainstServer, PostingsAndDocumentOfTheCurrentOperation)
     Period(11, 1, 12, 31);
     Reload();
     journal.Grid().SetCurrentRow(RowOf("ABAA-002"));
-    form.LeafButton()->click();
+    test::Named<QToolButton>(form, "LeafButton")->click();
     QWidget *popup = test::WindowCaptioned(&form, "ABAA-002");
     ASSERT_NE(popup, nullptr);
     const std::string postings =
@@ -216,8 +223,9 @@ TEST_F(JournalAgainstServer, PostingsAndDocumentOfTheCurrentOperation)
     EXPECT_NE(postings.find("Проводки операции ABAA-002"), std::string::npos) << postings;
     EXPECT_NE(postings.find("20000.00"), std::string::npos) << postings;
 
-    form.SpeedButton8()->click();
-    QWidget *page = FindPageByCaption(form.PageControl1(), "Запрос еще не обрабатывается"_w);
+    test::Named<QToolButton>(form, "SpeedButton8")->click();
+    QWidget *page = FindPageByCaption(test::Named<TPageControl>(form, "PageControl1"),
+                                      "Запрос еще не обрабатывается"_w);
     ASSERT_NE(page, nullptr);
     const std::string document =
         WinToUtf8(QStringToWin(FindControlByClass<QTextEdit>(page)->toPlainText()));

@@ -4,20 +4,26 @@
 
 #include "EventLoopWaits.h"
 #include "MainWindowParts.h"
+#include "NamedControls.h"
+#include "app/WindowPlacement.h"
 #include "core/ExeDir.h"
 #include "core/Session.h"
 #include "core/Win1251.h"
 #include "journal/ui/JournalWindows.h"
+#include "journal/ui/OperationEditorWindow.h"
 #include "mainwindow/ui/TForm1.h"
 #include "pages/AnswerDispatcher.h"
 #include "support/FakeLink.h"
 #include "support/OperationTexts.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
+#include "widgets/CommandActions.h"
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTableView>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -48,7 +54,8 @@ protected:
         S.PeriodFromDay = 1;
         S.PeriodToDay = 31;
         S.OperatorFilter = "ALL";
-        form.FunctionButtonClickTimer()->stop();
+        PlaceJournalWindows(form, journal);
+        StubEditorPanel(); // the editor's place, as the program lays it out
         form.resize(1100, 700);
         form.show();
         QApplication::processEvents();
@@ -74,7 +81,30 @@ protected:
     {
         main.dispatcher.ProcessServerAnswer(Cmd("J O"), answer, 'J', "J", Asker::Program, outcome);
     }
-    QTableView *Grid() const { return form.StringGrid1(); }
+    QTableView *Grid() const { return test::Named<QTableView>(form, "StringGrid1"); }
+    // The editor's own panel in the place of the bare one.
+    void PlaceEditorWindow(OperationEditorWindow &Editor)
+    {
+        delete stubPanel;
+        PlaceOperationEditor(form, Editor);
+    }
+    // A bare editor panel on the main window, for tests of the journal that
+    // put editor controls of their own on it.
+    QWidget *StubEditorPanel()
+    {
+        if (!stubPanel) {
+            stubPanel = new QWidget;
+            stubPanel->setObjectName(QStringLiteral("PanelMultiline"));
+            form.PlaceEditor(stubPanel);
+        }
+        return stubPanel;
+    }
+    // What an operation editor over this journal works with.
+    EditorServices Services() { return {S, link, commands, main.dispatcher, main.pages}; }
+    QTimer *AutotrackTimer()
+    {
+        return journal.Actions().findChild<QTimer *>("AutotrackDelayTimer");
+    }
     const JournalRows &Rows() { return journal.Grid().Rows(); }
     // A press and release of the left button on the row's date cell.
     void ClickRow(int row)
@@ -117,11 +147,13 @@ protected:
                       auto it = answers.find(r.Request);
                       return it == answers.end() ? FakeReply("Операций нет\r\n") : it->second;
                   }};
-    MainWindowParts main{S, link};
+    CommandActions commands;
+    MainWindowParts main{S, link, commands};
     TForm1 &form = main.form;
     AnswerDispatcher &dispatcher = main.dispatcher;
     OpenPages &pages = main.pageModel;
-    JournalWindows journal{form, main.dispatcher};
+    JournalWindows journal{S, link, commands, main.dispatcher};
+    QPointer<QWidget> stubPanel;
 };
 
 } // namespace qdm::test

@@ -1,4 +1,5 @@
 #include "JournalFixture.h"
+#include "NamedControls.h"
 #include "journal/JournalModel.h"
 #include "journal/ui/JournalDelegate.h"
 #include "journal/ui/WrappedCellText.h"
@@ -23,7 +24,7 @@ class Journal : public test::JournalFixture {
 protected:
     std::string Status(int panel) const
     {
-        return QStringToWin(form.StatusPanels()[static_cast<size_t>(panel)]->text());
+        return QStringToWin(test::StatusPanel(form, static_cast<size_t>(panel))->text());
     }
     std::string Heading(int column) const
     {
@@ -191,8 +192,9 @@ TEST_F(Journal, TheCurrentOperationStaysInViewWhileTheRowsAboveItGrow)
 
 // After every jump, reload and width change, each row in view is exactly as
 // tall as its text needs (no row left short or at the height of an earlier
-// load), and the traditional rows need no more than their lines: two for an
-// operation text and its operator line, three with a comment.
+// load). A traditional row is twice a line high, and each of its three
+// blocks (the operation, the comment, the operator line) adds its lines and
+// 5 pixels, an empty comment its one line; then 5 pixels more.
 TEST_F(Journal, RowsInViewAreAsTallAsTheirTextAfterJumpsAndReloads)
 {
     QTableView *v = Grid();
@@ -218,8 +220,8 @@ TEST_F(Journal, RowsInViewAreAsTallAsTheirTextAfterJumpsAndReloads)
     };
     LoadJournal(ManyLines(300));
     EXPECT_TRUE(RunUntil(visibleRowsFit, 1000));
-    // One line of text, one of operator and key, the comment's: three lines.
-    EXPECT_EQ(v->rowHeight(0), 3 * line + 4);
+    // One line of text, one of comment, one of operator and key.
+    EXPECT_EQ(v->rowHeight(0), 2 * line + 3 * (line + 5) + 5);
 
     press(Qt::Key_End);
     EXPECT_TRUE(RunUntil(visibleRowsFit, 1000));
@@ -230,29 +232,38 @@ TEST_F(Journal, RowsInViewAreAsTallAsTheirTextAfterJumpsAndReloads)
     form.resize(form.width() - 200, form.height());
     LoadJournal(JournalText({test::kCashLine, test::kStockLine, test::kPayLine}));
     EXPECT_TRUE(RunUntil(visibleRowsFit, 1000));
-    // Without a comment: the Part's least height of two lines, no more.
-    EXPECT_EQ(v->rowHeight(2), 2 * line + 4);
+    // Without a comment: its line stays.
+    ASSERT_TRUE(Rows()[2].Comment().empty());
+    EXPECT_EQ(v->rowHeight(2), 2 * line + 3 * (line + 5) + 5);
     press(Qt::Key_Home);
     EXPECT_TRUE(RunUntil(visibleRowsFit, 1000));
 }
 
-// A cell's lines end at blanks: words stay whole, unless one is longer than
-// the line.
-TEST_F(Journal, CellLinesBreakAtBlanks)
+// A cell's lines break by characters: each line but the last is done with
+// the character that makes it reach the room between the margins, wherever
+// that falls in a word; the last holds the rest, empty when nothing is left.
+TEST_F(Journal, CellLinesBreakByCharacters)
 {
     const QString text = QString::fromUtf8("Склад получатель Основной Поступление товара 41 60.2");
-    const QStringList words = text.split(' ');
     const QFontMetrics metrics(Grid()->font());
     for (int width : {120, 160, 200, 260, 400}) {
         const QStringList lines = WrapCellText(text, metrics, width);
         EXPECT_EQ(lines.join(QString()), text) << width;
-        for (const QString &line : lines)
-            for (const QString &word : line.split(' ', Qt::SkipEmptyParts))
-                EXPECT_TRUE(words.contains(word)) << width << ": " << line.toStdString();
+        const int room = width - 2 * kCellMargin;
+        for (qsizetype n = 0; n + 1 < lines.size(); ++n) {
+            int w = 0;
+            for (const QChar c : lines[n])
+                w += metrics.horizontalAdvance(c);
+            EXPECT_GE(w, room) << width << ": " << lines[n].toStdString();
+            EXPECT_LT(w - metrics.horizontalAdvance(lines[n].back()), room) << width;
+        }
     }
-    // A word longer than the line is broken where the line is full.
-    const QStringList cut = WrapCellText(QString(40, QLatin1Char('W')), metrics, 100);
-    EXPECT_GT(cut.size(), 1);
+    EXPECT_GT(WrapCellText(text, metrics, 120).size(), 2);
+    EXPECT_EQ(WrapCellText(QString(), metrics, 120), QStringList{QString()});
+    // One block: its lines and 5 pixels.
+    EXPECT_EQ(BlockHeight(QString(), metrics, 120), metrics.height() + 5);
+    EXPECT_EQ(BlockHeight(text, metrics, 120),
+              int(WrapCellText(text, metrics, 120).size()) * metrics.height() + 5);
 }
 
 // The field mark has no picture: the journal shows the fields without it.
@@ -269,7 +280,7 @@ TEST_F(Journal, TheTwoLooksSetTheirColumns)
 {
     LoadJournal(JournalText({test::kCashLine, test::kStockLine}));
     QTableView *v = Grid();
-    emit form.JournalLookChosen(false, true);
+    journal.Grid().ApplyJournalView(false, true);
     EXPECT_TRUE(v->showGrid());
     EXPECT_EQ(Width(kJournalBlock), 0);
     EXPECT_EQ(Width(kJournalPosition), 18);
@@ -286,7 +297,7 @@ TEST_F(Journal, TheTwoLooksSetTheirColumns)
               journal.Grid().Delegate().HeightFor(v->model()->index(0, kJournalText), v->font()) +
                   1);
 
-    emit form.JournalLookChosen(true, false);
+    journal.Grid().ApplyJournalView(true, false);
     EXPECT_FALSE(v->showGrid());
     for (int c : {kJournalNumber, kJournalText, kJournalComment, kJournalOperator,
                   kJournalTimeStamp, kJournalKey})
@@ -296,7 +307,7 @@ TEST_F(Journal, TheTwoLooksSetTheirColumns)
     // The widths a user stored win over the samples.
     TIniFile ini(QdmIniPath());
     ASSERT_TRUE(ini.WriteInteger("TableView", "jcStamp1", 111));
-    emit form.JournalLookChosen(false, true);
+    journal.Grid().ApplyJournalView(false, true);
     EXPECT_EQ(Width(kJournalOperator), 111);
     // The text column follows the grid's width.
     form.resize(900, 700);
@@ -328,9 +339,10 @@ TEST_F(Journal, TheAmountColumnFitsTheWidestAmountOutOfView)
     EXPECT_EQ(v->rowHeight(3000), v->verticalHeader()->defaultSectionSize()) << "not measured";
 }
 
-// In the table look the comment column grows to the comments that come into
-// view, the operation column taking what is left.
-TEST_F(Journal, TheTableLooksCommentColumnGrowsToTheCommentsInView)
+// In the table look the comment column grows to the widest comment of every
+// row placed, also of rows never shown, the operation column taking what is
+// left; it does not shrink for a journal of shorter comments.
+TEST_F(Journal, TheTableLooksCommentColumnGrowsToEveryComment)
 {
     QTableView *v = Grid();
     const std::string longComment = Wire("комментарий к операции, который не помещается в столбец");
@@ -339,18 +351,15 @@ TEST_F(Journal, TheTableLooksCommentColumnGrowsToTheCommentsInView)
     line.replace(line.find(Wire("снято")), Wire("снято").size(), longComment);
     text += line + "\r\n";
     LoadJournal(text);
-    emit form.JournalLookChosen(false, true);
+    journal.Grid().ApplyJournalView(false, true);
     const int wide = TextWidthForFont(v->font(), longComment);
-    ASSERT_LT(Width(kJournalComment), wide);
-    journal.Grid().SetCurrentRow(400);
-    EXPECT_TRUE(RunUntil([&] { return Width(kJournalComment) == wide; }, 1000));
+    EXPECT_EQ(Width(kJournalComment), wide);
+    EXPECT_EQ(v->rowHeight(400), v->verticalHeader()->defaultSectionSize()) << "not measured";
     int others = 0;
     for (int c : {0, 1, 2, 3, 6, 7, 8, 9})
         others += Width(c);
     EXPECT_EQ(Width(kJournalText), std::max(30, v->width() - others - 30));
-    // It does not shrink when the long comment leaves the view.
-    journal.Grid().SetCurrentRow(0);
-    QApplication::processEvents();
+    LoadJournal(ManyLines(10));
     EXPECT_EQ(Width(kJournalComment), wide);
 }
 
@@ -361,7 +370,8 @@ TEST_F(Journal, AClickNotesTheRowsKeyAndTheDeleteButtonsHint)
     ClickRow(2);
     EXPECT_EQ(journal.Grid().CurrentRow(), 2);
     EXPECT_EQ(S.SelectedStamp, "ABAA-003");
-    EXPECT_EQ(QStringToWin(form.DeleteButton()->toolTip()), "50\r\nABAA-003");
+    EXPECT_EQ(QStringToWin(test::Named<QToolButton>(form, "DeleteButton")->toolTip()),
+              "50\r\nABAA-003");
     EXPECT_EQ(S.AutotrackRow, 3);
     EXPECT_EQ(Heading(kJournalBlock), Rows().Summary(2));
 }
@@ -434,7 +444,7 @@ TEST_F(Journal, TheDateFitsItsColumnInBothLooks)
     const QModelIndex date = v->model()->index(1, kJournalDate); // not the current row
     for (const bool table : {false, true}) {
         SCOPED_TRACE(table ? "table look" : "traditional look");
-        emit form.JournalLookChosen(!table, table);
+        journal.Grid().ApplyJournalView(!table, table);
         const int painted = Width(kJournalDate) - (v->showGrid() ? 1 : 0);
         const int height = v->rowHeight(1);
         QImage wide(painted + 40, height, QImage::Format_RGB32);
@@ -461,12 +471,12 @@ TEST_F(Journal, TheDateFitsItsColumnInBothLooks)
 
 TEST_F(Journal, TheJournalButtonShowsAndRefreshesTheJournalOnce)
 {
-    form.PageControl1()->addTab(new QWidget, "Другая");
-    form.PageControl1()->setCurrentIndex(1);
+    test::Named<TPageControl>(form, "PageControl1")->addTab(new QWidget, "Другая");
+    test::Named<TPageControl>(form, "PageControl1")->setCurrentIndex(1);
     link.sent.clear();
     Answer("J O MC=1,12 1,31 ALL", JournalText({test::kCashLine}));
-    form.SpeedButton1()->click();
-    EXPECT_EQ(form.PageControl1()->currentIndex(), 0);
+    test::Named<QToolButton>(form, "SpeedButton1")->click();
+    EXPECT_EQ(test::Named<TPageControl>(form, "PageControl1")->currentIndex(), 0);
     EXPECT_EQ(SentRequests(), std::vector<std::string>{"J O MC=1,12 1,31 ALL"});
     EXPECT_EQ(Grid()->model()->rowCount(), 1);
 }

@@ -8,6 +8,7 @@
 #include "support/FakeLink.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
+#include "widgets/CommandActions.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -22,10 +23,12 @@ TEST(KeyPreview, AKeyIsHandedOnOnceWhenItsHandlerMovesTheFocus)
     Session S;
     test::ScriptedDialogs dialogs{S};
     test::FakeLink link{S};
-    test::MainWindowParts main{S, link};
+    CommandActions commands;
+    test::MainWindowParts main{S, link, commands};
     TForm1 &form = main.form;
-    form.FunctionButtonClickTimer()->stop();
-    QWidget *parent = form.PanelMultiline();
+    // An editor's panel on the main window, holding an edit.
+    auto *parent = new QWidget;
+    form.PlaceEditor(parent);
     auto *edit = new QLineEdit(parent);
     form.show();
     QApplication::setActiveWindow(&form);

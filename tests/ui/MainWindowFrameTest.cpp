@@ -4,19 +4,24 @@
 // the link, the client-forms catalogue, the pin and the record of the open
 // pages.
 #include "MainWindowParts.h"
+#include "NamedControls.h"
 #include "RecordingCommandDesktop.h"
+#include "app/WindowPlacement.h"
 #include "core/CodePages.h"
 #include "core/ExeDir.h"
 #include "core/Session.h"
 #include "core/TextPieces.h"
 #include "core/Win1251.h"
+#include "journal/ui/JournalWindows.h"
 #include "link/Link.h"
 #include "link/ui/TRegDlg.h"
 #include "mainwindow/ui/ClientFormsCatalogue.h"
+#include "mainwindow/ui/CommandConsole.h"
 #include "mainwindow/ui/CommandDesktop.h"
 #include "mainwindow/ui/FormInteraction.h"
 #include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/LinkStatusDisplay.h"
+#include "mainwindow/ui/MainKeyMap.h"
 #include "mainwindow/ui/MainMenu.h"
 #include "mainwindow/ui/MainWindowCommands.h"
 #include "mainwindow/ui/MainWindowLoginHooks.h"
@@ -36,6 +41,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
 #include "support/TestLogins.h"
+#include "widgets/CommandActions.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/ControlTag.h"
 #include "widgets/StatusIcons.h"
@@ -48,6 +54,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStatusBar>
@@ -105,8 +112,8 @@ protected:
     MainWindowFrame()
     {
         InitExeDir();
+        PlaceJournalWindows(form, journal);
         form.SetLoginDialog(&login);
-        form.FunctionButtonClickTimer()->stop();
         ConnectOptionsWindow(options, form, dispatcher);
         S.ClearLoginTables();
         for (const char *name : {"BALANS", "PLAN", "OBOROT"})
@@ -114,7 +121,8 @@ protected:
         QObject::connect(&form, &TForm1::KeyPressed,
                          [this](int key, Qt::KeyboardModifiers) { keys.push_back(key); });
     }
-    MainMenu &Menu() const { return *form.MainMenu1(); }
+    QMenuBar &Menu() const { return *form.findChild<QMenuBar *>("MainMenu1"); }
+    QMenu &SubMenu(const char *Name) const { return *Menu().findChild<QMenu *>(Name); }
     // A form page of Name, filled by the fake server and made active.
     TMyTabSheet *OpenForm(const std::string &Name)
     {
@@ -127,10 +135,14 @@ protected:
     test::ScriptedDialogs dialogs{S};
     test::FakeLink link{S};
     TRegDlg login{S, link, nullptr, [] { return false; }};
-    test::MainWindowParts main{S, link};
+    CommandActions actions;
+    test::MainWindowParts main{S, link, actions};
     TForm1 &form = main.form;
     AnswerDispatcher &dispatcher = main.dispatcher;
     OpenPages &pages = main.pageModel;
+    // The journal and the console, as the program places them.
+    JournalWindows journal{S, link, actions, dispatcher};
+    CommandConsole console{form, dispatcher};
     TOptionsForm options{S};
     RecordingDesktop desktop;
     MainWindowCommands *commands = new MainWindowCommands(form, dispatcher, &desktop);
@@ -146,19 +158,20 @@ TEST_F(MainWindowFrame, TheMenusHoldTheirItemsInOrder)
     ASSERT_EQ(bar.size(), 7);
     bar[5] = "clock";
     EXPECT_EQ(bar, QString::fromUtf8("!,Документы,Инструменты,?,Сегодня,clock").split(',') +
-                       QStringList{Menu().ReportRange()->text()});
-    EXPECT_EQ(Captions(Menu().N1()->actions()),
+                       QStringList{actions[Command::ReportRange]->text()});
+    EXPECT_EQ(Captions(SubMenu("N1").actions()),
               QString::fromUtf8("Регистрация,-,Выход").split(','));
-    EXPECT_EQ(Captions(Menu().N3()->actions()),
+    EXPECT_EQ(Captions(SubMenu("N3").actions()),
               QString::fromUtf8("Операции,Формы на сервере,Формы на клиенте,Список запросов,"
                                 "Печать,-,Отчетный период,Опции")
                   .split(','));
-    EXPECT_EQ(Captions(Menu().N12()->actions()),
+    EXPECT_EQ(Captions(SubMenu("N12").actions()),
               QString::fromUtf8("Системная информация,Спидометр,Копировать окно").split(','));
-    EXPECT_EQ(Captions(Menu().N2()->actions()), QString::fromUtf8("Помощь,О программе").split(','));
-    EXPECT_EQ(Menu().N3()->defaultAction(), Menu().N9());
-    EXPECT_EQ(Menu().N9()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
-    EXPECT_EQ(Menu().N11()->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_X));
+    EXPECT_EQ(Captions(SubMenu("N2").actions()),
+              QString::fromUtf8("Помощь,О программе").split(','));
+    EXPECT_EQ(SubMenu("N3").defaultAction(), actions[Command::N9]);
+    EXPECT_EQ(actions[Command::N9]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+    EXPECT_EQ(actions[Command::N11]->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_X));
 }
 
 // Each item does its own thing; the items of windows not there yet do
@@ -168,49 +181,50 @@ TEST_F(MainWindowFrame, EveryMenuItemReachesItsHandler)
     test::MarkLoggedIn(S);
     form.show();
     login.hide();
-    Menu().Registration()->trigger();
+    actions[Command::Registration]->trigger();
     EXPECT_TRUE(login.isVisible());
 
     int journalClicks = 0;
-    QObject::connect(form.SpeedButton1(), &QToolButton::clicked, [&] { ++journalClicks; });
+    QObject::connect(actions[Command::SpeedButton1], &QAction::triggered, [&] { ++journalClicks; });
     OpenForm("BALANS");
-    Menu().N4()->trigger();
+    actions[Command::N4]->trigger();
     EXPECT_EQ(journalClicks, 1);
-    EXPECT_EQ(form.PageControl1()->currentIndex(), 0);
+    EXPECT_EQ(test::Named<TPageControl>(form, "PageControl1")->currentIndex(), 0);
 
     // The program's choice of the left page is not the user's: [Layout]
     // keeps the user's.
-    Menu().N6()->trigger();
-    EXPECT_EQ(form.PageControl2()->currentIndex(), 2);
+    actions[Command::N6]->trigger();
+    EXPECT_EQ(test::Named<TPageControl>(form, "PageControl2")->currentIndex(), 2);
     EXPECT_EQ(ReadUserInteger(S, "Layout", "TreeOrCMD", -5), -5);
 
-    Menu().N7()->trigger();
+    actions[Command::N7]->trigger();
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(dialogs.shown()[0].kind, BoxKind::Information);
     EXPECT_EQ(dialogs.shown()[0].text, "Запрос еще не обрабатывается"_w);
 
-    Menu().N9()->trigger();
+    actions[Command::N9]->trigger();
     EXPECT_TRUE(options.isVisible());
     EXPECT_EQ(options.PageControl1()->currentIndex(), TOptionsForm::Period);
     options.hide();
-    Menu().N8()->trigger();
+    actions[Command::N8]->trigger();
     EXPECT_TRUE(options.isVisible());
     options.hide();
 
     QApplication::clipboard()->clear();
-    Menu().N18()->trigger();
+    actions[Command::N18]->trigger();
     EXPECT_FALSE(QApplication::clipboard()->image().isNull());
 
     fs::create_directories(home.path() / "qd-doc");
     std::ofstream(home.path() / "qd-doc" / "index.htm") << "<html></html>";
-    Menu().Help1()->trigger();
+    actions[Command::Help1]->trigger();
     EXPECT_EQ(desktop.opened, std::vector<std::string>{home.dir() + "qd-doc/index.htm"});
 
     // Printing, system information, the speedometer and the about box wait
     // for their windows.
     link.sent.clear();
     dialogs.clear();
-    for (QAction *waiting : {Menu().N16(), Menu().N13(), Menu().N14(), Menu().A1()})
+    for (QAction *waiting : {actions[Command::N16], actions[Command::N13], actions[Command::N14],
+                             actions[Command::A1]})
         waiting->trigger();
     EXPECT_TRUE(dialogs.shown().empty());
     EXPECT_TRUE(link.sent.empty());
@@ -219,7 +233,7 @@ TEST_F(MainWindowFrame, EveryMenuItemReachesItsHandler)
     // is open.
     int closed = 0;
     QObject::connect(&form, &TForm1::Closed, [&] { ++closed; });
-    Menu().N11()->trigger();
+    actions[Command::N11]->trigger();
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(form.isVisible());
 }
@@ -229,14 +243,15 @@ TEST_F(MainWindowFrame, ThePeriodMarksFollowAPeriodChange)
     options.ShowOptions(TOptionsForm::Period);
     options.findChild<QPushButton *>("Button5")->click(); // the first quarter
     options.Button1()->click();
-    EXPECT_EQ(Menu().ReportRange()->text().toStdString(), "____________ - |||_________");
-    EXPECT_EQ(Menu().ReportRange()->text(), WinToQString(S.OptionsPeriod.ReportRangeCaption));
+    EXPECT_EQ(actions[Command::ReportRange]->text().toStdString(), "____________ - |||_________");
+    EXPECT_EQ(actions[Command::ReportRange]->text(),
+              WinToQString(S.OptionsPeriod.ReportRangeCaption));
 }
 
 // The help that cannot be opened says why in an error box.
 TEST_F(MainWindowFrame, TheHelpTellsWhyItCannotOpen)
 {
-    Menu().Help1()->trigger();
+    actions[Command::Help1]->trigger();
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(dialogs.shown()[0].kind, BoxKind::Error);
     EXPECT_EQ(dialogs.shown()[0].text,
@@ -246,7 +261,7 @@ TEST_F(MainWindowFrame, TheHelpTellsWhyItCannotOpen)
     fs::create_directories(home.path() / "qd-doc");
     std::ofstream(home.path() / "qd-doc" / "index.htm") << "x";
     desktop.opens = false;
-    Menu().Help1()->trigger();
+    actions[Command::Help1]->trigger();
     ASSERT_EQ(dialogs.shown().size(), 2u);
     EXPECT_NE(dialogs.shown()[1].text.find("There is no application associated"),
               std::string::npos);
@@ -259,27 +274,27 @@ TEST_F(MainWindowFrame, TheToolBarHoldsItsButtonsWithTheirHints)
         const char *hint;
     };
     const Button buttons[] = {
-        {form.SpeedButton1(), "Журнал операций"},
-        {form.TraceButton(), "Открыть шаблон"},
-        {form.SpeedButton2(), "Обороты счетов (__SYS001.RPT)"},
-        {form.SpeedButton3(), "Печать"},
-        {form.LeafButton(), "Проводки операции (F6)"},
-        {form.NewButton(), "Новое (F7)"},
-        {form.ReplaceButton(), "Заменить (Shift F7)"},
-        {form.InverseButton(), "Инвертировать помеченные операции"},
-        {form.DeleteButton(), "Удалить (F8)"},
-        {form.SpeedButton7(), "Поиск (F9)"},
-        {form.SpeedButton8(), "Документ"},
-        {form.SpeedButton9(), "Калькулятор"},
-        {form.SpeedButton11(), "Команды"},
-        {form.SpeedButton10(), "Запись"},
-        {form.Notepad(), "Export to Text"},
-        {form.WordButton(), "Экспорт в Word"},
-        {form.ExcelButton(), "Экспорт в Excel"},
-        {form.ExplorerButton(), "Экспорт в Browser"},
-        {form.FontButton(), "Шрифт"},
-        {form.ReloadButton(), "Обновить форму"},
-        {form.PinButton(), "Пришпиль форму"},
+        {test::Named<QToolButton>(form, "SpeedButton1"), "Журнал операций"},
+        {test::Named<QToolButton>(form, "TraceButton"), "Открыть шаблон"},
+        {test::Named<QToolButton>(form, "SpeedButton2"), "Обороты счетов (__SYS001.RPT)"},
+        {test::Named<QToolButton>(form, "SpeedButton3"), "Печать"},
+        {test::Named<QToolButton>(form, "LeafButton"), "Проводки операции (F6)"},
+        {test::Named<QToolButton>(form, "NewButton"), "Новое (F7)"},
+        {test::Named<QToolButton>(form, "ReplaceButton"), "Заменить (Shift F7)"},
+        {test::Named<QToolButton>(form, "InverseButton"), "Инвертировать помеченные операции"},
+        {test::Named<QToolButton>(form, "DeleteButton"), "Удалить (F8)"},
+        {test::Named<QToolButton>(form, "SpeedButton7"), "Поиск (F9)"},
+        {test::Named<QToolButton>(form, "SpeedButton8"), "Документ"},
+        {test::Named<QToolButton>(form, "SpeedButton9"), "Калькулятор"},
+        {test::Named<QToolButton>(form, "SpeedButton11"), "Команды"},
+        {test::Named<QToolButton>(form, "SpeedButton10"), "Запись"},
+        {test::Named<QToolButton>(form, "Notepad"), "Export to Text"},
+        {test::Named<QToolButton>(form, "WordButton"), "Экспорт в Word"},
+        {test::Named<QToolButton>(form, "ExcelButton"), "Экспорт в Excel"},
+        {test::Named<QToolButton>(form, "ExplorerButton"), "Экспорт в Browser"},
+        {test::Named<QToolButton>(form, "FontButton"), "Шрифт"},
+        {test::Named<QToolButton>(form, "ReloadButton"), "Обновить форму"},
+        {test::Named<QToolButton>(form, "PinButton"), "Пришпиль форму"},
     };
     form.show();
     login.hide();
@@ -293,17 +308,21 @@ TEST_F(MainWindowFrame, TheToolBarHoldsItsButtonsWithTheirHints)
         EXPECT_GT(b.button->x(), lastX) << b.hint; // left to right
         lastX = b.button->x();
     }
-    EXPECT_TRUE(form.TraceButton()->isCheckable());
-    EXPECT_TRUE(form.PinButton()->isCheckable());
-    EXPECT_GT(form.CollectGroupOperationCheckBox()->x(), lastX);
-    EXPECT_FALSE(form.CollectGroupOperationCheckBox()->isEnabled());
+    EXPECT_TRUE(test::Named<QToolButton>(form, "TraceButton")->isCheckable());
+    EXPECT_TRUE(test::Named<QToolButton>(form, "PinButton")->isCheckable());
+    EXPECT_GT(test::Named<QCheckBox>(form, "CollectGroupOperationCheckBox")->x(), lastX);
+    EXPECT_FALSE(test::Named<QCheckBox>(form, "CollectGroupOperationCheckBox")->isEnabled());
     // At the design width (1120) everything fits beside the close button's
     // own bar: nothing goes into an overflow menu.
-    EXPECT_LE(form.ToolBar2()->sizeHint().width() + form.ToolBar3()->width(), 1120);
-    EXPECT_TRUE(form.CloseButton()->isVisible());
-    EXPECT_TRUE(form.ToolBar3()->rect().contains(form.CloseButton()->geometry()));
-    EXPECT_EQ(Utf8(form.CloseButton()->toolTip()), "Закрыть");
-    EXPECT_FALSE(form.ToolBar4()->isVisible());
+    EXPECT_LE(test::Named<QToolBar>(form, "ToolBar2")->sizeHint().width() +
+                  test::Named<QToolBar>(form, "ToolBar3")->width(),
+              1120);
+    EXPECT_TRUE(test::Named<QToolButton>(form, "CloseButton")->isVisible());
+    EXPECT_TRUE(test::Named<QToolBar>(form, "ToolBar3")
+                    ->rect()
+                    .contains(test::Named<QToolButton>(form, "CloseButton")->geometry()));
+    EXPECT_EQ(Utf8(test::Named<QToolButton>(form, "CloseButton")->toolTip()), "Закрыть");
+    EXPECT_FALSE(test::Named<QToolBar>(form, "ToolBar4")->isVisible());
 
     // A window too narrow for one row: the last buttons and the check boxes
     // go to a second row, every command in sight; back in one row when wide.
@@ -311,22 +330,22 @@ TEST_F(MainWindowFrame, TheToolBarHoldsItsButtonsWithTheirHints)
         const auto *bar = qobject_cast<QToolBar *>(w->parentWidget());
         return w->isVisible() && bar && bar->isVisible() && bar->rect().contains(w->geometry());
     };
-    form.StatusPanels()[1]->setText(QString(200, QLatin1Char('x')));
-    form.StatusPanels()[2]->setText(QStringLiteral("On-line"));
-    form.StatusPanels()[3]->setText(QString::fromUtf8("can't calcualte бит/сек."));
+    test::StatusPanel(form, 1)->setText(QString(200, QLatin1Char('x')));
+    test::StatusPanel(form, 2)->setText(QStringLiteral("On-line"));
+    test::StatusPanel(form, 3)->setText(QString::fromUtf8("can't calcualte бит/сек."));
     for (int width : {800, 1120}) {
         SCOPED_TRACE(width);
         form.resize(width, 600);
         QApplication::processEvents();
-        EXPECT_EQ(form.ToolBar4()->isVisible(), width == 800);
+        EXPECT_EQ(test::Named<QToolBar>(form, "ToolBar4")->isVisible(), width == 800);
         for (const Button &b : buttons)
             EXPECT_TRUE(inSight(b.button)) << b.hint;
-        EXPECT_TRUE(inSight(form.CollectGroupOperationCheckBox()));
-        EXPECT_TRUE(inSight(form.ForceOneOperationCheckBox()));
-        EXPECT_TRUE(inSight(form.CloseButton()));
+        EXPECT_TRUE(inSight(test::Named<QCheckBox>(form, "CollectGroupOperationCheckBox")));
+        EXPECT_TRUE(inSight(test::Named<QCheckBox>(form, "ForceOneOperationCheckBox")));
+        EXPECT_TRUE(inSight(test::Named<QToolButton>(form, "CloseButton")));
         // The link's panels keep their texts whole.
         for (int i : {2, 3}) {
-            auto *panel = static_cast<QLabel *>(form.StatusPanels()[static_cast<std::size_t>(i)]);
+            auto *panel = static_cast<QLabel *>(test::StatusPanel(form, i));
             EXPECT_GE(panel->width(), panel->fontMetrics().horizontalAdvance(panel->text()))
                 << i << " " << panel->text().toStdString();
         }
@@ -337,15 +356,20 @@ TEST_F(MainWindowFrame, TheToolBarHoldsItsButtonsWithTheirHints)
 // key; the key map decides what Esc does.
 TEST_F(MainWindowFrame, TheCloseButtonHandsEscToTheKeyMap)
 {
+    test::MarkLoggedIn(S);
+    FormInteraction interaction(form, dispatcher, main.pages);
     form.show();
     login.hide();
     QApplication::processEvents();
-    keys.clear();
-    Click(form.CloseButton());
-    EXPECT_EQ(keys, std::vector<int>{27});
-    EXPECT_EQ(form.DeferredKey(), 27);
+    TMyTabSheet *balans = OpenForm("BALANS");
+    ASSERT_NE(balans, nullptr);
+    Click(test::Named<QToolButton>(form, "CloseButton"));
+    EXPECT_FALSE(balans->TabVisible()); // Esc closed the page
+    EXPECT_EQ(interaction.Keys().DeferredKey(), 27);
+    // Opened again, the page stays: no second delivery by a timer.
+    balans = OpenForm("BALANS");
     QApplication::processEvents();
-    EXPECT_EQ(keys, std::vector<int>{27}); // no second delivery by a timer
+    EXPECT_TRUE(balans->TabVisible());
 }
 
 TEST_F(MainWindowFrame, SkinnedButtonsChangeTheirPicturesWithTheMouse)
@@ -353,28 +377,28 @@ TEST_F(MainWindowFrame, SkinnedButtonsChangeTheirPicturesWithTheMouse)
     form.show();
     login.hide();
     QApplication::processEvents();
-    const auto *skin = form.ToolBar2()->findChild<SkinnedButtons *>();
+    const auto *skin = test::Named<QToolBar>(form, "ToolBar2")->findChild<SkinnedButtons *>();
     ASSERT_NE(skin, nullptr);
     auto shows = [](QToolButton *b, int picture) {
         return b->icon().pixmap(ToolPictureSide).toImage() == MainButtonsPicture(picture).toImage();
     };
-    EXPECT_TRUE(shows(form.DeleteButton(), 0));
-    MoveMouse(form.DeleteButton(), QPoint(10, 10));
+    EXPECT_TRUE(shows(test::Named<QToolButton>(form, "DeleteButton"), 0));
+    MoveMouse(test::Named<QToolButton>(form, "DeleteButton"), QPoint(10, 10));
     EXPECT_EQ(skin->Skin().Picture(SkinnedButton::Delete), 3);
-    EXPECT_TRUE(shows(form.DeleteButton(), 3));
-    MoveMouse(form.InverseButton(), QPoint(10, 10));
-    EXPECT_TRUE(shows(form.InverseButton(), 15));
+    EXPECT_TRUE(shows(test::Named<QToolButton>(form, "DeleteButton"), 3));
+    MoveMouse(test::Named<QToolButton>(form, "InverseButton"), QPoint(10, 10));
+    EXPECT_TRUE(shows(test::Named<QToolButton>(form, "InverseButton"), 15));
     // Moving on over another button resets Delete, not Invert.
-    MoveMouse(form.LeafButton(), QPoint(10, 10));
-    EXPECT_TRUE(shows(form.DeleteButton(), 0));
-    EXPECT_TRUE(shows(form.InverseButton(), 15));
+    MoveMouse(test::Named<QToolButton>(form, "LeafButton"), QPoint(10, 10));
+    EXPECT_TRUE(shows(test::Named<QToolButton>(form, "DeleteButton"), 0));
+    EXPECT_TRUE(shows(test::Named<QToolButton>(form, "InverseButton"), 15));
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), QPointF(10, 10), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(form.NewButton(), &press);
-    EXPECT_TRUE(shows(form.NewButton(), 6));
+    QApplication::sendEvent(test::Named<QToolButton>(form, "NewButton"), &press);
+    EXPECT_TRUE(shows(test::Named<QToolButton>(form, "NewButton"), 6));
     QEvent leave(QEvent::Leave);
-    QApplication::sendEvent(form.NewButton(), &leave);
-    EXPECT_TRUE(shows(form.NewButton(), 4));
+    QApplication::sendEvent(test::Named<QToolButton>(form, "NewButton"), &leave);
+    EXPECT_TRUE(shows(test::Named<QToolButton>(form, "NewButton"), 4));
 }
 
 // The link's panels: "On-line" with the picture of the link's state, the
@@ -383,24 +407,25 @@ TEST_F(MainWindowFrame, StatusPanelsShowTheLinkStateAndTheRate)
 {
     Link real(S);
     ConnectLinkToMainWindow(real, form);
-    auto *state = static_cast<StatusPanel *>(form.StatusPanels()[2]);
-    auto *rate = static_cast<StatusPanel *>(form.StatusPanels()[3]);
+    auto *state = static_cast<StatusPanel *>(test::StatusPanel(form, 2));
+    auto *rate = static_cast<StatusPanel *>(test::StatusPanel(form, 3));
     EXPECT_TRUE(state->Icon().isNull()); // nothing reported yet
-    EXPECT_EQ(form.StatusPanels()[1]->sizeHint().width(), 400);
+    EXPECT_EQ(test::StatusPanel(form, 1)->sizeHint().width(), 400);
 
     auto showsIcon = [](StatusPanel *p, const QIcon &icon) {
         return p->Icon().pixmap(16).toImage() == icon.pixmap(16).toImage();
     };
     for (int icon : {4, 5, 3, 0}) {
-        real.SetConnectionIcon(icon);
-        EXPECT_EQ(form.StatusPanels()[2]->text(), "On-line");
+        real.Status().SetConnectionIcon(icon);
+        EXPECT_EQ(test::StatusPanel(form, 2)->text(), "On-line");
         EXPECT_TRUE(showsIcon(state, LinkStateIcon(icon))) << icon;
     }
-    real.ShowTransferRate(2048, 1);
-    EXPECT_EQ(QStringToWin(form.StatusPanels()[3]->text()), S.RateText + " " + S.RateUnitText);
-    EXPECT_FALSE(S.RateText.empty());
+    real.Status().ShowTransferRate(2048, 1);
+    EXPECT_EQ(QStringToWin(test::StatusPanel(form, 3)->text()),
+              real.Status().RateText() + " " + real.Status().RateUnitText());
+    EXPECT_FALSE(real.Status().RateText().empty());
     EXPECT_TRUE(showsIcon(rate, TransferIcon(1)));
-    real.ShowTransferRate(2048, 0);
+    real.Status().ShowTransferRate(2048, 0);
     EXPECT_TRUE(showsIcon(rate, TransferIcon(0)));
     // The text stands right of the picture and fits.
     form.show();
@@ -414,15 +439,15 @@ TEST_F(MainWindowFrame, StatusPanelsShowTheLinkStateAndTheRate)
 // of the window, whether or not anyone asks for the panels in between.
 TEST_F(MainWindowFrame, AStatusPanelShowsTheLastOfARunOfTexts)
 {
-    QLabel *panel = form.StatusPanels()[1];
+    QLabel *panel = test::StatusPanel(form, 1);
     for (const char *text : {"Компрессия...", "Connecting to host", "Выполнено."})
         S.ShowStatus(Utf8ToWin(text), 1);
     S.ShowStatus("Ready", 0);
     QApplication::processEvents();
     EXPECT_EQ(panel->text(), QString::fromUtf8("Выполнено."));
-    EXPECT_EQ(form.StatusPanels()[0]->text(), "Ready");
+    EXPECT_EQ(test::StatusPanel(form, 0)->text(), "Ready");
     S.ShowStatus("", 1);
-    EXPECT_EQ(form.StatusPanels()[1]->text(), "");
+    EXPECT_EQ(test::StatusPanel(form, 1)->text(), "");
 }
 
 // The link's problems and its late-answer question reach the user through
@@ -445,8 +470,8 @@ TEST_F(MainWindowFrame, TheLinksProblemsAndQuestionGoThroughTheMainWindow)
 
     dialogs.clear();
     dialogs.setNextAnswer(BoxAnswer::Yes);
-    EXPECT_TRUE(real.AskToWaitLonger());
-    EXPECT_FALSE(real.AskToWaitLonger()); // unanswered: No
+    EXPECT_TRUE(real.Wait().AskToWaitLonger());
+    EXPECT_FALSE(real.Wait().AskToWaitLonger()); // unanswered: No
     ASSERT_EQ(dialogs.shown().size(), 2u);
     EXPECT_EQ(dialogs.shownTextsUtf8()[0], "Нет ответа от сервера. Подождать еще?");
     EXPECT_EQ(dialogs.shown()[0].buttons, BoxButtons::YesNo);
@@ -469,7 +494,7 @@ TEST_F(MainWindowFrame, TheFillsProgressLeavesTheStatusBar)
     };
     OpenForm("BALANS");
     EXPECT_FALSE(progress.empty());
-    EXPECT_EQ(form.StatusPanels()[1]->text(), "");
+    EXPECT_EQ(test::StatusPanel(form, 1)->text(), "");
 }
 
 // The turnover report opens as the active form page; the console button
@@ -478,7 +503,7 @@ TEST_F(MainWindowFrame, TheTurnoverAndTheConsoleButtons)
 {
     test::MarkLoggedIn(S);
     S.Aliases[0] = {"__SYS001", "OBOROT"};
-    form.SpeedButton2()->click();
+    test::Named<QToolButton>(form, "SpeedButton2")->click();
     ASSERT_EQ(link.sent.size(), 1u);
     EXPECT_EQ(link.sent[0].request, "R OBOROT");
     EXPECT_EQ(link.sent[0].kind, 'R');
@@ -487,15 +512,16 @@ TEST_F(MainWindowFrame, TheTurnoverAndTheConsoleButtons)
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->FormName(), "OBOROT");
 
-    form.SpeedButton9()->click();
+    test::Named<QToolButton>(form, "SpeedButton9")->click();
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(dialogs.shown()[0].text, "Запрос еще не обрабатывается"_w);
 
     form.show();
     login.hide();
     form.activateWindow();
-    form.SpeedButton11()->click();
-    EXPECT_EQ(form.PageControl2()->currentWidget(), form.Cmd());
+    test::Named<QToolButton>(form, "SpeedButton11")->click();
+    EXPECT_EQ(test::Named<TPageControl>(form, "PageControl2")->currentWidget(),
+              test::Named<QWidget>(form, "Cmd"));
 }
 
 // The font of the journal goes to the window's controls, that of a form
@@ -506,10 +532,10 @@ TEST_F(MainWindowFrame, TheFontButtonChoosesAndKeepsThePagesFont)
     QFont chosen(QStringLiteral("Monospace"));
     chosen.setPointSize(13);
     desktop.choice = chosen;
-    form.FontButton()->click();
+    test::Named<QToolButton>(form, "FontButton")->click();
     ASSERT_EQ(desktop.offered.size(), 1u);
-    EXPECT_EQ(form.StringGrid1()->font().pointSize(), 13);
-    EXPECT_EQ(form.CMDRichEdit()->font().pointSize(), 13);
+    EXPECT_EQ(test::Named<QTableView>(form, "StringGrid1")->font().pointSize(), 13);
+    EXPECT_EQ(test::Named<QTextEdit>(form, "CMDRichEdit")->font().pointSize(), 13);
     const TIniFile ini(QdmIniPath());
     EXPECT_EQ(ini.ReadInteger("JOP~FONT", "FontSize", 0), 13);
     EXPECT_EQ(ini.ReadInteger("JOP~FONT", "ScreenWidth", 0), S.CurrentScreenWidth);
@@ -518,13 +544,13 @@ TEST_F(MainWindowFrame, TheFontButtonChoosesAndKeepsThePagesFont)
     ASSERT_NE(page, nullptr);
     chosen.setPointSize(15);
     desktop.choice = chosen;
-    form.FontButton()->click();
+    test::Named<QToolButton>(form, "FontButton")->click();
     EXPECT_EQ(FindControlByClass<TMyListBox>(page)->font().pointSize(), 15);
-    EXPECT_EQ(form.StringGrid1()->font().pointSize(), 13);
+    EXPECT_EQ(test::Named<QTableView>(form, "StringGrid1")->font().pointSize(), 13);
     EXPECT_EQ(TIniFile(QdmIniPath()).ReadInteger("BALANS", "FontSize", 0), 15);
     // Cancelled: nothing changes.
     desktop.choice.reset();
-    form.FontButton()->click();
+    test::Named<QToolButton>(form, "FontButton")->click();
     EXPECT_EQ(TIniFile(QdmIniPath()).ReadInteger("BALANS", "FontSize", 0), 15);
 }
 
@@ -543,7 +569,7 @@ TEST_F(MainWindowFrame, AClientFormOpensOnItsPage)
     MainWindowLoginHooks hooks(form, dispatcher);
     hooks.ScanClientForms(Utf8ToWin(dir.string()));
 
-    QTreeWidget *tree = form.ClientFormsTreeView();
+    QTreeWidget *tree = test::Named<QTreeWidget>(form, "ClientFormsTreeView");
     ASSERT_EQ(tree->topLevelItemCount(), 1);
     QTreeWidgetItem *root = tree->topLevelItem(0);
     EXPECT_EQ(Utf8(root->text(0)), "Формы на клиенте");
@@ -573,7 +599,10 @@ TEST_F(MainWindowFrame, AClientFormOpensOnItsPage)
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(WinToUtf8(page->Caption()), "Касса");
     EXPECT_EQ(page->Hint().rfind("\xB7G " + name + "\r\n", 0), 0u);
-    EXPECT_TRUE(dialogs.shown().empty());
+    // The directory named like a form was also tried as one, at the scan.
+    EXPECT_EQ(
+        dialogs.shownTextsUtf8(),
+        std::vector<std::string>{"Ошибка!\r\nНе могу загрузить форму на клиенте Sub.rpt\r\n"});
 }
 
 // A form file that cannot be read is told by the catalogue, at the scan
@@ -591,7 +620,7 @@ TEST_F(MainWindowFrame, AnUnreadableClientFormIsTold)
     EXPECT_EQ(
         dialogs.shownTextsUtf8(),
         std::vector<std::string>{"Ошибка!\r\nНе могу загрузить форму на клиенте broken.rpt\r\n"});
-    QTreeWidget *tree = form.ClientFormsTreeView();
+    QTreeWidget *tree = test::Named<QTreeWidget>(form, "ClientFormsTreeView");
     QTreeWidgetItem *kassa = tree->topLevelItem(0)->child(0);
     ASSERT_NE(kassa, nullptr);
 
@@ -645,27 +674,27 @@ TEST_F(MainWindowFrame, ThePinOfTheActivePageIsStoredAsItsOwn)
     TIniFile(ini).WriteBool("PLAN", "Pin", true);
     TMyTabSheet *plan = OpenForm("PLAN");
     ASSERT_NE(plan, nullptr);
-    EXPECT_TRUE(form.PinButton()->isChecked());
+    EXPECT_TRUE(test::Named<QToolButton>(form, "PinButton")->isChecked());
 
     // BALANS comes in the background (no sender): the button stays PLAN's.
     dispatcher.SendAndProcess("R BALANS", 'R', "TabSheet");
     ASSERT_EQ(main.pages.ActiveSheet(), plan);
-    EXPECT_TRUE(form.PinButton()->isChecked());
-    form.PinButton()->click(); // unpin PLAN
+    EXPECT_TRUE(test::Named<QToolButton>(form, "PinButton")->isChecked());
+    test::Named<QToolButton>(form, "PinButton")->click(); // unpin PLAN
     EXPECT_FALSE(TIniFile(ini).ReadBool("PLAN", "Pin", true));
     EXPECT_FALSE(TIniFile(ini).ValueExists("BALANS", "Pin"));
 
     // Pinned BALANS shows pressed on its page, whoever makes it active.
     TIniFile(ini).WriteBool("BALANS", "Pin", true);
     pages.SetCurrent(pages.IndexOf(S.FormCaptionByName("BALANS")));
-    EXPECT_TRUE(form.PinButton()->isChecked());
-    form.PinButton()->click();
+    EXPECT_TRUE(test::Named<QToolButton>(form, "PinButton")->isChecked());
+    test::Named<QToolButton>(form, "PinButton")->click();
     EXPECT_EQ(TIniFile(ini).ReadString("BALANS", "Pin", ""), "0");
 
     // The journal cannot be pinned.
     form.SpeedButton1Click();
-    form.PinButton()->click();
-    EXPECT_FALSE(form.PinButton()->isChecked());
+    test::Named<QToolButton>(form, "PinButton")->click();
+    EXPECT_FALSE(test::Named<QToolButton>(form, "PinButton")->isChecked());
     EXPECT_FALSE(TIniFile(ini).SectionExists(JournalPageCaption()));
 }
 
@@ -687,8 +716,9 @@ TEST_F(MainWindowFrame, AFailedWriteOfTheOpenFormsOrThePinIsTold)
               std::string::npos);
 
     dialogs.clear();
-    form.PinButton()->click();
-    EXPECT_FALSE(form.PinButton()->isChecked()); // back to what is stored
+    test::Named<QToolButton>(form, "PinButton")->click();
+    EXPECT_FALSE(
+        test::Named<QToolButton>(form, "PinButton")->isChecked()); // back to what is stored
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_NE(dialogs.shownTextsUtf8()[0].find("Не удалось сохранить пришпиливание формы PLAN"),
               std::string::npos);
@@ -707,18 +737,19 @@ TEST_F(MainWindowFrame, TheFormInteractionAnswersTheCloseButtonAndTheFormItems)
     TMyTabSheet *balans = OpenForm("BALANS");
     ASSERT_NE(balans, nullptr);
     ASSERT_TRUE(balans->TabVisible());
-    Click(form.CloseButton());
+    Click(test::Named<QToolButton>(form, "CloseButton"));
     EXPECT_FALSE(balans->TabVisible());
     EXPECT_NE(main.pages.ActiveSheet(), balans);
 
     balans = OpenForm("BALANS");
     link.sent.clear();
-    Click(form.ReloadButton()); // the page asked again (then its line's notices)
+    Click(test::Named<QToolButton>(
+        form, "ReloadButton")); // the page asked again (then its line's notices)
     ASSERT_FALSE(link.sent.empty());
     EXPECT_EQ(link.sent[0].request, balans->Hint());
 
     link.sent.clear();
-    Menu().N5()->trigger();
+    actions[Command::N5]->trigger();
     ASSERT_FALSE(link.sent.empty());
     EXPECT_EQ(link.sent[0].request, "F");
     EXPECT_EQ(link.sent[0].kind, 'F');

@@ -1,10 +1,9 @@
 // The main window with the answer dispatcher, the pages and the pop-up
-// answers it fills, and their windows, made in the program's order
+// answers it fills, and the pages' view, made in the program's order
 // (app/Program.cpp) for the tests that drive them together.
 #pragma once
 
 #include "mainwindow/ui/FormPages.h"
-#include "mainwindow/ui/PopupAnswers.h"
 #include "mainwindow/ui/TForm1.h"
 #include "pages/AnswerDispatcher.h"
 #include "pages/OpenPages.h"
@@ -13,9 +12,9 @@
 namespace qdm::test {
 
 struct MainWindowParts {
-    MainWindowParts(Session &S, RequestLink &Link)
-        : dispatcher(S, Link, pageModel, popupAnswers), form(S, Link, dispatcher),
-          pages(form, dispatcher), popups(form, popupAnswers)
+    MainWindowParts(Session &S, RequestLink &Link, CommandActions &Actions)
+        : dispatcher(S, Link, pageModel, popupAnswers), form(S, Link, Actions, dispatcher),
+          pages(form, dispatcher)
     {
     }
 
@@ -24,7 +23,6 @@ struct MainWindowParts {
     AnswerDispatcher dispatcher;
     TForm1 form;
     FormPages pages;
-    PopupAnswers popups;
 };
 
 } // namespace qdm::test

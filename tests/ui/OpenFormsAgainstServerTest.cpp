@@ -5,6 +5,7 @@
 
 #include "DemoLogin.h"
 #include "MainWindowParts.h"
+#include "NamedControls.h"
 #include "core/CodePages.h"
 #include "core/ExeDir.h"
 #include "core/Session.h"
@@ -23,6 +24,7 @@
 #include "settings/OpenFormsRecord.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
+#include "widgets/CommandActions.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/ControlTag.h"
 #include "widgets/TMyListBox.h"
@@ -44,7 +46,6 @@ namespace {
 struct ClientRun {
     ClientRun(std::uint16_t Port, const fs::path &Box) : port(Port), box(Box)
     {
-        form.FunctionButtonClickTimer()->stop();
         ConnectLinkToMainWindow(link, form);
         new OpenFormsKeeper(form, pages);
     }
@@ -64,7 +65,7 @@ struct ClientRun {
     }
     QTreeWidgetItem *ClientForm(int Index) const
     {
-        return form.ClientFormsTreeView()->topLevelItem(0)->child(Index);
+        return test::Named<QTreeWidget>(form, "ClientFormsTreeView")->topLevelItem(0)->child(Index);
     }
 
     std::uint16_t port;
@@ -72,7 +73,8 @@ struct ClientRun {
     Session S;
     test::ScriptedDialogs dialogs{S};
     Link link{S};
-    test::MainWindowParts main{S, link};
+    CommandActions commands;
+    test::MainWindowParts main{S, link, commands};
     TForm1 &form = main.form;
     AnswerDispatcher &dispatcher = main.dispatcher;
     OpenPages &pages = main.pageModel;
@@ -127,7 +129,7 @@ TEST_F(OpenFormsAgainstServer, PinnedAndOpenPagesComeBackAtTheNextStart)
 
         // A client form opened from the catalogue: the server reads its
         // script and answers with the chart of accounts.
-        QTreeWidget *tree = first->form.ClientFormsTreeView();
+        QTreeWidget *tree = test::Named<QTreeWidget>(first->form, "ClientFormsTreeView");
         ASSERT_EQ(tree->topLevelItem(0)->childCount(), 1);
         QTreeWidgetItem *node = first->ClientForm(0);
         EXPECT_EQ(node->text(0), QString::fromUtf8("Счета по скрипту"));
@@ -146,7 +148,7 @@ TEST_F(OpenFormsAgainstServer, PinnedAndOpenPagesComeBackAtTheNextStart)
         TMyTabSheet *balans = first->Open("BALANS");
         ASSERT_NE(balans, nullptr);
         ASSERT_EQ(first->main.pages.ActiveSheet(), balans);
-        first->form.PinButton()->click();
+        test::Named<QToolButton>(first->form, "PinButton")->click();
         EXPECT_TRUE(first->dialogs.shown().empty())
             << ::testing::PrintToString(first->dialogs.shownTextsUtf8());
 
@@ -166,7 +168,7 @@ TEST_F(OpenFormsAgainstServer, PinnedAndOpenPagesComeBackAtTheNextStart)
     TMyTabSheet *balans = second->Page(balansCaption);
     ASSERT_NE(balans, nullptr);
     EXPECT_EQ(second->main.pages.ActiveSheet(), balans);
-    EXPECT_TRUE(second->form.PinButton()->isChecked());
+    EXPECT_TRUE(test::Named<QToolButton>(second->form, "PinButton")->isChecked());
     EXPECT_EQ(balans->PageStamp(), second->S.DataStamp); // asked for at once
     TMyTabSheet *client = second->Page(clientCaption);
     ASSERT_NE(client, nullptr);

@@ -7,6 +7,8 @@
 
 #include "DemoLogin.h"
 #include "MainWindowParts.h"
+#include "NamedControls.h"
+#include "app/WindowPlacement.h"
 #include "core/ExeDir.h"
 #include "core/Session.h"
 #include "core/TextPieces.h"
@@ -21,6 +23,7 @@
 #include "journal/ui/ToolBarCommands.h"
 #include "link/Link.h"
 #include "link/LoginSequence.h"
+#include "link/ui/TRegDlg.h"
 #include "link/ui/TWaitForm.h"
 #include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/LinkStatusDisplay.h"
@@ -31,19 +34,25 @@
 #include "pages/AnswerDispatcher.h"
 #include "pages/OpenPages.h"
 #include "server/ServerProcess.h"
+#include "settings/OpenFormsRecord.h"
 #include "settings/UserSettingsFile.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
+#include "widgets/CommandActions.h"
 #include "widgets/TMultiline.h"
+#include "widgets/TMyListBox.h"
 #include "widgets/TPageControl.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QThread>
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -60,7 +69,8 @@ public:
     {
         InitExeDir();
         S.ClearLoginTables();
-        form.FunctionButtonClickTimer()->stop();
+        PlaceJournalWindows(form, journal);
+        PlaceOperationEditor(form, window);
         ConnectLinkToMainWindow(link, form);
         QObject::connect(&dispatcher, &AnswerDispatcher::JournalArrived,
                          [this](const std::string &a) { journalAnswers.push_back(a); });
@@ -135,12 +145,13 @@ public:
     Session S;
     Link link{S};
     test::ScriptedDialogs dialogs{S};
-    test::MainWindowParts main{S, link};
+    CommandActions actions;
+    test::MainWindowParts main{S, link, actions};
     TForm1 &form = main.form;
     AnswerDispatcher &dispatcher = main.dispatcher;
     OpenPages &pages = main.pageModel;
-    JournalWindows journal{form, dispatcher};
-    OperationEditorWindow window{form, dispatcher, main.pages, journal};
+    JournalWindows journal{S, link, actions, dispatcher};
+    OperationEditorWindow window{{S, link, actions, dispatcher, main.pages}, journal};
     std::vector<std::string> journalAnswers;
 };
 
@@ -290,12 +301,13 @@ TEST_F(EditorAgainstServer, StoppedRegistrationToAFrozenServer)
     }
 }
 
-// A login as another user lets the pages and the editor's rows of the user
-// before go (his pages are recorded in his own file first): nothing of his
-// is shown to, or saved as, the next one.
+// A login as another user from the login dialog (as the menu shows it
+// again) lets the pages and the editor's rows of the user before go (his
+// pages are recorded in his own file first): nothing of his is shown to, or
+// saved as, the next one.
 TEST_F(EditorAgainstServer, ALoginAsAnotherUserLetsThePagesAndRowsOfTheOneBeforeGo)
 {
-    new OpenFormsKeeper(form, pages);
+    OpenFormsKeeper *keeper = new OpenFormsKeeper(form, pages);
     LogIn();
     OpenJournalOperation("ABAA-002");
     grid().SetGridCell(1, 1, "4321.00");
@@ -306,18 +318,27 @@ TEST_F(EditorAgainstServer, ALoginAsAnotherUserLetsThePagesAndRowsOfTheOneBefore
     const std::string regFile = UserIniPath(S);
 
     MainWindowLoginHooks hooks(form, dispatcher);
-    LoginDialogFields fields = test::DemoLoginFields(server.Port(), box);
-    fields.User = "IVANOV";
-    fields.Password = "2";
-    ASSERT_EQ(RunLoginSequence(S, link, fields, hooks).Outcome, LoginOutcome::LoggedIn)
+    TRegDlg dialog(S, link, &hooks, [] { return false; });
+    dialog.Timer1Timer();
+    auto logInFromDialog = [&](const char *user, const char *password) {
+        dialog.TCPRadioButton->click();
+        dialog.HostPortComboBox->setEditText(QStringLiteral("127.0.0.1:%1").arg(server.Port()));
+        dialog.DirComboBox->setEditText(QString::fromStdString(box.string()));
+        dialog.UserComboBox->setEditText(QString::fromLatin1(user));
+        dialog.PassWordEdit->setText(QString::fromLatin1(password));
+        dialog.Button1->click();
+        return dialog.LastResult().Outcome;
+    };
+    ASSERT_EQ(logInFromDialog("IVANOV", "2"), LoginOutcome::LoggedIn)
         << ::testing::PrintToString(Boxes());
     // The page is closed and empty (pages are kept for the whole run).
     ASSERT_FALSE(page.isNull());
     auto tabShown = [&] {
-        return form.PageControl1()->isTabVisible(form.PageControl1()->indexOf(page));
+        return test::Named<TPageControl>(form, "PageControl1")
+            ->isTabVisible(test::Named<TPageControl>(form, "PageControl1")->indexOf(page));
     };
     EXPECT_FALSE(tabShown());
-    for (QListWidget *list : page->findChildren<QListWidget *>())
+    for (TMyListBox *list : page->findChildren<TMyListBox *>())
         EXPECT_EQ(list->count(), 0);
     const int index = pages.IndexOf(caption);
     ASSERT_GE(index, 0);
@@ -325,16 +346,22 @@ TEST_F(EditorAgainstServer, ALoginAsAnotherUserLetsThePagesAndRowsOfTheOneBefore
     EXPECT_TRUE(pages.At(index).Answer.empty());
     EXPECT_EQ(editor().Grid(), nullptr);
     EXPECT_NE(UserIniPath(S), regFile);
-    // REG's pages went to REG's file.
-    std::ifstream reg(regFile);
-    const std::string saved((std::istreambuf_iterator<char>(reg)), {});
-    EXPECT_NE(saved.find("SPRAV"), std::string::npos) << saved;
+    // REG's pages went to REG's file, and at the end of the run none of
+    // them goes to IVANOV's.
+    auto savesSprav = [](const std::string &file) {
+        const std::vector<SavedFormPage> pages = ReadOpenFormsRecord(file).Pages;
+        return std::ranges::any_of(
+            pages, [](const SavedFormPage &p) { return SavedFormName(p.Hint) == "SPRAV"; });
+    };
+    EXPECT_TRUE(savesSprav(regFile));
+    ASSERT_TRUE(keeper->SaveOpenForms());
+    EXPECT_EQ(keeper->UserFile(), UserIniPath(S));
+    EXPECT_FALSE(savesSprav(UserIniPath(S)));
 
     // The same user again keeps what is open.
     dispatcher.SendAndProcess("R SPRAV", 'R', "TabSheet");
     ASSERT_TRUE(tabShown());
-    fields.Password = "2"; // the login empties it
-    ASSERT_EQ(RunLoginSequence(S, link, fields, hooks).Outcome, LoginOutcome::LoggedIn);
+    ASSERT_EQ(logInFromDialog("IVANOV", "2"), LoginOutcome::LoggedIn);
     EXPECT_TRUE(tabShown());
     EXPECT_FALSE(pages.At(index).Lines.empty());
 }

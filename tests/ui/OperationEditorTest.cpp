@@ -2,6 +2,7 @@
 // builds, the date and position, the breadcrumbs, the column widths, the
 // painting, the menu and the lookup lists.
 #include "EditorFixture.h"
+#include "NamedControls.h"
 #include "journal/EntryCellLook.h"
 #include "journal/ui/EntryGridEvents.h"
 #include "mainwindow/ui/FormPages.h"
@@ -49,7 +50,7 @@ TEST_F(OperationEditorTest, OpeningBuildsTheControlsInTheirOrder)
 {
     form.show();
     Open({Wire(kGoods)});
-    QWidget *panel = form.PanelMultiline();
+    QWidget *panel = test::Named<QWidget>(form, "PanelMultiline");
     const std::vector<std::string> names = Names(panel);
     ASSERT_EQ(names.size(), 8u) << ::testing::PrintToString(names);
     EXPECT_EQ(names[0], "PositioninADay");
@@ -82,7 +83,7 @@ TEST_F(OperationEditorTest, OpeningBuildsTheControlsInTheirOrder)
     // Widths measured bold leave the window's own font as it was.
     EXPECT_FALSE(form.font().bold());
     EXPECT_TRUE(editor().DatePicker()->font().bold());
-    EXPECT_EQ(form.NewButton()->isEnabled(), true);
+    EXPECT_EQ(test::Named<QToolButton>(form, "NewButton")->isEnabled(), true);
 }
 
 // Entering the date picker or the comment field tells the journal that the
@@ -156,7 +157,8 @@ TEST_F(OperationEditorTest, ThePickerEndsOnThirtiethNovemberInTheYearChange)
     EXPECT_EQ(editor().DatePicker()->maximumDate(), QDate(2026, 11, 30));
     // The reporting year is the first year: the panel is light blue.
     EXPECT_TRUE(editor().OldYearPanel());
-    EXPECT_EQ(form.PanelMultiline()->palette().color(QPalette::Window), QColor(166, 202, 240));
+    EXPECT_EQ(test::Named<QWidget>(form, "PanelMultiline")->palette().color(QPalette::Window),
+              QColor(166, 202, 240));
 }
 
 TEST_F(OperationEditorTest, ThePositionButtonCycles)
@@ -320,7 +322,7 @@ TEST_F(OperationEditorTest, ALookupOpensTheColumnsListWithTheMultilineRecord)
     EXPECT_EQ(S.FormArgs.substr(0, 20), "MODOKEY   0305------");
     EXPECT_EQ(WinToUtf8(S.FormArgs.substr(20)), "ДЕБЕТ     50        ");
     // The page's list fills the grid.
-    QWidget *page = form.PageControl1()->currentWidget();
+    QWidget *page = test::Named<TPageControl>(form, "PageControl1")->currentWidget();
     auto *list = FindControlByClass<TMyListBox>(page);
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->SourceControl(), &grid());
@@ -335,9 +337,9 @@ TEST_F(OperationEditorTest, ThePanelStaysMovableInItsSplitter)
 {
     form.show();
     Open({IncomeLine()});
-    QWidget *panel = form.PanelMultiline();
+    QWidget *panel = test::Named<QWidget>(form, "PanelMultiline");
     EXPECT_EQ(panel->maximumHeight(), QWIDGETSIZE_MAX);
-    QSplitter *splitter = form.OperSplitter();
+    QSplitter *splitter = test::Named<QSplitter>(form, "OperSplitter");
     const int total = splitter->sizes()[0] + splitter->sizes()[1];
     splitter->setSizes({320, total - 320});
     EXPECT_EQ(splitter->sizes()[0], 320);

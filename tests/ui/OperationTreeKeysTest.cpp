@@ -3,6 +3,7 @@
 #include "journal/ui/OperationTreeKeys.h"
 
 #include "JournalFixture.h"
+#include "NamedControls.h"
 #include "widgets/TreeIcons.h"
 
 #include <QKeyEvent>
@@ -21,7 +22,7 @@ protected:
     }
     QTreeWidgetItem *Item(std::initializer_list<const char *> path) const
     {
-        QTreeWidgetItem *item = form.TreeView1()->topLevelItem(0);
+        QTreeWidgetItem *item = test::Named<QTreeWidget>(form, "TreeView1")->topLevelItem(0);
         for (const char *name : path) {
             QTreeWidgetItem *next = nullptr;
             for (int i = 0; item && i < item->childCount(); ++i)
@@ -33,16 +34,16 @@ protected:
     }
     void Enter(QTreeWidgetItem *item)
     {
-        form.TreeView1()->setCurrentItem(item);
+        test::Named<QTreeWidget>(form, "TreeView1")->setCurrentItem(item);
         QKeyEvent e(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-        QApplication::sendEvent(form.TreeView1(), &e);
+        QApplication::sendEvent(test::Named<QTreeWidget>(form, "TreeView1"), &e);
     }
     static bool Shows(QTreeWidgetItem *item, int image)
     {
         return item->icon(0).pixmap(16).toImage() == TreeIcon(image).pixmap(16).toImage();
     }
 
-    OperationTreeKeys keys{form, journal.Tree()};
+    OperationTreeKeys keys{journal.Tree()};
 };
 
 } // namespace
@@ -70,5 +71,6 @@ TEST_F(TreeKeys, EnterOpensAndClosesANodeWithItsImage)
 
 TEST_F(TreeKeys, NoLabelIsEdited)
 {
-    EXPECT_EQ(form.TreeView1()->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_EQ(test::Named<QTreeWidget>(form, "TreeView1")->editTriggers(),
+              QAbstractItemView::NoEditTriggers);
 }

@@ -1,4 +1,5 @@
 #include "JournalFixture.h"
+#include "NamedControls.h"
 #include "link/ServerFormsTree.h"
 #include "support/FileBytes.h"
 #include "widgets/ScreenFonts.h"
@@ -16,11 +17,14 @@ namespace {
 
 class TreeView : public test::JournalFixture {
 protected:
-    QTreeWidget *Tree() const { return form.TreeView1(); }
-    int LeftPaneWidth() const { return form.Splitter1()->sizes().value(0); }
+    QTreeWidget *Tree() const { return test::Named<QTreeWidget>(form, "TreeView1"); }
+    int LeftPaneWidth() const
+    {
+        return test::Named<QSplitter>(form, "Splitter1")->sizes().value(0);
+    }
     std::string Status(int panel) const
     {
-        return QStringToWin(form.StatusPanels()[static_cast<size_t>(panel)]->text());
+        return QStringToWin(test::StatusPanel(form, static_cast<size_t>(panel))->text());
     }
 };
 
@@ -108,22 +112,22 @@ TEST_F(TreeView, AFailedLoadKeepsWhatWasReadAndSaysWhy)
     EXPECT_TRUE(Status(3).empty());
 }
 
-// An eleventh field line of a node is left out (and logged), not an error
-// in the middle of the load.
-TEST_F(TreeView, AnEleventhFieldLineIsLeftOutWithoutAnError)
+// An eleventh field line of a node ends the load with an error box; the
+// node keeps its ten fields, the nodes after it are not added.
+TEST_F(TreeView, AnEleventhFieldLineEndsTheLoadWithAnError)
 {
     std::string text = "Корень|>Узел|";
     for (int i = 1; i <= 11; ++i)
         text += ">>#ПОЛЕ" + std::to_string(i) + "|";
     LoadTree(Wire(text + ">Второй|"));
-    EXPECT_TRUE(dialogs.shown().empty());
-    EXPECT_EQ(WinToUtf8(Status(3)), "Дерево загружено.");
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_NE(WinToUtf8(dialogs.shown()[0].text).find("ПОЛЕ11"), std::string::npos);
+    EXPECT_TRUE(Status(3).empty());
     QTreeWidgetItem *root = Tree()->topLevelItem(0);
-    ASSERT_EQ(root->childCount(), 2);
+    ASSERT_EQ(root->childCount(), 1);
     const OperationNodeRef node = journal.Tree().NodeOfItem(root->child(0));
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(node->Record->Fields[9], "ПОЛЕ10"_w);
-    EXPECT_NE(test::ReadFileBytes(QdmLogPath()).find("ПОЛЕ11"_w), std::string::npos);
 }
 
 // A line whose parent level is missing is left out (and logged) with its
@@ -161,17 +165,17 @@ TEST_F(TreeView, ANodeKeptAcrossAReloadStaysValid)
 TEST_F(TreeView, TheLoginShowsOrHidesTheTreeStep)
 {
     form.ShowOperationTree(false);
-    EXPECT_TRUE(form.Panel2()->isHidden());
-    EXPECT_TRUE(form.TreeView1()->isHidden());
-    EXPECT_FALSE(form.TraceButton()->isEnabled());
-    EXPECT_FALSE(form.Splitter1()->isEnabled());
+    EXPECT_TRUE(test::Named<QWidget>(form, "Panel2")->isHidden());
+    EXPECT_TRUE(test::Named<QTreeWidget>(form, "TreeView1")->isHidden());
+    EXPECT_FALSE(test::Named<QToolButton>(form, "TraceButton")->isEnabled());
+    EXPECT_FALSE(test::Named<QSplitter>(form, "Splitter1")->isEnabled());
 
     form.ShowOperationTree(true);
-    EXPECT_FALSE(form.Panel2()->isHidden());
-    EXPECT_FALSE(form.TreeView1()->isHidden());
-    EXPECT_TRUE(form.TraceButton()->isEnabled());
-    EXPECT_TRUE(form.Splitter1()->isEnabled());
-    EXPECT_TRUE(form.TreeView1()->isEnabled());
+    EXPECT_FALSE(test::Named<QWidget>(form, "Panel2")->isHidden());
+    EXPECT_FALSE(test::Named<QTreeWidget>(form, "TreeView1")->isHidden());
+    EXPECT_TRUE(test::Named<QToolButton>(form, "TraceButton")->isEnabled());
+    EXPECT_TRUE(test::Named<QSplitter>(form, "Splitter1")->isEnabled());
+    EXPECT_TRUE(test::Named<QTreeWidget>(form, "TreeView1")->isEnabled());
     EXPECT_EQ(LeftPaneWidth(), 200);
 }
 
@@ -179,7 +183,7 @@ TEST_F(TreeView, FormNodesOfTheServerFormsTreeShowImageTwenty)
 {
     form.ShowServerForms(
         BuildServerFormsTree("Формы сервера\r\n     Основные\r\nPLAN    План счетов\r\n"_w));
-    QTreeWidgetItem *root = form.ServerFormsTreeView()->topLevelItem(0);
+    QTreeWidgetItem *root = test::Named<QTreeWidget>(form, "ServerFormsTreeView")->topLevelItem(0);
     ASSERT_NE(root, nullptr);
     QTreeWidgetItem *group = root->child(0);
     ASSERT_NE(group, nullptr);

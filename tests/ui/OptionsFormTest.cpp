@@ -3,11 +3,11 @@
 // marks), the period tab, the user list, the arguments grid, sounds, font,
 // clock, the menu items and whether every text fits.
 #include "MainWindowParts.h"
+#include "NamedControls.h"
 #include "core/ExeDir.h"
 #include "core/Session.h"
 #include "core/Win1251.h"
 #include "mainwindow/ui/FormPages.h"
-#include "mainwindow/ui/MainMenu.h"
 #include "mainwindow/ui/OptionsWindowLink.h"
 #include "mainwindow/ui/TForm1.h"
 #include "mainwindow/ui/TMyTabSheet.h"
@@ -26,6 +26,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
 #include "support/TestLogins.h"
+#include "widgets/CommandActions.h"
 #include "widgets/ControlTag.h"
 #include "widgets/TPageControl.h"
 
@@ -117,7 +118,8 @@ protected:
     Session S;
     test::ScriptedDialogs dialogs{S};
     test::FakeLink link{S};
-    test::MainWindowParts main{S, link};
+    CommandActions commands;
+    test::MainWindowParts main{S, link, commands};
     TForm1 &form = main.form;
     AnswerDispatcher &dispatcher = main.dispatcher;
     OpenPages &pages = main.pageModel;
@@ -188,8 +190,8 @@ TEST_F(OptionsFormTest, CloseRebuildsTheHeaderAndRefreshesThePages)
     EXPECT_EQ(S.OptionsHeader, "630A0C@@");
     EXPECT_EQ(optionsChanged, 1);
     EXPECT_EQ(page->PageStamp(), "");
-    EXPECT_TRUE(form.BceButtonClickTimer()->isActive());
-    EXPECT_EQ(form.MainMenu1()->ReportRange()->text().toStdString(), "____________ - |||_________");
+    EXPECT_TRUE(test::Named<QTimer>(main.dispatcher, "BceButtonClickTimer")->isActive());
+    EXPECT_EQ(commands[Command::ReportRange]->text().toStdString(), "____________ - |||_________");
 
     // The deferred refresh asks for the active page with the new header.
     link.sent.clear();
@@ -271,6 +273,22 @@ TEST_F(OptionsFormTest, APresetOutsideThePickersRangeShowsTheRefusal)
     EXPECT_EQ(Find<QDateEdit>("DateTimePickerTo")->date(), QDate(2024, 6, 30));
 }
 
+// The From picker moved into April with the To picker on 31 March: 31
+// April cannot be set, the tab shows the pickers' box and the period stays.
+TEST_F(OptionsFormTest, ADayTheMonthLacksShowsTheDatesBox)
+{
+    options.ShowOptions(TOptionsForm::Period);
+    Find<QPushButton>("Button5")->click(); // the first quarter
+    Find<QDateEdit>("DateTimePickerFrom")->setDate(QDate(2024, 4, 15));
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].kind, BoxKind::Error);
+    EXPECT_EQ(dialogs.shown()[0].text, "Error setting date 15.04.2024");
+    EXPECT_EQ(S.PeriodFromMonth, 1);
+    EXPECT_EQ(S.PeriodToMonth, 3);
+    EXPECT_EQ(S.PeriodToDay, 31);
+    EXPECT_EQ(Find<QDateEdit>("DateTimePickerTo")->date(), QDate(2024, 3, 31));
+}
+
 TEST_F(OptionsFormTest, TheYearChangeOffersTheSecondYear)
 {
     S.SecondYear = 2025;
@@ -322,8 +340,8 @@ TEST_F(OptionsFormTest, TheUserListSetsTheOperatorFilter)
 TEST_F(OptionsFormTest, TheJournalLookIsWrittenAndGoesToTheJournal)
 {
     std::vector<std::pair<bool, bool>> looks;
-    QObject::connect(&form, &TForm1::JournalLookChosen, [&](bool traditional, bool table) {
-        looks.push_back({traditional, table});
+    QObject::connect(&options, &TOptionsForm::JournalViewChanged, [&](bool table) {
+        looks.push_back({!table, table});
     });
     options.ApplyJournalView(false, true);
     EXPECT_TRUE(Find<QRadioButton>("JournalTable")->isChecked());
@@ -396,6 +414,10 @@ TEST_F(ArgumentsTabTest, TheGridFollowsItsEditingRules)
     EXPECT_EQ(CellText(1, 5), "Нет"_w);
     ASSERT_EQ(Grid()->currentColumn(), 5);
     Key(Qt::Key_Space); // any key flips the default cell
+    EXPECT_EQ(CellText(1, 5), "Да"_w);
+    Key(Qt::Key_Shift); // a modifier alone too
+    EXPECT_EQ(CellText(1, 5), "Нет"_w);
+    Key(Qt::Key_Space);
     EXPECT_EQ(CellText(1, 5), "Да"_w);
 
     options.Button1()->click();
@@ -485,8 +507,9 @@ TEST_F(OptionsFormTest, TheClockWritesTheMenuCaptions)
     EXPECT_TRUE(clock.ClockTimer()->isActive());
     clock.ClockTimerTimer(QTime(10, 15, 0));
     EXPECT_EQ(clock.ClockTimer()->interval(), ClockTickMs);
-    QMenu *menu = form.MainMenu1()->TimeMenue();
-    EXPECT_EQ(menu->title(), "Toronto: 10:15:00");
+    QAction *time = commands[Command::TimeMenue];
+    QMenu *menu = time->menu();
+    EXPECT_EQ(time->text(), "Toronto: 10:15:00");
     ASSERT_EQ(menu->actions().size(), TimeMenueItems);
     EXPECT_EQ(menu->actions()[1]->text(), "Moscow: 18:15:00");
     EXPECT_EQ(menu->actions()[2]->text(), "Taipei: 22:15:00");
@@ -495,26 +518,25 @@ TEST_F(OptionsFormTest, TheClockWritesTheMenuCaptions)
     Find<QRadioButton>("Dom3")->click();
     clock.ClockTimerTimer(QTime(20, 30, 0));
     EXPECT_EQ(menu->actions()[1]->text(), "Moscow: 18:15:00"); // kept
-    EXPECT_EQ(menu->title(), "Taipei: 8:30:00");
+    EXPECT_EQ(time->text(), "Taipei: 8:30:00");
 }
 
 TEST_F(OptionsFormTest, TheMenuItemsShowTheWindowAndToday)
 {
-    MainMenu *menu = form.MainMenu1();
-    EXPECT_EQ(menu->N9()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
-    menu->N9()->trigger();
+    EXPECT_EQ(commands[Command::N9]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+    commands[Command::N9]->trigger();
     EXPECT_TRUE(options.isVisible());
     EXPECT_EQ(options.PageControl1()->currentIndex(), TOptionsForm::Period);
     options.PageControl1()->setCurrentIndex(TOptionsForm::Sounds);
-    menu->N8()->trigger();
+    commands[Command::N8]->trigger();
     EXPECT_EQ(options.PageControl1()->currentIndex(), TOptionsForm::Sounds);
-    menu->ReportRange()->trigger();
+    commands[Command::ReportRange]->trigger();
     EXPECT_EQ(options.PageControl1()->currentIndex(), TOptionsForm::Period);
 
     // "Сегодня": today's period, applied as "Close" applies it.
     S.FirstYear = S.SecondYear = static_cast<std::uint16_t>(QDate::currentDate().year());
     S.OptionsPeriod.SetPickerRange({}, {});
-    menu->NoName()->trigger();
+    commands[Command::NoName]->trigger();
     EXPECT_FALSE(options.isVisible());
     EXPECT_EQ(S.PeriodFromDay, QDate::currentDate().day());
     EXPECT_EQ(S.PeriodToMonth, QDate::currentDate().month());

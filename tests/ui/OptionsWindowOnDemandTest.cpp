@@ -7,7 +7,6 @@
 #include "core/ExeDir.h"
 #include "core/Session.h"
 #include "core/Win1251.h"
-#include "mainwindow/ui/MainMenu.h"
 #include "mainwindow/ui/TForm1.h"
 #include "pages/AnswerDispatcher.h"
 #include "platform/ProfileFile.h"
@@ -17,7 +16,9 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
 #include "support/TestLogins.h"
+#include "widgets/CommandActions.h"
 
+#include <QAction>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -36,16 +37,16 @@ protected:
     {
         InitExeDir();
         test::MarkLoggedIn(S);
-        QObject::connect(&form, &TForm1::JournalLookChosen, [this](bool Traditional, bool Table) {
-            looks.emplace_back(Traditional, Table);
-        });
+        QObject::connect(
+            &options, &OptionsWindowOnDemand::JournalLookChosen,
+            [this](bool Traditional, bool Table) { looks.emplace_back(Traditional, Table); });
     }
     template <class T> T *Find(const char *name) const
     {
         return options.IfMade() ? options.IfMade()->findChild<T *>(QString::fromLatin1(name))
                                 : nullptr;
     }
-    QMenu *Clock() const { return form.MainMenu1()->TimeMenue(); }
+    QAction *Clock() const { return commands[Command::TimeMenue]; }
     bool Stored(const keys::BoolKey &key) const
     {
         return TIniFile(QdmIniPath()).ReadBool(key.Section, key.Key, key.Default);
@@ -55,7 +56,8 @@ protected:
     Session S;
     test::ScriptedDialogs dialogs{S};
     test::FakeLink link{S};
-    test::MainWindowParts main{S, link};
+    CommandActions commands;
+    test::MainWindowParts main{S, link, commands};
     TForm1 &form = main.form;
     AnswerDispatcher &dispatcher = main.dispatcher;
     OpenPages &pages = main.pageModel;
@@ -70,8 +72,8 @@ TEST_F(OptionsWindowOnDemandTest, TheLoginAndTheClockWorkWithoutTheWindowWhichSh
     EXPECT_EQ(options.IfMade(), nullptr);
     EXPECT_TRUE(options.Clock().ClockTimer()->isActive());
     options.Clock().ClockTimerTimer(QTime(10, 15, 0));
-    EXPECT_EQ(Clock()->title(), "Toronto: 10:15:00");
-    EXPECT_EQ(Clock()->actions()[1]->text(), "Moscow: 18:15:00");
+    EXPECT_EQ(Clock()->text(), "Toronto: 10:15:00");
+    EXPECT_EQ(Clock()->menu()->actions()[1]->text(), "Moscow: 18:15:00");
 
     // The login: the user list emptied, the journal look applied and
     // written as the window's buttons would, the server's list arriving.
@@ -84,7 +86,7 @@ TEST_F(OptionsWindowOnDemandTest, TheLoginAndTheClockWorkWithoutTheWindowWhichSh
     options.ShowSessionValues();
     EXPECT_EQ(options.IfMade(), nullptr);
 
-    emit form.MainMenu1()->OptionsRequested();
+    commands[Command::N8]->trigger();
     ASSERT_NE(options.IfMade(), nullptr);
     EXPECT_TRUE(options.IfMade()->isVisible());
     auto *users = Find<QListWidget>("CheckListBoxUsers");
@@ -100,7 +102,7 @@ TEST_F(OptionsWindowOnDemandTest, TheLoginAndTheClockWorkWithoutTheWindowWhichSh
     // captions reach the menu once, through the clock.
     Find<QLineEdit>("City1")->setText(QStringLiteral("Lima"));
     options.Clock().ClockTimerTimer(QTime(7, 5, 0));
-    EXPECT_EQ(Clock()->title(), "Lima: 7:05:00");
+    EXPECT_EQ(Clock()->text(), "Lima: 7:05:00");
 
     // From now on the login's steps go to the window.
     options.ClearUserList();
@@ -115,7 +117,7 @@ TEST_F(OptionsWindowOnDemandTest, AListClearedBeforeTheWindowIsMadeIsNotShown)
 {
     emit dispatcher.UsersListArrived({"ANNA"}, {true});
     options.ClearUserList();
-    emit form.MainMenu1()->PeriodOptionsRequested();
+    commands[Command::N9]->trigger();
     ASSERT_NE(options.IfMade(), nullptr);
     EXPECT_EQ(options.IfMade()->PageControl1()->currentIndex(), TOptionsForm::Period);
     EXPECT_EQ(Find<QListWidget>("CheckListBoxUsers")->count(), 0);

@@ -8,13 +8,14 @@
 #include "DemoLogin.h"
 #include "FormInteractionSupport.h"
 #include "MainWindowParts.h"
+#include "NamedControls.h"
+#include "app/WindowPlacement.h"
 #include "core/CodePages.h"
 #include "journal/JournalModel.h"
 #include "journal/ui/JournalWindows.h"
 #include "link/Link.h"
 #include "link/LoginSequence.h"
 #include "mainwindow/ui/CommandDesktop.h"
-#include "mainwindow/ui/MainMenu.h"
 #include "mainwindow/ui/MainWindowLoginHooks.h"
 #include "pages/OpenPages.h"
 #include "platform/ProfileFile.h"
@@ -84,6 +85,8 @@ protected:
     void SetUp() override
     {
         InitExeDir();
+        PlaceJournalWindows(form, journal);
+        QObject::connect(&form, &TForm1::RunEnded, &exporter, &PageExport::RemoveExports);
         S.ClearLoginTables();
         const fs::path box = work.path() / "Box";
         fs::create_directories(box);
@@ -97,14 +100,13 @@ protected:
             << ::testing::PrintToString(dialogs.shownTextsUtf8());
         S.Regimes.UsePreviewBrowserWindow = false;
         exporter.SetPackageFiller(&FillWorkbookPackage);
-        form.FunctionButtonClickTimer()->stop();
         form.show();
     }
     TMyTabSheet *Open(const std::string &Name)
     {
         dispatcher.SendAndProcess("R " + Name, 'R', "TabSheet", Asker::User);
-        auto *page = qobject_cast<TMyTabSheet *>(
-            FindPageByCaption(form.PageControl1(), S.FormCaptionByName(Name)));
+        auto *page = qobject_cast<TMyTabSheet *>(FindPageByCaption(
+            test::Named<TPageControl>(form, "PageControl1"), S.FormCaptionByName(Name)));
         if (page)
             pages.SetCurrent(page->Index());
         return page;
@@ -123,20 +125,22 @@ protected:
     test::ScriptedDialogs dialogs{S};
     Link link{S};
     std::unique_ptr<server::test::ServerProcess> server;
-    test::MainWindowParts main{S, link};
+    CommandActions commands;
+    test::MainWindowParts main{S, link, commands};
     TForm1 &form = main.form;
     AnswerDispatcher &dispatcher = main.dispatcher;
     OpenPages &pages = main.pageModel;
-    JournalWindows journal{form, dispatcher};
+    JournalWindows journal{S, link, commands, dispatcher};
     OpeningDesktop desktop;
     test::RecordingDesktop services;
     FormInteraction interaction{form, dispatcher, main.pages, &services};
-    PageExport exporter{form, dispatcher, journal.Grid().Model(), &desktop, &interaction.Preview()};
+    PageSources sources{S, commands, dispatcher, journal.Grid().View(), &form};
+    PageExport exporter{sources, &desktop, &interaction.Preview()};
     WindowOnDemand<TPreviewForm> preview{[] {
         return std::make_unique<TPreviewForm>(nullptr, std::make_unique<test::FakePrinter>());
     }};
     ChosenFile chosen;
-    PagePrinting printing{form, pages, preview, &chosen};
+    PagePrinting printing{sources, preview, &chosen};
 };
 
 TEST_F(PageExportAgainstServer, ThePageOwnAnswerIsExportedNotItsFollowUp)
@@ -145,7 +149,7 @@ TEST_F(PageExportAgainstServer, ThePageOwnAnswerIsExportedNotItsFollowUp)
     TMyTabSheet *svod = Open("SVOD");
     ASSERT_TRUE(svod);
     pages.SetCurrent(svod->Index());
-    form.ExplorerButton()->click();
+    test::Named<QToolButton>(form, "ExplorerButton")->click();
     ASSERT_EQ(desktop.opened.size(), 1u) << ::testing::PrintToString(Shown());
     EXPECT_EQ(desktop.opened[0], (Cache() / "report.htm").string());
     const std::string doc = Document("report.htm");
@@ -155,7 +159,7 @@ TEST_F(PageExportAgainstServer, ThePageOwnAnswerIsExportedNotItsFollowUp)
     EXPECT_EQ(doc.find("Оборотно"), std::string::npos);
 
     // The text target: the same document without line breaks.
-    form.Notepad()->click();
+    test::Named<QToolButton>(form, "Notepad")->click();
     EXPECT_EQ(Document("report.txt").find("<br>"), std::string::npos);
 }
 
@@ -164,22 +168,50 @@ TEST_F(PageExportAgainstServer, TheSideBrowserShowsTheDocumentAtLeast100Wide)
     S.Regimes.UsePreviewBrowserWindow = true;
     TMyTabSheet *page = Open("KURS");
     ASSERT_TRUE(page);
-    form.ExplorerButton()->click();
+    test::Named<QToolButton>(form, "ExplorerButton")->click();
     EXPECT_TRUE(desktop.opened.empty());
     QWidget *panel = FindChildByName(page, "PreviewPanel");
     ASSERT_TRUE(panel);
     EXPECT_TRUE(panel->isVisible());
     EXPECT_EQ(panel->width(), 100);
     panel->setFixedWidth(300);
-    form.ExplorerButton()->click();
+    test::Named<QToolButton>(form, "ExplorerButton")->click();
     EXPECT_EQ(panel->width(), 300);
     EXPECT_TRUE(fs::is_regular_file(Cache() / "report.htm"));
+}
+
+// A document too large for the side browser to lay out within a moment
+// goes to the desktop's browser, and the status bar says so.
+TEST_F(PageExportAgainstServer, ADocumentTooLargeForTheSideBrowserGoesToTheDesktop)
+{
+    S.Regimes.UsePreviewBrowserWindow = true;
+    TMyTabSheet *page = Open("KURS");
+    ASSERT_TRUE(page);
+    server.reset(); // the refresh brings nothing new
+    std::string big = "7DUVO*END";
+    while (big.size() < 2u << 20)
+        big += "  Счет 60.1  Поставщик АО Ромашка        12345.67\r\n"_w;
+    const int index = pages.IndexOf(S.FormCaptionByName("KURS"));
+    ASSERT_GE(index, 0);
+    pages.Fill(index, PageContent::List, {}, {}, "text", big);
+    std::vector<std::string> status;
+    QObject::connect(&S, &Session::StatusPosted,
+                     [&status](const std::string &Text, int) { status.push_back(Text); });
+    test::Named<QToolButton>(form, "ExplorerButton")->click();
+    ASSERT_EQ(desktop.opened.size(), 1u) << ::testing::PrintToString(Shown());
+    EXPECT_EQ(desktop.opened[0], (Cache() / "report.htm").string());
+    EXPECT_GT(fs::file_size(Cache() / "report.htm"), 2u << 20);
+    EXPECT_NE(std::find(status.begin(), status.end(),
+                        "Документ велик для боковой панели: он открыт в браузере."_w),
+              status.end());
+    const QWidget *panel = FindChildByName(page, "PreviewPanel");
+    EXPECT_TRUE(!panel || !panel->isVisible());
 }
 
 TEST_F(PageExportAgainstServer, BoxTablesBecomeTablesForTheSpreadsheet)
 {
     ASSERT_TRUE(Open("DOLG"));
-    form.ExcelButton()->click();
+    test::Named<QToolButton>(form, "ExcelButton")->click();
     const std::string doc = Document("report.xls");
     EXPECT_NE(doc.find("<TABLE BORDER=\"1\""), std::string::npos);
     // Each amount in the row of its counterparty.
@@ -188,7 +220,7 @@ TEST_F(PageExportAgainstServer, BoxTablesBecomeTablesForTheSpreadsheet)
         << doc;
     EXPECT_NE(doc.find("<TD>АО Поставщик\r\n<TD ALIGN=RIGHT><br>\r\n<TD ALIGN=RIGHT>42300.00<br>"),
               std::string::npos);
-    form.WordButton()->click();
+    test::Named<QToolButton>(form, "WordButton")->click();
     EXPECT_EQ(Document("report.doc").find("<TABLE"), std::string::npos);
 }
 
@@ -206,7 +238,7 @@ TEST_F(PageExportAgainstServer, ServerNamesStayInTheCacheDirectory)
     for (const Case &c : cases) {
         ASSERT_TRUE(Open(c.form)) << c.form;
         desktop.opened.clear();
-        form.ExplorerButton()->click();
+        test::Named<QToolButton>(form, "ExplorerButton")->click();
         EXPECT_TRUE(fs::is_regular_file(Cache() / c.file)) << c.form;
         ASSERT_EQ(desktop.opened.size(), 1u) << c.form;
         EXPECT_EQ(desktop.opened[0], (Cache() / c.file).string());
@@ -223,13 +255,34 @@ TEST_F(PageExportAgainstServer, ServerNamesStayInTheCacheDirectory)
     ASSERT_TRUE(Open("EXPSLASH"));
     dialogs.clear();
     dialogs.setNextAnswer(BoxAnswer::No);
-    form.ExplorerButton()->click();
+    test::Named<QToolButton>(form, "ExplorerButton")->click();
     ASSERT_EQ(Shown().size(), 1u);
     EXPECT_EQ(Shown()[0].rfind("Директория не найдена.\r\nСоздать новую директорию?\r\n", 0), 0u);
     EXPECT_FALSE(fs::exists(Cache() / "otchety"));
     dialogs.setNextAnswer(BoxAnswer::Yes);
-    form.ExplorerButton()->click();
+    test::Named<QToolButton>(form, "ExplorerButton")->click();
     EXPECT_TRUE(fs::is_regular_file(Cache() / "otchety" / "svod.htm"));
+
+    // The end of the run takes the subdirectory with what was written.
+    emit form.RunEnded();
+    EXPECT_FALSE(fs::exists(Cache() / "otchety"));
+    EXPECT_TRUE(fs::is_directory(Cache()));
+}
+
+// With automatic creation off, even the cache directory is asked for.
+TEST_F(PageExportAgainstServer, AMissingCacheDirectoryIsAskedForWithCreationOff)
+{
+    ASSERT_TRUE(Open("KURS"));
+    fs::remove_all(Cache());
+    S.Regimes.CreateDirSystemButtons = false;
+    dialogs.clear();
+    dialogs.setNextAnswer(BoxAnswer::No);
+    test::Named<QToolButton>(form, "WordButton")->click();
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_EQ(Shown()[0],
+              "Директория не найдена.\r\nСоздать новую директорию?\r\n" + Cache().string());
+    EXPECT_FALSE(fs::exists(Cache()));
+    EXPECT_TRUE(desktop.opened.empty());
 }
 
 TEST_F(PageExportAgainstServer, FailuresWriteNothingAndSaySo)
@@ -238,7 +291,7 @@ TEST_F(PageExportAgainstServer, FailuresWriteNothingAndSaySo)
     ASSERT_TRUE(Open("SPRAV"));
     desktop.opens = false;
     dialogs.clear();
-    form.WordButton()->click();
+    test::Named<QToolButton>(form, "WordButton")->click();
     ASSERT_FALSE(Shown().empty());
     EXPECT_NE(Shown().back().find((Cache() / "report.doc").string()), std::string::npos);
     desktop.opens = true;
@@ -247,7 +300,7 @@ TEST_F(PageExportAgainstServer, FailuresWriteNothingAndSaySo)
     fs::remove_all(Cache() / "report.htm");
     Open("NOSUCHF");
     dialogs.clear();
-    form.ExplorerButton()->click();
+    test::Named<QToolButton>(form, "ExplorerButton")->click();
     EXPECT_FALSE(fs::exists(Cache() / "report.htm"));
 
     // A page that holds no answer as received (the server gone, so the
@@ -259,7 +312,7 @@ TEST_F(PageExportAgainstServer, FailuresWriteNothingAndSaySo)
     ASSERT_GE(index, 0);
     pages.Fill(index, PageContent::List, {}, {}, "text", "");
     dialogs.clear();
-    form.ExplorerButton()->click();
+    test::Named<QToolButton>(form, "ExplorerButton")->click();
     const auto shown = Shown();
     EXPECT_NE(std::find_if(shown.begin(), shown.end(),
                            [](const std::string &t) {
@@ -274,7 +327,9 @@ TEST_F(PageExportAgainstServer, FailuresWriteNothingAndSaySo)
     pages.Fill(index, PageContent::List, {}, {}, "text",
                "DDE EXCEL BEGIN " + (work.path() / "none.xlsx").string() +
                    "\r\n1, 1, 5\r\nDDE EXCEL END\r\n");
-    for (QToolButton *button : {form.Notepad(), form.ExcelButton(), form.ExplorerButton()}) {
+    for (QToolButton *button :
+         {test::Named<QToolButton>(form, "Notepad"), test::Named<QToolButton>(form, "ExcelButton"),
+          test::Named<QToolButton>(form, "ExplorerButton")}) {
         dialogs.clear();
         button->click();
         const auto said = Shown();
@@ -294,10 +349,22 @@ TEST_F(PageExportAgainstServer, TheJournalIsATableOfItsGrid)
 {
     pages.SetCurrent(kJournalPage);
     ASSERT_TRUE(pages.JournalActive());
-    form.ExplorerButton()->click();
+    test::Named<QToolButton>(form, "ExplorerButton")->click();
     const std::string doc = Document("journal.htm");
     EXPECT_NE(doc.find("<table border=1><tr><td>Дата</td><td>Сумма</td>"), std::string::npos)
         << doc.substr(0, 800);
+
+    // With the side browser on, the journal page shows it there too.
+    S.Regimes.UsePreviewBrowserWindow = true;
+    desktop.opened.clear();
+    test::Named<QToolButton>(form, "ExplorerButton")->click();
+    EXPECT_TRUE(desktop.opened.empty());
+    QWidget *panel =
+        FindChildByName(test::Named<TPageControl>(form, "PageControl1")->widget(0), "PreviewPanel");
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_GE(panel->width(), 100);
+    EXPECT_TRUE(test::Named<QTableView>(form, "StringGrid1")->isVisible());
 }
 
 TEST_F(PageExportAgainstServer, SavingAList)
@@ -307,16 +374,20 @@ TEST_F(PageExportAgainstServer, SavingAList)
     const fs::path file = work.path() / "dolg.csv";
     chosen.path = file.string();
     chosen.filter = 3;
-    form.SpeedButton10()->click();
+    test::Named<QToolButton>(form, "SpeedButton10")->click();
     const std::string csv = Iconv("CP1251", file);
-    EXPECT_NE(csv.find("ООО Ромашка;54000.00;\r\n"), std::string::npos) << csv;
-    EXPECT_NE(csv.find("АО Поставщик;;42300.00\r\n"), std::string::npos);
+    // The bars become ";", the fields keep their blanks, the rules go.
+    EXPECT_NE(csv.find("\r\n; ООО Ромашка        ;     54000.00 ;              ;\r\n"),
+              std::string::npos)
+        << csv;
+    EXPECT_NE(csv.find("\r\n; АО Поставщик       ;              ;     42300.00 ;\r\n"),
+              std::string::npos);
     EXPECT_EQ(csv.find("---"), std::string::npos);
 
     // DOS text: the page's lines in code page 866, as iconv reads them.
     chosen.filter = 1;
     chosen.path = (work.path() / "dolg.txt").string();
-    form.SpeedButton10()->click();
+    test::Named<QToolButton>(form, "SpeedButton10")->click();
     std::string shown;
     const TMyListBox *list = page->Parts().List;
     for (int i = 0; i < list->count(); ++i)
@@ -327,9 +398,29 @@ TEST_F(PageExportAgainstServer, SavingAList)
     pages.SetCurrent(kJournalPage);
     dialogs.clear();
     chosen.path = (work.path() / "journal.txt").string();
-    form.SpeedButton10()->click();
+    test::Named<QToolButton>(form, "SpeedButton10")->click();
     EXPECT_EQ(Shown(), std::vector<std::string>{"Не могу найти текст для сохранения в файл."});
     EXPECT_FALSE(fs::exists(work.path() / "journal.txt"));
+
+    // A filter the dialog does not name writes nothing, and says so.
+    pages.SetCurrent(page->Index());
+    dialogs.clear();
+    chosen.filter = 0;
+    chosen.path = (work.path() / "none.txt").string();
+    test::Named<QToolButton>(form, "SpeedButton10")->click();
+    EXPECT_EQ(Shown(), std::vector<std::string>{"Не выбран тип файла: файл не записан."});
+    EXPECT_FALSE(fs::exists(work.path() / "none.txt"));
+}
+
+// The dialog shows "Windows Text  (wtx)" with one blank or two: either is
+// the Windows text filter.
+TEST(SaveListDialog, TheChosenFilterIsFoundWhateverItsBlanks)
+{
+    EXPECT_EQ(SavedListFilterIndex(QStringLiteral("DOS Text (txt, rpt) (*.txt *.rpt)")), 1);
+    EXPECT_EQ(SavedListFilterIndex(QStringLiteral("Windows Text  (wtx) (*.wtx)")), 2);
+    EXPECT_EQ(SavedListFilterIndex(QStringLiteral("Windows Text (wtx) (*.wtx)")), 2);
+    EXPECT_EQ(SavedListFilterIndex(QStringLiteral("Comma separated values (csv) (*.csv)")), 3);
+    EXPECT_EQ(SavedListFilterIndex(QStringLiteral("All files (*)")), 0);
 }
 
 TEST_F(PageExportAgainstServer, PrintingAPageOrTheJournal)
@@ -339,7 +430,7 @@ TEST_F(PageExportAgainstServer, PrintingAPageOrTheJournal)
     TMyListBox *list = page->Parts().List;
     // The preview window (and its printer) is made by the first "Печать".
     EXPECT_EQ(preview.IfMade(), nullptr);
-    form.SpeedButton3()->click();
+    test::Named<QToolButton>(form, "SpeedButton3")->click();
     ASSERT_NE(preview.IfMade(), nullptr);
     TStringsPrintJob &job = preview.Get().StringsPrintJob1();
     EXPECT_EQ(job.Title(), ":" + S.FormCaptionByName("KURS"));
@@ -352,12 +443,12 @@ TEST_F(PageExportAgainstServer, PrintingAPageOrTheJournal)
     list->clearSelection();
     list->selectionModel()->select(list->model()->index(1, 0), QItemSelectionModel::Select);
     list->selectionModel()->select(list->model()->index(3, 0), QItemSelectionModel::Select);
-    form.MainMenu1()->N16()->trigger();
+    commands[Command::N16]->trigger();
     ASSERT_EQ(job.Strings().size(), 2u);
     EXPECT_EQ(job.Strings()[1], QStringToWin(list->LineText(3)));
     list->clearSelection();
     list->selectionModel()->select(list->model()->index(1, 0), QItemSelectionModel::Select);
-    form.SpeedButton3()->click();
+    test::Named<QToolButton>(form, "SpeedButton3")->click();
     EXPECT_EQ(static_cast<int>(job.Strings().size()), list->count());
 
     // A text page (the tree asked for as text) prints its text.
@@ -366,22 +457,24 @@ TEST_F(PageExportAgainstServer, PrintingAPageOrTheJournal)
     ASSERT_TRUE(text);
     ASSERT_EQ(text->Content, PageContent::Text);
     ASSERT_FALSE(text->Lines.empty());
-    form.SpeedButton3()->click();
+    test::Named<QToolButton>(form, "SpeedButton3")->click();
     EXPECT_EQ(job.Title(), ":" + text->Caption);
     EXPECT_EQ(job.Strings().size(), text->Lines.size());
 
     pages.SetCurrent(kJournalPage);
-    form.SpeedButton3()->click();
+    test::Named<QToolButton>(form, "SpeedButton3")->click();
     EXPECT_EQ(preview.Get().StringGridPrintJob1().Title(), ":" + JournalPageCaption());
     // The grid job reads the journal's view: its headings, then its rows;
     // the hidden operation-line column takes no width.
     const GridSource *grid = preview.Get().StringGridPrintJob1().StringGrid();
     ASSERT_NE(grid, nullptr);
-    const QAbstractItemModel *model = form.StringGrid1()->model();
+    const QAbstractItemModel *model = test::Named<QTableView>(form, "StringGrid1")->model();
     EXPECT_EQ(grid->RowCount(), model->rowCount() + 1);
     EXPECT_EQ(grid->Cell(2, 0), Utf8ToWin("Дата"));
     for (int col = 0; col < grid->ColCount(); ++col)
-        EXPECT_EQ(grid->ColWidth(col) == 0, form.StringGrid1()->isColumnHidden(col)) << col;
+        EXPECT_EQ(grid->ColWidth(col) == 0,
+                  test::Named<QTableView>(form, "StringGrid1")->isColumnHidden(col))
+            << col;
     EXPECT_TRUE(preview.Get().isVisible());
 }
 

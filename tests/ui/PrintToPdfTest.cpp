@@ -96,6 +96,40 @@ TEST_F(TextToPdf, RangeInReverseOrder)
     EXPECT_EQ(test::PdfPageLines(pdf, 2), pages[1]);
 }
 
+// The likeness of printed files that the printing tests read: the same
+// pages look alike, other pages of the same number do not.
+TEST_F(TextToPdf, PagesLookAlikeOnlyWhenTheyShowTheSame)
+{
+    const std::string first = (dir.path() / "first.pdf").string();
+    ASSERT_TRUE(job.PrintRange(1, 2, 0));
+    std::filesystem::rename(pdf, first);
+    ASSERT_TRUE(job.PrintRange(1, 2, 0));
+    std::string why;
+    EXPECT_TRUE(test::PdfPagesLookAlike(first, pdf, why)) << why;
+    ASSERT_TRUE(job.PrintRange(2, 3, 0));
+    EXPECT_FALSE(test::PdfPagesLookAlike(first, pdf, why));
+    EXPECT_NE(why.find("page 1"), std::string::npos) << why;
+    // One line of the second page longer by a word.
+    std::vector<std::string> lines = job.Strings();
+    lines[14] += " 54000.00";
+    job.SetStrings(lines);
+    ASSERT_TRUE(job.PrintRange(1, 2, 0));
+    EXPECT_FALSE(test::PdfPagesLookAlike(first, pdf, why));
+    EXPECT_NE(why.find("page 2"), std::string::npos) << why;
+}
+
+// A range of no pages begins and ends its document, which puts out no
+// sheet: no file is written, and nothing is said.
+TEST_F(TextToPdf, AnEmptyRangePutsOutNoSheet)
+{
+    ASSERT_TRUE(job.PrintRange(3, 2, 0));
+    EXPECT_FALSE(std::filesystem::exists(pdf));
+    EXPECT_TRUE(dialogs.shown().empty());
+    // The printer is ready for the next run.
+    ASSERT_TRUE(job.PrintRange(2, 2, 0));
+    EXPECT_EQ(test::PdfPageCount(pdf), 1);
+}
+
 TEST_F(TextToPdf, AbortButtonAfterPageTwoKeepsTwoPages)
 {
     bool windowShown = false;

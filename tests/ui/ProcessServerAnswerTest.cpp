@@ -1,4 +1,5 @@
 #include "MainWindowParts.h"
+#include "NamedControls.h"
 #include "core/CodePages.h"
 #include "core/ExeDir.h"
 #include "core/Session.h"
@@ -16,6 +17,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
 #include "ui/TabClicks.h"
+#include "widgets/CommandActions.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/ControlTag.h"
 #include "widgets/TMyListBox.h"
@@ -51,7 +53,6 @@ protected:
         S.FormsRegistry[3] = {"BAL", "Баланс"_w, ""};
         S.FormsRegistry[4] = {"OTHER", "Другая"_w, ""};
         S.FormsCount = 5;
-        form.FunctionButtonClickTimer()->stop();
     }
     std::string Cmd(const std::string &command) const
     {
@@ -59,7 +60,8 @@ protected:
     }
     TMyTabSheet *Page(const std::string &caption) const
     {
-        return qobject_cast<TMyTabSheet *>(FindPageByCaption(form.PageControl1(), caption));
+        return qobject_cast<TMyTabSheet *>(
+            FindPageByCaption(test::Named<TPageControl>(form, "PageControl1"), caption));
     }
     void ProcessServerAnswer(const std::string &Cmd, const std::string &Answer, char Letter,
                              const std::string &Context, Asker Who)
@@ -91,7 +93,8 @@ protected:
                             return it == answers.end() ? std::string("OK") : it->second;
                         }};
     std::vector<test::FakeLink::Sent> &sent = link.sent;
-    test::MainWindowParts main{S, link};
+    CommandActions commands;
+    test::MainWindowParts main{S, link, commands};
     TForm1 &form = main.form;
     AnswerDispatcher &dispatcher = main.dispatcher;
     OpenPages &pages = main.pageModel;
@@ -113,7 +116,8 @@ TEST_F(Dispatcher, AFormOpensOnItsPageWithCommandsColoursAndFollowUps)
     EXPECT_EQ(page->Hint(), "·R BAL"_w);
     EXPECT_EQ(page->PageStamp(), "ST1");
     EXPECT_EQ(page->ImageIndex(), 3);
-    EXPECT_FALSE(form.PageControl1()->tabIcon(page->PageIndex()).isNull());
+    EXPECT_FALSE(
+        test::Named<TPageControl>(form, "PageControl1")->tabIcon(page->PageIndex()).isNull());
     TMyListBox *list = List(page);
     EXPECT_EQ(Lines(list), (std::vector<std::string>{"<FONT COLOR=#FF0000>total", "second"}));
     EXPECT_EQ(list->model()->index(0, 0).data(Qt::ForegroundRole).value<QColor>(),
@@ -131,13 +135,13 @@ TEST_F(Dispatcher, AFormOpensOnItsPageWithCommandsColoursAndFollowUps)
     EXPECT_EQ(sent[1].request, "R OTHER");
     EXPECT_EQ(sent[1].context, "TabSheet");
     EXPECT_EQ(Lines(List(Page("Другая"_w))), std::vector<std::string>{"other line"});
-    EXPECT_EQ(form.PageControl1()->currentIndex(), 0);
+    EXPECT_EQ(test::Named<TPageControl>(form, "PageControl1")->currentIndex(), 0);
     EXPECT_TRUE(dialogs.shown().empty());
 
     // A sender brings the page to the front without starting a page refresh.
     const std::size_t before = sent.size();
     ProcessServerAnswer(Cmd("R BAL"), "again", 'r', "TabSheet", Asker::User);
-    EXPECT_EQ(form.PageControl1()->currentWidget(), page);
+    EXPECT_EQ(test::Named<TPageControl>(form, "PageControl1")->currentWidget(), page);
     const std::size_t refreshes = sent.size() - before;
     EXPECT_EQ(refreshes, 0u);
     EXPECT_EQ(Lines(list), std::vector<std::string>{"again"});
@@ -244,7 +248,7 @@ TEST_F(Dispatcher, ALinkFailureKeepsWhatIsShownAndMarksThePageStale)
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(dialogs.shown()[0].kind, BoxKind::Error);
     EXPECT_EQ(dialogs.shown()[0].text, "Ошибка!\r\n"_w + failure + "\r\n");
-    EXPECT_EQ(QStringToWin(form.StatusPanels()[1]->text()),
+    EXPECT_EQ(QStringToWin(test::StatusPanel(form, 1)->text()),
               "Error#7 Соединение по TCP/IP не доступно."_w);
 
     // The same when the form is opened again from the catalogue; a form not
@@ -330,7 +334,7 @@ TEST_F(Dispatcher, CloseOrdersHideTheirPages)
     ProcessServerAnswer(Cmd("R OTHER"), "other", 'R', "TabSheet", Asker::Program);
     ProcessServerAnswer(Cmd("R BAL"), "bal", 'R', "TabSheet", Asker::User);
     TMyTabSheet *bal = Page("Баланс"_w);
-    ASSERT_EQ(form.PageControl1()->currentWidget(), bal);
+    ASSERT_EQ(test::Named<TPageControl>(form, "PageControl1")->currentWidget(), bal);
 
     // Closing another page by caption, then closing itself.
     ProcessServerAnswer(Cmd("R BAL"), "a\r\nN:AUTO:#C:Другая\r\nb\r\nN:AUTO:#C:#close\r\nc"_w, 'R',
@@ -338,8 +342,8 @@ TEST_F(Dispatcher, CloseOrdersHideTheirPages)
     EXPECT_FALSE(Page("Другая"_w)->TabVisible());
     EXPECT_FALSE(bal->TabVisible());
     EXPECT_EQ(bal->Request(), "·R BAL·"_w);
-    EXPECT_EQ(form.PageControl1()->currentIndex(), 0);
-    EXPECT_TRUE(form.BceButtonClickTimer()->isActive());
+    EXPECT_EQ(test::Named<TPageControl>(form, "PageControl1")->currentIndex(), 0);
+    EXPECT_TRUE(test::Named<QTimer>(main.dispatcher, "BceButtonClickTimer")->isActive());
 
     // Reopening shows the hidden page again.
     ProcessServerAnswer(Cmd("R BAL"), "back", 'R', "TabSheet", Asker::Program);
@@ -351,7 +355,12 @@ TEST_F(Dispatcher, PopupWindowsCascadeAndStayPositive)
 {
     ProcessServerAnswer(Cmd("F A"), "first\r\nanswer", 'F', "One", Asker::Program);
     ProcessServerAnswer(Cmd("F B"), "second", 'F', "Two", Asker::Program);
-    auto popups = [&] { return main.popups.Windows(); };
+    auto popups = [&] {
+        std::vector<QWidget *> out;
+        for (QWidget *w : form.findChildren<QWidget *>("PopupAnswer", Qt::FindDirectChildrenOnly))
+            out.push_back(w);
+        return out;
+    };
     ASSERT_EQ(popups().size(), 2u);
     const QRect one = popups()[0]->geometry();
     const QRect two = popups()[1]->geometry();
@@ -378,13 +387,14 @@ TEST_F(Dispatcher, PopupWindowsCascadeAndStayPositive)
 
 TEST_F(Dispatcher, TextPagesCommandLinesAndJournalAnswers)
 {
-    JournalWindows journal{form, dispatcher}; // the journal's reloads and its grid
+    // The journal counts the rows it loaded.
+    JournalWindows journal(S, link, commands, dispatcher);
     ProcessServerAnswer(Cmd("B 1"), "one\r\ntwo", 'B', "B", Asker::Program);
     TMyTabSheet *cmd = Page("Командная строка"_w);
     ASSERT_NE(cmd, nullptr);
     EXPECT_EQ(cmd->FormName(), "temp~~~");
     EXPECT_EQ(Lines(List(cmd)), (std::vector<std::string>{"one", "two"}));
-    EXPECT_EQ(form.PageControl1()->currentWidget(), cmd);
+    EXPECT_EQ(test::Named<TPageControl>(form, "PageControl1")->currentWidget(), cmd);
 
     ProcessServerAnswer(Cmd("Q 1"), "what", 'Q', "Q", Asker::Program);
     TMyTabSheet *other = Page("Запрос еще не обрабатывается"_w);
@@ -404,7 +414,8 @@ TEST_F(Dispatcher, TextPagesCommandLinesAndJournalAnswers)
     QObject::connect(&dispatcher, &AnswerDispatcher::JournalArrived,
                      [&](const std::string &a) { loaded = a; });
     answers["J O MC=0,0 0,0 "] = "journal text";
-    test::ClickTab(form.PageControl1(), 0); // the user's switch to the journal refreshes it
+    test::ClickTab(test::Named<TPageControl>(form, "PageControl1"),
+                   0); // the user's switch to the journal refreshes it
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(loaded, "journal text");
     sent.clear();
@@ -413,18 +424,18 @@ TEST_F(Dispatcher, TextPagesCommandLinesAndJournalAnswers)
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].kind, 'D');
     EXPECT_EQ(loaded, "journal text");
-    EXPECT_EQ(QStringToWin(form.StatusPanels()[1]->text()), "Кол-во операций: 0"_w);
+    EXPECT_EQ(QStringToWin(test::StatusPanel(form, 1)->text()), "Кол-во операций: 0"_w);
 }
 
 TEST_F(Dispatcher, EveryJournalReloadKeepsTheFilterInForce)
 {
-    JournalWindows journal{form, dispatcher}; // the journal's reloads
+    JournalWindows journal{S, link, commands, dispatcher}; // the journal's reloads
     // A filtered journal stays filtered when an operation command reloads
     // it, as when its page is refreshed.
     S.OperatorFilter = "ALL";
     S.JournalFilter = " PATH="_w + "·"_w + "Касса"_w + "·"_w;
     const std::string query = "J O MC=0,0 0,0 ALL" + S.JournalFilter;
-    ASSERT_EQ(form.PageControl1()->currentIndex(), 0);
+    ASSERT_EQ(test::Named<TPageControl>(form, "PageControl1")->currentIndex(), 0);
     dispatcher.RefreshFormSheet(kJournalPage); // the journal page's refresh
     ProcessServerAnswer(Cmd("O 1"), "registered", 'O', "J", Asker::Program);
     ASSERT_EQ(sent.size(), 2u);
@@ -458,7 +469,7 @@ TEST_F(Dispatcher, StalePagesAreRequestedAgainAndConditionalFormsStayStale)
     TMyTabSheet *page = Page("Баланс"_w);
     EXPECT_EQ(page->PageStamp(), "");
     EXPECT_EQ(page->ImageIndex(), 5);
-    EXPECT_TRUE(form.BceButtonClickTimer()->isActive());
+    EXPECT_TRUE(test::Named<QTimer>(main.dispatcher, "BceButtonClickTimer")->isActive());
 
     answers["·R BAL"_w] = "fresh";
     dispatcher.RefreshFormSheet(page->Index());
@@ -604,7 +615,7 @@ TEST_F(Dispatcher, TheActivePageHoldsWhatItsListShowsAndItsOwnAnswer)
     EXPECT_EQ(other->Received, WinToDos("other line", 255));
 
     // Back on the journal page there is no active form page.
-    form.PageControl1()->setCurrentIndex(0);
+    test::Named<TPageControl>(form, "PageControl1")->setCurrentIndex(0);
     EXPECT_EQ(pages.Current(), nullptr);
 }
 

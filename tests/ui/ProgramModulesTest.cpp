@@ -64,7 +64,7 @@ TEST(ProgramModules, TheWorkbookModuleFillsAsTheProgramLoadsIt)
     std::string out, error;
     std::vector<std::string> refused;
     ASSERT_TRUE(fill(OneSheetWorkbook(kTitleRow), {{2, 2, ClassifyValue("12.5")}}, out, refused,
-                     error, PackageLimits{}))
+                     error, PackageLimits{}, nullptr))
         << WinToUtf8(error);
     TempDir dir;
     WriteFileBytes(dir.path() / "filled.xlsx", out);

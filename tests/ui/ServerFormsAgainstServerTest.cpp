@@ -5,6 +5,7 @@
 
 #include "DemoLogin.h"
 #include "MainWindowParts.h"
+#include "NamedControls.h"
 #include "core/ExeDir.h"
 #include "core/Session.h"
 #include "core/Win1251.h"
@@ -19,6 +20,7 @@
 #include "server/ServerProcess.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
+#include "widgets/CommandActions.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/TMyListBox.h"
 #include "widgets/TPageControl.h"
@@ -58,17 +60,17 @@ TEST(ServerFormsAgainstServer, EveryDemoFormOpensFromTheCatalogueAfterTheLogin)
     const std::uint16_t port = server.Port();
     ASSERT_NE(port, 0) << server.Output();
 
-    test::MainWindowParts main{S, link};
+    CommandActions commands;
+    test::MainWindowParts main{S, link, commands};
     TForm1 &form = main.form;
     AnswerDispatcher &dispatcher = main.dispatcher;
-    form.FunctionButtonClickTimer()->stop();
     ConnectLinkToMainWindow(link, form);
     MainWindowLoginHooks hooks(form, dispatcher);
     LoginDialogFields fields = test::DemoLoginFields(port, box);
     ASSERT_EQ(RunLoginSequence(S, link, fields, hooks).Outcome, LoginOutcome::LoggedIn)
         << ::testing::PrintToString(dialogs.shownTextsUtf8()) << server.Output();
 
-    QTreeWidget *tree = form.ServerFormsTreeView();
+    QTreeWidget *tree = test::Named<QTreeWidget>(form, "ServerFormsTreeView");
     std::vector<QTreeWidgetItem *> formNodes;
     for (QTreeWidgetItemIterator it(tree); *it; ++it)
         if (!ServerFormNameOfNode(*it).empty())
@@ -82,10 +84,10 @@ TEST(ServerFormsAgainstServer, EveryDemoFormOpensFromTheCatalogueAfterTheLogin)
         SCOPED_TRACE(name);
         tree->setCurrentItem(node);
         form.ServerFormsTreeViewDblClick(tree);
-        auto *page = qobject_cast<TMyTabSheet *>(
-            FindPageByCaption(form.PageControl1(), S.FormCaptionByName(name)));
+        auto *page = qobject_cast<TMyTabSheet *>(FindPageByCaption(
+            test::Named<TPageControl>(form, "PageControl1"), S.FormCaptionByName(name)));
         ASSERT_NE(page, nullptr);
-        EXPECT_EQ(form.PageControl1()->currentWidget(), page);
+        EXPECT_EQ(test::Named<TPageControl>(form, "PageControl1")->currentWidget(), page);
         auto *list = FindControlByClassAndName<TMyListBox>(page, "MyListBox");
         ASSERT_NE(list, nullptr);
         ASSERT_GE(list->count(), 1);
@@ -102,8 +104,8 @@ TEST(ServerFormsAgainstServer, EveryDemoFormOpensFromTheCatalogueAfterTheLogin)
             sawConditional = true;
             EXPECT_EQ(page->PageStamp(), "");
             EXPECT_EQ(page->ImageIndex(), static_cast<int>(PageFreshness::Marked));
-            EXPECT_TRUE(form.BceButtonClickTimer()->isActive());
-            form.BceButtonClickTimer()->stop();
+            EXPECT_TRUE(test::Named<QTimer>(dispatcher, "BceButtonClickTimer")->isActive());
+            test::Named<QTimer>(dispatcher, "BceButtonClickTimer")->stop();
             continue;
         }
         EXPECT_EQ(page->PageStamp(), S.DataStamp);
@@ -111,8 +113,8 @@ TEST(ServerFormsAgainstServer, EveryDemoFormOpensFromTheCatalogueAfterTheLogin)
     EXPECT_GE(formsWithLines, 7);
     EXPECT_TRUE(sawConditional);
     // The turnover sheet keeps its box-drawn frame as plain characters.
-    auto *balans = qobject_cast<TMyTabSheet *>(
-        FindPageByCaption(form.PageControl1(), S.FormCaptionByName("BALANS")));
+    auto *balans = qobject_cast<TMyTabSheet *>(FindPageByCaption(
+        test::Named<TPageControl>(form, "PageControl1"), S.FormCaptionByName("BALANS")));
     ASSERT_NE(balans, nullptr);
     const std::string sheet = ListText(FindControlByClassAndName<TMyListBox>(balans, "MyListBox"));
     EXPECT_NE(sheet.find("+--"), std::string::npos) << sheet;

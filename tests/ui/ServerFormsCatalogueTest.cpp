@@ -5,6 +5,7 @@
 #include "mainwindow/ui/ServerFormsCatalogue.h"
 
 #include "MainWindowParts.h"
+#include "NamedControls.h"
 #include "core/CodePages.h"
 #include "core/ExeDir.h"
 #include "core/Session.h"
@@ -20,6 +21,7 @@
 #include "support/LinkTestPeers.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
+#include "widgets/CommandActions.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/ControlTag.h"
 #include "widgets/TMyListBox.h"
@@ -102,11 +104,10 @@ protected:
         fs::create_directories(box);
         std::ofstream(box / "duvo", std::ios::binary) << "S1";
 
-        main = std::make_unique<test::MainWindowParts>(S, link);
+        main = std::make_unique<test::MainWindowParts>(S, link, commands);
         form = &main->form;
         // The questions' window empties a page's questions.
         questionsWindow = std::make_unique<QuestionsPanel>(*form, main->dispatcher, main->pages);
-        form->FunctionButtonClickTimer()->stop();
         form->resize(1000, 700);
         form->show();
         ConnectLinkToMainWindow(link, *form);
@@ -131,7 +132,7 @@ protected:
 
         MainWindowLoginHooks hooks(*form, main->dispatcher);
         hooks.ShowServerForms(BuildServerFormsTree(FormsListAnswer()));
-        tree = form->ServerFormsTreeView();
+        tree = test::Named<QTreeWidget>(*form, "ServerFormsTreeView");
     }
     void TearDown() override
     {
@@ -149,7 +150,8 @@ protected:
     }
     TMyTabSheet *Page(const std::string &caption) const
     {
-        return qobject_cast<TMyTabSheet *>(FindPageByCaption(form->PageControl1(), caption));
+        return qobject_cast<TMyTabSheet *>(
+            FindPageByCaption(test::Named<TPageControl>(*form, "PageControl1"), caption));
     }
 
     test::TempHome home;
@@ -158,6 +160,7 @@ protected:
     Link link{S};
     test::ScriptedDialogs dialogs{S};
     fs::path box;
+    CommandActions commands;
     std::unique_ptr<test::MainWindowParts> main;
     TForm1 *form = nullptr;
     std::unique_ptr<QuestionsPanel> questionsWindow;
@@ -222,7 +225,7 @@ TEST_F(ServerFormsCatalogue, DoubleClickOnAFormOpensItsPage)
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->FormName(), "BALANS");
     EXPECT_EQ(page->Hint(), "·R BALANS"_w);
-    EXPECT_EQ(form->PageControl1()->currentWidget(), page);
+    EXPECT_EQ(test::Named<TPageControl>(*form, "PageControl1")->currentWidget(), page);
     auto *list = FindControlByClassAndName<TMyListBox>(page, "MyListBox");
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->count(), 2);
@@ -242,7 +245,8 @@ TEST_F(ServerFormsCatalogue, DoubleClickOnNodesThatAreNoFormsSendsNothing)
         form->ServerFormsTreeViewDblClick(tree);
     }
     EXPECT_TRUE(server->requests().empty());
-    EXPECT_EQ(form->PageControl1()->count(), 1); // the journal page only
+    EXPECT_EQ(test::Named<TPageControl>(*form, "PageControl1")->count(),
+              1); // the journal page only
 }
 
 TEST_F(ServerFormsCatalogue, AnOpenFormIsAskedForWithItsPageRequest)
@@ -278,7 +282,7 @@ TEST_F(ServerFormsCatalogue, ChoosingAFormMarksTheTabsWithItsCaption)
         tree->setCurrentItem(NodeStartingWith(tree, name));
         form->ServerFormsTreeViewDblClick(tree);
     }
-    QTabWidget *pc = form->PageControl1();
+    QTabWidget *pc = test::Named<TPageControl>(*form, "PageControl1");
     const int balans = pc->indexOf(Page("Баланс"_w));
     const int kassa = pc->indexOf(Page("Касса"_w));
     ASSERT_GT(balans, 0);

@@ -4,6 +4,7 @@
 #ifdef QDM_SERVER_BIN
 
 #include "MainWindowParts.h"
+#include "NamedControls.h"
 #include "core/ExeDir.h"
 #include "core/Session.h"
 #include "core/Win1251.h"
@@ -15,6 +16,7 @@
 #include "server/ServerProcess.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
+#include "widgets/CommandActions.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/TMyListBox.h"
 #include "widgets/TPageControl.h"
@@ -41,11 +43,11 @@ TEST(ServerFormsEndToEnd, FormFollowUpAndStaleRefreshAgainstTheServer)
         {"--dir", box.string(), "--books", (work.path() / "books.sqlite").string()});
     ASSERT_TRUE(server.WaitFor("watching")) << server.Output();
 
-    test::MainWindowParts main{S, link};
+    CommandActions commands;
+    test::MainWindowParts main{S, link, commands};
     TForm1 &form = main.form;
     AnswerDispatcher &dispatcher = main.dispatcher;
     OpenPages &pages = main.pageModel;
-    form.FunctionButtonClickTimer()->stop();
     ConnectLinkToMainWindow(link, form);
     S.TcpMode = false;
     S.ExchangeDir = box.string() + "/";
@@ -59,9 +61,10 @@ TEST(ServerFormsEndToEnd, FormFollowUpAndStaleRefreshAgainstTheServer)
     QPushButton sender;
     dispatcher.SendAndProcess("R SVOD", 'R', "TabSheet", Asker::User);
 
-    auto *svod = qobject_cast<TMyTabSheet *>(FindPageByCaption(form.PageControl1(), "Сводка"_w));
+    auto *svod = qobject_cast<TMyTabSheet *>(
+        FindPageByCaption(test::Named<TPageControl>(form, "PageControl1"), "Сводка"_w));
     ASSERT_NE(svod, nullptr);
-    EXPECT_EQ(form.PageControl1()->currentWidget(), svod);
+    EXPECT_EQ(test::Named<TPageControl>(form, "PageControl1")->currentWidget(), svod);
     auto *list = FindControlByClassAndName<TMyListBox>(svod, "MyListBox");
     ASSERT_NE(list, nullptr);
     ASSERT_GE(list->count(), 3);
@@ -73,8 +76,8 @@ TEST(ServerFormsEndToEnd, FormFollowUpAndStaleRefreshAgainstTheServer)
     EXPECT_EQ(svod->ImageIndex(), 3);
 
     // The follow-up filled the turnover sheet on a page of its own.
-    auto *balans = qobject_cast<TMyTabSheet *>(
-        FindPageByCaption(form.PageControl1(), "Оборотно-сальдовая ведомость"_w));
+    auto *balans = qobject_cast<TMyTabSheet *>(FindPageByCaption(
+        test::Named<TPageControl>(form, "PageControl1"), "Оборотно-сальдовая ведомость"_w));
     ASSERT_NE(balans, nullptr);
     EXPECT_GT(FindControlByClassAndName<TMyListBox>(balans, "MyListBox")->count(), 3);
 

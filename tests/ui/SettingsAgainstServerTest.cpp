@@ -8,6 +8,7 @@
 #include "DemoLogin.h"
 #include "EventLoopWaits.h"
 #include "MainWindowParts.h"
+#include "NamedControls.h"
 #include "TabClicks.h"
 #include "core/ExeDir.h"
 #include "core/Session.h"
@@ -18,7 +19,6 @@
 #include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/IdleTimers.h"
 #include "mainwindow/ui/LinkStatusDisplay.h"
-#include "mainwindow/ui/MainMenu.h"
 #include "mainwindow/ui/MainWindowLoginHooks.h"
 #include "mainwindow/ui/OptionsWindowLink.h"
 #include "mainwindow/ui/TForm1.h"
@@ -31,6 +31,7 @@
 #include "settings/ui/TOptionsForm.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
+#include "widgets/CommandActions.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/ControlTag.h"
 #include "widgets/TMyListBox.h"
@@ -79,11 +80,11 @@ private:
 struct Client {
     explicit Client(std::uint16_t Port, const fs::path &Box) : port(Port), box(Box)
     {
-        form.FunctionButtonClickTimer()->stop();
         ConnectLinkToMainWindow(link, form);
-        new IdleTimers(form, dispatcher);
+        ConnectLinkToIdleTimers(link, *idle);
         ConnectOptionsWindow(options, form, dispatcher);
         hooks.SetOptionsForm(&options);
+        hooks.SetIdleTimers(idle);
         QObject::connect(&S, &Session::StatusPosted, [this](const std::string &t, int panel) {
             statusTexts.push_back({panel, t});
         });
@@ -95,11 +96,12 @@ struct Client {
     }
     TMyTabSheet *Page(const std::string &caption) const
     {
-        return qobject_cast<TMyTabSheet *>(FindPageByCaption(form.PageControl1(), caption));
+        return qobject_cast<TMyTabSheet *>(
+            FindPageByCaption(test::Named<TPageControl>(form, "PageControl1"), caption));
     }
     std::string StatusPanel(int i) const
     {
-        return QStringToWin(form.StatusPanels()[static_cast<std::size_t>(i)]->text());
+        return QStringToWin(test::StatusPanel(form, i)->text());
     }
 
     std::uint16_t port;
@@ -108,11 +110,13 @@ struct Client {
     test::ScriptedDialogs dialogs{S};
     Link link{S};
     RecordingLink recorder{link};
-    test::MainWindowParts main{S, recorder};
+    CommandActions commands;
+    test::MainWindowParts main{S, recorder, commands};
     TForm1 &form = main.form;
     AnswerDispatcher &dispatcher = main.dispatcher;
     OpenPages &pages = main.pageModel;
-    JournalReloads reloads{dispatcher};
+    JournalReloads reloads{dispatcher, link};
+    IdleTimers *idle = new IdleTimers(form, dispatcher);
     TOptionsForm options{S};
     MainWindowLoginHooks hooks{form, dispatcher};
     std::vector<std::pair<int, std::string>> statusTexts;
@@ -149,7 +153,7 @@ protected:
 // order, and the active one).
 void RecordOpenPages(Client &c)
 {
-    const TPageControl *pc = c.form.PageControl1();
+    const TPageControl *pc = test::Named<TPageControl>(c.form, "PageControl1");
     std::vector<SavedFormPage> pages;
     int active = 0;
     for (int i = 0; i < pc->count(); ++i) {
@@ -192,7 +196,7 @@ TEST_F(SettingsAgainstServer, APeriodChangeReachesTheHeaderAndTheJournalQuery)
     EXPECT_NE(sent.prefix.find("620K0K@@"), std::string::npos) << sent.prefix;
     EXPECT_EQ(WinToUtf8(journal).rfind("Операций за период 01.11 - 30.11: ", 0), 0u)
         << WinToUtf8(journal);
-    const std::string marks = c->form.MainMenu1()->ReportRange()->text().toStdString();
+    const std::string marks = c->commands[Command::ReportRange]->text().toStdString();
     EXPECT_EQ(marks.size(), 27u);
     EXPECT_EQ(std::count(marks.begin(), marks.end(), '|'), 1) << marks;
 
@@ -224,7 +228,8 @@ TEST_F(SettingsAgainstServer, ASecondLoginOfTheSameUserBringsBackWhatTheFirstLef
         ASSERT_NE(balans, nullptr);
         first->pages.SetCurrent(balans->Index());
         TIniFile(UserIniPath(first->S)).WriteString("BALANS", "Pin", "1");
-        test::ClickTab(first->form.PageControl2(), 2); // the user chooses the left page
+        test::ClickTab(test::Named<TPageControl>(first->form, "PageControl2"),
+                       2); // the user chooses the left page
         RecordOpenPages(*first);
     }
 
@@ -233,23 +238,23 @@ TEST_F(SettingsAgainstServer, ASecondLoginOfTheSameUserBringsBackWhatTheFirstLef
     EXPECT_TRUE(S.CurrentHeaderRegimes.UseServerCache);
     EXPECT_TRUE(S.Regimes.LongAccountNames);
     EXPECT_TRUE(second->options.findChild<QCheckBox *>("UseServerCache")->isChecked());
-    EXPECT_EQ(second->form.TimeOutTimer()->interval(), 7 * 60000);
+    EXPECT_EQ(test::Named<QTimer>(second->form, "TimeOutTimer")->interval(), 7 * 60000);
     EXPECT_EQ(S.OptionsHeader.substr(4, 1), "1"); // the server cache in the header
     EXPECT_EQ(S.ClientFormsDir, formsDir);
     EXPECT_EQ(QStringToWin(second->options.findChild<QLineEdit *>("ClientFormsEdit")->text()),
               formsDir);
-    EXPECT_EQ(second->form.PageControl2()->currentIndex(), 2);
+    EXPECT_EQ(test::Named<TPageControl>(second->form, "PageControl2")->currentIndex(), 2);
 
     // The pages come back, the one that was active filled and active, with
     // its pin.
     TMyTabSheet *balans = second->Page(S.FormCaptionByName("BALANS"));
     ASSERT_NE(balans, nullptr);
-    EXPECT_EQ(second->form.PageControl1()->currentWidget(), balans);
+    EXPECT_EQ(test::Named<TPageControl>(second->form, "PageControl1")->currentWidget(), balans);
     EXPECT_EQ(balans->PageStamp(), S.DataStamp);
     auto *list = FindControlByClassAndName<TMyListBox>(balans, "MyListBox");
     ASSERT_NE(list, nullptr);
     EXPECT_GE(list->count(), 2);
-    EXPECT_TRUE(second->form.PinButton()->isChecked());
+    EXPECT_TRUE(test::Named<QToolButton>(second->form, "PinButton")->isChecked());
     EXPECT_NE(second->Page(S.FormCaptionByName("PLAN")), nullptr);
     EXPECT_TRUE(second->dialogs.shown().empty())
         << ::testing::PrintToString(second->dialogs.shownTextsUtf8());
@@ -267,7 +272,7 @@ TEST_F(SettingsAgainstServer, TheIdleTimeOutDropsThePasswordAndTheServerAsksForT
     c->recorder.sent.clear();
     c->dialogs.clear();
 
-    c->form.SetTimeOutInterval(50);
+    c->idle->SetTimeOutInterval(50);
     test::RunUntil([&] { return !S.LoggedIn; }, 5000);
     ASSERT_FALSE(S.LoggedIn);
     EXPECT_EQ(S.Credentials, "REG\xB7\xB7");
@@ -287,7 +292,7 @@ TEST_F(SettingsAgainstServer, TheIdleTimeOutDropsThePasswordAndTheServerAsksForT
         << WinToUtf8(shown);
 
     // The next request is refused the same way: the user must log in again.
-    c->form.SetTimeOutInterval(0);
+    c->idle->SetTimeOutInterval(0);
     c->recorder.sent.clear();
     c->dispatcher.SendAndProcess("R BALANS", 'R', "TabSheet");
     ASSERT_EQ(c->recorder.sent.size(), 1u);

@@ -4,6 +4,7 @@
 #include "journal/ui/SoftCommandOperation.h"
 
 #include "JournalFixture.h"
+#include "NamedControls.h"
 #include "journal/ui/OperationEditor.h"
 #include "journal/ui/OperationEditorWindow.h"
 #include "widgets/TMultiline.h"
@@ -14,8 +15,12 @@ namespace {
 
 class SoftCommandOperation : public test::JournalFixture {
 protected:
-    SoftCommandOperation() { LoadTree(); }
-    OperationEditorWindow editor{form, main.dispatcher, main.pages, journal};
+    SoftCommandOperation()
+    {
+        PlaceEditorWindow(editor);
+        LoadTree();
+    }
+    OperationEditorWindow editor{Services(), journal};
 };
 
 } // namespace
@@ -24,7 +29,8 @@ TEST_F(SoftCommandOperation, TheLineOpensOnItsKindOrIsRefused)
 {
     OpenSoftCommandOperation(S, journal.Tree(), editor.Editor(), test::Wire(test::kCashLine));
     EXPECT_EQ(S.CurrentOperationKey, "ABAA-001");
-    auto *grid = form.PanelMultiline()->findChild<TMultiline *>(QStringLiteral("Mult"));
+    auto *grid = test::Named<QWidget>(form, "PanelMultiline")
+                     ->findChild<TMultiline *>(QStringLiteral("Mult"));
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(grid->rowCount(), 1);
     EXPECT_TRUE(dialogs.shown().empty());

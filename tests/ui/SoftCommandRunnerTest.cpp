@@ -5,13 +5,15 @@
 #include "mainwindow/ui/SoftCommandRunner.h"
 
 #include "FormInteractionSupport.h"
+#include "NamedControls.h"
 #include "journal/ui/JournalWindows.h"
 #include "mainwindow/KeyMap.h"
 #include "mainwindow/SoftCommands.h"
 #include "mainwindow/ui/CommandConsole.h"
-#include "mainwindow/ui/PopupAnswers.h"
 #include "mainwindow/ui/PreviewBrowser.h"
 
+#include <QAction>
+#include <QEventLoop>
 #include <QTextEdit>
 #include <QToolButton>
 #include <filesystem>
@@ -49,11 +51,11 @@ TEST_F(SoftCommandWindow, KeysWithoutButtonsKeepTheirFixedActions)
     Key(120); // F9: how the search works
     EXPECT_EQ(LastBox().rfind("Фильтр работает по-новому.", 0), 0u);
     int deletes = 0;
-    QObject::connect(form.DeleteButton(), &QToolButton::clicked, [&] { ++deletes; });
+    QObject::connect(commands[Command::DeleteButton], &QAction::triggered, [&] { ++deletes; });
     Key(119); // F8: Delete
     EXPECT_EQ(deletes, 1);
     int postings = 0;
-    QObject::connect(form.LeafButton(), &QToolButton::clicked, [&] { ++postings; });
+    QObject::connect(commands[Command::LeafButton], &QAction::triggered, [&] { ++postings; });
     Key(117); // F6: the postings of the current operation
     EXPECT_EQ(postings, 1);
     Key(117, Qt::ShiftModifier); // Shift+F6 does nothing
@@ -65,9 +67,10 @@ TEST_F(SoftCommandWindow, KeysWithoutButtonsKeepTheirFixedActions)
     // On the journal Esc frees the last pop-up answer window.
     dispatcher.ProcessServerAnswer(S.Credentials + S.OptionsHeader + D + "F", "answer", 'F',
                                    "Окно"_w);
-    ASSERT_NE(main.popups.Last(), nullptr);
+    auto popups = [&] { return form.findChildren<QWidget *>("PopupAnswer").size(); };
+    ASSERT_EQ(popups(), 1);
     Key(27);
-    EXPECT_EQ(main.popups.Last(), nullptr);
+    EXPECT_EQ(popups(), 0);
 }
 
 TEST_F(SoftCommandWindow, CloseAndRequestCommands)
@@ -76,9 +79,9 @@ TEST_F(SoftCommandWindow, CloseAndRequestCommands)
     TMyTabSheet *page = PageWith("N:ENTER:   #CLOSE  \r\nN:F10:R BAL\r\nN:F20:R BAL\r\n");
     S.SecondYear = 2026;
     S.NewYearExchangeDir = "NY\\";
-    form.EnableBceButtonClickTimer();
+    dispatcher.RefreshFormsSoon();
     Key(20); // Caps Lock: the erroneous-operation search, a pending refresh dropped
-    EXPECT_FALSE(form.BceButtonClickTimer()->isActive());
+    EXPECT_FALSE(test::Named<QTimer>(dispatcher, "BceButtonClickTimer")->isActive());
     const test::FakeLink::Sent *sent = LastSentRecord('R');
     ASSERT_NE(sent, nullptr);
     EXPECT_EQ(sent->request, "R BAL");
@@ -109,10 +112,10 @@ TEST_F(SoftCommandWindow, AJournalJumpShowsTheOperationsDayFromTheYearThatHasIt)
         return "OK";
     };
     // The journal takes the operation over: the day, the row, the editor.
-    JournalWindows journalWindows(form, dispatcher);
+    JournalWindows journalWindows(S, link, commands, dispatcher);
     std::vector<std::string> handed, journal;
     QObject::connect(&interaction.Commands(), &SoftCommandRunner::JournalJumpAnswered,
-                     [&](const std::string &a) { handed.push_back(a); });
+                     [&](const std::string &a, std::uint16_t) { handed.push_back(a); });
     QObject::connect(&interaction.Commands(), &SoftCommandRunner::JournalJumpAnswered,
                      &journalWindows.Actions(), &JournalActions::JumpToOperation);
     QObject::connect(&dispatcher, &AnswerDispatcher::JournalArrived,
@@ -219,7 +222,7 @@ TEST_F(SoftCommandWindow, ASidePanelProgramShowsInThePreview)
 
 TEST_F(SoftCommandWindow, TheConsoleSendsItsLineAndShowsTheAnswer)
 {
-    QTextEdit *console = form.CMDRichEdit();
+    QTextEdit *console = test::Named<QTextEdit>(form, "CMDRichEdit");
     answers["R bal"] = "Баланс\r\nстрока\r\n"_w;
     console->setPlainText(QStringLiteral("first\n  r bal  "));
     QTextCursor caret = console->textCursor();
@@ -257,4 +260,44 @@ TEST_F(SoftCommandWindow, TheConsoleSendsItsLineAndShowsTheAnswer)
     const std::size_t blank = link.sent.size();
     test::Press(form, console, Qt::Key_Return);
     EXPECT_EQ(link.sent.size(), blank);
+}
+
+// The function-button timer (1 ms, on from the start) hands a deferred key
+// to the key map once; the close button is Esc, handed over at once, with
+// no second delivery by the timer.
+TEST_F(SoftCommandWindow, DeferredKeysAndTheCloseButtonReachTheKeyMapOnce)
+{
+    auto runFor = [](int ms) {
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
+    };
+    int deletes = 0;
+    QObject::connect(commands[Command::DeleteButton], &QAction::triggered, [&] { ++deletes; });
+    {
+        // A key map of its own, fresh: its timer as the program starts it.
+        CommandActions own;
+        QObject::connect(own[Command::DeleteButton], &QAction::triggered, [&] { ++deletes; });
+        MainKeyMap keys(form, own, interaction.Commands(), dispatcher);
+        QTimer *timer = keys.findChild<QTimer *>("FunctionButtonClickTimer");
+        ASSERT_NE(timer, nullptr);
+        EXPECT_EQ(timer->interval(), 1);
+        EXPECT_TRUE(timer->isActive());
+        runFor(20); // the start tick hands over key 0, which runs nothing
+        EXPECT_TRUE(dialogs.shown().empty());
+        keys.DeferKey(119);
+        runFor(200);
+        EXPECT_EQ(deletes, 1); // F8
+        EXPECT_FALSE(timer->isActive());
+    }
+
+    TMyTabSheet *page = PageWith("");
+    ASSERT_TRUE(page->TabVisible());
+    QTimer *timer = interaction.Keys().findChild<QTimer *>("FunctionButtonClickTimer");
+    commands[Command::CloseButton]->trigger();
+    EXPECT_EQ(interaction.Keys().DeferredKey(), 27);
+    EXPECT_FALSE(page->TabVisible());
+    EXPECT_FALSE(timer->isActive());
+    runFor(20);
+    EXPECT_EQ(deletes, 1);
 }

@@ -1,12 +1,19 @@
 #include "mainwindow/ui/TForm1.h"
 
 #include "MainWindowParts.h"
+#include "NamedControls.h"
+#include "app/WindowPlacement.h"
+#include "core/EnableTimer.h"
 #include "core/ExeDir.h"
 #include "core/Session.h"
 #include "core/Win1251.h"
+#include "journal/ui/JournalWindows.h"
+#include "journal/ui/OperationEditorWindow.h"
 #include "link/ReportCache.h"
 #include "link/ui/TRegDlg.h"
+#include "mainwindow/ui/CommandConsole.h"
 #include "mainwindow/ui/FormPages.h"
+#include "mainwindow/ui/IdleTimers.h"
 #include "mainwindow/ui/TMyTabSheet.h"
 #include "platform/ProfileFile.h"
 #include "settings/UserSettingsFile.h"
@@ -16,6 +23,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
 #include "ui/TabClicks.h"
+#include "widgets/CommandActions.h"
 #include "widgets/ControlTag.h"
 #include "widgets/TPageControl.h"
 #include "widgets/TabRows.h"
@@ -46,14 +54,14 @@ protected:
     MainWindow()
     {
         InitExeDir();
+        PlaceJournalWindows(form, journal);
+        PlaceOperationEditor(form, editor);
         form.SetLoginDialog(&login);
         QObject::connect(&form, &TForm1::RunEnding, [this] { calls.push_back("SaveOpenForms"); });
         QObject::connect(&form, &TForm1::RunEnded,
                          [this] { calls.push_back("ClearCacheDirectory"); });
-        // A page's refresh asks the server for its request; the journal's
-        // is the journal's own.
-        QObject::connect(&dispatcher, &AnswerDispatcher::JournalRefreshAsked,
-                         [this] { refreshed.push_back("journal"); });
+        // A page's refresh asks the server for its request (the journal's
+        // too, through the journal's reloads).
         QObject::connect(&form, &TForm1::KeyPressed,
                          [this](int key, Qt::KeyboardModifiers) { keys.push_back(key); });
     }
@@ -67,10 +75,16 @@ protected:
                             return test::FakeReply("OK");
                         }};
     TRegDlg login{S, link, nullptr, [] { return false; }};
-    test::MainWindowParts main{S, link};
+    CommandActions commands;
+    test::MainWindowParts main{S, link, commands};
     TForm1 &form = main.form;
     AnswerDispatcher &dispatcher = main.dispatcher;
     OpenPages &pages = main.pageModel;
+    // The parts the program places on the main window.
+    JournalWindows journal{S, link, commands, dispatcher};
+    OperationEditorWindow editor{{S, link, commands, dispatcher, main.pages}, journal};
+    CommandConsole console{form, dispatcher};
+    IdleTimers *idle = new IdleTimers(form, dispatcher);
     std::vector<std::string> calls;
     std::vector<std::string> refreshed;
     std::vector<int> keys;
@@ -101,16 +115,19 @@ TEST_F(MainWindow, CreationLaysOutTheWindowAndResetsTheLoginState)
                              "StringGrid1",
                              "StatusBar1"})
         EXPECT_NE(form.findChild<QWidget *>(QString::fromLatin1(name)), nullptr) << name;
-    EXPECT_EQ(form.PageControl1()->tabText(0), QString::fromUtf8("* Журнал операций *"));
+    EXPECT_EQ(test::Named<TPageControl>(form, "PageControl1")->tabText(0),
+              QString::fromUtf8("* Журнал операций *"));
     QStringList left;
-    for (int i = 0; i < form.PageControl2()->count(); ++i)
-        left << form.PageControl2()->tabText(i);
+    for (int i = 0; i < test::Named<TPageControl>(form, "PageControl2")->count(); ++i)
+        left << test::Named<TPageControl>(form, "PageControl2")->tabText(i);
     EXPECT_EQ(left, QString::fromUtf8("Дерево,ФнС,ФнК,CMD").split(','));
-    EXPECT_EQ(form.PageControl2()->currentWidget(), form.Cmd());
+    EXPECT_EQ(test::Named<TPageControl>(form, "PageControl2")->currentWidget(),
+              test::Named<QWidget>(form, "Cmd"));
     form.show();
-    EXPECT_FALSE(form.Button1()->isVisible()); // "eMail" stays hidden once shown
-    EXPECT_TRUE(form.NewButton()->isVisible());
-    EXPECT_EQ(Tag(form.StringGrid1()), -1);
+    EXPECT_FALSE(
+        test::Named<QToolButton>(form, "Button1")->isVisible()); // "eMail" stays hidden once shown
+    EXPECT_TRUE(test::Named<QToolButton>(form, "NewButton")->isVisible());
+    EXPECT_EQ(journal.Grid().Tag(), -1);
     EXPECT_EQ(S.OptionsHeader, "600A2L@@" + std::string(24, ' '));
     EXPECT_EQ(S.AutotrackRow, 1);
 
@@ -119,15 +136,16 @@ TEST_F(MainWindow, CreationLaysOutTheWindowAndResetsTheLoginState)
         int interval;
         bool active;
     };
-    for (const auto &t : {TimerCase{form.AutotrackDelayTimer(), 500, false},
-                          TimerCase{form.BceButtonClickTimer(), 1000, false},
-                          TimerCase{form.FunctionButtonClickTimer(), 1, true},
-                          TimerCase{form.TimeOutTimer(), 1000, true},
-                          TimerCase{form.TimerToCloseInactive(), 5000, true}}) {
+    // (The autotrack timer is the journal's: JournalActionsTest; the
+    // function-button timer the key map's: SoftCommandRunnerTest.)
+    for (const auto &t :
+         {TimerCase{test::Named<QTimer>(dispatcher, "BceButtonClickTimer"), 1000, false},
+          TimerCase{test::Named<QTimer>(form, "TimeOutTimer"), 1000, true},
+          TimerCase{test::Named<QTimer>(form, "TimerToCloseInactive"), 5000, true}}) {
         EXPECT_EQ(t.timer->interval(), t.interval) << t.timer->objectName().toStdString();
         EXPECT_EQ(t.timer->isActive(), t.active) << t.timer->objectName().toStdString();
     }
-    EXPECT_EQ(main.pages.PageControl(), form.PageControl1());
+    EXPECT_EQ(main.pages.PageControl(), test::Named<TPageControl>(form, "PageControl1"));
 }
 
 TEST_F(MainWindow, FirstShowFillsAndShowsTheLoginDialog)
@@ -195,7 +213,7 @@ TEST_F(MainWindow, TheEndOfRunRunsOnceKeepsThePlaceOnTheDesktopAndDropsTheReport
 
 TEST_F(MainWindow, TheStatusBarSaysReadyAtStart)
 {
-    EXPECT_EQ(QStringToWin(form.StatusPanels()[0]->text()), "Готов"_w);
+    EXPECT_EQ(QStringToWin(test::StatusPanel(form, 0)->text()), "Готов"_w);
 }
 
 TEST_F(MainWindow, TheFirstActivationPutsTheWindowAtItsSavedPlaceLaterOnesLeaveIt)
@@ -205,8 +223,8 @@ TEST_F(MainWindow, TheFirstActivationPutsTheWindowAtItsSavedPlaceLaterOnesLeaveI
     form.FormActivate();
     EXPECT_EQ(form.geometry(), QRect(40, 30, 700, 500));
     // As wide as the tree (on the left pane's current page, "CMD") + 6.
-    EXPECT_EQ(form.StatusPanels()[0]->sizeHint().width(),
-              form.PageControl2()->currentWidget()->width() + 6);
+    EXPECT_EQ(test::StatusPanel(form, 0)->sizeHint().width(),
+              test::Named<TPageControl>(form, "PageControl2")->currentWidget()->width() + 6);
 
     // The user moves the window, switches to another program and back.
     form.setGeometry(120, 90, 640, 480);
@@ -221,39 +239,46 @@ TEST_F(MainWindow, TheUsersPageChangesSetTheButtonsAndRefreshTheProgramsDoNot)
     auto *sheet = main.pages.SheetOf(pages.Add("Balance", "BAL"));
     sheet->SetRequest("·R BAL"_w);
     S.DataStamp = "S1"; // the page is stale
-    form.PageControl1()->setCurrentWidget(sheet);
-    form.PageControl1()->setCurrentIndex(0); // as when a page is closed
-    form.PageControl1()->setCurrentWidget(sheet);
+    test::Named<TPageControl>(form, "PageControl1")->setCurrentWidget(sheet);
+    test::Named<TPageControl>(form, "PageControl1")->setCurrentIndex(0); // as when a page is closed
+    test::Named<TPageControl>(form, "PageControl1")->setCurrentWidget(sheet);
     EXPECT_TRUE(refreshed.empty()); // the program's changes ask for nothing
 
-    form.PageControl1Change(form.PageControl1()); // the journal button's call
-    EXPECT_TRUE(form.PinButton()->isChecked());
+    form.PageControl1Change(
+        test::Named<TPageControl>(form, "PageControl1")); // the journal button's call
+    EXPECT_TRUE(test::Named<QToolButton>(form, "PinButton")->isChecked());
     EXPECT_EQ(refreshed, std::vector<std::string>{"·R BAL"_w});
     {
         auto quiet = form.QuietPageChanges();
-        form.PinButton()->setChecked(false);
-        form.PageControl1Change(form.PageControl1());
-        EXPECT_TRUE(form.PinButton()->isChecked()); // the buttons follow the page
-        EXPECT_EQ(refreshed.size(), 1u);            // no refresh inside the guard
+        commands[Command::PinButton]->setChecked(false);
+        form.PageControl1Change(test::Named<TPageControl>(form, "PageControl1"));
+        EXPECT_TRUE(test::Named<QToolButton>(form, "PinButton")
+                        ->isChecked());  // the buttons follow the page
+        EXPECT_EQ(refreshed.size(), 1u); // no refresh inside the guard
     }
 
     // The user's click on the journal's tab.
-    form.NewButton()->setEnabled(false);
-    test::ClickTab(form.PageControl1(), 0);
-    EXPECT_EQ(form.PageControl1()->currentIndex(), 0);
-    EXPECT_FALSE(form.PinButton()->isChecked()); // the journal cannot be pinned
-    EXPECT_TRUE(form.NewButton()->isEnabled());
-    EXPECT_EQ(form.NewButton()->toolTip(), QString::fromUtf8("Новая операция (F7)"));
-    EXPECT_EQ(form.ReplaceButton()->toolTip(), QString::fromUtf8("Заменить операцию (Shift-F7)"));
+    commands[Command::NewButton]->setEnabled(false);
+    test::ClickTab(test::Named<TPageControl>(form, "PageControl1"), 0);
+    EXPECT_EQ(test::Named<TPageControl>(form, "PageControl1")->currentIndex(), 0);
+    EXPECT_FALSE(
+        test::Named<QToolButton>(form, "PinButton")->isChecked()); // the journal cannot be pinned
+    EXPECT_TRUE(test::Named<QToolButton>(form, "NewButton")->isEnabled());
+    EXPECT_EQ(test::Named<QToolButton>(form, "NewButton")->toolTip(),
+              QString::fromUtf8("Новая операция (F7)"));
+    EXPECT_EQ(test::Named<QToolButton>(form, "ReplaceButton")->toolTip(),
+              QString::fromUtf8("Заменить операцию (Shift-F7)"));
     EXPECT_EQ(refreshed.size(), 2u);
-    test::ClickTab(form.PageControl1(), 0); // the tab already chosen: no change
+    test::ClickTab(test::Named<TPageControl>(form, "PageControl1"),
+                   0); // the tab already chosen: no change
     EXPECT_EQ(refreshed.size(), 2u);
 
-    form.PageControl2()->setCurrentIndex(3); // the program's: not written
+    test::Named<TPageControl>(form, "PageControl2")
+        ->setCurrentIndex(3); // the program's: not written
     EXPECT_EQ(ReadUserInteger(S, "Layout", "TreeOrCMD", -5), -5);
-    test::ClickTab(form.PageControl2(), 0);
+    test::ClickTab(test::Named<TPageControl>(form, "PageControl2"), 0);
     EXPECT_EQ(ReadUserInteger(S, "Layout", "TreeOrCMD", -5), 0);
-    test::ClickTab(form.PageControl2(), 3);
+    test::ClickTab(test::Named<TPageControl>(form, "PageControl2"), 3);
     EXPECT_EQ(ReadUserInteger(S, "Layout", "TreeOrCMD", -5), 3);
 }
 
@@ -289,14 +314,16 @@ TEST_F(MainWindow, ManyPagesNeverWidenTheWindowAndEveryTabShows)
             pages.Add("Оборотно-сальдовая ведомость "_w + std::to_string(i), ""));
         sheet->SetImageIndex(3);
     }
-    pages.SetCurrent(qobject_cast<TMyTabSheet *>(form.PageControl1()->widget(7))->Index());
+    pages.SetCurrent(
+        qobject_cast<TMyTabSheet *>(test::Named<TPageControl>(form, "PageControl1")->widget(7))
+            ->Index());
     QApplication::processEvents();
     EXPECT_EQ(form.minimumSizeHint().width(), minimumBefore);
     EXPECT_LT(form.minimumSizeHint().width(), 640);
     EXPECT_EQ(form.width(), 780);
-    TabRows *tabs = form.PageControl1()->Tabs();
+    TabRows *tabs = test::Named<TPageControl>(form, "PageControl1")->Tabs();
     EXPECT_GT(tabs->RowsFor(tabs->width()).size(), 2u);
-    ExpectAllTabsShown(form.PageControl1());
+    ExpectAllTabsShown(test::Named<TPageControl>(form, "PageControl1"));
     // The current tab's row lies next to the page.
     EXPECT_EQ(tabs->TabRect(7).bottom(), tabs->rect().bottom());
 
@@ -306,8 +333,8 @@ TEST_F(MainWindow, ManyPagesNeverWidenTheWindowAndEveryTabShows)
     QApplication::processEvents();
     EXPECT_EQ(form.width(), 500);
     EXPECT_GT(tabs->RowsFor(tabs->width()).size(), rows);
-    ExpectAllTabsShown(form.PageControl1());
-    ExpectAllTabsShown(form.PageControl2());
+    ExpectAllTabsShown(test::Named<TPageControl>(form, "PageControl1"));
+    ExpectAllTabsShown(test::Named<TPageControl>(form, "PageControl2"));
     // A long status text does not widen the window either.
     S.ShowStatus(std::string(400, 'W'), 1);
     QApplication::processEvents();
@@ -319,24 +346,22 @@ TEST_F(MainWindow, KeysArePreviewedWithoutBeingTaken)
     form.show();
     login.hide(); // the first show opens the login dialog, which takes the focus
     form.activateWindow();
-    form.CMDRichEdit()->setFocus();
+    test::Named<QTextEdit>(form, "CMDRichEdit")->setFocus();
     QApplication::processEvents();
-    if (QApplication::focusWidget() != form.CMDRichEdit())
+    if (QApplication::focusWidget() != test::Named<QTextEdit>(form, "CMDRichEdit"))
         GTEST_SKIP() << "the platform gives no focus";
     keys.clear(); // the function-button timer's first tick hands over key 0
     QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
-    QApplication::sendEvent(form.CMDRichEdit(), &press);
+    QApplication::sendEvent(test::Named<QTextEdit>(form, "CMDRichEdit"), &press);
     EXPECT_EQ(keys, std::vector<int>{'A'});
-    EXPECT_EQ(form.CMDRichEdit()->toPlainText(), "a"); // the control still got it
+    EXPECT_EQ(test::Named<QTextEdit>(form, "CMDRichEdit")->toPlainText(),
+              "a"); // the control still got it
 
     keys.clear();
     form.SearchButtonClick();
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(dialogs.shown()[0].kind, BoxKind::Information);
     EXPECT_EQ(dialogs.shown()[0].text.find("Фильтр работает по-новому.\r\n\r\n"_w), 0u);
-    form.CloseButtonClick();
-    EXPECT_EQ(keys, std::vector<int>{27});
-    EXPECT_EQ(form.DeferredKey(), 27);
 }
 
 TEST_F(MainWindow, TimersSplitterAndStatusLine)
@@ -352,23 +377,20 @@ TEST_F(MainWindow, TimersSplitterAndStatusLine)
     EnableTimer(&t);
     EXPECT_TRUE(t.isActive());
 
-    int size = 5;
-    bool accept = false;
-    form.Splitter1CanResize(nullptr, size, accept);
-    EXPECT_EQ(size, 31);
-    EXPECT_TRUE(accept);
+    EXPECT_EQ(TForm1::Splitter1CanResize(5), 31);
+    EXPECT_EQ(TForm1::Splitter1CanResize(40), 40);
     form.show();
-    form.Splitter1()->setSizes({0, 1000});
+    test::Named<QSplitter>(form, "Splitter1")->setSizes({0, 1000});
     form.Splitter1Moved();
     // The pane stays a narrow strip (the splitter adds its handle's 3 px).
-    EXPECT_GE(form.Splitter1()->sizes()[0], 30);
-    EXPECT_LE(form.Splitter1()->sizes()[0], 34);
+    EXPECT_GE(test::Named<QSplitter>(form, "Splitter1")->sizes()[0], 30);
+    EXPECT_LE(test::Named<QSplitter>(form, "Splitter1")->sizes()[0], 34);
 
     S.ShowStatus("a rather long status text", 1);
-    const int wide = form.StatusPanels()[1]->sizeHint().width();
+    const int wide = test::StatusPanel(form, 1)->sizeHint().width();
     S.ShowStatus("short", 1);
-    EXPECT_EQ(form.StatusPanels()[1]->sizeHint().width(), wide);
-    EXPECT_EQ(form.StatusPanels()[1]->text(), "short");
+    EXPECT_EQ(test::StatusPanel(form, 1)->sizeHint().width(), wide);
+    EXPECT_EQ(test::StatusPanel(form, 1)->text(), "short");
     S.SetMainCaption();
     EXPECT_EQ(QStringToWin(form.windowTitle()), ", база: "_w);
 }
@@ -380,21 +402,14 @@ TEST_F(MainWindow, DeferredKeysAndRefreshesRunOnceOnTheirTimers)
         QTimer::singleShot(ms, &loop, &QEventLoop::quit);
         loop.exec();
     };
-    runFor(20); // the start tick hands over key 0
-    keys.clear();
-    form.SetDeferredKey(119);
-    EnableTimer(form.FunctionButtonClickTimer());
-    runFor(200);
-    EXPECT_EQ(keys, std::vector<int>{119});
-    EXPECT_FALSE(form.FunctionButtonClickTimer()->isActive());
-
+    // (The deferred keys are the key map's: SoftCommandRunnerTest.)
     auto *sheet = main.pages.SheetOf(pages.Add("F", ""));
     sheet->SetPageStamp("old");
     sheet->SetImageIndex(3);
     S.DataStamp = "new";
-    form.BceButtonClickTimer()->setInterval(1);
-    EnableTimer(form.BceButtonClickTimer());
+    test::Named<QTimer>(dispatcher, "BceButtonClickTimer")->setInterval(1);
+    EnableTimer(test::Named<QTimer>(dispatcher, "BceButtonClickTimer"));
     runFor(200);
-    EXPECT_FALSE(form.BceButtonClickTimer()->isActive());
+    EXPECT_FALSE(test::Named<QTimer>(dispatcher, "BceButtonClickTimer")->isActive());
     EXPECT_EQ(sheet->ImageIndex(), 0); // marked stale
 }

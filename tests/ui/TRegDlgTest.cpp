@@ -1,6 +1,7 @@
 #include "link/ui/TRegDlg.h"
 
 #include "MainWindowParts.h"
+#include "NamedControls.h"
 #include "core/ExeDir.h"
 #include "core/Session.h"
 #include "core/Win1251.h"
@@ -10,6 +11,7 @@
 #include "support/FakeLink.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
+#include "widgets/CommandActions.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -249,7 +251,8 @@ TEST_F(TRegDlgTest, CentredOnTheMainWindow)
 
 TEST_F(TRegDlgTest, LoginFillsTheMainWindow)
 {
-    test::MainWindowParts main{S, link};
+    CommandActions commands;
+    test::MainWindowParts main{S, link, commands};
     TForm1 &form = main.form;
     AnswerDispatcher &dispatcher = main.dispatcher;
     MainWindowLoginHooks hooks(form, dispatcher);
@@ -263,7 +266,7 @@ TEST_F(TRegDlgTest, LoginFillsTheMainWindow)
         << ::testing::PrintToString(dialogs.shownTextsUtf8());
 
     EXPECT_TRUE(form.windowTitle().startsWith(QString::fromUtf8("IVANOV, база: год: 2006, ")));
-    QTreeWidget *tree = form.ServerFormsTreeView();
+    QTreeWidget *tree = test::Named<QTreeWidget>(form, "ServerFormsTreeView");
     ASSERT_EQ(tree->topLevelItemCount(), 1);
     QTreeWidgetItem *root = tree->topLevelItem(0);
     EXPECT_EQ(root->text(0), QStringLiteral("root"));
@@ -276,7 +279,8 @@ TEST_F(TRegDlgTest, LoginFillsTheMainWindow)
 
 TEST_F(TRegDlgTest, ShownCentredOnTheMainWindow)
 {
-    test::MainWindowParts main{S, link};
+    CommandActions commands;
+    test::MainWindowParts main{S, link, commands};
     TForm1 &form = main.form;
     form.setGeometry(40, 60, 900, 700);
     form.show();

@@ -14,6 +14,7 @@
 #include "support/LinkTestPeers.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
+#include "widgets/CommandActions.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -198,7 +199,8 @@ TEST_F(WaitWindow, StopEndsTheFollowUpsOfAForm)
     S.IdTCPClient1 = {"127.0.0.1", peer.port(), ""};
     S.Credentials = "U\xB7P\xB7";
     S.ExchangeDir = "C:/BOX/";
-    test::MainWindowParts main{S, link};
+    CommandActions commands;
+    test::MainWindowParts main{S, link, commands};
     const auto t0 = std::chrono::steady_clock::now();
     main.dispatcher.SendAndProcess("R TOP", 'R', "TabSheet");
     took = std::chrono::steady_clock::now() - t0;

@@ -1,12 +1,10 @@
 #include "tools/ui/ToolWindows.h"
 
-#include "MainWindowParts.h"
 #include "core/MachineQueries.h"
+#include "core/ProgramModules.h"
 #include "core/Session.h"
 #include "core/Win1251.h"
 #include "core/WmiQuery.h"
-#include "mainwindow/ui/MainMenu.h"
-#include "mainwindow/ui/TForm1.h"
 #include "platform/Qddll.h"
 #include "support/FakeLink.h"
 #include "support/FakeMachine.h"
@@ -18,6 +16,7 @@
 #include "tools/ui/TSpeedometerForm.h"
 #include "tools/ui/TSysInfoForm.h"
 #include "ui/EventLoopWaits.h"
+#include "widgets/CommandActions.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -70,7 +69,6 @@ void FillDesktop(const test::FakeMachine &M)
 
 struct SysInfo : ::testing::Test {
     test::TempHome home;
-    Session S;
     test::FakeMachine machine;
 
     QStringList Built(TSysInfoForm &Form)
@@ -87,7 +85,7 @@ struct SysInfo : ::testing::Test {
 TEST_F(SysInfo, TheTreeHoldsTheMachinesFactsInOrder)
 {
     FillDesktop(machine);
-    TSysInfoForm form(S, machine.Root());
+    TSysInfoForm form(machine.Root());
     const QStringList lines = Built(form);
     const QString volume = WinToQString(VolumeSerialText("C:\\", MachineFiles(machine.Root())));
     const QStringList expected = {
@@ -119,8 +117,9 @@ TEST_F(SysInfo, TheTreeHoldsTheMachinesFactsInOrder)
         "        Description: x86_64 Family 6 Model 158 Stepping 10",
         "        ProcessorId: BFEBFBFF000906EA",
         "        Processor type: Intel Undefined (6)",
-        "        Architecture: 0 (x86)",
-        "        Family: 2 (Unknown)",
+        // x64, a code the table has no row for; the family is null without
+        // the firmware's processor record.
+        "        Architecture: 9 (Result code unsupported)",
         "        Level: 6",
         "        Version: Model 158, Stepping 10",
         "        Revision: 40458",
@@ -148,7 +147,7 @@ TEST_F(SysInfo, TheTreeHoldsTheMachinesFactsInOrder)
         "    Network Adapter",
     };
     EXPECT_EQ(lines, expected);
-    EXPECT_EQ(S.WindowsVersionCode, LinuxVersionCode);
+    EXPECT_EQ(form.WindowsVersionCode(), LinuxVersionCode);
     EXPECT_TRUE(form.StatusBar1()->currentMessage().isEmpty());
     EXPECT_EQ(form.ProgressBar1()->value(), 0);
     const QTreeWidgetItem *system = form.SysInfoTreeView()->topLevelItem(0);
@@ -176,9 +175,11 @@ TEST_F(SysInfo, TheTreeHoldsTheMachinesFactsInOrder)
               0);
     EXPECT_GE(at("        UpgradeMethod: null"), 0);
     EXPECT_EQ(at("        ConfigManagerErrorCode: null (Unknown error.)"), at("      Errors") + 1);
-    // The null properties: 1 of the product, 4 of the board, 5 + 8 + 1 + 5 of
+    EXPECT_EQ(at("        Family: null (Unknown error.)"),
+              at("        Architecture: 9 (Result code unsupported)") + 1);
+    // The null properties: 1 of the product, 4 of the board, 6 + 8 + 1 + 5 of
     // the processor's groups, 1 of the firmware.
-    EXPECT_EQ(all.size(), expected.size() + 25);
+    EXPECT_EQ(all.size(), expected.size() + 26);
     EXPECT_TRUE(form.SysInfoTreeView()->topLevelItem(0)->isExpanded());
 }
 
@@ -186,7 +187,7 @@ TEST_F(SysInfo, WithoutTheManagementClassesTheStructureStays)
 {
     // No processor blocks: the classes do not answer.
     machine.Kernel("5.10.0");
-    TSysInfoForm form(S, machine.Root());
+    TSysInfoForm form(machine.Root());
     const QStringList lines = Built(form);
     const QStringList expected = {
         "System",
@@ -221,9 +222,13 @@ TEST_F(SysInfo, WithoutTheManagementClassesTheStructureStays)
 
 TEST(AboutBox, ShowsItsTextsAndHidesOnOk)
 {
-    Session S;
-    TAboutBox box(S);
+    TAboutBox box(nullptr, QDM_MODULE_DIR);
     box.show();
+    // The JPEG picture, decoded by the picture module: a blue plate.
+    const QImage picture = box.findChild<QLabel *>("Image1")->pixmap().toImage();
+    ASSERT_EQ(picture.size(), QSize(105, 105));
+    const QColor plate = picture.pixelColor(15, 95);
+    EXPECT_GT(plate.blue(), plate.red() + 40);
     EXPECT_EQ(box.windowTitle(), QString::fromUtf8("О программе Zuzade-RU"));
     EXPECT_EQ(box.ProductName()->text(), QString::fromUtf8("Тевралин™: Zuzade-RUM. "));
     EXPECT_EQ(box.Version()->text(),
@@ -241,6 +246,16 @@ TEST(AboutBox, ShowsItsTextsAndHidesOnOk)
     EXPECT_TRUE(box.OKButton()->isDefault());
     box.OKButton()->click();
     EXPECT_FALSE(box.isVisible());
+}
+
+// Without the picture module the box shows no picture, and the log says
+// why.
+TEST(AboutBox, WithoutThePictureModuleShowsNoPicture)
+{
+    test::TempHome home;
+    TAboutBox box(nullptr, home.dir());
+    EXPECT_TRUE(box.findChild<QLabel *>("Image1")->pixmap().isNull());
+    EXPECT_NE(home.readFile("qdm.log.txt").find(kJpegModuleFile), std::string::npos);
 }
 
 namespace {
@@ -323,8 +338,7 @@ TEST_F(Speedometer, ReadsARealDelayAndStaysResponsiveWhileItWaits)
     EXPECT_EQ(form->Panel1()->text().toStdString(), "Host: " + ns.DelayedHost());
 
     // A host that never answers: while the echo waits, the window takes its
-    // input and soon says that it waits; then "Timeout" and "TIMEOUT" in
-    // turn, the needle at 0.
+    // input; "Timeout" and "TIMEOUT" in turn, the needle at 0.
     form->SetEchoTimeoutMs(1500);
     S.IdTCPClient1.Host = test::PingNamespace::SilentHost();
     ASSERT_TRUE(test::RunUntil(
@@ -345,7 +359,6 @@ TEST_F(Speedometer, ReadsARealDelayAndStaysResponsiveWhileItWaits)
     form->installEventFilter(&watch);
     QCoreApplication::postEvent(form.get(),
                                 new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier));
-    const std::string waiting = "Ожидание ответа от 10.77.0.3..."_w;
     std::vector<std::string> seen;
     std::vector<int> needles;
     test::RunUntil(
@@ -358,10 +371,10 @@ TEST_F(Speedometer, ReadsARealDelayAndStaysResponsiveWhileItWaits)
         },
         8000);
     EXPECT_TRUE(keyWhileMeasuring) << "the key waited for the echo";
-    ASSERT_GE(seen.size(), 4u);
-    const std::vector<std::string> last(seen.end() - 4, seen.end());
-    EXPECT_EQ(last, (std::vector<std::string>{waiting, "Timeout", waiting, "TIMEOUT"}));
-    EXPECT_EQ(std::vector<int>(needles.end() - 4, needles.end()), std::vector<int>(4, 0));
+    ASSERT_GE(seen.size(), 2u);
+    const std::vector<std::string> last(seen.end() - 2, seen.end());
+    EXPECT_EQ(last, (std::vector<std::string>{"Timeout", "TIMEOUT"}));
+    EXPECT_EQ(std::vector<int>(needles.end() - 2, needles.end()), std::vector<int>(2, 0));
 
     // A host that cannot be found: the failure shows, not the last reading.
     S.IdTCPClient1.Host = ns.DelayedHost();
@@ -379,13 +392,11 @@ TEST(ToolWindows, TheMenuMakesThemOnFirstUseAndShowsThem)
     test::TempHome home;
     Session S;
     test::ScriptedDialogs dialogs{S};
-    test::FakeLink link{S};
-    test::MainWindowParts main{S, link};
-    TForm1 &form = main.form;
+    CommandActions commands;
     int made = 0;
     WindowOnDemand<TSysInfoForm> sysInfo{[&] {
         ++made;
-        return std::make_unique<TSysInfoForm>(S);
+        return std::make_unique<TSysInfoForm>();
     }};
     WindowOnDemand<TSpeedometerForm> speedometer{[&] {
         ++made;
@@ -393,13 +404,13 @@ TEST(ToolWindows, TheMenuMakesThemOnFirstUseAndShowsThem)
     }};
     WindowOnDemand<TAboutBox> about{[&] {
         ++made;
-        return std::make_unique<TAboutBox>(S);
+        return std::make_unique<TAboutBox>();
     }};
-    ConnectToolWindows(form, sysInfo, speedometer, about);
+    ConnectToolWindows(commands, sysInfo, speedometer, about);
     const std::pair<QAction *, std::function<QWidget *()>> items[] = {
-        {form.MainMenu1()->N13(), [&] { return sysInfo.IfMade(); }},
-        {form.MainMenu1()->N14(), [&] { return speedometer.IfMade(); }},
-        {form.MainMenu1()->A1(), [&] { return about.IfMade(); }}};
+        {commands[Command::N13], [&] { return sysInfo.IfMade(); }},
+        {commands[Command::N14], [&] { return speedometer.IfMade(); }},
+        {commands[Command::A1], [&] { return about.IfMade(); }}};
     for (const auto &[action, window] : items)
         EXPECT_EQ(window(), nullptr) << action->objectName().toStdString();
     for (const auto &[action, window] : items) {

@@ -2,6 +2,7 @@
 // over a scripted server: regimes and the idle time-out, sounds, the user
 // list, the left pane and the saved form pages; then the two idle timers.
 #include "MainWindowParts.h"
+#include "NamedControls.h"
 #include "core/ExeDir.h"
 #include "core/Session.h"
 #include "core/TextPieces.h"
@@ -20,6 +21,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
 #include "support/TestLogins.h"
+#include "widgets/CommandActions.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/ControlTag.h"
 #include "widgets/TPageControl.h"
@@ -44,9 +46,9 @@ protected:
         S.ClearLoginTables();
         for (const char *name : {"PLAN", "BALANS", "OBOR"})
             S.AppendFormsRegistryRow(name, std::string("Caption ") + name);
-        form.FunctionButtonClickTimer()->stop();
         ConnectOptionsWindow(options, form, dispatcher);
         hooks.SetOptionsForm(&options);
+        hooks.SetIdleTimers(&idle);
         link.respond = [this](const LinkRequest &r) -> test::FakeReply {
             return S.Credentials == "REG\xB7\xB7"
                        ? "E-06 Не указан пароль. Зарегистрируйтесь снова"_w
@@ -56,17 +58,20 @@ protected:
     std::string Path() const { return home.dir() + "REG.ini"; }
     TMyTabSheet *Page(const std::string &caption) const
     {
-        return qobject_cast<TMyTabSheet *>(FindPageByCaption(form.PageControl1(), caption));
+        return qobject_cast<TMyTabSheet *>(
+            FindPageByCaption(test::Named<TPageControl>(form, "PageControl1"), caption));
     }
 
     test::TempHome home;
     Session S;
     test::ScriptedDialogs dialogs{S};
     test::FakeLink link{S};
-    test::MainWindowParts main{S, link};
+    CommandActions commands;
+    test::MainWindowParts main{S, link, commands};
     TForm1 &form = main.form;
     AnswerDispatcher &dispatcher = main.dispatcher;
     OpenPages &pages = main.pageModel;
+    IdleTimers idle{form, dispatcher};
     TOptionsForm options{S};
     MainWindowLoginHooks hooks{form, dispatcher};
 };
@@ -84,20 +89,20 @@ TEST_F(UserSettingsRestoreTest, RegimesSetTheControlsAndTheIdleTimeOut)
         home.writeFile("REG.ini", std::string("[Regimes]\r\nUseServerCache=1\r\nTimeoutValue=") +
                                       c.minutes + "\r\n");
         S.IdleFlag = false;
-        form.TimerToCloseInactive()->stop();
+        test::Named<QTimer>(idle, "TimerToCloseInactive")->stop();
         hooks.LoadRegimes(Path());
         EXPECT_TRUE(S.CurrentHeaderRegimes.UseServerCache);
         EXPECT_TRUE(options.findChild<QCheckBox *>("UseServerCache")->isChecked());
         EXPECT_EQ(options.findChild<QLineEdit *>("TimeoutValue")->text().toStdString(), c.minutes);
-        EXPECT_EQ(form.TimeOutTimer()->isActive(), c.on) << c.minutes;
+        EXPECT_EQ(test::Named<QTimer>(idle, "TimeOutTimer")->isActive(), c.on) << c.minutes;
         if (c.on) {
-            EXPECT_EQ(form.TimeOutTimer()->interval(), c.interval);
+            EXPECT_EQ(test::Named<QTimer>(idle, "TimeOutTimer")->interval(), c.interval);
         }
         EXPECT_TRUE(S.IdleFlag);
-        EXPECT_TRUE(form.TimerToCloseInactive()->isActive());
+        EXPECT_TRUE(test::Named<QTimer>(idle, "TimerToCloseInactive")->isActive());
         // An exchange's end does not start a time-out that is off.
-        form.StartTimeOutTimer();
-        EXPECT_EQ(form.TimeOutTimer()->isActive(), c.on) << c.minutes;
+        idle.StartTimeOutTimer();
+        EXPECT_EQ(test::Named<QTimer>(idle, "TimeOutTimer")->isActive(), c.on) << c.minutes;
     }
 }
 
@@ -132,23 +137,25 @@ TEST_F(UserSettingsRestoreTest, SavedPagesComeBackTheActiveOneLast)
     TIniFile(Path()).WriteString("BALANS", "Pin", "1");
     hooks.RestoreOpenForms(Path());
 
-    EXPECT_EQ(form.PageControl2()->currentIndex(), 2);
+    EXPECT_EQ(test::Named<TPageControl>(form, "PageControl2")->currentIndex(), 2);
     TMyTabSheet *balans = Page("Caption BALANS");
     TMyTabSheet *obor = Page("Caption OBOR");
     ASSERT_NE(balans, nullptr);
     ASSERT_NE(obor, nullptr);
-    EXPECT_LT(form.PageControl1()->indexOf(obor), form.PageControl1()->indexOf(balans));
-    EXPECT_EQ(form.PageControl1()->currentWidget(), balans);
+    EXPECT_LT(test::Named<TPageControl>(form, "PageControl1")->indexOf(obor),
+              test::Named<TPageControl>(form, "PageControl1")->indexOf(balans));
+    EXPECT_EQ(test::Named<TPageControl>(form, "PageControl1")->currentWidget(), balans);
     EXPECT_EQ(obor->Hint(), "\xB7R OBOR\xB7"
                             "2\xB7");
     EXPECT_EQ(obor->PageStamp(), "000"); // stale until shown
     EXPECT_EQ(obor->HelpKeyword(), "Caption BALANS");
     EXPECT_EQ(balans->FormName(), "BALANS");
-    EXPECT_TRUE(form.PinButton()->isChecked());
+    EXPECT_TRUE(test::Named<QToolButton>(form, "PinButton")->isChecked());
     // Only the active page is asked for.
     ASSERT_EQ(link.sent.size(), 1u);
     EXPECT_EQ(link.sent[0].request, "\xB7R BALANS\xB7");
-    EXPECT_EQ(form.PageControl1()->count(), 3); // the journal, OBOR, BALANS
+    EXPECT_EQ(test::Named<TPageControl>(form, "PageControl1")->count(),
+              3); // the journal, OBOR, BALANS
 }
 
 TEST_F(UserSettingsRestoreTest, WithoutAnActivePageNothingIsAskedAndUnknownFormsStayAway)
@@ -162,18 +169,18 @@ TEST_F(UserSettingsRestoreTest, WithoutAnActivePageNothingIsAskedAndUnknownForms
     EXPECT_EQ(Page("Caption BALANS"), nullptr); // its caption is empty: no page
     EXPECT_EQ(Page("-"), nullptr);              // a page missing from the record
     EXPECT_TRUE(link.sent.empty());
-    EXPECT_EQ(form.PageControl1()->currentIndex(), 0);
+    EXPECT_EQ(test::Named<TPageControl>(form, "PageControl1")->currentIndex(), 0);
 }
 
 TEST_F(UserSettingsRestoreTest, AMissingUserFileLeavesEverythingAsItWas)
 {
     S.Regimes.TimeoutValue = "3";
-    form.PageControl2()->setCurrentIndex(3);
+    test::Named<TPageControl>(form, "PageControl2")->setCurrentIndex(3);
     hooks.LoadRegimes(Path());
     hooks.RestoreOpenForms(Path());
     EXPECT_EQ(S.Regimes.TimeoutValue, "3");
-    EXPECT_EQ(form.PageControl2()->currentIndex(), 0);
-    EXPECT_EQ(form.PageControl1()->count(), 1);
+    EXPECT_EQ(test::Named<TPageControl>(form, "PageControl2")->currentIndex(), 0);
+    EXPECT_EQ(test::Named<TPageControl>(form, "PageControl1")->count(), 1);
 }
 
 // A client form's page keeps only its first line in the record; the form's
@@ -193,7 +200,6 @@ TEST_F(UserSettingsRestoreTest, AClientFormPageReadsItsFormAgain)
 // shows the server's refusal; a closed page stays closed.
 TEST_F(UserSettingsRestoreTest, IdleTimeOutDropsThePasswordAndAsksTheShownPagesAgain)
 {
-    IdleTimers idle(form, dispatcher);
     for (const char *name : {"PLAN", "BALANS"}) {
         auto *sheet = main.pages.SheetOf(pages.Add(std::string("Caption ") + name, name));
         sheet->SetHint("\xB7R " + std::string(name) + "\xB7");
@@ -222,7 +228,6 @@ TEST_F(UserSettingsRestoreTest, IdleTimeOutDropsThePasswordAndAsksTheShownPagesA
 // active closes.
 TEST_F(UserSettingsRestoreTest, ThePageAutoCloseCountsWholeMinutes)
 {
-    IdleTimers idle(form, dispatcher);
     std::vector<TMyTabSheet *> sheets;
     for (const char *name : {"PLAN", "BALANS"}) {
         auto *sheet = main.pages.SheetOf(pages.Add(std::string("Caption ") + name, name));
@@ -233,7 +238,7 @@ TEST_F(UserSettingsRestoreTest, ThePageAutoCloseCountsWholeMinutes)
     idle.TimerToCloseInactiveTimer();
     EXPECT_GE(before.secsTo(sheets[0]->CloseTime()), 90 * 60 - 1);
     EXPECT_LE(before.secsTo(sheets[0]->CloseTime()), 90 * 60 + 5);
-    EXPECT_TRUE(form.TimerToCloseInactive()->isActive());
+    EXPECT_TRUE(test::Named<QTimer>(idle, "TimerToCloseInactive")->isActive());
 
     S.Regimes.MinOpenFormsText = "2";
     pages.SetCurrent(sheets[0]->Index());

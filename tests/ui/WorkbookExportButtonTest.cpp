@@ -6,11 +6,11 @@
 
 #include "DemoLogin.h"
 #include "MainWindowParts.h"
+#include "NamedControls.h"
 #include "RecordingCommandDesktop.h"
 #include "core/ExeDir.h"
 #include "core/Session.h"
 #include "core/Win1251.h"
-#include "journal/JournalModel.h"
 #include "link/Link.h"
 #include "link/LoginSequence.h"
 #include "mainwindow/ui/FormPages.h"
@@ -27,6 +27,7 @@
 #include "support/TempHome.h"
 #include "support/WorkbookFiles.h"
 #include "support/WorkbookTools.h"
+#include "widgets/CommandActions.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/TPageControl.h"
 
@@ -76,14 +77,14 @@ TEST(WorkbookExportButton, DemoFormPageFillsItsWorkbooksFromTheSpreadsheetButton
         {"--dir", box.string(), "--port", "0", "--books", (work.path() / "b.sqlite").string()});
     ASSERT_NE(server.Port(), 0) << server.Output();
     Link link(S);
-    test::MainWindowParts main{S, link};
+    CommandActions commands;
+    test::MainWindowParts main{S, link, commands};
     TForm1 &form = main.form;
     AnswerDispatcher &dispatcher = main.dispatcher;
     OpenPages &pages = main.pageModel;
-    form.FunctionButtonClickTimer()->stop();
     RecordingCommandDesktop desktop;
-    JournalModel journal; // no journal shown
-    PageExport exporter(form, dispatcher, journal, &desktop, nullptr);
+    const PageSources sources{S, commands, dispatcher, nullptr, &form};
+    PageExport exporter(sources, &desktop, nullptr);
     exporter.SetPackageFiller(&FillWorkbookPackage);
     MainWindowLoginHooks hooks(form, dispatcher);
     LoginDialogFields fields = DemoLoginFields(server.Port(), box);
@@ -92,16 +93,17 @@ TEST(WorkbookExportButton, DemoFormPageFillsItsWorkbooksFromTheSpreadsheetButton
     form.show();
 
     dispatcher.SendAndProcess("R EXCELBAL", 'R', "TabSheet", Asker::User);
-    auto *page = qobject_cast<TMyTabSheet *>(
-        FindPageByCaption(form.PageControl1(), S.FormCaptionByName("EXCELBAL")));
+    auto *page = qobject_cast<TMyTabSheet *>(FindPageByCaption(
+        test::Named<TPageControl>(form, "PageControl1"), S.FormCaptionByName("EXCELBAL")));
     ASSERT_NE(page, nullptr);
     pages.SetCurrent(page->Index());
     dialogs.clear();
-    form.ExcelButton()->click();
+    test::Named<QToolButton>(form, "ExcelButton")->click();
 
     ASSERT_EQ(dialogs.shown().size(), 1u) << ::testing::PrintToString(dialogs.shownTextsUtf8());
     EXPECT_EQ(WinToUtf8(dialogs.shown()[0].text),
-              "Ошибка!\r\nНе могу установить OLE связь с C:\\ОТЧЕТЫ\\НЕТ.XLSX\r\n");
+              "Ошибка!\r\nНе могу установить OLE связь с C:\\ОТЧЕТЫ\\НЕТ.XLSX\r\nнет файла " +
+                  (books / U8("НЕТ.XLSX")).string() + "\r\n");
     ASSERT_EQ(desktop.opened.size(), 3u);
     for (const auto &copy : desktop.opened) {
         EXPECT_EQ(fs::path(copy).parent_path(), fs::path(ExeDir) / "filled");

@@ -10,8 +10,11 @@
 #include "core/Session.h"
 #include "core/Win1251.h"
 #include "mainwindow/ui/CommandDesktop.h"
+#include "reports/ExcelBlocks.h"
 #include "reports/WorkbookPackage.h"
+#include "reports/ZipPackage.h"
 #include "support/FileBytes.h"
+#include "support/MinimalWorkbook.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
 #include "support/WorkbookFiles.h"
@@ -41,7 +44,9 @@ protected:
     RecordingCommandDesktop desktop;
 };
 
-TEST_F(WorkbookExport, FillsCopiesOpensThemAndNamesEachFailingWorkbookOnce)
+// Each block that finds its workbook missing tries to open it: the
+// missing workbook named twice gives two boxes, each with the reason.
+TEST_F(WorkbookExport, FillsCopiesOpensThemAndNamesEachFailedOpening)
 {
     WriteAll(fs::path(ExeDir) / "workbooks" / "BAL.xlsx", OneSheetWorkbook(kTitleRow));
     const std::string report = WinToDos(Utf8ToWin("DDE EXCEL BEGIN C:\\bal.xlsx\r\n"
@@ -58,10 +63,14 @@ TEST_F(WorkbookExport, FillsCopiesOpensThemAndNamesEachFailingWorkbookOnce)
                                         255);
     ExportExcelBlocks(S, desktop, report, &FillWorkbookPackage);
 
-    ASSERT_EQ(dialogs.shown().size(), 1u) << ::testing::PrintToString(dialogs.shownTextsUtf8());
-    EXPECT_EQ(dialogs.shown()[0].kind, BoxKind::Error);
-    EXPECT_EQ(dialogs.shown()[0].text,
-              Utf8ToWin("Ошибка!\r\nНе могу установить OLE связь с C:\\MISSING.XLSX\r\n"));
+    const std::string missing = (fs::path(ExeDir) / "workbooks" / "MISSING.XLSX").string();
+    ASSERT_EQ(dialogs.shown().size(), 2u) << ::testing::PrintToString(dialogs.shownTextsUtf8());
+    for (const auto &box : dialogs.shown()) {
+        EXPECT_EQ(box.kind, BoxKind::Error);
+        EXPECT_EQ(WinToUtf8(box.text), "Ошибка!\r\nНе могу установить OLE связь с C:\\MISSING.XLSX"
+                                       "\r\nнет файла " +
+                                           missing + "\r\n");
+    }
 
     ASSERT_EQ(desktop.opened.size(), 1u);
     const fs::path copy = desktop.opened[0];
@@ -74,7 +83,100 @@ TEST_F(WorkbookExport, FillsCopiesOpensThemAndNamesEachFailingWorkbookOnce)
 
     const std::string log = WinToQString(ReadFileBytes(QdmLogPath())).toStdString();
     EXPECT_NE(log.find("строка 3 пропущена"), std::string::npos) << log;
-    EXPECT_NE(log.find("MISSING.XLSX"), std::string::npos) << log;
+    EXPECT_NE(log.find("MISSING.XLSX: нет файла"), std::string::npos) << log;
+}
+
+// The box of a failed workbook shows before the run goes on: a workbook
+// the user puts in place meanwhile is filled by its next block.
+TEST_F(WorkbookExport, AWorkbookPutInPlaceWhileItsBoxShowsIsFilledByItsNextBlock)
+{
+    dialogs.setWhileShown([](const ShownBox &) {
+        WriteAll(fs::path(ExeDir) / "workbooks" / "LATE.xlsx", OneSheetWorkbook(kTitleRow));
+    });
+    ExportExcelBlocks(S, desktop,
+                      "DDE EXCEL BEGIN C:\\LATE.XLSX\r\n1,2,lost\r\nDDE EXCEL END\r\n"
+                      "DDE EXCEL BEGIN C:\\LATE.XLSX\r\n2,2,kept\r\nDDE EXCEL END\r\n",
+                      &FillWorkbookPackage);
+    ASSERT_EQ(dialogs.shown().size(), 1u) << ::testing::PrintToString(dialogs.shownTextsUtf8());
+    ASSERT_EQ(desktop.opened.size(), 1u);
+    const std::string xml = FirstSheetXml(desktop.opened[0]);
+    EXPECT_EQ(xml.find("lost"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<t>kept</t>"), std::string::npos) << xml;
+}
+
+// Beside the message of the failed connection, the box says why.
+TEST_F(WorkbookExport, EachRefusalSaysWhy)
+{
+    const fs::path books = fs::path(ExeDir) / "workbooks";
+    std::string error, dtd;
+    ASSERT_TRUE(ZipPackage::Create(
+        MinimalWorkbookParts({"<!DOCTYPE worksheet [<!ENTITY a \"aaaa\">]><worksheet xmlns=\"" +
+                              std::string(kSheetNs) + "\"><sheetData/></worksheet>"}),
+        dtd, error));
+    WriteAll(books / "dtd.xlsx", dtd);
+    std::string wide = "<row r=\"1\">";
+    for (int c = 0; c <= kMaxSheetColumns; ++c)
+        wide += "<c/>";
+    WriteAll(books / "wide.xlsx", OneSheetWorkbook(wide + "</row>"));
+    ExportExcelBlocks(S, desktop,
+                      "DDE EXCEL BEGIN C:\\..\\outside.xlsx\r\n1,1,x\r\n"
+                      "DDE EXCEL BEGIN C:\\DTD.XLSX\r\n1,1,x\r\n"
+                      "DDE EXCEL BEGIN C:\\WIDE.XLSX\r\n1,1,x\r\n",
+                      &FillWorkbookPackage);
+    const std::vector<std::string> texts = dialogs.shownTextsUtf8();
+    ASSERT_EQ(texts.size(), 3u) << ::testing::PrintToString(texts);
+    const char *const reasons[] = {"путь к книге выходит из каталога книг",
+                                   "объявлен тип документа (DTD)", "листа больше 16384 ячеек"};
+    const char *const paths[] = {"C:\\..\\outside.xlsx", "C:\\DTD.XLSX", "C:\\WIDE.XLSX"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(texts[i].rfind(std::string("Ошибка!\r\nНе могу установить OLE связь с ") +
+                                     paths[i] + "\r\n",
+                                 0),
+                  0u)
+            << texts[i];
+        EXPECT_NE(texts[i].find(reasons[i]), std::string::npos) << texts[i];
+    }
+    EXPECT_TRUE(desktop.opened.empty());
+}
+
+// Two hundred missing workbooks: the first few boxes as they happen, then
+// one box that lists the others, short enough for any screen.
+TEST_F(WorkbookExport, ManyFailingWorkbooksGiveAFewBoxesAndThenOneList)
+{
+    std::string report;
+    for (int i = 1; i <= 200; ++i)
+        report += "DDE EXCEL BEGIN C:\\NONE\\" + std::string(i == 5 ? 300 : 1, 'N') +
+                  std::to_string(i) + ".XLSX\r\n1,1,x\r\nDDE EXCEL END\r\n";
+    ExportExcelBlocks(S, desktop, report, &FillWorkbookPackage);
+    const std::vector<std::string> texts = dialogs.shownTextsUtf8();
+    ASSERT_EQ(texts.size(), 4u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(texts[i].rfind("Ошибка!\r\nНе могу установить OLE связь с C:\\NONE\\N" +
+                                     std::to_string(i + 1) + ".XLSX\r\n",
+                                 0),
+                  0u)
+            << texts[i];
+    const std::string &list = texts[3];
+    EXPECT_EQ(list.rfind("Ошибка!\r\nНе могу установить OLE связь и с этими книгами (197):\r\n"
+                         "C:\\NONE\\N4.XLSX: нет файла ",
+                         0),
+              0u)
+        << list;
+    EXPECT_NE(list.find("... и еще 182 (все названы в журнале qdm.log.txt)"), std::string::npos)
+        << list;
+    int lines = 0;
+    std::size_t longest = 0;
+    for (std::size_t at = 0, end; at < list.size(); at = end + 2, ++lines) {
+        end = list.find("\r\n", at);
+        if (end == std::string::npos)
+            end = list.size();
+        longest = std::max<std::size_t>(longest,
+                                        QString::fromStdString(list.substr(at, end - at)).size());
+    }
+    EXPECT_LE(lines, 20);
+    EXPECT_LE(longest, 200u);
+    const std::string log = WinToQString(ReadFileBytes(QdmLogPath())).toStdString();
+    EXPECT_NE(log.find("N199.XLSX: нет файла"), std::string::npos);
 }
 
 TEST_F(WorkbookExport, CopyThatNothingOpensIsNamedToTheUser)

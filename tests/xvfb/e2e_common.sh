@@ -142,6 +142,17 @@ recording_opener() {
   chmod +x "$WORK/bin/xdg-open"
 }
 
+# exporting_client: the client started with the recording opener, logged
+# in and at its design size, the tool bar's origin taken for
+# toolbar_button_x.
+exporting_client() {
+  recording_opener
+  PATH="$WORK/bin:$PATH" start_client
+  login_as_reg
+  at_design_size
+  toolbar_origin
+}
+
 # proc_ends: how many answers the client has processed so far.
 proc_ends() {
   local n
@@ -215,6 +226,9 @@ open_selected_row() {
 open_form_from_console() {
   local ends_before
   xdotool mousemove $((X + 20)) $((Y + HEIGHT * 2 / 3)) click 1
+  # Without a window manager a click leaves the keyboard with another
+  # window of the program (an open print preview): the main window takes it.
+  timeout "$WAIT_S" xdotool windowfocus --sync "$MAIN" || fail "main window takes no focus"
   ends_before=$(proc_ends)
   xdotool type --delay 30 "r ${1,,}"
   xdotool key Return

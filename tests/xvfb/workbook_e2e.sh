@@ -44,13 +44,8 @@ done
 mv "$WORK/conv/Баланс.xls" "$BOOKS/Старый.xls"
 mv "$WORK/conv/Баланс.ods" "$BOOKS/Итоги.ods"
 
-# The desktop's opener: records what it is asked to open, opens nothing.
-recording_opener
-PATH="$WORK/bin:$PATH" start_client
-login_as_reg
-at_design_size
-
-toolbar_origin
+# The desktop's opener records what it is asked to open and opens nothing.
+exporting_client
 EXCEL_X=$(toolbar_button_x 16 4)
 
 open_form_from_console EXCELBAL

@@ -1,17 +1,18 @@
 #include "tools/ui/TAboutBox.h"
 
-#include "core/Session.h"
+#include "core/DebugLog.h"
+#include "core/JpegModule.h"
 #include "core/Win1251.h"
 #include "platform/Qddll.h"
+#include "tools/AboutPicture.h"
 #include "tools/AboutTexts.h"
-#include "widgets/DrawnPicture.h"
 
 #include <QFrame>
 #include <QGridLayout>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLinearGradient>
-#include <QPainter>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -21,27 +22,21 @@ namespace qdm {
 
 namespace {
 
-// The program's picture: the name on a blue plate.
-QPixmap ProgramPicture()
+// The program's picture, decoded by the picture module; a null picture
+// (the box shows none) when the module cannot be loaded or the data is not
+// read whole, which the log tells.
+QPixmap ProgramPicture(const std::string &ModuleDirectory)
 {
-    return DrawnPicture(105, 105, [](QPainter &p) {
-        QLinearGradient g(0, 0, 105, 105);
-        g.setColorAt(0, QColor(40, 90, 170));
-        g.setColorAt(1, QColor(10, 35, 90));
-        p.setBrush(g);
-        p.setPen(QPen(QColor(200, 215, 240), 2));
-        p.drawRoundedRect(QRectF(2, 2, 101, 101), 14, 14);
-        QFont f = p.font();
-        f.setBold(true);
-        f.setPixelSize(30);
-        p.setFont(f);
-        p.setPen(Qt::white);
-        p.drawText(QRect(0, 18, 105, 45), Qt::AlignCenter, QStringLiteral("QDM"));
-        f.setPixelSize(13);
-        f.setBold(false);
-        p.setFont(f);
-        p.drawText(QRect(0, 60, 105, 30), Qt::AlignCenter, WinToQString("Тевралин"_w));
-    });
+    std::string why;
+    const JpegDecoder decode = LoadJpegDecoder(why, ModuleDirectory);
+    DecodedPicture picture;
+    if (decode && decode(kAboutPictureJpeg, kAboutPictureJpegSize, picture, why)) {
+        const QImage image(picture.Rgb.data(), picture.Width, picture.Height, picture.Width * 3,
+                           QImage::Format_RGB888);
+        return QPixmap::fromImage(image); // copies the pixels
+    }
+    DebugLog("Картинка окна \"О программе\" не показана: "_w + why);
+    return {};
 }
 
 QLabel *TextLabel(const char *Name, QWidget *Parent)
@@ -55,7 +50,8 @@ QLabel *TextLabel(const char *Name, QWidget *Parent)
 
 } // namespace
 
-TAboutBox::TAboutBox(Session &S, QWidget *parent) : QWidget(parent, Qt::Dialog), m_session(S)
+TAboutBox::TAboutBox(QWidget *parent, const std::string &ModuleDirectory)
+    : QWidget(parent, Qt::Dialog)
 {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(WinToQString("О программе Zuzade-RU"_w));
@@ -68,7 +64,7 @@ TAboutBox::TAboutBox(Session &S, QWidget *parent) : QWidget(parent, Qt::Dialog),
     auto *image1 = new QLabel(panel1);
     image1->setObjectName(QStringLiteral("Image1"));
     image1->setFixedSize(105, 105);
-    image1->setPixmap(ProgramPicture());
+    image1->setPixmap(ProgramPicture(ModuleDirectory));
     m_productName = TextLabel("ProductName", panel1);
     QFont big = m_productName->font();
     big.setBold(true);
@@ -113,7 +109,7 @@ void TAboutBox::FormShow()
     m_version->setText(WinToQString(AboutVersion(qddll::qddllver())));
     m_rights->setText(WinToQString(AboutRights()));
     QStringList lines;
-    for (const std::string &l : AboutCredits(m_session.AboutExtraText))
+    for (const std::string &l : AboutCredits(AboutExtraText))
         lines << WinToQString(l);
     m_credits->setPlainText(lines.join(QLatin1Char('\n')));
 }

@@ -1,10 +1,13 @@
-// The about box ("О программе Zuzade-RU"): the program's picture, its name
-// and version with the versions of the compression library and of the
-// bridge, the rights and the credits. The texts are filled each time the
-// box shows; "OK" hides it.
+// The about box ("О программе Zuzade-RU"): the program's picture (a JPEG
+// image, tools/AboutPicture.h), its name and version with the versions of
+// the compression library and of the bridge, the rights and the credits.
+// The texts are filled each time the box shows; "OK" hides it.
 #pragma once
 
+#include "core/ProgramModules.h"
+
 #include <QWidget>
+#include <string>
 
 class QLabel;
 class QPlainTextEdit;
@@ -12,12 +15,12 @@ class QPushButton;
 
 namespace qdm {
 
-class Session;
-
 class TAboutBox : public QWidget {
     Q_OBJECT
 public:
-    explicit TAboutBox(Session &S, QWidget *parent = nullptr);
+    // ModuleDirectory: where the picture module lies (core/JpegModule.h).
+    explicit TAboutBox(QWidget *parent = nullptr,
+                       const std::string &ModuleDirectory = ProgramDirectory());
 
     void FormShow();
     void OKButtonClick();
@@ -33,7 +36,6 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
 
 private:
-    Session &m_session;
     QLabel *m_productName;
     QLabel *m_version;
     QLabel *m_rights;

@@ -57,14 +57,6 @@ TSpeedometerForm::TSpeedometerForm(Session &S, QWidget *parent)
     m_timer.setInterval(100);
     connect(&m_timer, &QTimer::timeout, this, &TSpeedometerForm::SpeedoMeterTimerTimer);
     connect(&m_probe, &PingProbe::Measured, this, &TSpeedometerForm::EchoMeasured);
-    m_waiting.setSingleShot(true);
-    m_waiting.setInterval(WaitingShownAfterMs);
-    connect(&m_waiting, &QTimer::timeout, this, [this] {
-        if (m_probe.Busy() && m_echoGeneration == m_generation) {
-            const SpeedometerReading r = WaitingReading(m_host);
-            Show(r.Status, r.Needle);
-        }
-    });
 }
 
 void TSpeedometerForm::showEvent(QShowEvent *e)
@@ -78,7 +70,6 @@ void TSpeedometerForm::showEvent(QShowEvent *e)
 void TSpeedometerForm::hideEvent(QHideEvent *e)
 {
     m_timer.stop();
-    m_waiting.stop();
     ++m_generation;
     QWidget::hideEvent(e);
 }
@@ -112,14 +103,12 @@ void TSpeedometerForm::SpeedoMeterTimerTimer()
     o.TimeoutMs = m_echoTimeoutMs;
     m_echoGeneration = m_generation;
     m_probe.Measure(m_host, o);
-    m_waiting.start();
 }
 
 void TSpeedometerForm::EchoMeasured(const IcmpEchoResult &Result)
 {
     if (m_echoGeneration != m_generation || !isVisible())
         return; // an echo of before the window was closed
-    m_waiting.stop();
     const SpeedometerReading r = ReadingOfEcho(Result, m_host, m_lastResult);
     m_lastResult = r.Status;
     Show(r.Status, r.Needle);

@@ -2,7 +2,7 @@
 // is pinged again and again, 100 ms after the previous echo ended, and the
 // round-trip time is shown on a needle gauge. The echo waits on a worker
 // thread, so the window and the program stay responsive while the host is
-// silent.
+// silent; the last result stays shown until the echo ends.
 #pragma once
 
 #include "tools/PingProbe.h"
@@ -23,9 +23,6 @@ class TSpeedometerForm : public QWidget {
     Q_OBJECT
 public:
     explicit TSpeedometerForm(Session &S, QWidget *parent = nullptr);
-
-    // After this long without a reply the window says it waits.
-    static constexpr int WaitingShownAfterMs = 1000;
 
     // The longest wait for one reply (5000 ms).
     void SetEchoTimeoutMs(int Ms) { m_echoTimeoutMs = Ms; }
@@ -53,12 +50,11 @@ private:
     QStatusBar *m_statusBar;
     QLabel *m_status;
     QTimer m_timer;
-    QTimer m_waiting; // single shot: the echo has waited longer than a moment
     PingProbe m_probe;
     int m_echoTimeoutMs = 5000;
     std::string m_host;
     // The status of the last echo's result ("Timeout" and "TIMEOUT" take
-    // turns by it, whatever was shown while waiting).
+    // turns by it).
     std::string m_lastResult;
     // Bumped when the window hides: an echo started before is not shown.
     unsigned m_generation = 0;

@@ -1,6 +1,5 @@
 #include "tools/ui/TSysInfoForm.h"
 
-#include "core/Session.h"
 #include "core/Win1251.h"
 #include "core/WmiQuery.h"
 #include "tools/SysInfoTree.h"
@@ -16,8 +15,8 @@
 
 namespace qdm {
 
-TSysInfoForm::TSysInfoForm(Session &S, std::string MachineRoot, QWidget *parent)
-    : QWidget(parent, Qt::Window), m_session(S), m_root(std::move(MachineRoot))
+TSysInfoForm::TSysInfoForm(std::string MachineRoot, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_root(std::move(MachineRoot))
 {
     setObjectName(QStringLiteral("SysInfoForm"));
     setWindowTitle(QStringLiteral("SysInfo"));
@@ -123,7 +122,7 @@ void TSysInfoForm::Investigate()
 
     const char separator = QLocale::system().decimalPoint().at(0).toLatin1();
     const auto nodes =
-        SysInfoNodes(machine, wmi, m_session.WindowsVersionCode, separator ? separator : '.');
+        SysInfoNodes(machine, wmi, m_windowsVersionCode, separator ? separator : '.');
     // The last node made on each level: the parents of the nodes below.
     std::vector<QTreeWidgetItem *> last;
     for (const SysInfoNode &n : nodes) {

@@ -17,13 +17,11 @@ class QTreeWidgetItem;
 
 namespace qdm {
 
-class Session;
-
 class TSysInfoForm : public QWidget {
     Q_OBJECT
 public:
     // MachineRoot: where the machine's files lie ("/"; a prepared tree in tests).
-    explicit TSysInfoForm(Session &S, std::string MachineRoot = "/", QWidget *parent = nullptr);
+    explicit TSysInfoForm(std::string MachineRoot = "/", QWidget *parent = nullptr);
 
     // Builds the tree when it is empty; the status bar says when the
     // management classes do not answer.
@@ -38,6 +36,8 @@ public:
     QCheckBox *CheckBox1() const { return m_checkBox; }
     QProgressBar *ProgressBar1() const { return m_progress; }
     QStatusBar *StatusBar1() const { return m_statusBar; }
+    // The system's version code, known once the tree is built (0 before).
+    int WindowsVersionCode() const { return m_windowsVersionCode; }
 
 protected:
     void showEvent(QShowEvent *e) override;
@@ -46,7 +46,8 @@ private:
     void Timer1Timer();
     void StepProgress();
 
-    Session &m_session;
+    // Set by `WindowsVersionName` as the tree is built.
+    int m_windowsVersionCode = 0;
     std::string m_root;
     QCheckBox *m_checkBox;
     QProgressBar *m_progress;

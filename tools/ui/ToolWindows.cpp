@@ -1,10 +1,9 @@
 #include "tools/ui/ToolWindows.h"
 
-#include "mainwindow/ui/MainMenu.h"
-#include "mainwindow/ui/TForm1.h"
 #include "tools/ui/TAboutBox.h"
 #include "tools/ui/TSpeedometerForm.h"
 #include "tools/ui/TSysInfoForm.h"
+#include "widgets/CommandActions.h"
 
 #include <QAction>
 
@@ -22,15 +21,16 @@ template <class Window> void ShowOnTop(WindowOnDemand<Window> &Tool)
 
 } // namespace
 
-void ConnectToolWindows(TForm1 &Form, WindowOnDemand<TSysInfoForm> &SysInfo,
+void ConnectToolWindows(CommandActions &Actions, WindowOnDemand<TSysInfoForm> &SysInfo,
                         WindowOnDemand<TSpeedometerForm> &Speedometer,
                         WindowOnDemand<TAboutBox> &About)
 {
-    MainMenu *menu = Form.MainMenu1();
-    QObject::connect(menu->N13(), &QAction::triggered, menu, [&SysInfo] { ShowOnTop(SysInfo); });
-    QObject::connect(menu->N14(), &QAction::triggered, menu,
+    QObject::connect(Actions[Command::N13], &QAction::triggered, &Actions,
+                     [&SysInfo] { ShowOnTop(SysInfo); });
+    QObject::connect(Actions[Command::N14], &QAction::triggered, &Actions,
                      [&Speedometer] { ShowOnTop(Speedometer); });
-    QObject::connect(menu->A1(), &QAction::triggered, menu, [&About] { ShowOnTop(About); });
+    QObject::connect(Actions[Command::A1], &QAction::triggered, &Actions,
+                     [&About] { ShowOnTop(About); });
 }
 
 } // namespace qdm

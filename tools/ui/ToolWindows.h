@@ -1,4 +1,4 @@
-// Joins the tool windows to the main window's menu: "Системная информация"
+// Joins the tool windows to the main window's menu commands: "Системная информация"
 // (`N13`), "Спидометр" (`N14`) and "О программе" (`A1`) show their windows
 // (modeless; one already open comes to the front). Each window is made the
 // first time its item is chosen.
@@ -8,12 +8,12 @@
 
 namespace qdm {
 
+class CommandActions;
 class TAboutBox;
-class TForm1;
 class TSpeedometerForm;
 class TSysInfoForm;
 
-void ConnectToolWindows(TForm1 &Form, WindowOnDemand<TSysInfoForm> &SysInfo,
+void ConnectToolWindows(CommandActions &Actions, WindowOnDemand<TSysInfoForm> &SysInfo,
                         WindowOnDemand<TSpeedometerForm> &Speedometer,
                         WindowOnDemand<TAboutBox> &About);
 
