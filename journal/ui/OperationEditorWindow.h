@@ -17,7 +17,7 @@
 #include <QPointer>
 #include <memory>
 
-class QTreeWidgetItem;
+class QModelIndex;
 class QWidget;
 
 namespace qdm {
@@ -80,7 +80,7 @@ private:
     void Build(const EditorServices &Services, JournalReloads &Reloads, OperationKinds &Kinds,
                JournalAccess &Journal);
     void JoinJournalWindows(JournalWindows &Journal);
-    bool OpenTreeItem(QTreeWidgetItem *Item);
+    bool OpenTreeItem(const QModelIndex &Item);
     void ChainPanelFocus();
 
     CommandActions &m_actions;
