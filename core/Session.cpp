@@ -66,7 +66,6 @@ void Session::ResetLoginState()
     JournalFilter.clear();
     OperatorFilter.clear();
     AutotrackRow = 0;
-    KeyHeld = 0;
     EditorEntered = false;
     FormFont = FontInfo{};
 }

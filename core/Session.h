@@ -107,7 +107,6 @@ public:
     std::string JournalFilter;
     std::string OperatorFilter;
     int AutotrackRow = 0;
-    std::uint16_t KeyHeld = 0; // 16 while Shift is held, else 0
     bool EditorEntered = false;
     FontInfo FormFont;
 
