@@ -2,7 +2,10 @@
 // reads and writes around it are the disk's):
 // * 1,000 cells (numbers, texts, formulas) into a three-sheet workbook whose
 //   sheets hold 200 rows each with styles and formulas;
-// * a 50,000-row sheet (five cells a row) getting a value in every row.
+// * a 50,000-row sheet (five cells a row) getting a value in every row;
+// * small packages whose sheet unpacks to 16, 64 or 250 MiB of empty cells,
+//   filled or refused by a bound, with the peak resident size;
+// * a report of 1,000,000 cells through the whole run, with the peak.
 // The counters give the package sizes and the resident memory the run grew
 // by: it follows the sheet's size, never a grid of the sheet's limits.
 #include "ResidentMemory.h"

@@ -7,6 +7,7 @@
 // here.
 #include "FuzzSupport.h"
 #include "reports/WorkbookPackage.h"
+#include "reports/ZipPackage.h"
 #include "support/MinimalWorkbook.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)

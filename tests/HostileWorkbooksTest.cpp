@@ -78,18 +78,30 @@ std::string Package(std::vector<std::pair<std::string, std::string>> Parts)
     return bytes;
 }
 
-// A sheet of about Bytes of empty cells, all in its first row or in rows
-// of 16,384.
-std::string EmptyCellsSheet(std::size_t Bytes, bool OneRow)
+// A one-sheet package whose sheet holds about Bytes of empty cells, all in
+// its first row or in rows of 16,384. The sheet's text is made once, in
+// place: the test's own memory stays near the sheet's size.
+std::string EmptyCellsPackage(std::size_t Bytes, bool OneRow)
 {
     std::string cells;
     for (int c = 0; c < 16384; ++c)
         cells += "<c/>";
-    std::string rows = "<row r=\"1\">";
-    rows.reserve(Bytes + 2 * cells.size());
-    for (int r = 2; rows.size() < Bytes; ++r)
-        rows += OneRow ? cells : "</row><row r=\"" + std::to_string(r) + "\">" + cells;
-    return WorksheetXml(rows + "</row>");
+    std::string xml = WorksheetXml("");
+    const std::string tail = xml.substr(xml.find("</sheetData>"));
+    xml.resize(xml.size() - tail.size());
+    xml.reserve(Bytes + 2 * cells.size() + tail.size());
+    xml += "<row r=\"1\">";
+    for (int r = 2; xml.size() < Bytes; ++r) {
+        if (!OneRow)
+            xml += "</row><row r=\"" + std::to_string(r) + "\">";
+        xml += cells;
+    }
+    xml += "</row>" + tail;
+    auto parts = MinimalWorkbookParts({""});
+    for (auto &[name, text] : parts)
+        if (name == "xl/worksheets/sheet1.xml")
+            text = std::move(xml);
+    return Package(std::move(parts));
 }
 
 // The parts of a workbook whose workbook part lists Sheets (relationship
@@ -120,16 +132,14 @@ struct Shape {
 TEST(HostileWorkbooks, LargeSheetsFitInFiveHundredMegabytesOrAreRefusedByName)
 {
     std::vector<Shape> shapes;
-    for (const std::size_t mib : {16, 64, 250}) {
-        const bool underPartBound = mib * kMiB < PackageLimits{}.MaxPartBytes;
-        shapes.push_back(
-            {"empty cells in one row",
-             Package(MinimalWorkbookParts({EmptyCellsSheet(mib * kMiB, true)})), false,
-             underPartBound ? "в строке 1 листа больше 16384 ячеек" : "больше 100 МБ"});
-        shapes.push_back({"empty cells in rows",
-                          Package(MinimalWorkbookParts({EmptyCellsSheet(mib * kMiB, false)})),
-                          underPartBound, underPartBound ? "" : "больше 100 МБ"});
+    for (const std::size_t mib : {16, 64}) {
+        shapes.push_back({"empty cells in one row", EmptyCellsPackage(mib * kMiB, true), false,
+                          "в строке 1 листа больше 16384 ячеек"});
+        shapes.push_back({"empty cells in rows", EmptyCellsPackage(mib * kMiB, false), true, ""});
     }
+    // Over the bound of a part, wherever its cells lie.
+    shapes.push_back({"250 MiB of empty cells", EmptyCellsPackage(250 * kMiB, false), false,
+                      "xl/worksheets/sheet1.xml больше 100 МБ"});
     for (const Shape &s : shapes) {
         const ChildFill r = FillInChild(s.Package, 500 * kMiB);
         ASSERT_TRUE(r.Exited) << s.Name << ": the process ended";
@@ -208,8 +218,7 @@ TEST(HostileWorkbooks, WhatNoWorkbookHoldsIsRefusedWithItsBound)
 // the process goes on.
 TEST(HostileWorkbooks, MemoryRunningOutFailsTheWorkbookOnly)
 {
-    const ChildFill r =
-        FillInChild(Package(MinimalWorkbookParts({EmptyCellsSheet(64 * kMiB, false)})), 64 * kMiB);
+    const ChildFill r = FillInChild(EmptyCellsPackage(64 * kMiB, false), 64 * kMiB);
     ASSERT_TRUE(r.Exited) << "the process ended";
     EXPECT_FALSE(r.Filled);
     EXPECT_EQ(r.Error, "не хватает памяти для заполнения книги");

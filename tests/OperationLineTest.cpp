@@ -189,8 +189,8 @@ TEST(AmountTextSize, IsTheLengthOfTheParsersAmountText)
 // lines shorter and longer than the eight characters looked at at once.
 TEST(LineTailComment, FollowsTheFirstRunOfThreeUnlessOneOfFour)
 {
-    const char d = '\xB7';
-    auto reference = [d](const std::string &line) -> std::string {
+    constexpr char d = '\xB7';
+    auto reference = [](const std::string &line) -> std::string {
         auto run = [&](size_t n) {
             for (size_t i = 0; i + n <= line.size(); ++i)
                 if (line.compare(i, n, std::string(n, d)) == 0)

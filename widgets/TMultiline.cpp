@@ -2,15 +2,12 @@
 
 #include "core/Win1251.h"
 
+#include <QAbstractItemModel>
+#include <QByteArray>
+
 namespace qdm {
 
-namespace {
-
-constexpr int kListRequestRole = Qt::UserRole + 1;
-
-} // namespace
-
-TMultiline::TMultiline(QWidget *parent) : QTableWidget(parent)
+TMultiline::TMultiline(QWidget *parent) : QTableView(parent)
 {
 }
 
@@ -35,52 +32,56 @@ void TMultiline::SetMarkCol(int v)
     viewport()->update();
 }
 
-void TMultiline::SetNode(QTreeWidgetItem *node)
+int TMultiline::rowCount() const
 {
-    if (node == m_node)
-        return;
-    m_node = node;
-    update();
+    return model() ? model()->rowCount() : 0;
+}
+
+int TMultiline::columnCount() const
+{
+    return model() ? model()->columnCount() : 0;
+}
+
+int TMultiline::currentRow() const
+{
+    return currentIndex().isValid() ? currentIndex().row() : -1;
+}
+
+int TMultiline::currentColumn() const
+{
+    return currentIndex().isValid() ? currentIndex().column() : -1;
+}
+
+void TMultiline::setCurrentCell(int row, int column)
+{
+    if (model())
+        setCurrentIndex(model()->index(row, column));
 }
 
 std::string TMultiline::GridCell(int Col, int Row) const
 {
     if (Col < 0 || Col >= columnCount() || Row < 0 || Row > rowCount())
         return {};
-    const QTableWidgetItem *i = Row == 0 ? horizontalHeaderItem(Col) : item(Row - 1, Col);
-    return i ? QStringToWin(i->text()) : std::string();
+    const QVariant text =
+        Row == 0 ? model()->headerData(Col, Qt::Horizontal) : model()->index(Row - 1, Col).data();
+    return QStringToWin(text.toString());
 }
 
 void TMultiline::SetGridCell(int Col, int Row, const std::string &Text)
 {
     if (Col < 0 || Col >= columnCount() || Row < 0 || Row > rowCount())
         return;
-    if (Row == 0) {
-        if (!horizontalHeaderItem(Col))
-            setHorizontalHeaderItem(Col, new QTableWidgetItem);
-        horizontalHeaderItem(Col)->setText(WinToQString(Text));
-        return;
-    }
-    if (QTableWidgetItem *i = item(Row - 1, Col))
-        i->setText(WinToQString(Text));
+    if (Row == 0)
+        model()->setHeaderData(Col, Qt::Horizontal, WinToQString(Text));
     else
-        setItem(Row - 1, Col, new QTableWidgetItem(WinToQString(Text)));
+        model()->setData(model()->index(Row - 1, Col), WinToQString(Text));
 }
 
 std::string TMultiline::ColumnListRequest(int Col) const
 {
-    const QTableWidgetItem *h =
-        Col >= 0 && Col < columnCount() ? horizontalHeaderItem(Col) : nullptr;
-    return h ? h->data(kListRequestRole).toByteArray().toStdString() : std::string();
-}
-
-void TMultiline::SetColumnListRequest(int Col, const std::string &Request)
-{
     if (Col < 0 || Col >= columnCount())
-        return;
-    if (!horizontalHeaderItem(Col))
-        setHorizontalHeaderItem(Col, new QTableWidgetItem);
-    horizontalHeaderItem(Col)->setData(kListRequestRole, QByteArray::fromStdString(Request));
+        return {};
+    return model()->headerData(Col, Qt::Horizontal, ListRequestRole).toByteArray().toStdString();
 }
 
 } // namespace qdm

@@ -1,22 +1,25 @@
-// The multi-line operation entry grid: the marked cell that a lookup list
-// fills and the node of the tree of operation kinds it edits.
+// The multi-line operation entry grid: a table view over the model that
+// holds its rows (the operation editor's `EntryGridModel`), with the marked
+// cell that a lookup list fills.
 //
 // Grid coordinates (`GridCell`, `MarkRow`, `MarkCol`) count as the
-// operation editor does: row 0 is the heading row (the horizontal header),
-// data rows start at 1 (the table's row 0); column 0 holds the row marks.
-// `MarkRow` 0 marks the whole column `MarkCol`.
+// operation editor does: row 0 is the heading row (the model's horizontal
+// header), data rows start at 1 (the model's row 0); column 0 holds the row
+// marks. `MarkRow` 0 marks the whole column `MarkCol`.
 #pragma once
 
-#include <QTableWidget>
+#include <QTableView>
 #include <string>
-
-class QTreeWidgetItem;
 
 namespace qdm {
 
-class TMultiline : public QTableWidget {
+class TMultiline : public QTableView {
     Q_OBJECT
 public:
+    // The header data role of a column's lookup list request (the bytes of
+    // its Windows-1251 text): the model gives it.
+    static constexpr int ListRequestRole = Qt::UserRole + 1;
+
     explicit TMultiline(QWidget *parent = nullptr);
     ~TMultiline() override;
 
@@ -24,21 +27,26 @@ public:
     void SetMarkRow(int v);
     int MarkCol() const { return m_markCol; }
     void SetMarkCol(int v);
-    QTreeWidgetItem *Node() const { return m_node; }
-    void SetNode(QTreeWidgetItem *node);
+
+    // The model's rows (the data rows) and columns; 0 without a model.
+    int rowCount() const;
+    int columnCount() const;
+    // The current cell in the model's rows; -1 without one.
+    int currentRow() const;
+    int currentColumn() const;
+    void setCurrentCell(int row, int column);
 
     // Data rows + 1 (the heading row).
     int GridRowCount() const { return rowCount() + 1; }
     // Windows-1251 text of a cell; row 0 is the column's heading. '' outside
     // the grid.
     std::string GridCell(int Col, int Row) const;
-    // Sets a data cell (Row >= 1) or a heading (Row 0); nothing outside the
-    // grid.
+    // Sets a data cell (Row >= 1) or a heading (Row 0) in the model; nothing
+    // outside the grid.
     void SetGridCell(int Col, int Row, const std::string &Text);
     // The request of the column's lookup list ("·R ..."), '' for a column
     // without one: a form list checks it before it fills the column.
     std::string ColumnListRequest(int Col) const;
-    void SetColumnListRequest(int Col, const std::string &Request);
 
 signals:
     // The grid is about to go, while it is still whole: what watches its
@@ -49,7 +57,6 @@ signals:
 private:
     int m_markRow = 0;
     int m_markCol = 0;
-    QTreeWidgetItem *m_node = nullptr;
 };
 
 } // namespace qdm

@@ -3,6 +3,7 @@
 #include "core/Session.h"
 #include "core/Win1251.h"
 #include "journal/EntryCellLook.h"
+#include "journal/EntryGridModel.h"
 #include "journal/EntryRows.h"
 #include "journal/JournalAccess.h"
 #include "journal/MultilineRecord.h"
@@ -291,15 +292,13 @@ void EntryGridEvents::OpenLookup(int Column)
 template <class Op> void EntryGridEvents::ChangeRows(Op op)
 {
     CommitOpenEdit();
-    EntryGrid g = m_editor.CurrentGrid();
     int column = m_grid.currentColumn();
     if (column < 1 || IsReadOnlyEntryColumn(m_grid.GridCell(column, 0)))
         column = 1;
-    const int current = op(g, m_grid.currentRow() + 1);
-    m_editor.ShowRows(g);
+    const int row = m_grid.currentRow() + 1;
+    const int current = m_editor.Rows().ChangeRows([&](EntryGrid &g) { return op(g, row); });
     if (current >= 1)
         m_grid.setCurrentCell(current - 1, std::min(column, m_grid.columnCount() - 1));
-    m_grid.viewport()->update();
 }
 
 void EntryGridEvents::Before1Click()

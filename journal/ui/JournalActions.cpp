@@ -6,7 +6,6 @@
 #include "journal/JournalFilter.h"
 #include "journal/OperationLine.h"
 #include "journal/OperationRequests.h"
-#include "journal/ui/FilterPanelSource.h"
 #include "journal/ui/JournalGrid.h"
 #include "journal/ui/OperationTreeView.h"
 #include "mainwindow/ui/AnswerDispatcher.h"
@@ -75,10 +74,10 @@ std::string JournalActions::ChosenOperationKey()
 
 // ---- The filter ------------------------------------------------------------
 
-void JournalActions::JournalToolButtonClick(QAbstractButton *Sender)
+void JournalActions::JournalToolButtonClick(QAbstractButton *Sender,
+                                            const JournalFilterSource &Source)
 {
-    QWidget *panel = Sender ? Sender->parentWidget() : nullptr;
-    if (!panel)
+    if (!Sender)
         return;
     if (!Sender->isChecked()) {
         ClearFilter();
@@ -86,7 +85,7 @@ void JournalActions::JournalToolButtonClick(QAbstractButton *Sender)
     }
     if (!m_pages.JournalPage())
         return;
-    const JournalFilterResult filter = ComposeJournalFilter(FilterSourceOf(panel, Sender));
+    const JournalFilterResult filter = ComposeJournalFilter(Source);
     if (!filter.Ok()) {
         RefuseFilter(Sender, filter.Refusal);
         return;

@@ -12,6 +12,7 @@
 // rows, or a row without a key, sends nothing (the status bar says so).
 #pragma once
 
+#include "journal/JournalFilter.h"
 #include "journal/JournalGroups.h"
 #include "journal/JournalRequester.h"
 #include "journal/OperationTree.h"
@@ -53,12 +54,12 @@ public:
 public slots:
     // A breadcrumb button of the editor panel was clicked. Released: the
     // filter is cleared, the grid turns white and the journal is asked for
-    // again. Pressed: the filter is built from the panel's buttons up to this
-    // one, its comment field and its amount column, the journal is asked for
-    // with it; the journal page's tab shows image 5 and the grid turns
+    // again. Pressed: the filter is built from Source (the panel's buttons up
+    // to this one, its comment field and its amount column), the journal is
+    // asked for with it; the journal page's tab shows image 5 and the grid turns
     // yellow. A filter that cannot travel, or a request that fails, leaves
     // the button up and the journal as it was, and says why.
-    void JournalToolButtonClick(QAbstractButton *Sender);
+    void JournalToolButtonClick(QAbstractButton *Sender, const JournalFilterSource &Source);
     // The trace button switches autotrack on: `CurrentOperationKey` is
     // emptied and the journal clicked (or the active page's first list
     // announced: `AutotrackStartedOnFormList`). Switched off, nothing more.

@@ -121,7 +121,9 @@ void JournalDelegate::PaintBlocks(QPainter &P, const QRect &Cell, const QModelIn
 int JournalDelegate::HeightFor(const QModelIndex &Index, const QFont &Font) const
 {
     const QFontMetrics metrics(Font);
-    const int width = m_view ? m_view->columnWidth(Index.column()) : 0;
+    // The cell as it is painted: the grid line takes a pixel of the column.
+    const int width =
+        m_view ? m_view->columnWidth(Index.column()) - (m_view->showGrid() ? 1 : 0) : 0;
     if (Index.column() == kJournalBlock && m_model->Look() == JournalLook::Traditional) {
         int h = 2 * metrics.height();
         for (int role : {int(JournalModel::ShownTextRole), int(JournalModel::CommentBlockRole),

@@ -3,6 +3,7 @@
 #include "core/Session.h"
 #include "core/TextPieces.h"
 #include "core/Win1251.h"
+#include "journal/EntryGridModel.h"
 #include "journal/EntryRows.h"
 #include "journal/OperationCommands.h"
 #include "journal/OperationDate.h"
@@ -333,10 +334,11 @@ void OperationCommandButtons::Inverse()
 {
     if (!m_editor.Grid())
         return;
-    EntryGrid g = m_editor.CurrentGrid();
-    InverseMarks(g);
-    m_editor.ShowRows(g);
-    m_editor.Grid()->viewport()->update();
+    m_editor.CommitOpenEdit();
+    m_editor.Rows().ChangeRows([](EntryGrid &g) {
+        InverseMarks(g);
+        return 0;
+    });
 }
 
 } // namespace qdm

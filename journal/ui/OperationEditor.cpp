@@ -4,6 +4,7 @@
 #include "core/Session.h"
 #include "core/TextPieces.h"
 #include "core/Win1251.h"
+#include "journal/EntryGridModel.h"
 #include "journal/EntryRows.h"
 #include "journal/JournalAccess.h"
 #include "journal/LongAccountNames.h"
@@ -12,11 +13,9 @@
 #include "journal/OperationKinds.h"
 #include "journal/OperationRequests.h"
 #include "journal/ui/EntryGridEvents.h"
-#include "journal/ui/FilterPanelSource.h"
 #include "link/AccountTitle.h"
 #include "link/RequestLink.h"
 #include "widgets/ControlSearch.h"
-#include "widgets/ControlTag.h"
 #include "widgets/DrawnPicture.h"
 #include "widgets/OwnedControls.h"
 #include "widgets/TMultiline.h"
@@ -37,6 +36,8 @@ namespace {
 constexpr char kPositionButton[] = "PositioninADay";
 constexpr char kDatePicker[] = "OperDateTimePicker";
 constexpr char kBranchButton[] = "ButtonBranch";
+constexpr char kEntryGridName[] = "Mult";
+constexpr char kCommentFieldName[] = "CommentField";
 // Buttons and the date picker: with the grid at the panel's height − 75 and the
 // comment field of 30 below it, the controls fill the panel exactly.
 constexpr int kButtonSize = 22;
@@ -109,7 +110,8 @@ std::pair<QDate, QDate> OperationDateRange(int FirstYear, int SecondYear)
 
 OperationEditor::OperationEditor(Session &S, RequestLink &Link, QWidget &Panel,
                                  OperationKinds &Kinds, QObject *parent)
-    : QObject(parent), m_session(S), m_link(Link), m_panel(Panel), m_kinds(Kinds)
+    : QObject(parent), m_session(S), m_link(Link), m_panel(Panel), m_kinds(Kinds),
+      m_rows(new EntryGridModel(this))
 {
 }
 
@@ -117,32 +119,56 @@ OperationEditor::~OperationEditor() = default;
 
 TMultiline *OperationEditor::Grid() const
 {
-    return qobject_cast<TMultiline *>(FindChildByName(&m_panel, kEntryGridName));
+    return m_grid;
 }
 
 QDateEdit *OperationEditor::DatePicker() const
 {
-    return qobject_cast<QDateEdit *>(FindChildByName(&m_panel, kDatePicker));
+    return m_picker;
 }
 
 QTextEdit *OperationEditor::CommentField() const
 {
-    return qobject_cast<QTextEdit *>(FindChildByName(&m_panel, kCommentFieldName));
+    return m_comment;
 }
 
 QToolButton *OperationEditor::PositionButton() const
 {
-    return qobject_cast<QToolButton *>(FindChildByName(&m_panel, kPositionButton));
+    return m_positionButton;
 }
 
 std::vector<QToolButton *> OperationEditor::BranchButtons() const
 {
     std::vector<QToolButton *> buttons;
-    for (QWidget *w : ChildWidgets(&m_panel))
-        if (auto *b = qobject_cast<QToolButton *>(w);
-            b && b->objectName().startsWith(QLatin1String(kBranchButton)))
-            buttons.push_back(b);
+    for (const Breadcrumb &crumb : m_crumbs)
+        if (crumb.Button)
+            buttons.push_back(crumb.Button);
     return buttons;
+}
+
+JournalFilterSource OperationEditor::FilterSource(const QAbstractButton *Pressed) const
+{
+    JournalFilterSource source;
+    for (const Breadcrumb &crumb : m_crumbs) {
+        if (!crumb.Button)
+            continue;
+        JournalFilterButton b;
+        b.NodeText = crumb.NodeText;
+        b.IsFilterButton = crumb.NodeText == "Фильтр"_w;
+        b.Visible = !crumb.Button->isHidden();
+        source.Buttons.push_back(std::move(b));
+        if (crumb.Button == Pressed)
+            break;
+    }
+    if (m_comment)
+        source.Comment = QStringToWin(m_comment->toPlainText());
+    // The amount column's bounds: its first two rows.
+    if (m_rows->rowCount() > 1 && TrimCopy(m_rows->Cell(1, 0)) == "Сумма"_w) {
+        source.HasAmountColumn = true;
+        source.AmountLow = TrimCopy(m_rows->Cell(1, 1));
+        source.AmountHigh = TrimCopy(m_rows->Cell(1, 2));
+    }
+    return source;
 }
 
 QFont OperationEditor::BoldCanvasFont() const
@@ -196,9 +222,9 @@ void OperationEditor::OpenOperationEditor(const OperationTreeNode *Node,
     FlowLayout(&m_panel, false, 5);
     LoadMultilineColumnWidths();
     SetOwnedVisible(&m_panel, true);
-    for (QToolButton *b : BranchButtons())
-        if (b->property("QuestionLevel").toBool())
-            b->hide();
+    for (const Breadcrumb &crumb : m_crumbs)
+        if (crumb.Question && crumb.Button)
+            crumb.Button->hide();
     m_panel.window()->update();
     emit Opened();
 }
@@ -209,15 +235,23 @@ void OperationEditor::ClearPanel()
     if (focus && m_panel.isAncestorOf(focus))
         focus->clearFocus();
     FreeOwnedComponents(&m_panel);
+    // The freed controls go at the next turn of the event loop; from now on
+    // the editor shows none.
+    m_positionButton = nullptr;
+    m_picker = nullptr;
+    m_crumbs.clear();
+    m_grid = nullptr;
+    m_gridEvents = nullptr;
+    m_comment = nullptr;
+    m_rows->Clear();
     m_kindPath.clear();
-    m_columns.clear();
-    m_rowDates.clear();
     m_dateNote.clear();
 }
 
 bool OperationEditor::eventFilter(QObject *Watched, QEvent *Event)
 {
-    if (Event->type() == QEvent::FocusIn && (Watched == DatePicker() || Watched == CommentField()))
+    if (Event->type() == QEvent::FocusIn && Watched &&
+        (Watched == m_picker.data() || Watched == m_comment.data()))
         m_session.EditorEntered = true;
     return QObject::eventFilter(Watched, Event);
 }
@@ -230,11 +264,12 @@ std::string OperationEditor::TakenDateNote() const
 void OperationEditor::AddPositionButton(int Position)
 {
     auto *b = new QToolButton(&m_panel);
+    m_positionButton = b;
     b->setObjectName(QLatin1String(kPositionButton));
     b->setAutoRaise(true);
     b->setToolTip(WinToQString("Положение в течении дня"_w));
     b->setFixedSize(kButtonSize, kButtonSize);
-    SetTag(b, Position);
+    m_position = Position;
     b->setIcon(PositionIcon(Position));
     b->hide();
     connect(b, &QToolButton::clicked, this, [this, b] { ButtonClick(b); });
@@ -244,6 +279,7 @@ void OperationEditor::AddDatePicker(std::chrono::year_month_day Date, const std:
 {
     m_dateNote = Note;
     auto *picker = new QDateEdit(&m_panel);
+    m_picker = picker;
     picker->setObjectName(QLatin1String(kDatePicker));
     picker->setToolTip(WinToQString("Дата операции"_w));
     picker->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
@@ -282,8 +318,10 @@ void OperationEditor::AddDatePicker(std::chrono::year_month_day Date, const std:
 void OperationEditor::AddBranchButtons(const OperationTreeNode &Node)
 {
     const QFontMetrics bold(BoldCanvasFont());
-    auto button = [this](const QString &name, const QString &caption, const std::string &hint) {
+    auto button = [this](const QString &name, const QString &caption, const std::string &hint,
+                         const std::string &nodeText, bool question) {
         auto *b = new QToolButton(&m_panel);
+        m_crumbs.push_back({b, nodeText, question});
         b->setObjectName(name);
         b->setText(caption);
         b->setCheckable(true);
@@ -295,21 +333,18 @@ void OperationEditor::AddBranchButtons(const OperationTreeNode &Node)
     };
     const QString filter = WinToQString("Фильтр"_w);
     QToolButton *first = button(QString::fromLatin1(kBranchButton) + QLatin1Char('0'), filter,
-                                "Фильтрация по "_w + kDot);
+                                "Фильтрация по "_w + kDot, "Фильтр"_w, false);
     first->setFixedSize(QFontMetrics(m_panel.window()->font()).horizontalAdvance(filter) + 30,
                         kButtonSize);
     std::string path(1, kDot);
     for (const OperationTreeNode *n : LevelsOf(Node)) {
         path += n->Text + kDot;
         const int index = AbsoluteIndex(*m_kinds.Tree(), *n);
-        QToolButton *b = button(QString::fromLatin1(kBranchButton) + QString::number(index),
-                                CaptionOf(n->Text), "Фильтрация по "_w + path);
-        SetTag(b, 2);
-        b->setProperty(kNodeTextProperty, WinToQString(n->Text));
         // A level that asks a question has a hidden button, which takes no
         // room in the row.
         const bool question = n->Record && !n->Record->Info[1].empty();
-        b->setProperty("QuestionLevel", question);
+        QToolButton *b = button(QString::fromLatin1(kBranchButton) + QString::number(index),
+                                CaptionOf(n->Text), "Фильтрация по "_w + path, n->Text, question);
         b->setFixedSize(question ? 0 : bold.horizontalAdvance(WinToQString(n->Text)) + 10 + 8,
                         kButtonSize);
     }
@@ -322,25 +357,21 @@ void OperationEditor::BranchToggled(QToolButton *Button)
         for (QToolButton *b : BranchButtons())
             if (b != Button)
                 b->setChecked(false);
-    emit BranchButtonClicked(Button);
+    emit BranchButtonClicked(Button, FilterSource(Button));
 }
 
 void OperationEditor::AddGrid(const EntryGrid &Grid)
 {
     auto *grid = new TMultiline(&m_panel);
+    m_grid = grid;
     grid->setObjectName(QLatin1String(kEntryGridName));
     grid->hide();
     QFont font = grid->font();
     font.setPointSize(10);
     grid->setFont(font);
     grid->verticalHeader()->hide();
-    grid->setColumnCount(static_cast<int>(Grid.Columns.size()));
-    m_columns = Grid.Columns;
-    for (size_t c = 0; c < Grid.Columns.size(); ++c) {
-        grid->SetGridCell(static_cast<int>(c), 0, Grid.Columns[c].Heading);
-        if (const auto &rec = Grid.Columns[c].Record)
-            grid->SetColumnListRequest(static_cast<int>(c), rec->ListRequest);
-    }
+    m_rows->SetGrid(Grid);
+    grid->setModel(m_rows);
     grid->horizontalHeader()->setDefaultSectionSize(64);
     grid->horizontalHeader()->setMinimumSectionSize(4);
     grid->setColumnWidth(0, 10);
@@ -352,19 +383,18 @@ void OperationEditor::AddGrid(const EntryGrid &Grid)
     grid->resize(m_panel.contentsRect().width() - 15,
                  std::max(m_panel.contentsRect().height() - 75, 100));
     m_gridEvents = new EntryGridEvents(*this, *grid);
-    ShowRows(Grid);
 }
 
 void OperationEditor::AddCommentField(const std::string &Comment)
 {
     auto *edit = new QTextEdit(&m_panel);
+    m_comment = edit;
     edit->setObjectName(QLatin1String(kCommentFieldName));
     edit->setAcceptRichText(false);
     edit->setToolTip(WinToQString("Комментарий"_w));
     edit->setLineWrapMode(QTextEdit::WidgetWidth);
     edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     edit->setTabChangesFocus(true); // Tab moves on, as everywhere in the editor
-    SetTag(edit, 5);
     edit->resize(m_panel.contentsRect().width() - 15, 30);
     edit->setPlainText(WinToQString(ReplaceAllRescan(Comment, "\r\n", "\n")));
     edit->installEventFilter(this);
@@ -381,44 +411,21 @@ void OperationEditor::AskLongNames(EntryGrid &Grid, const std::vector<std::pair<
         ApplyLongNames(Grid, Cells, reply.Answer);
 }
 
-void OperationEditor::ShowRows(const EntryGrid &Grid)
+const std::vector<EntryColumn> &OperationEditor::Columns() const
 {
-    TMultiline *grid = this->Grid();
-    if (!grid)
-        return;
-    m_rowDates = Grid.RowDates;
-    m_rowDates.resize(Grid.Rows.size());
-    const QSignalBlocker quiet(grid);
-    grid->setRowCount(static_cast<int>(Grid.Rows.size()));
-    const int columns = grid->columnCount();
-    for (int r = 1; r <= static_cast<int>(Grid.Rows.size()); ++r)
-        for (int c = 0; c < columns; ++c) {
-            auto *item = new QTableWidgetItem(WinToQString(Grid.Cell(c, r)));
-            const std::string heading = grid->GridCell(c, 0);
-            if (c == 0 || IsReadOnlyEntryColumn(heading))
-                item->setFlags(Qt::NoItemFlags); // never the current cell
-            grid->setItem(r - 1, c, item);
-        }
+    return m_rows->Grid().Columns;
+}
+
+void OperationEditor::CommitOpenEdit() const
+{
+    if (m_gridEvents)
+        m_gridEvents->CommitOpenEdit();
 }
 
 EntryGrid OperationEditor::CurrentGrid() const
 {
-    if (m_gridEvents)
-        m_gridEvents->CommitOpenEdit();
-    EntryGrid g;
-    g.Columns = m_columns;
-    g.RowDates = m_rowDates;
-    const TMultiline *grid = Grid();
-    if (!grid)
-        return g;
-    g.Rows.resize(static_cast<size_t>(grid->rowCount()));
-    for (int r = 1; r <= grid->rowCount(); ++r) {
-        auto &row = g.Rows[static_cast<size_t>(r - 1)];
-        for (int c = 0; c < grid->columnCount(); ++c)
-            row.push_back(grid->GridCell(c, r));
-    }
-    g.RowDates.resize(g.Rows.size());
-    return g;
+    CommitOpenEdit();
+    return m_rows->Grid();
 }
 
 std::chrono::year_month_day OperationEditor::Date() const
@@ -430,8 +437,8 @@ std::chrono::year_month_day OperationEditor::Date() const
 OperationEditorState OperationEditor::State() const
 {
     OperationEditorState e;
-    if (const QToolButton *b = PositionButton())
-        e.Position = Tag(b);
+    if (m_positionButton)
+        e.Position = m_position;
     e.Date = Date();
     e.KindPath = m_kindPath;
     if (const QTextEdit *comment = CommentField())
@@ -441,33 +448,28 @@ OperationEditorState OperationEditor::State() const
 
 void OperationEditor::WriteRowMarks(const std::vector<std::string> &Marks)
 {
-    TMultiline *grid = Grid();
-    if (!grid)
-        return;
-    for (size_t i = 0; i < Marks.size() && static_cast<int>(i) < grid->rowCount(); ++i)
-        grid->SetGridCell(0, static_cast<int>(i) + 1, Marks[i]);
+    for (size_t i = 0; i < Marks.size() && static_cast<int>(i) < m_rows->rowCount(); ++i)
+        m_rows->SetCell(0, static_cast<int>(i) + 1, Marks[i]);
 }
 
 void OperationEditor::ShowRegistered(const std::vector<std::string> &Marks, const std::string &Key)
 {
-    TMultiline *grid = Grid();
-    if (!grid)
+    if (!m_grid)
         return;
     const EntryGrid g = CurrentGrid();
     const int keyColumn = ColumnOf(g, KeyHeading());
     const int operatorColumn = ColumnOf(g, OperatorHeading());
-    for (size_t i = 0; i < Marks.size() && static_cast<int>(i) < grid->rowCount(); ++i) {
+    for (size_t i = 0; i < Marks.size() && static_cast<int>(i) < m_rows->rowCount(); ++i) {
         const std::string &mark = Marks[i];
         if (mark.empty() ||
             !std::all_of(mark.begin(), mark.end(), [](char c) { return c >= '0' && c <= '9'; }))
             continue; // a row left out of the registration
         const int row = static_cast<int>(i) + 1;
         if (keyColumn > 0)
-            grid->SetGridCell(keyColumn, row, Key);
+            m_rows->SetCell(keyColumn, row, Key);
         if (operatorColumn > 0)
-            grid->SetGridCell(operatorColumn, row, m_session.UserName);
+            m_rows->SetCell(operatorColumn, row, m_session.UserName);
     }
-    grid->viewport()->update();
 }
 
 // Every column at least as wide as its widest text, the heading included,
@@ -481,8 +483,7 @@ void OperationEditor::FitColumnsToTexts()
     for (int c = 0; c < grid->columnCount(); ++c) {
         int widest = grid->columnWidth(c);
         for (int r = 0; r <= grid->rowCount(); ++r)
-            widest =
-                std::max(widest, bold.horizontalAdvance(WinToQString(grid->GridCell(c, r))) + 6);
+            widest = std::max(widest, bold.horizontalAdvance(WinToQString(m_rows->Cell(c, r))) + 6);
         grid->setColumnWidth(c, widest);
     }
 }
@@ -504,11 +505,9 @@ void OperationEditor::ButtonClick(QObject *Sender)
         m_session.Dialogs().ShowError("Invalid Sender type");
         return;
     }
-    int tag = Tag(b);
-    if (tag >= -1 && tag <= 1)
-        tag = tag == 1 ? -1 : tag + 1;
-    SetTag(b, tag);
-    b->setIcon(PositionIcon(tag));
+    if (m_position >= -1 && m_position <= 1)
+        m_position = m_position == 1 ? -1 : m_position + 1;
+    b->setIcon(PositionIcon(m_position));
 }
 
 void OperationEditor::OperDateTimePickerChange()

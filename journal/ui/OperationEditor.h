@@ -4,27 +4,32 @@
 // for one operation kind and the operation lines shown.
 //
 // The editor keeps the kind as its path of node texts, never as a node: the
-// tree may be loaded again at any time (journal/OperationKinds.h). What the
-// grid shows is read back as a plain `EntryGrid` (`CurrentGrid`) and the
-// rest of the panel as an `OperationEditorState` (`State`) for composing.
+// tree may be loaded again at any time (journal/OperationKinds.h). The
+// grid's rows live in the editor's `EntryGridModel` (`Rows`), which the grid
+// shows and edits: `CurrentGrid` is that model's `EntryGrid` (an edit still
+// open in a cell written first), the rest of the panel an
+// `OperationEditorState` (`State`) for composing.
 //
 // Joins:
 // * `OpenOperationEditor(node, lines)`: autotrack, the journal jump and the
 //   tree's click and Enter (journal/ui/OperationEditorWindow.h);
 //   `OpenOperation(lines)`: lines whose first names the kind.
-// * `BranchButtonClicked(button)`: the filter and breadcrumb buttons; the
-//   journal's filter (`JournalToolButtonClick`) connects to it and reads the
-//   buttons with `BranchButtons()` (each holds its node's text in the
-//   property "NodeText"; the caption doubles "&").
+// * `BranchButtonClicked(button, source)`: the filter and breadcrumb
+//   buttons, with what the journal's filter is made of (`FilterSource`: the
+//   buttons' node texts up to the pressed one, the comment, the amount
+//   column's bounds); the journal's filter (`JournalToolButtonClick`)
+//   connects to it.
 // * `LoadMultilineColumnWidths()`: at the start of the main window's
 //   relayout (`TForm1::RelayoutStarted`).
 // * `OperSplitterMoved()`: the splitter above the journal.
 // * The grid's lookup lists go through the answer dispatcher when one is
 //   set (`SetDispatcher`); the form list fills the grid through
-//   `TMultiline::SetGridCell` and reads `TMultiline::ColumnListRequest`.
+//   `TMultiline::SetGridCell` (into the model) and reads
+//   `TMultiline::ColumnListRequest`.
 #pragma once
 
 #include "journal/EntryGrid.h"
+#include "journal/JournalFilter.h"
 #include "journal/JournalRequester.h"
 #include "journal/OperationText.h"
 #include "journal/OperationTree.h"
@@ -47,6 +52,7 @@ namespace qdm {
 
 class AnswerDispatcher;
 class EntryGridEvents;
+class EntryGridModel;
 class FormPages;
 class JournalAccess;
 class OperationKinds;
@@ -94,17 +100,21 @@ public:
     QToolButton *PositionButton() const;
     // "ButtonBranch0" (the filter) and the breadcrumbs, in panel order.
     std::vector<QToolButton *> BranchButtons() const;
+    // The journal filter's source with Pressed as the button pressed.
+    JournalFilterSource FilterSource(const QAbstractButton *Pressed) const;
+    // The grid's rows: the one source the grid shows and edits.
+    EntryGridModel &Rows() const { return *m_rows; }
 
     const std::vector<std::string> &KindPath() const { return m_kindPath; }
-    const std::vector<EntryColumn> &Columns() const { return m_columns; }
+    const std::vector<EntryColumn> &Columns() const;
     // The panel is light blue: the reporting year is the first year of the
     // posting interval.
     bool OldYearPanel() const { return m_oldYearPanel; }
 
+    // What is being typed in a cell goes into the rows.
+    void CommitOpenEdit() const;
     // The grid as plain data: headings and records, cells, row dates.
     EntryGrid CurrentGrid() const;
-    // Shows Grid's rows (same columns) in the grid widget.
-    void ShowRows(const EntryGrid &Grid);
     // The rest of the panel for composing.
     OperationEditorState State() const;
     std::chrono::year_month_day Date() const;
@@ -145,7 +155,7 @@ protected:
     bool eventFilter(QObject *Watched, QEvent *Event) override;
 
 signals:
-    void BranchButtonClicked(QAbstractButton *Button);
+    void BranchButtonClicked(QAbstractButton *Button, const JournalFilterSource &Source);
     void Opened();
 
 private:
@@ -168,8 +178,23 @@ private:
     FormPages *m_pages = nullptr;
     JournalAccess *m_journal = nullptr;
     std::vector<std::string> m_kindPath;
-    std::vector<EntryColumn> m_columns;
-    std::vector<std::string> m_rowDates;
+    EntryGridModel *m_rows;
+    // The panel's controls of the open operation; none when none is open.
+    QPointer<QToolButton> m_positionButton;
+    // `Tag` of "PositioninADay": -1 the day's start, 0 within it, 1 its end.
+    int m_position = 0;
+    QPointer<QDateEdit> m_picker;
+    // "ButtonBranch0" ("Фильтр") and one button per level of the kind, with
+    // the node text each stands for; a level that asks a question keeps its
+    // button hidden.
+    struct Breadcrumb {
+        QPointer<QToolButton> Button;
+        std::string NodeText;
+        bool Question = false;
+    };
+    std::vector<Breadcrumb> m_crumbs;
+    QPointer<TMultiline> m_grid;
+    QPointer<QTextEdit> m_comment;
     bool m_oldYearPanel = false;
     std::string m_dateNote;
     QPointer<EntryGridEvents> m_gridEvents;

@@ -25,11 +25,13 @@ namespace {
 // At most this many refused cells are listed in the box; the log has all.
 constexpr std::size_t kListedCells = 20;
 // The first failures each get their box as they happen; the others are
-// gathered into one box at the end, at most this many of them by name.
+// gathered into one box at the end, at most this many of them by name, in
+// at most two lines each, so that the box fits a small screen.
 constexpr int kFailureBoxes = 3;
-constexpr std::size_t kGatheredLines = 15;
-// A path or a reason longer than this is cut in a box (a path cannot wrap).
-constexpr std::size_t kPathChars = 90;
+constexpr std::size_t kGatheredLines = 10;
+constexpr std::size_t kGatheredPathChars = 60;
+constexpr std::size_t kGatheredReasonChars = 60;
+// A reason longer than this is cut in its own box.
 constexpr std::size_t kReasonChars = 300;
 // The run's box shows once the run takes longer than this.
 constexpr int kProgressAfterMs = 500;
@@ -42,6 +44,16 @@ std::string Win(const std::filesystem::path &P)
 std::string Cut(const std::string &S, std::size_t Max)
 {
     return S.size() <= Max ? S : S.substr(0, Max) + "...";
+}
+
+// A long path with its middle left out: the workbook's name at its end
+// tells the most.
+std::string Shortened(const std::string &Path, std::size_t Max)
+{
+    if (Path.size() <= Max)
+        return Path;
+    const std::size_t head = Max / 3;
+    return Path.substr(0, head) + "..." + Path.substr(Path.size() - (Max - head - 3));
 }
 
 // The boxes of the workbooks that failed: the first few as they happen,
@@ -60,7 +72,8 @@ public:
             return;
         }
         if (m_gathered.size() < kGatheredLines)
-            m_gathered.push_back(Cut(Book.Path, kPathChars) + ": " + Cut(Book.Error, kPathChars));
+            m_gathered.push_back(Shortened(Book.Path, kGatheredPathChars) + ": " +
+                                 Cut(Book.Error, kGatheredReasonChars));
         ++m_more;
     }
 
@@ -121,6 +134,26 @@ WorkbookPlaces Places()
     return places;
 }
 
+// The run's box, with "Отмена" to stop it. Stopping takes a moment (the
+// workbook in hand stops at its next rows): the box stays up, and modal,
+// until the run has ended.
+std::unique_ptr<QProgressDialog> ProgressBox(std::atomic<bool> &Stop)
+{
+    auto box = std::make_unique<QProgressDialog>(WinToQString("Заполнение книг..."_w),
+                                                 WinToQString("Отмена"_w), 0, 0);
+    box->setWindowTitle(WinToQString("Заполнение книг Excel"_w));
+    box->setWindowModality(Qt::ApplicationModal);
+    box->setAutoClose(false);
+    box->setAutoReset(false);
+    QProgressDialog *p = box.get();
+    QObject::connect(p, &QProgressDialog::canceled, p, [p, &Stop] {
+        Stop = true;
+        p->setLabelText(WinToQString("Заполнение книг прерывается..."_w));
+        p->setCancelButtonText(QString());
+    });
+    return box;
+}
+
 std::vector<WorkbookOutcome> RunWithProgress(const std::string &ReportCp866, PackageFiller Fill,
                                              FailureBoxes &Boxes)
 {
@@ -128,29 +161,18 @@ std::vector<WorkbookOutcome> RunWithProgress(const std::string &ReportCp866, Pac
     std::atomic<bool> stop{false};
     FailureHandOver handOver;
     std::vector<WorkbookOutcome> outcomes;
-
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QProgressDialog progress(WinToQString("Заполнение книг..."_w), WinToQString("Отмена"_w), 0, 0);
-    progress.setWindowTitle(WinToQString("Заполнение книг Excel"_w));
-    progress.setWindowModality(Qt::ApplicationModal);
-    progress.setMinimumDuration(kProgressAfterMs);
-    // Stopping takes a moment (the workbook in hand ends at its next row):
-    // the box stays up, and modal, until the run has ended.
-    progress.setAutoClose(false);
-    progress.setAutoReset(false);
-    QObject::connect(&progress, &QProgressDialog::canceled, &progress, [&] {
-        stop = true;
-        progress.setLabelText(WinToQString("Заполнение книг прерывается..."_w));
-        progress.setCancelButtonText(QString());
-    });
+    // The failures are shown on this thread, through this object.
+    QObject window;
 
     WorkbookRunHooks hooks;
     hooks.Stop = &stop;
     hooks.Failed = [&](const WorkbookOutcome &Book) {
         QMetaObject::invokeMethod(
-            &progress,
+            &window,
             [&, Book] {
+                QApplication::restoreOverrideCursor();
                 Boxes.Failed(Book);
+                QApplication::setOverrideCursor(Qt::WaitCursor);
                 handOver.Shown();
             },
             Qt::QueuedConnection);
@@ -163,15 +185,19 @@ std::vector<WorkbookOutcome> RunWithProgress(const std::string &ReportCp866, Pac
                      skipped.Reason);
         outcomes = FillWorkbooks(blocks, places, Fill, hooks);
     }));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     QEventLoop loop;
     QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
     QTimer::singleShot(kProgressAfterMs, &loop, [&] { loop.quit(); });
     worker->start();
     // Until the box shows, the user's keys and clicks wait: they must not
-    // reach the main window (a second export) while the run goes on.
+    // reach the main window (a second export) while the run goes on. The box
+    // is made only now, so that it never comes up over a failure's box.
     loop.exec(QEventLoop::ExcludeUserInputEvents);
+    std::unique_ptr<QProgressDialog> progress;
     if (!worker->isFinished()) {
-        progress.show();
+        progress = ProgressBox(stop);
+        progress->show();
         loop.exec();
     }
     if (!worker->isFinished()) {

@@ -478,7 +478,7 @@ TEST_F(EditorCommands, WhatTheUserIsTypingInACellIsTaken)
     form.show();
     Open({IncomeLine()});
     grid().setCurrentCell(0, 1);
-    grid().editItem(grid().item(0, 1));
+    grid().edit(grid().model()->index(0, 1));
     auto *edit = grid().viewport()->findChild<QLineEdit *>();
     ASSERT_NE(edit, nullptr);
     edit->setText(QStringLiteral("333.00"));

@@ -6,10 +6,12 @@
 #ifdef QDM_SERVER_BIN
 
 #include "DemoLogin.h"
+#include "EntryGridSample.h"
 #include "EventLoopWaits.h"
 #include "FormInteractionSupport.h"
 #include "NamedControls.h"
 #include "core/TextPieces.h"
+#include "journal/EntryGridModel.h"
 #include "journal/ui/JournalWindows.h"
 #include "link/Link.h"
 #include "link/LoginSequence.h"
@@ -192,10 +194,9 @@ TEST_F(AgainstServer, EveryKindOfQuestionIsAnsweredAndCarried)
 
     // The entry grid's record travels with the lookup it opens.
     TMultiline grid(form.get());
-    grid.setColumnCount(2);
-    grid.setRowCount(1);
-    grid.SetGridCell(1, 0, "Кредит [КРЕДИТ]"_w);
-    grid.SetColumnListRequest(1, D + "R КРЕДИТ"_w);
+    EntryGridModel rows;
+    rows.SetGrid(test::GridWithLists({{"Кредит [КРЕДИТ]"_w, D + "R КРЕДИТ"_w}}, 1));
+    grid.setModel(&rows);
     grid.SetMarkCol(1);
     S.FormArgs = "MODOKEY   1215------ДЕБЕТ     70        "_w;
     form->Dispatcher().SendAndProcess("R КРЕДИТ"_w, 'R', "TabSheet", &grid, HeaderKind::Form);

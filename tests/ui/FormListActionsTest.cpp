@@ -3,9 +3,11 @@
 // and lookup lists, and function buttons handing their keys to the key map.
 #include "mainwindow/ui/FormListActions.h"
 
+#include "EntryGridSample.h"
 #include "EventLoopWaits.h"
 #include "FormInteractionSupport.h"
 #include "NamedControls.h"
+#include "journal/EntryGridModel.h"
 #include "mainwindow/FormLineCommands.h"
 #include "widgets/ControlTag.h"
 #include "widgets/TMultiline.h"
@@ -228,12 +230,11 @@ TEST_F(FormLists, ALookupFillsItsComboAndClosesOnlyItself)
 TEST_F(FormLists, ALookupFillsTheEntryGridColumnItWasOpenedFor)
 {
     TMultiline grid(&form);
-    grid.setColumnCount(3);
-    grid.setRowCount(2); // data rows 1 and 2
-    grid.SetGridCell(1, 0, "Счет [LOOK]"_w);
-    grid.SetColumnListRequest(1, D + "R LOOK");
-    grid.SetGridCell(2, 0, "Товар [ТОВ]"_w);
-    grid.SetColumnListRequest(2, D + "R ТОВ"_w);
+    EntryGridModel rows;
+    rows.SetGrid(
+        test::GridWithLists({{"Счет [LOOK]"_w, D + "R LOOK"}, {"Товар [ТОВ]"_w, D + "R ТОВ"_w}},
+                            2)); // data rows 1 and 2
+    grid.setModel(&rows);
     answers["R LOOK"] = "50       Касса\r\n51       Банк\r\n"_w;
     auto choose = [&](int row) {
         form.Dispatcher().SendAndProcess("R LOOK", 'R', "TabSheet", &grid, HeaderKind::Form);

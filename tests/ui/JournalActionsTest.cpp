@@ -47,7 +47,7 @@ protected:
     void Press(QToolButton *b)
     {
         b->setChecked(!b->isChecked());
-        journal.Actions().JournalToolButtonClick(b);
+        journal.Actions().JournalToolButtonClick(b, panel->Source(b));
     }
     QColor GridColour() const { return Grid()->palette().color(QPalette::Base); }
     bool JournalTabShows(int image) const

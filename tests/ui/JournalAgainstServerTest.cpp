@@ -142,25 +142,27 @@ TEST_F(JournalAgainstServer, ThePeriodTheOperatorAndTheFiltersChooseTheLines)
     // The editor's breadcrumb buttons: the path, the comment, the amount.
     test::EditorPanelStub path(&editorPanel, {"Касса"}, "");
     path.Buttons[1]->click();
-    journal.Actions().JournalToolButtonClick(path.Buttons[1]);
+    journal.Actions().JournalToolButtonClick(path.Buttons[1], path.Source(path.Buttons[1]));
     EXPECT_EQ(Shown(), (KeyList{"ABAA-002", "ABAA-006", "ABAA-008"}));
     EXPECT_EQ(Reload(), (KeyList{"ABAA-002", "ABAA-006", "ABAA-008"})); // a refresh keeps it
     path.Buttons[1]->click();
-    journal.Actions().JournalToolButtonClick(path.Buttons[1]);
+    journal.Actions().JournalToolButtonClick(path.Buttons[1], path.Source(path.Buttons[1]));
     EXPECT_EQ(Shown().size(), 9u);
     qDeleteAll(editorPanel.findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
 
     test::EditorPanelStub comment(&editorPanel, {}, "зарплат");
     comment.Buttons[0]->click();
-    journal.Actions().JournalToolButtonClick(comment.Buttons[0]);
+    journal.Actions().JournalToolButtonClick(comment.Buttons[0],
+                                             comment.Source(comment.Buttons[0]));
     EXPECT_EQ(Shown(), (KeyList{"ABAA-005", "ABAA-006"}));
     comment.Buttons[0]->click();
-    journal.Actions().JournalToolButtonClick(comment.Buttons[0]);
+    journal.Actions().JournalToolButtonClick(comment.Buttons[0],
+                                             comment.Source(comment.Buttons[0]));
     qDeleteAll(editorPanel.findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
 
     test::EditorPanelStub amount(&editorPanel, {}, "", "30000", "60000");
     amount.Buttons[0]->click();
-    journal.Actions().JournalToolButtonClick(amount.Buttons[0]);
+    journal.Actions().JournalToolButtonClick(amount.Buttons[0], amount.Source(amount.Buttons[0]));
     EXPECT_EQ(Shown(), (KeyList{"ABAA-003", "ABAA-004", "ABAA-007"}));
     EXPECT_TRUE(dialogs.shown().empty()) << ::testing::PrintToString(dialogs.shownTextsUtf8());
 }

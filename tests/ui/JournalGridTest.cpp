@@ -318,6 +318,37 @@ TEST_F(Journal, TheTwoLooksSetTheirColumns)
     EXPECT_EQ(Width(kJournalText), std::max(30, v->width() - others - 30));
 }
 
+// In the table look a row is as tall as the operation text's lines in the
+// cell as it is painted, a pixel narrower than the column (the grid line):
+// also at a width where that pixel takes another line.
+TEST_F(Journal, TableRowsFitTheTextAsThePaintedCellBreaksIt)
+{
+    LoadJournal(JournalText({test::kStockLine}));
+    journal.Grid().ApplyJournalView(false, true);
+    QTableView *v = Grid();
+    const QFontMetrics metrics(v->font());
+    const QString text =
+        v->model()->index(0, kJournalText).data(JournalModel::ShownTextRole).toString();
+    auto linesAt = [&](int w) { return int(WrapCellText(text, metrics, w).size()); };
+    // The window made as wide as puts the text column at a width where the
+    // grid line's pixel takes another line (the column takes what the
+    // grid leaves).
+    int width = v->columnWidth(kJournalText);
+    for (int tries = 0; tries < 8 && linesAt(width) == linesAt(width - 1); ++tries) {
+        int target = width;
+        while (target > 40 && linesAt(target) == linesAt(target - 1))
+            --target;
+        form.resize(form.width() + target - width, form.height());
+        QApplication::processEvents();
+        width = v->columnWidth(kJournalText);
+    }
+    ASSERT_NE(linesAt(width), linesAt(width - 1)) << width;
+    const int lines = linesAt(width - 1);
+    EXPECT_TRUE(RunUntil([&] { return v->rowHeight(0) == lines * metrics.height() + 11; }, 1000))
+        << v->rowHeight(0) << " for " << lines << " lines";
+    EXPECT_EQ(v->visualRect(v->model()->index(0, kJournalText)).width(), width - 1);
+}
+
 // The amount column fits the widest amount of the whole journal from the
 // start, though the rows far out of view are not read; a long word that
 // shows no amount (a zero) does not widen it.

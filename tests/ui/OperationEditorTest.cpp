@@ -58,7 +58,7 @@ TEST_F(OperationEditorTest, OpeningBuildsTheControlsInTheirOrder)
     EXPECT_EQ(names[2], "ButtonBranch0");
     EXPECT_EQ(names[6], "Mult");
     EXPECT_EQ(names[7], "CommentField");
-    EXPECT_EQ(Tag(editor().PositionButton()), 1);
+    EXPECT_EQ(editor().State().Position, 1); // the button's `Tag`
     EXPECT_EQ(editor().DatePicker()->date(), QDate(2026, 11, 12));
     EXPECT_EQ(editor().CommentField()->toPlainText(), QStringLiteral("ab\ncd"));
     // Breadcrumbs: the filter, then each level; a question level is hidden.
@@ -76,9 +76,9 @@ TEST_F(OperationEditorTest, OpeningBuildsTheControlsInTheirOrder)
     ASSERT_EQ(grid().rowCount(), 1);
     EXPECT_EQ(Cell(2, 1), "Основной");
     EXPECT_EQ(Cell(6, 1), "ABAA-003");
-    EXPECT_EQ(grid().item(0, 6)->flags() & Qt::ItemIsEnabled, Qt::NoItemFlags);
-    EXPECT_EQ(grid().item(0, 5)->flags() & Qt::ItemIsEnabled, Qt::NoItemFlags);
-    EXPECT_NE(grid().item(0, 3)->flags() & Qt::ItemIsEditable, Qt::NoItemFlags);
+    EXPECT_EQ(grid().model()->index(0, 6).flags() & Qt::ItemIsEnabled, Qt::NoItemFlags);
+    EXPECT_EQ(grid().model()->index(0, 5).flags() & Qt::ItemIsEnabled, Qt::NoItemFlags);
+    EXPECT_NE(grid().model()->index(0, 3).flags() & Qt::ItemIsEditable, Qt::NoItemFlags);
     EXPECT_EQ(WinToUtf8(grid().ColumnListRequest(3)), "·R ДЕБЕТ");
     // Widths measured bold leave the window's own font as it was.
     EXPECT_FALSE(form.font().bold());
@@ -165,10 +165,10 @@ TEST_F(OperationEditorTest, ThePositionButtonCycles)
 {
     Open({Wire("O PD=-1 DC=05 MC=03 1·Касса·Приход наличных·^50·^51···")});
     QToolButton *b = editor().PositionButton();
-    std::vector<int> tags{Tag(b)};
+    std::vector<int> tags{editor().State().Position};
     for (int i = 0; i < 3; ++i) {
         b->click();
-        tags.push_back(Tag(b));
+        tags.push_back(editor().State().Position);
     }
     EXPECT_EQ(tags, (std::vector<int>{-1, 0, 1, -1}));
     editor().ButtonClick(editor().Grid());
@@ -180,11 +180,11 @@ TEST_F(OperationEditorTest, AnAmpersandShowsAsItselfOnButtonsAndInCells)
     kinds.Load(Wire("План|>A&B|>>Вид|>>>#$|>>>#СЧЕТ·1·|"));
     Open({Wire("O PD=0 DC=1 MC=2 5·A&B·Вид·^X&Y···")});
     EXPECT_EQ(editor().BranchButtons()[1]->text(), QStringLiteral("A&&B"));
-    EXPECT_EQ(editor().BranchButtons()[1]->property("NodeText").toString(), QStringLiteral("A&B"));
+    EXPECT_EQ(editor().FilterSource(editor().BranchButtons()[1]).Buttons[1].NodeText, "A&B");
     EXPECT_EQ(Cell(2, 1), "X&Y");
     // The cell is painted with its "&": wider ink than the same cell without it.
     auto ink = [this](const QString &text) {
-        grid().item(0, 2)->setText(text);
+        grid().model()->setData(grid().model()->index(0, 2), text);
         grid().setColumnWidth(2, 200);
         QImage image(200, 30, QImage::Format_RGB32);
         image.fill(Qt::white);

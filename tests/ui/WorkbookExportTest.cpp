@@ -162,7 +162,7 @@ TEST_F(WorkbookExport, ManyFailingWorkbooksGiveAFewBoxesAndThenOneList)
                          0),
               0u)
         << list;
-    EXPECT_NE(list.find("... и еще 182 (все названы в журнале qdm.log.txt)"), std::string::npos)
+    EXPECT_NE(list.find("... и еще 187 (все названы в журнале qdm.log.txt)"), std::string::npos)
         << list;
     int lines = 0;
     std::size_t longest = 0;
@@ -173,8 +173,12 @@ TEST_F(WorkbookExport, ManyFailingWorkbooksGiveAFewBoxesAndThenOneList)
         longest = std::max<std::size_t>(longest,
                                         QString::fromStdString(list.substr(at, end - at)).size());
     }
-    EXPECT_LE(lines, 20);
-    EXPECT_LE(longest, 200u);
+    EXPECT_LE(lines, 13);
+    EXPECT_LE(longest, 130u);
+    // The long path keeps its start and its end, the workbook's name.
+    EXPECT_NE(list.find("\r\nC:\\NONE\\NNNN"), std::string::npos) << list;
+    EXPECT_NE(list.find("NNNN...NNNN"), std::string::npos) << list;
+    EXPECT_NE(list.find("NNNN5.XLSX: нет файла "), std::string::npos) << list;
     const std::string log = WinToQString(ReadFileBytes(QdmLogPath())).toStdString();
     EXPECT_NE(log.find("N199.XLSX: нет файла"), std::string::npos);
 }
