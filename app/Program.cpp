@@ -45,7 +45,7 @@
 #include <QApplication>
 #include <QStyle>
 #include <QTableView>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <memory>
 #include <string>
 

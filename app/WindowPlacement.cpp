@@ -6,7 +6,7 @@
 #include "mainwindow/ui/TForm1.h"
 
 #include <QTableView>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace qdm {
 

@@ -1,13 +1,12 @@
 // The tree of operation kinds as a plain model: nodes with their captions,
 // images and records (`TLeaf`), and the lookups on it.
 //
-// The window layer copies this model into `TreeView1` (caption, image, the
-// node's address as item data) after every load and keeps the model itself
-// as the one source of the records: the editor, the journal and the
-// composition look nodes up here, never through tree items. A reload
-// replaces the whole model, so a pointer to a node is valid only until the
-// next load; code that keeps one across events keeps the path instead and
-// looks the node up again.
+// `TreeView1` shows this tree through an item model
+// (journal/OperationTreeModel.h), and the tree itself is the one source of
+// the records: the editor, the journal and the composition look nodes up
+// here, never through the view. A reload replaces the whole tree, so a bare
+// pointer to a node is valid only until the next load; code that keeps one
+// across events keeps an `OperationNodeRef` or the path.
 //
 // Texts are Windows-1251.
 #pragma once

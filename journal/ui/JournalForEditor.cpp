@@ -4,7 +4,7 @@
 #include "widgets/CommandActions.h"
 
 #include <QAction>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace qdm {
 
@@ -22,8 +22,9 @@ void JournalForEditor::SelectKind(const std::vector<std::string> &KindPath)
 {
     const OperationTree *tree = Tree();
     const OperationTreeNode *node = tree ? FindNodeByTexts(*tree, KindPath) : nullptr;
-    if (QTreeWidgetItem *item = m_windows.Tree().ItemOfNode(node))
-        m_windows.Tree().View()->setCurrentItem(item);
+    const QModelIndex item = m_windows.Tree().IndexOf(node);
+    if (item.isValid())
+        m_windows.Tree().View()->setCurrentIndex(item);
 }
 
 std::vector<std::string> JournalForEditor::CollectJournalLines() const

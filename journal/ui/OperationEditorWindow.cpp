@@ -15,7 +15,7 @@
 #include <QAction>
 #include <QKeyEvent>
 #include <QTableView>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace qdm {
 
@@ -91,19 +91,18 @@ void OperationEditorWindow::JoinJournalWindows(JournalWindows &Journal)
             });
     connect(m_editor, &OperationEditor::BranchButtonClicked, &Journal.Actions(),
             &JournalActions::JournalToolButtonClick);
-    QTreeWidget *tree = Journal.Tree().View();
-    connect(tree, &QTreeWidget::itemClicked, this,
-            [this](QTreeWidgetItem *item, int) { OpenTreeItem(item); });
+    QTreeView *tree = Journal.Tree().View();
+    connect(tree, &QTreeView::clicked, this, &OperationEditorWindow::OpenTreeItem);
     tree->installEventFilter(this);
 }
 
 bool OperationEditorWindow::eventFilter(QObject *Watched, QEvent *Event)
 {
-    QTreeWidget *tree = m_journalWindows ? m_journalWindows->Tree().View() : nullptr;
+    QTreeView *tree = m_journalWindows ? m_journalWindows->Tree().View() : nullptr;
     if (tree && Watched == tree && Event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(Event)->key();
         // A kind chosen with the keyboard: the typing goes on in the grid.
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && OpenTreeItem(tree->currentItem()))
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && OpenTreeItem(tree->currentIndex()))
             m_editor->Grid()->setFocus(Qt::TabFocusReason);
     }
     return false;
@@ -114,11 +113,11 @@ bool OperationEditorWindow::eventFilter(QObject *Watched, QEvent *Event)
 // kind opens as a new operation of one empty row, dated today. A node with
 // children is a group of kinds, which the click or Enter only opens or
 // closes in the tree. True when the editor shows a grid.
-bool OperationEditorWindow::OpenTreeItem(QTreeWidgetItem *Item)
+bool OperationEditorWindow::OpenTreeItem(const QModelIndex &Item)
 {
-    if (!m_journalWindows || !Item || Item->childCount() > 0)
+    if (!m_journalWindows || !Item.isValid() || Item.model()->hasChildren(Item))
         return false;
-    const OperationNodeRef node = m_journalWindows->Tree().NodeOfItem(Item);
+    const OperationNodeRef node = m_journalWindows->Tree().NodeOf(Item);
     std::vector<std::string> lines = m_sources->CollectJournalLines();
     const bool empty = lines.empty();
     if (empty)

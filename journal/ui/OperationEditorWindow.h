@@ -17,7 +17,7 @@
 #include <QPointer>
 #include <memory>
 
-class QTreeWidgetItem;
+class QModelIndex;
 class QWidget;
 
 namespace qdm {
@@ -76,7 +76,7 @@ protected:
 private:
     void Build(const EditorServices &Services, OperationKinds &Kinds, JournalAccess &Journal);
     void JoinJournalWindows(JournalWindows &Journal);
-    bool OpenTreeItem(QTreeWidgetItem *Item);
+    bool OpenTreeItem(const QModelIndex &Item);
     void ChainPanelFocus();
 
     CommandActions &m_actions;

@@ -1,32 +1,25 @@
 #include "journal/ui/OperationTreeKeys.h"
 
 #include "journal/ui/OperationTreeView.h"
-#include "widgets/TreeIcons.h"
 
 #include <QKeyEvent>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace qdm {
-namespace {
-
-constexpr int kOpenedImage = 3;
-constexpr int kClosedImage = 0;
-
-} // namespace
 
 OperationTreeKeys::OperationTreeKeys(OperationTreeView &Tree, QObject *parent)
     : QObject(parent), m_tree(Tree)
 {
-    QTreeWidget *view = Tree.View();
+    QTreeView *view = Tree.View();
     view->setEditTriggers(QAbstractItemView::NoEditTriggers); // `TreeView1Editing`
     view->installEventFilter(this);
-    connect(view, &QTreeWidget::itemExpanded, this, &OperationTreeKeys::TreeView1Expanded);
-    connect(view, &QTreeWidget::itemCollapsed, this, &OperationTreeKeys::TreeView1Collapsed);
+    connect(view, &QTreeView::expanded, this, &OperationTreeKeys::TreeView1Expanded);
+    connect(view, &QTreeView::collapsed, this, &OperationTreeKeys::TreeView1Collapsed);
 }
 
 OperationTreeKeys::~OperationTreeKeys()
 {
-    if (QTreeWidget *view = m_tree.View())
+    if (QTreeView *view = m_tree.View())
         view->removeEventFilter(this);
 }
 
@@ -41,29 +34,22 @@ void OperationTreeKeys::TreeView1KeyDown(int QtKey)
 {
     if (QtKey != Qt::Key_Return && QtKey != Qt::Key_Enter)
         return;
-    QTreeWidgetItem *item = m_tree.View()->currentItem();
-    if (!item)
-        return;
-    item->setExpanded(!item->isExpanded());
-}
-
-void OperationTreeKeys::TreeView1Expanded(QTreeWidgetItem *Item)
-{
-    SetImage(Item, kOpenedImage);
-}
-
-void OperationTreeKeys::TreeView1Collapsed(QTreeWidgetItem *Item)
-{
-    SetImage(Item, kClosedImage);
+    QTreeView *view = m_tree.View();
+    const QModelIndex item = view->currentIndex();
+    if (item.isValid())
+        view->setExpanded(item, !view->isExpanded(item));
 }
 
 // A deeper node keeps its image; the window is repainted after the change.
-void OperationTreeKeys::SetImage(QTreeWidgetItem *Item, int Image)
+void OperationTreeKeys::TreeView1Expanded(const QModelIndex &Item)
 {
-    const OperationNodeRef node = m_tree.NodeOfItem(Item);
-    if (!node || node->ImageIndex == kTreeImageDeeper)
-        return;
-    Item->setIcon(0, TreeIcon(Image));
+    m_tree.ShowExpanded(Item, true);
+    m_tree.View()->window()->update();
+}
+
+void OperationTreeKeys::TreeView1Collapsed(const QModelIndex &Item)
+{
+    m_tree.ShowExpanded(Item, false);
     m_tree.View()->window()->update();
 }
 

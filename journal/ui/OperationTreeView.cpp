@@ -3,29 +3,45 @@
 #include "core/Session.h"
 #include "core/Win1251.h"
 #include "journal/OperationTreeLoader.h"
+#include "journal/OperationTreeModel.h"
 #include "widgets/ScreenFonts.h"
 #include "widgets/TreeIcons.h"
 
-#include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
-#include <functional>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QTreeView>
 
 namespace qdm {
 
 namespace {
 
-constexpr int kNodeIndexRole = Qt::UserRole + 1;
 constexpr int kTreeStatusPanel = 3;
 
 } // namespace
 
+// The model's items with their pictures: the image number of each item as
+// the picture of `TreeIcons`.
+class OperationTreeView::Pictures : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex &Index, int Role) const override
+    {
+        if (Role != Qt::DecorationRole)
+            return QIdentityProxyModel::data(Index, Role);
+        const QVariant image = QIdentityProxyModel::data(Index, OperationTreeModel::ImageIndexRole);
+        return image.isValid() ? QVariant(TreeIcon(image.toInt())) : QVariant();
+    }
+};
+
 OperationTreeView::OperationTreeView(Session &S, QObject *parent)
-    : QObject(parent), m_session(S), m_view(new QTreeWidget),
-      m_tree(std::make_shared<const OperationTree>())
+    : QObject(parent), m_session(S), m_view(new QTreeView), m_model(new OperationTreeModel(this)),
+      m_pictures(new Pictures(this))
 {
+    m_pictures->setSourceModel(m_model);
     m_view->setObjectName(QStringLiteral("TreeView1"));
     m_view->setHeaderHidden(true);
     m_view->setIndentation(19);
+    m_view->setModel(m_pictures);
 }
 
 OperationTreeView::~OperationTreeView()
@@ -35,46 +51,30 @@ OperationTreeView::~OperationTreeView()
         delete m_view;
 }
 
-QTreeWidget *OperationTreeView::View() const
+QTreeView *OperationTreeView::View() const
 {
     return m_view;
+}
+
+const std::shared_ptr<const OperationTree> &OperationTreeView::Tree() const
+{
+    return m_model->Tree();
 }
 
 void OperationTreeView::LoadOperationTree(const std::string &Answer)
 {
     TreeLoadResult r = qdm::LoadOperationTree(Answer);
     LogTreeLoadWarnings(r);
-    m_tree = std::make_shared<const OperationTree>(std::move(r.Tree));
-    Fill();
+    m_model->SetTree(std::make_shared<const OperationTree>(std::move(r.Tree)));
     if (!r.Ok) {
         m_session.Dialogs().ShowError(r.ErrorText);
     } else {
         m_session.ShowStatus(r.StatusText, kTreeStatusPanel);
-        if (m_view && m_view->topLevelItemCount() > 0)
-            m_view->topLevelItem(0)->setExpanded(true);
+        if (m_view)
+            m_view->expand(IndexOf(Tree()->Root()));
         WidenForHotKeys(r.LongestHotKey);
     }
     emit TreeLoaded();
-}
-
-// Every item anew from the model; an item keeps its node's index.
-void OperationTreeView::Fill()
-{
-    m_nodes.clear();
-    if (!m_view)
-        return;
-    m_view->clear();
-    std::function<void(const OperationTreeNode &, QTreeWidgetItem *)> add =
-        [&](const OperationTreeNode &node, QTreeWidgetItem *item) {
-            item->setText(0, WinToQString(node.Text));
-            item->setIcon(0, TreeIcon(node.ImageIndex));
-            item->setData(0, kNodeIndexRole, static_cast<int>(m_nodes.size()));
-            m_nodes.push_back(&node);
-            for (const auto &child : node.Children)
-                add(*child, new QTreeWidgetItem(item));
-        };
-    for (const auto &top : m_tree->TopLevel())
-        add(*top, new QTreeWidgetItem(m_view));
 }
 
 void OperationTreeView::WidenForHotKeys(const std::string &Longest)
@@ -84,36 +84,27 @@ void OperationTreeView::WidenForHotKeys(const std::string &Longest)
     emit WidthWanted(TextWidthForFont(m_view->font(), Longest) + m_view->indentation() + 120);
 }
 
-OperationNodeRef OperationTreeView::NodeOfItem(const QTreeWidgetItem *Item) const
+OperationNodeRef OperationTreeView::NodeOf(const QModelIndex &Index) const
 {
-    if (!Item || !m_view || Item->treeWidget() != m_view)
+    if (Index.model() != m_pictures)
         return nullptr;
-    const QVariant v = Item->data(0, kNodeIndexRole);
-    if (!v.isValid())
-        return nullptr;
-    const int index = v.toInt();
-    if (index < 0 || index >= static_cast<int>(m_nodes.size()))
-        return nullptr;
-    return NodeRefOf(m_tree, m_nodes[static_cast<size_t>(index)]);
+    return m_model->NodeOf(m_pictures->mapToSource(Index));
 }
 
-QTreeWidgetItem *OperationTreeView::ItemOfNode(const OperationTreeNode *Node) const
+QModelIndex OperationTreeView::IndexOf(const OperationTreeNode *Node) const
 {
-    if (!Node || !m_view)
-        return nullptr;
-    for (QTreeWidgetItemIterator it(m_view); *it; ++it) {
-        const QVariant v = (*it)->data(0, kNodeIndexRole);
-        const int index = v.isValid() ? v.toInt() : -1;
-        if (index >= 0 && index < static_cast<int>(m_nodes.size()) &&
-            m_nodes[static_cast<size_t>(index)] == Node)
-            return *it;
-    }
-    return nullptr;
+    return m_pictures->mapFromSource(m_model->IndexOf(Node));
 }
 
 OperationNodeRef OperationTreeView::FindNodeByPath(const std::string &Path) const
 {
-    return NodeRefOf(m_tree, FindTreeNodeByPath(*m_tree, Path));
+    return NodeRefOf(Tree(), FindTreeNodeByPath(*Tree(), Path));
+}
+
+void OperationTreeView::ShowExpanded(const QModelIndex &Item, bool Expanded)
+{
+    if (Item.model() == m_pictures)
+        m_model->SetExpanded(m_pictures->mapToSource(Item), Expanded);
 }
 
 void OperationTreeView::CollapseAndSelect(const OperationTreeNode *Node)
@@ -121,13 +112,13 @@ void OperationTreeView::CollapseAndSelect(const OperationTreeNode *Node)
     if (!m_view)
         return;
     m_view->collapseAll();
-    QTreeWidgetItem *item = ItemOfNode(Node);
-    if (!item)
+    const QModelIndex item = IndexOf(Node);
+    if (!item.isValid())
         return;
-    for (QTreeWidgetItem *p = item->parent(); p; p = p->parent())
-        p->setExpanded(true);
-    m_view->setCurrentItem(item);
-    m_view->scrollToItem(item);
+    for (QModelIndex p = item.parent(); p.isValid(); p = p.parent())
+        m_view->expand(p);
+    m_view->setCurrentIndex(item);
+    m_view->scrollTo(item);
 }
 
 } // namespace qdm

@@ -15,8 +15,7 @@
 #include <QKeyEvent>
 #include <QTextEdit>
 #include <QToolButton>
-#include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
+#include <QTreeView>
 
 using namespace qdm;
 using namespace qdm::test;
@@ -33,13 +32,6 @@ protected:
         link.sent.clear();
     }
     OperationEditor &editor() { return window.Editor(); }
-    QTreeWidgetItem *ItemNamed(const char *utf8)
-    {
-        for (QTreeWidgetItemIterator it(test::Named<QTreeWidget>(form, "TreeView1")); *it; ++it)
-            if (QStringToWin((*it)->text(0)) == Utf8ToWin(utf8))
-                return *it;
-        return nullptr;
-    }
 
     OperationEditorWindow window{Services(), journal};
 };
@@ -55,24 +47,23 @@ TEST_F(EditorJoins, AutotrackOpensTheCurrentRowsOperation)
     EXPECT_EQ(editor().KindPath().back(), "Поступление товара"_w);
     EXPECT_EQ(editor().Grid()->GridCell(editor().Grid()->columnCount() - 1, 1), "ABAA-002");
     // The tree shows the kind.
-    ASSERT_NE(test::Named<QTreeWidget>(form, "TreeView1")->currentItem(), nullptr);
-    EXPECT_EQ(QStringToWin(test::Named<QTreeWidget>(form, "TreeView1")->currentItem()->text(0)),
-              "Поступление товара"_w);
+    ASSERT_TRUE(TreeView()->currentIndex().isValid());
+    EXPECT_EQ(TextOf(TreeView()->currentIndex()), "Поступление товара");
 }
 
 TEST_F(EditorJoins, AClickOrEnterOnAKindOpensTheJournalsLinesOnIt)
 {
     journal.Grid().SetCurrentRow(0);
-    QTreeWidgetItem *item = ItemNamed("Приход наличных");
-    ASSERT_NE(item, nullptr);
-    emit test::Named<QTreeWidget>(form, "TreeView1")->itemClicked(item, 0);
+    const QModelIndex item = ItemNamed("Приход наличных");
+    ASSERT_TRUE(item.isValid());
+    emit TreeView()->clicked(item);
     ASSERT_NE(editor().Grid(), nullptr);
     EXPECT_EQ(editor().KindPath().back(), "Приход наличных"_w);
     EXPECT_EQ(editor().Grid()->GridCell(2, 1), "50");
     // Enter on another kind: the same lines on that kind.
-    test::Named<QTreeWidget>(form, "TreeView1")->setCurrentItem(ItemNamed("Начисление"));
+    TreeView()->setCurrentIndex(ItemNamed("Начисление"));
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QApplication::sendEvent(test::Named<QTreeWidget>(form, "TreeView1"), &enter);
+    QApplication::sendEvent(TreeView(), &enter);
     EXPECT_EQ(editor().KindPath().back(), "Начисление"_w);
 }
 
@@ -80,14 +71,14 @@ TEST_F(EditorJoins, AClickOrEnterOnAKindOpensTheJournalsLinesOnIt)
 TEST_F(EditorJoins, ANodeWithChildrenOpensNoEditor)
 {
     journal.Grid().SetCurrentRow(0);
-    QTreeWidgetItem *cash = ItemNamed("Касса");
-    ASSERT_NE(cash, nullptr);
-    ASSERT_GT(cash->childCount(), 0);
-    emit test::Named<QTreeWidget>(form, "TreeView1")->itemClicked(cash, 0);
+    const QModelIndex cash = ItemNamed("Касса");
+    ASSERT_TRUE(cash.isValid());
+    ASSERT_GT(TreeView()->model()->rowCount(cash), 0);
+    emit TreeView()->clicked(cash);
     EXPECT_EQ(editor().Grid(), nullptr);
-    test::Named<QTreeWidget>(form, "TreeView1")->setCurrentItem(cash);
+    TreeView()->setCurrentIndex(cash);
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QApplication::sendEvent(test::Named<QTreeWidget>(form, "TreeView1"), &enter);
+    QApplication::sendEvent(TreeView(), &enter);
     EXPECT_EQ(editor().Grid(), nullptr);
 }
 
@@ -100,9 +91,9 @@ TEST_F(EditorJoins, TheKeyboardReachesANewOperationFromTheTree)
     form.show();
     QApplication::setActiveWindow(&form);
     LoadJournal(JournalText({}));
-    QTreeWidget *tree = test::Named<QTreeWidget>(form, "TreeView1");
+    QTreeView *tree = TreeView();
     tree->setFocus();
-    tree->setCurrentItem(ItemNamed("Приход наличных"));
+    tree->setCurrentIndex(ItemNamed("Приход наличных"));
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(tree, &enter);
     TMultiline *grid = editor().Grid();

@@ -3,32 +3,18 @@
 // model.
 #include "EntryGridSample.h"
 #include "EventLoopWaits.h"
+#include "PaintCounter.h"
 #include "core/Win1251.h"
 #include "journal/EntryGridModel.h"
 #include "journal/EntryRows.h"
 #include "widgets/TMultiline.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <gtest/gtest.h>
 
 using namespace qdm;
 
 namespace {
-
-// Counts the paints of a widget.
-class Paints : public QObject {
-public:
-    explicit Paints(QWidget *W) { W->installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *E) override
-    {
-        count += E->type() == QEvent::Paint;
-        return false;
-    }
-};
 
 class EntryGridView : public ::testing::Test {
 protected:
@@ -43,7 +29,7 @@ protected:
     }
     EntryGridModel rows;
     TMultiline grid;
-    Paints paints{grid.viewport()};
+    test::PaintCounter paints{grid.viewport()};
 };
 
 } // namespace

@@ -12,7 +12,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 using namespace qdm;
 using qdm::test::Wire;
@@ -158,9 +158,8 @@ TEST_F(Actions, AutotrackOpensTheChosenRowsOperationAfterHalfASecond)
     EXPECT_EQ(S.CurrentOperationKey, "ABAA-002");
     EXPECT_FALSE(timer->isActive());
     // The tree shows the kind.
-    ASSERT_NE(test::Named<QTreeWidget>(form, "TreeView1")->currentItem(), nullptr);
-    EXPECT_EQ(journal.Tree().NodeOfItem(test::Named<QTreeWidget>(form, "TreeView1")->currentItem()),
-              chosen[0].node);
+    ASSERT_TRUE(TreeView()->currentIndex().isValid());
+    EXPECT_EQ(journal.Tree().NodeOf(TreeView()->currentIndex()), chosen[0].node);
 
     // The operation already open is not opened again.
     ClickRow(1);

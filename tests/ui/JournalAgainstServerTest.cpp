@@ -30,7 +30,7 @@
 #include <QSplitter>
 #include <QTableView>
 #include <QTextEdit>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
@@ -115,11 +115,12 @@ using KeyList = std::vector<std::string>;
 TEST_F(JournalAgainstServer, AfterTheLoginTheTreeAndTheJournalFill)
 {
     LogIn();
-    QTreeWidget *tree = test::Named<QTreeWidget>(form, "TreeView1");
-    ASSERT_EQ(tree->topLevelItemCount(), 2);
-    EXPECT_EQ(WinToUtf8(QStringToWin(tree->topLevelItem(0)->text(0))), "План видов операций");
-    EXPECT_TRUE(tree->topLevelItem(0)->isExpanded());
-    EXPECT_EQ(tree->topLevelItem(1)->childCount(), 4); // the demo's hot keys
+    QTreeView *tree = test::Named<QTreeView>(form, "TreeView1");
+    const QAbstractItemModel *items = tree->model();
+    ASSERT_EQ(items->rowCount(), 2);
+    EXPECT_EQ(WinToUtf8(QStringToWin(items->index(0, 0).data().toString())), "План видов операций");
+    EXPECT_TRUE(tree->isExpanded(items->index(0, 0)));
+    EXPECT_EQ(items->rowCount(items->index(1, 0)), 4); // the demo's hot keys
     EXPECT_FALSE(journal.Tree().empty());
     EXPECT_GE(test::Named<QSplitter>(form, "Splitter1")->sizes().value(0), 200);
     // The journal of the login's day.

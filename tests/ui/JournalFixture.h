@@ -19,10 +19,12 @@
 #include "widgets/CommandActions.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTableView>
 #include <QTimer>
+#include <QTreeView>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -81,6 +83,29 @@ protected:
         form.Dispatcher().ProcessServerAnswer(Cmd("J O"), answer, 'J', "J", nullptr, outcome);
     }
     QTableView *Grid() const { return test::Named<QTableView>(form, "StringGrid1"); }
+    // The tree of kinds `TreeView1` and its items.
+    QTreeView *TreeView() const { return test::Named<QTreeView>(form, "TreeView1"); }
+    // The first item, depth first, whose text is Utf8; invalid when none.
+    QModelIndex ItemNamed(const char *Utf8, const QModelIndex &Parent = {}) const
+    {
+        const QAbstractItemModel *m = TreeView()->model();
+        for (int i = 0; i < m->rowCount(Parent); ++i) {
+            const QModelIndex item = m->index(i, 0, Parent);
+            if (TextOf(item) == Utf8)
+                return item;
+            if (const QModelIndex inner = ItemNamed(Utf8, item); inner.isValid())
+                return inner;
+        }
+        return {};
+    }
+    static std::string TextOf(const QModelIndex &Item)
+    {
+        return WinToUtf8(QStringToWin(Item.data().toString()));
+    }
+    static QIcon IconOf(const QModelIndex &Item)
+    {
+        return Item.data(Qt::DecorationRole).value<QIcon>();
+    }
     // The editor's own panel in the place of the bare one.
     void PlaceEditorWindow(OperationEditorWindow &Editor)
     {

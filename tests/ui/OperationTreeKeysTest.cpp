@@ -7,7 +7,7 @@
 #include "widgets/TreeIcons.h"
 
 #include <QKeyEvent>
-#include <QTreeWidget>
+#include <QTreeView>
 
 using namespace qdm;
 
@@ -20,27 +20,22 @@ protected:
         form.ShowOperationTree(true);
         LoadTree();
     }
-    QTreeWidgetItem *Item(std::initializer_list<const char *> path) const
+    QModelIndex Item(std::initializer_list<const char *> path) const
     {
-        QTreeWidgetItem *item = test::Named<QTreeWidget>(form, "TreeView1")->topLevelItem(0);
-        for (const char *name : path) {
-            QTreeWidgetItem *next = nullptr;
-            for (int i = 0; item && i < item->childCount(); ++i)
-                if (QStringToWin(item->child(i)->text(0)) == Utf8ToWin(name))
-                    next = item->child(i);
-            item = next;
-        }
+        QModelIndex item = TreeView()->model()->index(0, 0);
+        for (const char *name : path)
+            item = ItemNamed(name, item);
         return item;
     }
-    void Enter(QTreeWidgetItem *item)
+    void Enter(const QModelIndex &item)
     {
-        test::Named<QTreeWidget>(form, "TreeView1")->setCurrentItem(item);
+        TreeView()->setCurrentIndex(item);
         QKeyEvent e(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-        QApplication::sendEvent(test::Named<QTreeWidget>(form, "TreeView1"), &e);
+        QApplication::sendEvent(TreeView(), &e);
     }
-    static bool Shows(QTreeWidgetItem *item, int image)
+    static bool Shows(const QModelIndex &item, int image)
     {
-        return item->icon(0).pixmap(16).toImage() == TreeIcon(image).pixmap(16).toImage();
+        return IconOf(item).pixmap(16).toImage() == TreeIcon(image).pixmap(16).toImage();
     }
 
     OperationTreeKeys keys{journal.Tree()};
@@ -50,27 +45,26 @@ protected:
 
 TEST_F(TreeKeys, EnterOpensAndClosesANodeWithItsImage)
 {
-    QTreeWidgetItem *cash = Item({"Касса"});
-    ASSERT_NE(cash, nullptr);
+    const QModelIndex cash = Item({"Касса"});
+    ASSERT_TRUE(cash.isValid());
     Enter(cash);
-    EXPECT_TRUE(cash->isExpanded());
+    EXPECT_TRUE(TreeView()->isExpanded(cash));
     EXPECT_TRUE(Shows(cash, 3));
     Enter(cash);
-    EXPECT_FALSE(cash->isExpanded());
+    EXPECT_FALSE(TreeView()->isExpanded(cash));
     EXPECT_TRUE(Shows(cash, 0));
 
     // A deeper node keeps its image when it opens.
-    QTreeWidgetItem *stock = Item({"Склад"});
-    ASSERT_NE(stock, nullptr);
-    ASSERT_GT(stock->childCount(), 0);
-    QTreeWidgetItem *deeper = stock->child(0);
-    const QImage before = deeper->icon(0).pixmap(16).toImage();
-    deeper->setExpanded(true);
-    EXPECT_EQ(deeper->icon(0).pixmap(16).toImage(), before);
+    const QModelIndex stock = Item({"Склад"});
+    ASSERT_TRUE(stock.isValid());
+    ASSERT_GT(stock.model()->rowCount(stock), 0);
+    const QModelIndex deeper = stock.model()->index(0, 0, stock);
+    const QImage before = IconOf(deeper).pixmap(16).toImage();
+    TreeView()->expand(deeper);
+    EXPECT_EQ(IconOf(deeper).pixmap(16).toImage(), before);
 }
 
 TEST_F(TreeKeys, NoLabelIsEdited)
 {
-    EXPECT_EQ(test::Named<QTreeWidget>(form, "TreeView1")->editTriggers(),
-              QAbstractItemView::NoEditTriggers);
+    EXPECT_EQ(TreeView()->editTriggers(), QAbstractItemView::NoEditTriggers);
 }

@@ -1,5 +1,8 @@
+#include "EventLoopWaits.h"
 #include "JournalFixture.h"
 #include "NamedControls.h"
+#include "PaintCounter.h"
+#include "journal/OperationTreeModel.h"
 #include "link/ServerFormsTree.h"
 #include "support/FileBytes.h"
 #include "widgets/ScreenFonts.h"
@@ -7,7 +10,9 @@
 
 #include <QLabel>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QToolButton>
+#include <QTreeView>
 #include <QTreeWidget>
 
 using namespace qdm;
@@ -17,7 +22,9 @@ namespace {
 
 class TreeView : public test::JournalFixture {
 protected:
-    QTreeWidget *Tree() const { return test::Named<QTreeWidget>(form, "TreeView1"); }
+    QTreeView *Tree() const { return JournalFixture::TreeView(); }
+    QModelIndex Top(int Row) const { return Tree()->model()->index(Row, 0); }
+    int Children(const QModelIndex &Item) const { return Tree()->model()->rowCount(Item); }
     int LeftPaneWidth() const
     {
         return test::Named<QSplitter>(form, "Splitter1")->sizes().value(0);
@@ -33,55 +40,48 @@ bool SameIcon(const QIcon &a, const QIcon &b)
     return a.pixmap(16).toImage() == b.pixmap(16).toImage();
 }
 
-QTreeWidgetItem *ChildNamed(QTreeWidgetItem *parent, const char *utf8)
-{
-    for (int i = 0; parent && i < parent->childCount(); ++i)
-        if (QStringToWin(parent->child(i)->text(0)) == Utf8ToWin(utf8))
-            return parent->child(i);
-    return nullptr;
-}
-
 } // namespace
 
 TEST_F(TreeView, FillsTheTreeWithImagesHotKeysAndTheRootOpenedOneLevel)
 {
     form.ShowOperationTree(true);
     LoadTree();
-    ASSERT_EQ(Tree()->topLevelItemCount(), 2);
-    QTreeWidgetItem *root = Tree()->topLevelItem(0);
-    QTreeWidgetItem *hotKeys = Tree()->topLevelItem(1);
-    EXPECT_EQ(WinToUtf8(QStringToWin(root->text(0))), "План видов операций");
-    EXPECT_EQ(WinToUtf8(QStringToWin(hotKeys->text(0))), "Горячие клавиши");
-    ASSERT_EQ(hotKeys->childCount(), 1);
-    EXPECT_EQ(WinToUtf8(QStringToWin(hotKeys->child(0)->text(0))), "Приход наличных");
-    EXPECT_TRUE(root->isExpanded());
-    QTreeWidgetItem *cash = ChildNamed(root, "Касса");
-    ASSERT_NE(cash, nullptr);
-    EXPECT_FALSE(cash->isExpanded());
-    QTreeWidgetItem *income = ChildNamed(cash, "Приход наличных");
-    ASSERT_NE(income, nullptr);
-    EXPECT_TRUE(SameIcon(root->icon(0), TreeIcon(3)));
-    EXPECT_TRUE(SameIcon(hotKeys->icon(0), TreeIcon(2)));
-    EXPECT_TRUE(SameIcon(cash->icon(0), TreeIcon(0)));
-    EXPECT_TRUE(SameIcon(income->icon(0), TreeIcon(1)));
+    ASSERT_EQ(Tree()->model()->rowCount(), 2);
+    const QModelIndex root = Top(0);
+    const QModelIndex hotKeys = Top(1);
+    EXPECT_EQ(TextOf(root), "План видов операций");
+    EXPECT_EQ(TextOf(hotKeys), "Горячие клавиши");
+    ASSERT_EQ(Children(hotKeys), 1);
+    EXPECT_EQ(TextOf(hotKeys.model()->index(0, 0, hotKeys)), "Приход наличных");
+    EXPECT_TRUE(Tree()->isExpanded(root));
+    const QModelIndex cash = ItemNamed("Касса", root);
+    ASSERT_TRUE(cash.isValid());
+    EXPECT_FALSE(Tree()->isExpanded(cash));
+    const QModelIndex income = ItemNamed("Приход наличных", cash);
+    ASSERT_TRUE(income.isValid());
+    EXPECT_TRUE(SameIcon(IconOf(root), TreeIcon(3)));
+    EXPECT_TRUE(SameIcon(IconOf(hotKeys), TreeIcon(2)));
+    EXPECT_TRUE(SameIcon(IconOf(cash), TreeIcon(0)));
+    EXPECT_TRUE(SameIcon(IconOf(income), TreeIcon(1)));
     // The nodes of one kind share one drawn picture, not a copy each.
     int groups = 0;
-    for (int i = 0; i < root->childCount(); ++i) {
-        if (root->child(i)->childCount() == 0)
+    for (int i = 0; i < Children(root); ++i) {
+        const QModelIndex child = root.model()->index(i, 0, root);
+        if (Children(child) == 0)
             continue;
         ++groups;
-        EXPECT_EQ(root->child(i)->icon(0).cacheKey(), cash->icon(0).cacheKey()) << i;
+        EXPECT_EQ(IconOf(child).cacheKey(), IconOf(cash).cacheKey()) << i;
     }
     EXPECT_GE(groups, 2);
     EXPECT_EQ(WinToUtf8(Status(3)), "Дерево загружено.");
     EXPECT_TRUE(dialogs.shown().empty());
 
     // Items lead to the model's nodes and back.
-    const OperationNodeRef node = journal.Tree().NodeOfItem(income);
+    const OperationNodeRef node = journal.Tree().NodeOf(income);
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(node->Text, "Приход наличных"_w);
     EXPECT_EQ(node->Record->AmountFlag, 1);
-    EXPECT_EQ(journal.Tree().ItemOfNode(node.get()), income);
+    EXPECT_EQ(journal.Tree().IndexOf(node.get()), income);
     EXPECT_EQ(journal.Tree().FindNodeByPath(Wire(test::kCashLine)), node);
 }
 
@@ -106,9 +106,9 @@ TEST_F(TreeView, AFailedLoadKeepsWhatWasReadAndSaysWhy)
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_NE(WinToUtf8(dialogs.shown()[0].text).find("Error adding Без уровня"),
               std::string::npos);
-    ASSERT_EQ(Tree()->topLevelItemCount(), 2);
-    EXPECT_EQ(Tree()->topLevelItem(0)->childCount(), 1);
-    EXPECT_FALSE(Tree()->topLevelItem(0)->isExpanded());
+    ASSERT_EQ(Tree()->model()->rowCount(), 2);
+    EXPECT_EQ(Children(Top(0)), 1);
+    EXPECT_FALSE(Tree()->isExpanded(Top(0)));
     EXPECT_TRUE(Status(3).empty());
 }
 
@@ -123,9 +123,9 @@ TEST_F(TreeView, AnEleventhFieldLineEndsTheLoadWithAnError)
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_NE(WinToUtf8(dialogs.shown()[0].text).find("ПОЛЕ11"), std::string::npos);
     EXPECT_TRUE(Status(3).empty());
-    QTreeWidgetItem *root = Tree()->topLevelItem(0);
-    ASSERT_EQ(root->childCount(), 1);
-    const OperationNodeRef node = journal.Tree().NodeOfItem(root->child(0));
+    const QModelIndex root = Top(0);
+    ASSERT_EQ(Children(root), 1);
+    const OperationNodeRef node = journal.Tree().NodeOf(root.model()->index(0, 0, root));
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(node->Record->Fields[9], "ПОЛЕ10"_w);
 }
@@ -137,9 +137,9 @@ TEST_F(TreeView, ALineWithoutItsParentLevelIsLeftOut)
     LoadTree(Wire("Корень|>Узел|>>>Сирота|>>>>Ребенок сироты|>Второй|"));
     EXPECT_TRUE(dialogs.shown().empty());
     EXPECT_EQ(WinToUtf8(Status(3)), "Дерево загружено.");
-    QTreeWidgetItem *root = Tree()->topLevelItem(0);
-    ASSERT_EQ(root->childCount(), 2);
-    EXPECT_EQ(root->child(0)->childCount(), 0);
+    const QModelIndex root = Top(0);
+    ASSERT_EQ(Children(root), 2);
+    EXPECT_EQ(Children(root.model()->index(0, 0, root)), 0);
     EXPECT_NE(test::ReadFileBytes(QdmLogPath()).find("Сирота"_w), std::string::npos);
 }
 
@@ -156,7 +156,7 @@ TEST_F(TreeView, ANodeKeptAcrossAReloadStaysValid)
     EXPECT_FALSE(oldTree.expired());
     EXPECT_EQ(kept->Text, "Приход наличных"_w);
     EXPECT_EQ(kept->Parent->Text, "Касса"_w);
-    EXPECT_EQ(journal.Tree().ItemOfNode(kept.get()), nullptr);
+    EXPECT_FALSE(journal.Tree().IndexOf(kept.get()).isValid());
     EXPECT_NE(journal.Tree().FindNodeByPath(Wire(test::kCashLine)), kept);
     kept.reset();
     EXPECT_TRUE(oldTree.expired());
@@ -166,16 +166,16 @@ TEST_F(TreeView, TheLoginShowsOrHidesTheTreeStep)
 {
     form.ShowOperationTree(false);
     EXPECT_TRUE(test::Named<QWidget>(form, "Panel2")->isHidden());
-    EXPECT_TRUE(test::Named<QTreeWidget>(form, "TreeView1")->isHidden());
+    EXPECT_TRUE(Tree()->isHidden());
     EXPECT_FALSE(test::Named<QToolButton>(form, "TraceButton")->isEnabled());
     EXPECT_FALSE(test::Named<QSplitter>(form, "Splitter1")->isEnabled());
 
     form.ShowOperationTree(true);
     EXPECT_FALSE(test::Named<QWidget>(form, "Panel2")->isHidden());
-    EXPECT_FALSE(test::Named<QTreeWidget>(form, "TreeView1")->isHidden());
+    EXPECT_FALSE(Tree()->isHidden());
     EXPECT_TRUE(test::Named<QToolButton>(form, "TraceButton")->isEnabled());
     EXPECT_TRUE(test::Named<QSplitter>(form, "Splitter1")->isEnabled());
-    EXPECT_TRUE(test::Named<QTreeWidget>(form, "TreeView1")->isEnabled());
+    EXPECT_TRUE(Tree()->isEnabled());
     EXPECT_EQ(LeftPaneWidth(), 200);
 }
 
@@ -190,4 +190,31 @@ TEST_F(TreeView, FormNodesOfTheServerFormsTreeShowImageTwenty)
     ASSERT_EQ(group->childCount(), 1);
     EXPECT_TRUE(group->icon(0).isNull());
     EXPECT_TRUE(SameIcon(group->child(0)->icon(0), TreeIcon(kImageFormNode)));
+}
+
+// The view draws what the model announces: a new tree and an image the
+// opening of a group changed.
+TEST_F(TreeView, WhatTheModelAnnouncesIsDrawnAgain)
+{
+    form.ShowOperationTree(true);
+    test::Named<QTabWidget>(form, "PageControl2")->setCurrentWidget(Tree()->parentWidget());
+    form.show();
+    LoadTree();
+    test::PaintCounter paints(Tree()->viewport());
+    QApplication::processEvents();
+    ASSERT_TRUE(Tree()->isVisible());
+
+    paints.count = 0;
+    LoadTree();
+    EXPECT_TRUE(test::RunUntil([&] { return paints.count > 0; }, 1000));
+    EXPECT_EQ(TextOf(Top(0)), "План видов операций");
+
+    const QModelIndex cash = ItemNamed("Касса", Top(0));
+    ASSERT_TRUE(cash.isValid());
+    QApplication::processEvents();
+    paints.count = 0;
+    journal.Tree().Model().SetExpanded(
+        journal.Tree().Model().IndexOf(journal.Tree().NodeOf(cash).get()), true);
+    EXPECT_TRUE(test::RunUntil([&] { return paints.count > 0; }, 1000));
+    EXPECT_TRUE(SameIcon(IconOf(cash), TreeIcon(3)));
 }

@@ -38,7 +38,6 @@
 #include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTreeWidget>
 #include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
