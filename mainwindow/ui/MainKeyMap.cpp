@@ -49,6 +49,7 @@ MainKeyMap::MainKeyMap(TForm1 &Form, CommandActions &Actions, SoftCommandRunner 
             [this] { FormKeyDown(m_deferredKey, Qt::NoModifier); });
     m_functionButtonClick.start();
     connect(&Form, &TForm1::KeyPressed, this, &MainKeyMap::FormKeyDown);
+    connect(&Form, &TForm1::KeyReleased, this, [this] { m_keyHeld = 0; });
     // The close button is Esc, handed over as a deferred key is.
     connect(Actions[Command::CloseButton], &QAction::triggered, this, [this] {
         m_deferredKey = 27;
@@ -66,7 +67,7 @@ KeyInput MainKeyMap::KeyInputOf(int Key, Qt::KeyboardModifiers Shift) const
 {
     KeyInput in;
     in.Key = Key;
-    in.ShiftHeld = (Shift & Qt::ShiftModifier) || m_session.KeyHeld == 16;
+    in.ShiftHeld = (Shift & Qt::ShiftModifier) || m_keyHeld == 16;
     if (m_focusOf)
         in.Focus = m_focusOf();
     in.Page = m_soft.KindOfActivePage();
@@ -87,7 +88,7 @@ void MainKeyMap::RunKey(int Key, Qt::KeyboardModifiers Shift)
 {
     const KeyAction a = DispatchKey(KeyInputOf(Key, Shift));
     if (a.HoldShift)
-        m_session.KeyHeld = 16;
+        m_keyHeld = 16;
     switch (a.Run) {
     case KeyAction::Nothing:
         break;

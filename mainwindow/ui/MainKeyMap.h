@@ -17,6 +17,7 @@
 
 #include <QObject>
 #include <QTimer>
+#include <cstdint>
 #include <functional>
 
 namespace qdm {
@@ -57,6 +58,8 @@ private:
     SoftCommandRunner &m_soft;
     AnswerDispatcher &m_dispatcher;
     std::function<KeyFocus()> m_focusOf;
+    // `KeyHeld`: 16 from a key that holds Shift until any key is released.
+    std::uint16_t m_keyHeld = 0;
     // `FunctionButtonClickTimer`: 1 ms, on at the start (it hands over key
     // 0, which runs nothing).
     QTimer m_functionButtonClick{this};

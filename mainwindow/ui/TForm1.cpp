@@ -976,7 +976,7 @@ bool TForm1::eventFilter(QObject *watched, QEvent *e)
     // (`FormKeyUp`).
     if (e->type() == QEvent::KeyRelease && watched->isWidgetType() &&
         static_cast<QWidget *>(watched)->window() == this) {
-        m_session.KeyHeld = 0;
+        emit KeyReleased();
         // Alt pressed and released alone opens the menu bar.
         const auto *key = static_cast<QKeyEvent *>(e);
         if (key->key() == Qt::Key_Alt && !key->isAutoRepeat() && std::exchange(m_altAlone, false) &&

@@ -198,6 +198,8 @@ signals:
     // Every key pressed in the window, before the focused control sees it:
     // the key map.
     void KeyPressed(int Key, Qt::KeyboardModifiers Shift);
+    // A key was released in the window (`FormKeyUp`): a held Shift ends.
+    void KeyReleased();
     // At the end of the run, after the position is saved: first RunEnding
     // (the pages are still open: they are recorded), then RunEnded (the
     // cache directory may be emptied).
