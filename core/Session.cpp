@@ -66,7 +66,6 @@ void Session::ResetLoginState()
     JournalFilter.clear();
     OperatorFilter.clear();
     AutotrackRow = 0;
-    KeyHeld = 0;
     EditorEntered = false;
     FormFont = FontInfo{};
 }
@@ -126,7 +125,20 @@ UserDialogs *Session::SetDialogs(UserDialogs *d)
 
 void Session::ShowStatus(const std::string &Text, int Panel)
 {
+    if (Panel >= 0) {
+        if (m_statusTexts.size() <= static_cast<std::size_t>(Panel))
+            m_statusTexts.resize(static_cast<std::size_t>(Panel) + 1);
+        m_statusTexts[static_cast<std::size_t>(Panel)] = Text;
+    }
     emit StatusPosted(Text, Panel);
+}
+
+const std::string &Session::StatusText(int Panel) const
+{
+    static const std::string none;
+    return Panel >= 0 && static_cast<std::size_t>(Panel) < m_statusTexts.size()
+               ? m_statusTexts[static_cast<std::size_t>(Panel)]
+               : none;
 }
 
 void Session::StatusMessageBeep(const std::string &Text)

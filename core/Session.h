@@ -13,9 +13,11 @@
 // puts the login state back to that (the main window does it when it is
 // created). Texts are Windows-1251.
 //
-// Messages: `ShowStatus`, `StatusMessageBeep`, `SetMainCaption`,
-// `PlaySoundFile` and the period marks emit the signals below; the main
-// window connects them. Unconnected, they do nothing, so logic and tests run
+// Messages: the status texts are kept here (`StatusText`) and announced as
+// they change (`ShowStatus`, `StatusMessageBeep`), and the caption, the
+// sounds and the period marks are announced (`SetMainCaption`,
+// `PlaySoundFile`, `SetReportRangeCaption`) by the signals below; the main
+// window connects them and shows them. Unconnected, they do nothing, so logic and tests run
 // without windows. Connect them directly (the arguments are plain C++
 // types, not registered for queued connections).
 #pragma once
@@ -29,6 +31,7 @@
 #include <QObject>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace qdm {
 
@@ -107,7 +110,6 @@ public:
     std::string JournalFilter;
     std::string OperatorFilter;
     int AutotrackRow = 0;
-    std::uint16_t KeyHeld = 0; // 16 while Shift is held, else 0
     bool EditorEntered = false;
     FontInfo FormFont;
 
@@ -159,8 +161,11 @@ public:
     UserDialogs *SetDialogs(UserDialogs *d);
 
     // --- Messages -----------------------------------------------------------
-    // Text into status panel `Panel` (0-based) of the main window.
+    // Text into status panel `Panel` (0-based) of the main window: kept as
+    // the panel's text and announced (`StatusPosted`).
     void ShowStatus(const std::string &Text, int Panel);
+    // The text last put into status panel Panel; '' when none was.
+    const std::string &StatusText(int Panel) const;
     // ShowStatus(Text, 0), then the default beep: an action that cannot run.
     void StatusMessageBeep(const std::string &Text);
     // The main caption: `UserName` + ", база: ".
@@ -185,6 +190,7 @@ signals:
 private:
     mutable StderrDialogs m_fallbackDialogs;
     UserDialogs *m_dialogs = nullptr;
+    std::vector<std::string> m_statusTexts; // by panel
 };
 
 } // namespace qdm

@@ -40,6 +40,11 @@ bool Read(const TIniFile &ini, const keys::BoolKey &k)
 
 } // namespace
 
+void ChooseProtocol(Session &S, bool Tcp)
+{
+    S.TcpMode = Tcp;
+}
+
 LoginDialogFields ReadConnectionSettings()
 {
     const TIniFile ini(QdmIniPath());

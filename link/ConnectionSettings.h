@@ -30,6 +30,11 @@ struct LoginDialogFields {
 // The host:port shown when "qdm.ini" has none.
 inline const std::string DefaultHostPort = keys::HostPort.Default;
 
+// The protocol the dialog's buttons chose, and the login after them:
+// `TcpMode` := Tcp, so the next request goes over the bridge (on) or
+// through the exchange directory (off).
+void ChooseProtocol(Session &S, bool Tcp);
+
 // The dialog's fields as "qdm.ini" holds them (the dialog's creation), with
 // the defaults for what is missing.
 LoginDialogFields ReadConnectionSettings();

@@ -197,7 +197,7 @@ void LoginSteps::SetExchangeDirectory()
 Stop LoginSteps::CheckLink()
 {
     SetExchangeDirectory();
-    S.TcpMode = F.TcpChecked;
+    ChooseProtocol(S, F.TcpChecked);
     m_linkField = F.TcpChecked ? DialogField::HostPort : DialogField::Directory;
     if (S.TcpMode) {
         if (Stop stop = ProbeBridge())

@@ -179,6 +179,27 @@ TEST_F(SessionTest, AccountTitleGivesTheCodeBackOnAnyFailure)
     }
 }
 
+// The status panels' texts are kept as they are put, panel by panel, and
+// every text is announced: logic can be checked by what it says, without a
+// window.
+TEST_F(SessionTest, StatusTextsAreKeptByPanelAndAnnounced)
+{
+    std::vector<std::pair<std::string, int>> posted;
+    QObject::connect(&S, &Session::StatusPosted,
+                     [&](const std::string &t, int panel) { posted.emplace_back(t, panel); });
+    EXPECT_EQ(S.StatusText(0), "");
+    S.ShowStatus("Готов"_w, 0);
+    S.ShowStatus("On-line", 2);
+    S.StatusMessageBeep("Beep");
+    EXPECT_EQ(S.StatusText(0), "Beep");
+    EXPECT_EQ(S.StatusText(1), "");
+    EXPECT_EQ(S.StatusText(2), "On-line");
+    EXPECT_EQ(S.StatusText(7), "");
+    EXPECT_EQ(S.StatusText(-1), "");
+    EXPECT_EQ(posted, (std::vector<std::pair<std::string, int>>{
+                          {"Готов"_w, 0}, {"On-line", 2}, {"Beep", 0}}));
+}
+
 TEST(CommandsNArray, GrowsOnDemandAndRefusesWritesOutsideItsBounds)
 {
     TCommandsNArray a;

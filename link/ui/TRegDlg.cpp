@@ -298,13 +298,13 @@ void TRegDlg::TCPRadioButtonClick()
             return;
         }
     }
-    m_session.TcpMode = true;
+    ChooseProtocol(m_session, true);
     HostPortComboBox->show();
 }
 
 void TRegDlg::BOXRadioButtonClick()
 {
-    m_session.TcpMode = false;
+    ChooseProtocol(m_session, false);
     HostPortComboBox->hide();
 }
 

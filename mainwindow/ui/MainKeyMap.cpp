@@ -2,9 +2,11 @@
 
 #include "core/EnableTimer.h"
 #include "core/Session.h"
-#include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/SoftCommandRunner.h"
 #include "mainwindow/ui/TForm1.h"
+#include "pages/AnswerDispatcher.h"
+#include "pages/OpenPages.h"
+#include "pages/PopupAnswerList.h"
 #include "widgets/CommandActions.h"
 
 #include <QAction>
@@ -36,8 +38,9 @@ Command CommandOfKey(KeyAction::What Run)
 } // namespace
 
 MainKeyMap::MainKeyMap(TForm1 &Form, CommandActions &Actions, SoftCommandRunner &Soft,
-                       QObject *parent)
-    : QObject(parent), m_form(Form), m_session(Form.session()), m_actions(Actions), m_soft(Soft)
+                       AnswerDispatcher &Dispatcher, QObject *parent)
+    : QObject(parent), m_form(Form), m_session(Form.session()), m_actions(Actions), m_soft(Soft),
+      m_dispatcher(Dispatcher)
 {
     m_functionButtonClick.setObjectName(QStringLiteral("FunctionButtonClickTimer"));
     m_functionButtonClick.setInterval(1);
@@ -46,6 +49,7 @@ MainKeyMap::MainKeyMap(TForm1 &Form, CommandActions &Actions, SoftCommandRunner 
             [this] { FormKeyDown(m_deferredKey, Qt::NoModifier); });
     m_functionButtonClick.start();
     connect(&Form, &TForm1::KeyPressed, this, &MainKeyMap::FormKeyDown);
+    connect(&Form, &TForm1::KeyReleased, this, [this] { m_keyHeld = 0; });
     // The close button is Esc, handed over as a deferred key is.
     connect(Actions[Command::CloseButton], &QAction::triggered, this, [this] {
         m_deferredKey = 27;
@@ -63,7 +67,7 @@ KeyInput MainKeyMap::KeyInputOf(int Key, Qt::KeyboardModifiers Shift) const
 {
     KeyInput in;
     in.Key = Key;
-    in.ShiftHeld = (Shift & Qt::ShiftModifier) || m_session.KeyHeld == 16;
+    in.ShiftHeld = (Shift & Qt::ShiftModifier) || m_keyHeld == 16;
     if (m_focusOf)
         in.Focus = m_focusOf();
     in.Page = m_soft.KindOfActivePage();
@@ -84,13 +88,13 @@ void MainKeyMap::RunKey(int Key, Qt::KeyboardModifiers Shift)
 {
     const KeyAction a = DispatchKey(KeyInputOf(Key, Shift));
     if (a.HoldShift)
-        m_session.KeyHeld = 16;
+        m_keyHeld = 16;
     switch (a.Run) {
     case KeyAction::Nothing:
         break;
     case KeyAction::SoftCommand:
         if (m_soft.RunSoftButton(a.Number) && a.DropPendingRefresh)
-            m_form.Pages().DropPendingRefresh();
+            m_dispatcher.DropPendingRefresh();
         break;
     case KeyAction::NotYetAvailable:
         m_session.Dialogs().ShowInfo(NotYetAvailableText(a.Number));
@@ -106,7 +110,7 @@ void MainKeyMap::RunKey(int Key, Qt::KeyboardModifiers Shift)
         m_actions.Trigger(CommandOfKey(a.Run));
         break;
     case KeyAction::CloseActivePage:
-        m_form.Pages().CloseFormPage(m_form.Pages().ActivePage());
+        m_dispatcher.Pages().ClosePage(m_dispatcher.Pages().CurrentIndex());
         break;
     case KeyAction::JournalEscape:
         JournalEscape();
@@ -114,12 +118,12 @@ void MainKeyMap::RunKey(int Key, Qt::KeyboardModifiers Shift)
     }
 }
 
-// The last pop-up answer window, or else `CloseFormPage` on the journal
-// page, which is no form page and stays.
+// The last pop-up answer window, or else the closing of the journal page,
+// which is no form page and stays.
 void MainKeyMap::JournalEscape()
 {
-    if (!m_form.FreeLastPopupAnswer())
-        m_form.Pages().CloseFormPage(m_form.Pages().ActivePage());
+    if (!m_dispatcher.Popups().FreeLast())
+        m_dispatcher.Pages().ClosePage(m_dispatcher.Pages().CurrentIndex());
 }
 
 } // namespace qdm
