@@ -70,7 +70,7 @@ public:
         InitExeDir();
         S.ClearLoginTables();
         PlaceJournalWindows(form, journal);
-        PlaceOperationEditor(form, window);
+        PlaceOperationEditor(form, main.pages, window);
         ConnectLinkToMainWindow(link, form);
         QObject::connect(&dispatcher, &AnswerDispatcher::JournalArrived,
                          [this](const std::string &a) { journalAnswers.push_back(a); });
@@ -151,7 +151,7 @@ public:
     AnswerDispatcher &dispatcher = main.dispatcher;
     OpenPages &pages = main.pageModel;
     JournalWindows journal{S, link, actions, dispatcher};
-    OperationEditorWindow window{{S, link, actions, dispatcher, main.pages}, journal};
+    OperationEditorWindow window{{S, link, actions, dispatcher}, journal};
     std::vector<std::string> journalAnswers;
 };
 

@@ -54,7 +54,7 @@ protected:
     {
         InitExeDir();
         PlaceJournalWindows(form, journal);
-        PlaceOperationEditor(form, editor);
+        PlaceOperationEditor(form, main.pages, editor);
         form.SetLoginDialog(&login);
         QObject::connect(&form, &TForm1::RunEnding, [this] { calls.push_back("SaveOpenForms"); });
         QObject::connect(&form, &TForm1::RunEnded,
@@ -81,7 +81,7 @@ protected:
     OpenPages &pages = main.pageModel;
     // The parts the program places on the main window.
     JournalWindows journal{S, link, commands, dispatcher};
-    OperationEditorWindow editor{{S, link, commands, dispatcher, main.pages}, journal};
+    OperationEditorWindow editor{{S, link, commands, dispatcher}, journal};
     CommandConsole console{form, dispatcher};
     IdleTimers *idle = new IdleTimers(form, dispatcher);
     std::vector<std::string> calls;
