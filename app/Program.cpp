@@ -14,9 +14,9 @@
 #include "link/Link.h"
 #include "link/ui/TRegDlg.h"
 #include "link/ui/TWaitForm.h"
-#include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/FormInteraction.h"
 #include "mainwindow/ui/FormListActions.h"
+#include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/IdleTimers.h"
 #include "mainwindow/ui/LinkStatusDisplay.h"
 #include "mainwindow/ui/MainWindowCommands.h"
@@ -27,6 +27,9 @@
 #include "mainwindow/ui/QtTranslation.h"
 #include "mainwindow/ui/SoftCommandRunner.h"
 #include "mainwindow/ui/TForm1.h"
+#include "pages/AnswerDispatcher.h"
+#include "pages/OpenPages.h"
+#include "pages/PopupAnswerList.h"
 #include "printing/ui/TPreviewForm.h"
 #include "reports/ReportMarkup.h"
 #include "reports/ui/PageExport.h"
@@ -74,32 +77,38 @@ struct Program::Parts {
     bool homeChecked = CheckHome();
     Link link{session};
     SoundPlayer soundPlayer{session};
+    // The open pages and the pop-up answers as data, and the dispatcher that
+    // puts every answer of the server on them (and announces the rest).
+    OpenPages pageModel;
+    PopupAnswerList popupAnswers;
+    AnswerDispatcher dispatcher{session, link, pageModel, popupAnswers};
     // The commands of the tool bar, the menus and the key map.
     CommandActions actions;
-    TForm1 form1{session, link, actions};
+    TForm1 form1{session, link, actions, dispatcher};
     bool linkJoined = (ConnectLinkToMainWindow(link, form1), true);
+    // The view of the pages, placed on the main window's page control.
+    FormPages formPages{form1, dispatcher};
     // Long waits for the server show the wait window with its stop button.
     TWaitForm waitForm{&form1};
     bool waitJoined = (link.SetWaitObserver(&waitForm), true);
-    JournalWindows journal{session, link, actions, form1.Pages(), form1.Dispatcher()};
-    OperationEditorWindow operationEditor{
-        {session, link, actions, form1.Dispatcher(), form1.Pages()}, journal};
+    JournalWindows journal{session, link, actions, dispatcher};
+    OperationEditorWindow operationEditor{{session, link, actions, dispatcher, formPages}, journal};
     OperationTreeKeys treeKeys{journal.Tree()};
     bool windowsPlaced = PlaceWindows();
     // Children of the main window: the idle timers, the menu's and tool
     // bar's own commands, the open pages and the cache at the end of the
     // run and the pin.
-    IdleTimers *idleTimers = new IdleTimers(form1);
+    IdleTimers *idleTimers = new IdleTimers(form1, dispatcher);
     bool idleJoined = (ConnectLinkToIdleTimers(link, *idleTimers), true);
-    MainWindowCommands *commands = new MainWindowCommands(form1);
-    OpenFormsKeeper *keeper = new OpenFormsKeeper(form1);
+    MainWindowCommands *commands = new MainWindowCommands(form1, dispatcher);
+    OpenFormsKeeper *keeper = new OpenFormsKeeper(form1, pageModel);
     // The options window is made when first asked for; its world clock runs
     // from the start.
-    OptionsWindowOnDemand optionsForm{session, form1};
+    OptionsWindowOnDemand optionsForm{session, form1, dispatcher};
     bool optionsJoined = JoinOptions();
-    FormInteraction formInteraction{form1};
+    FormInteraction formInteraction{form1, dispatcher, formPages};
     bool formsJoined = JoinFormInteraction();
-    MainWindowLoginHooks loginHooks{form1};
+    MainWindowLoginHooks loginHooks{form1, dispatcher};
     TRegDlg loginDialog{session, link, &loginHooks};
     bool loginJoined = JoinLogin();
     // Windows that a run may never open are made on first use.
@@ -114,14 +123,8 @@ struct Program::Parts {
     // The report markup of the shown lines; export, saving and printing of
     // the active page.
     ReportMarkup reportMarkup{session};
-    bool markupJoined = (form1.Dispatcher().SetReportMarkup(&reportMarkup), true);
-    PageSources pageSources{session,
-                            actions,
-                            form1.Pages(),
-                            form1.PageModel(),
-                            form1.Dispatcher(),
-                            journal.Grid().View(),
-                            &form1};
+    bool markupJoined = (dispatcher.SetReportMarkup(&reportMarkup), true);
+    PageSources pageSources{session, actions, dispatcher, journal.Grid().View(), &form1};
     PageExport pageExport{pageSources, nullptr, &formInteraction.Preview()};
     bool exportJoined =
         (QObject::connect(&form1, &TForm1::RunEnded, &pageExport, &PageExport::RemoveExports),
@@ -165,8 +168,8 @@ private:
         commands->ConnectFormLists(formInteraction.Lists());
         QObject::connect(&formInteraction.Lists(), &FormListActions::AccountEditChanged,
                          &operationEditor.Accounts(), &AccountCommandButtons::EditChange);
-        QObject::connect(&journal.Actions(), &JournalActions::AutotrackStartedOnFormList,
-                         &formInteraction.Lists(), &FormListActions::ListBoxClick);
+        QObject::connect(&journal.Actions(), &JournalActions::AutotrackStartedOnFormPage,
+                         &formInteraction.Lists(), &FormListActions::PageListClick);
         QObject::connect(&formInteraction.Commands(), &SoftCommandRunner::JournalJumpAnswered,
                          &journal.Actions(), &JournalActions::JumpToOperation);
         QObject::connect(&formInteraction.Commands(), &SoftCommandRunner::OperationLineChosen,
@@ -208,6 +211,7 @@ private:
 
 Program::Parts::~Parts()
 {
+    dispatcher.SetReportMarkup(nullptr);
     link.SetWaitObserver(nullptr);
     session.SetDialogs(nullptr);
 }

@@ -11,11 +11,13 @@
 #include "core/Win1251.h"
 #include "journal/HeldOperationKinds.h"
 #include "journal/JournalAccess.h"
+#include "journal/JournalReloads.h"
 #include "journal/OperationText.h"
 #include "journal/ui/OperationEditor.h"
 #include "journal/ui/OperationEditorWindow.h"
 #include "link/RequestLink.h"
 #include "mainwindow/ui/TForm1.h"
+#include "tests/ui/MainWindowParts.h"
 #include "widgets/CommandActions.h"
 #include "widgets/TMultiline.h"
 
@@ -69,11 +71,13 @@ struct Editor {
     Session S;
     TitleLink link{S};
     CommandActions commands;
-    TForm1 form{S, link, commands};
+    test::MainWindowParts main{S, link, commands};
+    TForm1 &form = main.form;
+    JournalReloads reloads{main.dispatcher, link};
     HeldOperationKinds kinds;
     NoJournal journal;
     OperationEditorWindow window{
-        {S, link, commands, form.Dispatcher(), form.Pages()}, kinds, journal};
+        {S, link, commands, main.dispatcher, main.pages}, reloads, kinds, journal};
     std::vector<std::string> lines = HundredLines();
 
     Editor()

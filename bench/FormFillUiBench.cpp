@@ -9,9 +9,10 @@
 #include "core/Session.h"
 #include "core/Win1251.h"
 #include "link/RequestLink.h"
-#include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/TForm1.h"
+#include "pages/AnswerDispatcher.h"
 #include "pages/ServerFormText.h"
+#include "tests/ui/MainWindowParts.h"
 #include "widgets/CommandActions.h"
 
 #include <QApplication>
@@ -67,18 +68,18 @@ void BM_DispatchFormIntoNewPage(benchmark::State &state)
     CommandActions commands;
     for (auto _ : state) {
         state.PauseTiming();
-        auto form = std::make_unique<TForm1>(S, link, commands);
+        auto main = std::make_unique<test::MainWindowParts>(S, link, commands);
         S.ClearLoginTables();
         S.FormsRegistry[3] = {"BIG", "Big form", ""};
         S.FormsCount = 4;
         S.Credentials = "U"_w + "·"_w + "P" + "·"_w;
         S.OptionsHeader = "600A2L@@";
         state.ResumeTiming();
-        form->Dispatcher().ProcessServerAnswer(S.Credentials + S.OptionsHeader + "·R BIG"_w, answer,
-                                               'R', "TabSheet", nullptr);
+        main->dispatcher.ProcessServerAnswer(S.Credentials + S.OptionsHeader + "·R BIG"_w, answer,
+                                             'R', "TabSheet");
         state.PauseTiming();
         ++n;
-        form.reset();
+        main.reset();
         state.ResumeTiming();
     }
     benchmark::DoNotOptimize(n);

@@ -31,12 +31,15 @@
 #include "core/Win1251.h"
 #include "link/Link.h"
 #include "link/TcpFrame.h"
-#include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/LinkStatusDisplay.h"
 #include "mainwindow/ui/TForm1.h"
+#include "mainwindow/ui/TMyTabSheet.h"
+#include "pages/AnswerDispatcher.h"
 #include "platform/Qddll.h"
+#include "tests/ui/MainWindowParts.h"
 #include "widgets/CommandActions.h"
+#include "widgets/TMyListBox.h"
 #include "widgets/TPageControl.h"
 
 #include <QApplication>
@@ -151,14 +154,15 @@ struct FormWindow {
     Link link{S};
     TimedLink timed{link};
     CommandActions commands;
-    std::unique_ptr<TForm1> form;
-    QPushButton sender; // the catalogue, which brings the page to the front
+    std::unique_ptr<test::MainWindowParts> main;
+    TForm1 *form = nullptr;
 
     FormWindow()
     {
         S.TcpMode = true;
         S.IdTCPClient1 = {"127.0.0.1", Peer().Port(), ""};
-        form = std::make_unique<TForm1>(S, timed, commands);
+        main = std::make_unique<test::MainWindowParts>(S, timed, commands);
+        form = &main->form;
         ConnectLinkToMainWindow(link, *form);
         // What the login leaves, after the window was made (a new window
         // starts logged out).
@@ -171,14 +175,14 @@ struct FormWindow {
         QApplication::processEvents();
     }
     // Opens form Index of the window's forms (0 to kForms - 1), each on a
-    // page of its own.
+    // page of its own, as the catalogue does (the page comes to the front).
     void Open(int Index)
     {
-        form->Dispatcher().SendAndProcess("R " + FormName(Index), 'R', "TabSheet", &sender);
+        main->dispatcher.SendAndProcess("R " + FormName(Index), 'R', "TabSheet", Asker::User);
     }
     void ClosePage()
     {
-        form->Pages().CloseFormPage(form->Pages().ActivePage());
+        main->pageModel.ClosePage(main->pageModel.CurrentIndex());
         QApplication::processEvents();
     }
 };
@@ -240,7 +244,7 @@ void BM_FormOpenBesideBaselines(benchmark::State &state)
         FormWindow w;
         w.Open(0);
         QApplication::processEvents();
-        if (auto *shown = w.form->Pages().ActivePage()->findChild<QListWidget *>()) {
+        if (TMyListBox *shown = w.main->pages.ActiveSheet()->Parts().List) {
             list.setFont(shown->font());
             list.resize(shown->size());
         }

@@ -32,9 +32,10 @@
 #include "journal/ui/JournalWindows.h"
 #include "link/Link.h"
 #include "link/RequestLink.h"
-#include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/LinkStatusDisplay.h"
 #include "mainwindow/ui/TForm1.h"
+#include "pages/AnswerDispatcher.h"
+#include "tests/ui/MainWindowParts.h"
 #include "widgets/CommandActions.h"
 
 #include <QAbstractTableModel>
@@ -238,18 +239,20 @@ void ReportJournalMemory()
     S.Credentials = "REG·1·"_w;
     S.OptionsHeader = "600A2L@@";
     CommandActions commands;
-    TForm1 form{S, link, commands};
+    test::MainWindowParts main{S, link, commands};
+    TForm1 &form = main.form;
+    AnswerDispatcher &dispatcher = main.dispatcher;
     ConnectLinkToMainWindow(link, form);
-    JournalWindows journal{S, link, commands, form.Pages(), form.Dispatcher()};
+    JournalWindows journal{S, link, commands, dispatcher};
     PlaceJournalWindows(form, journal);
     form.resize(1120, 740);
     form.show();
     QApplication::processEvents();
-    form.Dispatcher().ProcessServerAnswer(S.Credentials + S.OptionsHeader + "·J O"_w,
-                                          JournalAnswer(10), 'J', "J", nullptr);
+    dispatcher.ProcessServerAnswer(S.Credentials + S.OptionsHeader + "·J O"_w, JournalAnswer(10),
+                                   'J', "J");
     QApplication::processEvents();
     const long before = ResidentKiB();
-    form.Dispatcher().SendAndProcess("J O MC=1,12 1,31 ALL", 'J', "J", nullptr);
+    dispatcher.SendAndProcess("J O MC=1,12 1,31 ALL", 'J', "J");
     QApplication::processEvents();
     const long after = ResidentKiB();
     std::printf("journal of %d rows through the link and shown in the grid: resident memory "

@@ -8,8 +8,9 @@
 #include "core/Session.h"
 #include "core/Win1251.h"
 #include "journal/ui/JournalWindows.h"
-#include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/TForm1.h"
+#include "pages/AnswerDispatcher.h"
+#include "tests/ui/MainWindowParts.h"
 #include "widgets/CommandActions.h"
 
 #include <QApplication>
@@ -22,8 +23,9 @@ struct JournalWindow {
     Session S;
     AnsweringLink link{S, "OK\r\n"}; // every request: an empty journal
     CommandActions commands;
-    TForm1 form{S, link, commands};
-    JournalWindows journal{S, link, commands, form.Pages(), form.Dispatcher()};
+    test::MainWindowParts main{S, link, commands};
+    TForm1 &form = main.form;
+    JournalWindows journal{S, link, commands, main.dispatcher};
 
     JournalWindow()
     {
@@ -36,8 +38,8 @@ struct JournalWindow {
     }
     void Show(const std::string &answer)
     {
-        form.Dispatcher().ProcessServerAnswer(S.Credentials + S.OptionsHeader + "·J O"_w, answer,
-                                              'J', "J", nullptr);
+        main.dispatcher.ProcessServerAnswer(S.Credentials + S.OptionsHeader + "·J O"_w, answer, 'J',
+                                            "J");
         journal.Grid().View()->viewport()->repaint();
     }
 };

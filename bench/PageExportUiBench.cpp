@@ -7,8 +7,9 @@
 #include "JournalWindowFixture.h"
 #include "OffscreenBenchApp.h"
 #include "RunTimesReporter.h"
+#include "journal/JournalModel.h"
 #include "mainwindow/ui/CommandDesktop.h"
-#include "mainwindow/ui/FormPages.h"
+#include "pages/OpenPages.h"
 #include "reports/ui/PageExport.h"
 #include "widgets/TPageControl.h"
 
@@ -30,15 +31,9 @@ void BM_ExportJournal(benchmark::State &state)
     JournalWindow w;
     w.Show(JournalAnswer(kMaxJournalRows));
     SilentDesktop desktop;
-    const PageSources sources{w.S,
-                              w.commands,
-                              w.form.Pages(),
-                              w.form.PageModel(),
-                              w.form.Dispatcher(),
-                              w.journal.Grid().View(),
-                              &w.form};
+    const PageSources sources{w.S, w.commands, w.main.dispatcher, w.journal.Grid().View(), &w.form};
     PageExport exporter(sources, &desktop, nullptr);
-    w.form.Pages().Activate(w.form.Pages().JournalPage());
+    w.main.pageModel.SetCurrent(kJournalPage);
     for (auto _ : state)
         exporter.ExternalApplicationButtonClick(ExportTarget::Browser);
     state.counters["rows"] = w.journal.Grid().View()->model()->rowCount();

@@ -122,6 +122,11 @@ std::vector<std::string> ParseUsersList(const std::string &Answer, bool &IsError
     return names;
 }
 
+std::string JournalPageCaption()
+{
+    return "* Журнал операций *"_w;
+}
+
 std::string CommandLinePageCaption()
 {
     return "Командная строка"_w;

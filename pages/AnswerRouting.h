@@ -1,8 +1,8 @@
 // The logic of the answer dispatcher: reducing the command that was sent,
 // choosing where an answer goes by its command letter and display context,
 // framing server errors, and reading the texts of the account-created and
-// user-list answers. No windows here; the dispatcher
-// (mainwindow/ui/AnswerDispatcher.h) puts the results on the screen.
+// user-list answers. The dispatcher (pages/AnswerDispatcher.h) applies the
+// results to the pages and announces the rest.
 //
 // All texts are Windows-1251.
 #pragma once
@@ -56,6 +56,8 @@ std::string AccountFromAnswer(const std::string &Answer);
 // list (empty result, `IsError` true).
 std::vector<std::string> ParseUsersList(const std::string &Answer, bool &IsError);
 
+// The caption of the journal page, page 0 of `PageControl1`.
+std::string JournalPageCaption(); // "* Журнал операций *"
 // Text page captions of the dispatcher.
 std::string CommandLinePageCaption();  // "Командная строка"
 std::string BuiltInFormsPageCaption(); // "Прикомпилированные формы"

@@ -8,7 +8,10 @@
 #pragma once
 
 #include "core/CommandsNArray.h"
+#include "core/FontInfo.h"
 
+#include <QDateTime>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -69,10 +72,25 @@ struct FormPage {
     // command-line page the answer split at its line ends. The raw text of
     // every line is in `Answer`.
     std::vector<FormPageLine> Lines;
+    // The widest of the lines in characters, a server form's markup
+    // included: how far the list scrolls sideways; 0 for the list's own.
+    std::size_t Widest = 0;
     // The form's "N:" command table (rows keyed by their first shown line).
     TCommandsNArray Commands;
-    // The selected line among `Lines`; -1 for none.
-    int SelectedLine = -1;
+    // The selected line among `Lines` (the list's `Tag`): the current line,
+    // kept across a refill and cut to the last line; -1 for none. A new
+    // page's list starts on its first line.
+    int SelectedLine = 0;
+    // The lines marked in the list besides the current one, in order (a
+    // print of more than one marked line prints only those).
+    std::vector<int> MarkedLines;
+    // The font the list draws its lines in: the form's own font, or the one
+    // the user chose for it; the default font for a text page.
+    FontInfo Font;
+
+    // Whether the page's questions panel shows: a refresh then sends the
+    // panel's answers instead of `Request`.
+    bool QuestionsShown = false;
 
     // The last answer shown on the page, Windows-1251, the data stamp cut
     // off, as the link handed it on: before the dispatcher framed a server
@@ -89,6 +107,9 @@ struct FormPage {
     bool Shown = true;
     // Whether the user pinned the page's form (Enter does not close it).
     bool Pinned = false;
+    // When the page closes for want of use (pages/PageLifetime.h); invalid
+    // until the page was first shown.
+    QDateTime CloseTime;
 };
 
 } // namespace qdm

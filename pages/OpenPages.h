@@ -3,10 +3,11 @@
 //
 // A page is never removed: closing hides it and keeps its content for the
 // next time its form is opened, so an index names the same page for the
-// whole run. The main window fills the pages as answers arrive
-// (`PageAnswers`) and draws them; other parts read them:
+// whole run. The answer dispatcher (pages/AnswerDispatcher.h) fills the
+// pages as answers arrive; the windows draw them (mainwindow/ui/FormPages.h)
+// and other parts read them:
 //
-//     const FormPage *page = form.PageModel().Current();
+//     const FormPage *page = pages.Current();
 //     if (page && page->Content == PageContent::List) ... page->Lines ...
 //
 // Signals say what happened, after it happened, with the page's index.
@@ -19,6 +20,10 @@
 #include <string>
 
 namespace qdm {
+
+// The journal page: no page of `OpenPages`; `Current()` is none while it is
+// the active page.
+inline constexpr int kJournalPage = -1;
 
 class OpenPages : public QObject {
     Q_OBJECT
@@ -36,14 +41,20 @@ public:
     // The active page; none while the journal page (or nothing) is active.
     const FormPage *Current() const;
     int CurrentIndex() const { return m_current; }
+    bool JournalActive() const { return m_current == kJournalPage; }
+    // The caption of the active page, the journal's while it is active.
+    std::string CurrentCaption() const;
 
-    // The page of Caption, made when there is none (with FormName); a
-    // closed page is shown again. Announces `PageOpened` when the page was
-    // made or reopened. Returns its index.
-    int Open(const std::string &Caption, const std::string &FormName);
+    // The page of Caption, made when there is none (with FormName and
+    // Content; the content of a page stays what it was made with); a closed
+    // page is shown again. Announces `PageOpened` when the page was made or
+    // reopened. Returns its index.
+    int Open(const std::string &Caption, const std::string &FormName,
+             PageContent Content = PageContent::List);
     // A new page whatever the captions of the others (a page whose caption
     // comes later). Announces `PageOpened`.
-    int Add(const std::string &Caption, const std::string &FormName);
+    int Add(const std::string &Caption, const std::string &FormName,
+            PageContent Content = PageContent::List);
     // Shows a closed page again; announces `PageOpened`.
     void Reopen(int Index);
     // Announces `PageRenamed` when the caption changed.
@@ -53,27 +64,66 @@ public:
     // The request the page's content answers, and the header it went with.
     void SetRequest(int Index, const std::string &Request);
     void SetHeader(int Index, const std::string &Header);
-    // New content: lines, commands and the answer they came from.
-    // Announces `PageFilled`.
+    // New content: lines (Widest: `FormPage::Widest`), commands and the
+    // answer they came from; the selected line stays where it was, cut to
+    // the last line. Announces `PageFilled`.
     void Fill(int Index, PageContent Content, std::vector<FormPageLine> Lines,
-              TCommandsNArray Commands, std::string Answer, std::string Received);
+              TCommandsNArray Commands, std::string Answer, std::string Received,
+              std::size_t Widest = 0);
+    // Lines alone, the commands and answer kept (the line a list shows until
+    // its form answers). Announces `PageFilled`.
+    void ShowLines(int Index, std::vector<FormPageLine> Lines, std::size_t Widest = 0);
     // Announces `FreshnessChanged` when stamp or freshness changed.
     void SetFreshness(int Index, const std::string &Stamp, PageFreshness Freshness);
+    // The stamp alone; the freshness stays.
+    void SetStamp(int Index, const std::string &Stamp);
+    // Announces `SelectionChanged` when the line changed.
     void SetSelectedLine(int Index, int Line);
+    void SetMarkedLines(int Index, std::vector<int> Lines);
     void SetPinned(int Index, bool Pinned);
-    // -1: the journal page (or none). Announces `CurrentChanged` on a change.
+    // Announces `FontChanged` when the font changed.
+    void SetFont(int Index, const FontInfo &Font);
+    // Announces `QuestionsShownChanged` when it changed.
+    void SetQuestionsShown(int Index, bool Shown);
+    // The questions the page's panel asks are let go: the next answer lays
+    // them out anew. Announces `QuestionsCleared`.
+    void ClearQuestions(int Index);
+    void SetCloseTime(int Index, const QDateTime &CloseTime);
+    // -1 (`kJournalPage`): the journal page. Announces `CurrentChanged` on a
+    // change.
     void SetCurrent(int Index);
+    // The page whose caption is Caption becomes the active one: a page of
+    // these, or the journal page by its caption; nothing for none.
+    void ActivateByCaption(const std::string &Caption);
     // Hides the page and resets its request to "·R " + FormName + "·".
     // Announces `PageClosed`; closing a closed page changes nothing.
     void Close(int Index);
+    // `CloseFormPage`: the active page is left first, for the page it was
+    // opened from when that one is shown, else for the journal page; then
+    // the page closes.
+    void ClosePage(int Index);
+    // Another user logs in: every page closed, emptied and stale, so that
+    // nothing of the user before stays in it.
+    void ForgetAll();
+
+    // The journal page's state, drawn on its tab: current, marked while a
+    // filter is in force, stale after a failed reload.
+    PageFreshness JournalFreshness() const { return m_journalFreshness; }
+    // Announces `JournalFreshnessChanged` when it changed.
+    void SetJournalFreshness(PageFreshness Freshness);
 
 signals:
     void PageOpened(int Index);
     void PageRenamed(int Index);
     void PageFilled(int Index);
     void FreshnessChanged(int Index);
+    void SelectionChanged(int Index);
+    void FontChanged(int Index);
+    void QuestionsShownChanged(int Index);
+    void QuestionsCleared(int Index);
     void CurrentChanged(int Index);
     void PageClosed(int Index);
+    void JournalFreshnessChanged();
 
 private:
     FormPage *Page(int Index);
@@ -83,7 +133,8 @@ private:
     // Each page's caption as `IndexOf` compares it (trimmed, upper case),
     // kept with the caption: every form opened looks through all pages.
     std::deque<std::string> m_keys;
-    int m_current = -1;
+    int m_current = kJournalPage;
+    PageFreshness m_journalFreshness = PageFreshness::Unmarked;
 };
 
 } // namespace qdm

@@ -3,6 +3,8 @@
 #include "core/Session.h"
 #include "core/TextPieces.h"
 #include "pages/OpenPages.h"
+#include "pages/PageLifetime.h"
+#include "settings/FormFonts.h"
 
 namespace qdm {
 
@@ -21,6 +23,25 @@ std::string CommandHeader(const std::string &Cmd)
 
 PageAnswers::PageAnswers(Session &S, OpenPages &Pages) : m_session(S), m_pages(Pages)
 {
+}
+
+int PageAnswers::PreparePage(const std::string &Name, const std::string &Caption,
+                             PageContent Content, const std::string &Request)
+{
+    const std::string caption = TrimCopy(Caption);
+    const std::string activeCaption = m_pages.CurrentCaption();
+    const int found = m_pages.IndexOf(caption);
+    const int i = found >= 0 ? found : m_pages.Add(caption, TrimCopy(Name), Content);
+    m_pages.Reopen(i);
+    if (found < 0 || m_pages.CurrentIndex() != i)
+        m_pages.SetReturnCaption(i, activeCaption);
+    m_pages.SetCloseTime(i, PageCloseTime(m_session));
+    if (m_pages.At(i).Content == PageContent::List) {
+        LoadFormFont(m_session, Name, m_session.FormFont);
+        m_pages.SetFont(i, m_session.FormFont);
+    }
+    m_pages.SetRequest(i, Request);
+    return i;
 }
 
 ServerFormParse PageAnswers::ReadServerForm(const std::string &Reduced, const std::string &Answer,
@@ -62,7 +83,7 @@ FormAnswerApplied PageAnswers::ApplyFormAnswer(const std::string &Reduced,
     r.Conditional = ConditionalForm(lines);
     m_pages.SetHeader(r.Index, Arrived.Header);
     m_pages.Fill(r.Index, PageContent::List, std::move(lines), std::move(r.Parsed.Commands),
-                 Arrived.Answer, Arrived.Received);
+                 Arrived.Answer, Arrived.Received, r.Parsed.WidestLine);
     if (r.Conditional && !r.Parsed.ErrorForm)
         m_pages.SetFreshness(r.Index, "", PageFreshness::Marked);
     else

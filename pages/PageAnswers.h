@@ -1,8 +1,8 @@
 // What an answer of the server does to the open pages, without windows: the
-// dispatcher's route as a typed target, a server form read and put on its
-// page, a text page filled, the page's stamp after a fill or a failure.
-// The main window's dispatcher calls it and then draws the page from
-// `OpenPages`.
+// dispatcher's route as a typed target, a page found or made for an answer,
+// a server form read and put on its page, a text page filled, the page's
+// stamp after a fill or a failure. The dispatcher (pages/AnswerDispatcher.h)
+// calls it; the windows draw the pages from `OpenPages`.
 //
 // All texts are Windows-1251; `Received` texts are code page 866 (see
 // pages/FormPage.h).
@@ -60,6 +60,15 @@ public:
     PageAnswers(Session &S, OpenPages &Pages);
 
     OpenPages &Pages() const { return m_pages; }
+
+    // `PrepareFormPage` without its windows: the page captioned Caption
+    // (trimmed) found again and shown, its return caption the active page's
+    // when it was not the active one, or made with Name (trimmed) and
+    // Content; its close time renewed; a list's font loaded for Name (into
+    // the session's `FormFont` too, which later readers of the form's font
+    // share); its request Request. Returns its index.
+    int PreparePage(const std::string &Name, const std::string &Caption, PageContent Content,
+                    const std::string &Request);
 
     // A server form answer (letters F, G, R to a page): the form's page
     // found or opened by its caption, its request set to the reduced

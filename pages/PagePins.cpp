@@ -22,6 +22,15 @@ bool ReadFormPin(const Session &S, const std::string &FormName)
            TIniFile(path).ReadBool(FormName, keys::Pin, keys::DefaultPin);
 }
 
+bool ReadActivePagePin(const Session &S, OpenPages &Pages)
+{
+    const int i = Pages.CurrentIndex();
+    if (i < 0)
+        return false;
+    Pages.SetPinned(i, ReadFormPin(S, Pages.At(i).FormName));
+    return Pages.At(i).Pinned;
+}
+
 bool StoreFormPin(const Session &S, OpenPages &Pages, const std::string &FormName, bool Pinned)
 {
     const std::string path = UserIniPath(S);

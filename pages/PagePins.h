@@ -17,6 +17,10 @@ inline constexpr char kFreeCommandsForm[] = "temp~~~";
 // page of free commands and before a user is known.
 bool ReadFormPin(const Session &S, const std::string &FormName);
 
+// The active page's pin read again from the user's file into the page:
+// whether it is pinned (never the journal page).
+bool ReadActivePagePin(const Session &S, OpenPages &Pages);
+
 // Stores the pin of form FormName in the user's file and on every open page
 // of that form. False (nothing stored) without a form name, before a user
 // is known, or when the file could not be written.

@@ -5,7 +5,7 @@
 
 namespace qdm {
 
-PageRequester::PageRequester(Session &S, RequestLink &Link) : m_session(S), m_link(Link)
+PageRequester::PageRequester(RequestLink &Link) : m_link(Link)
 {
 }
 
@@ -13,17 +13,6 @@ LinkReply PageRequester::Send(const std::string &Request, char Letter, const std
                               HeaderKind Header)
 {
     return m_link.SendRequest({Request, Letter, Context, Header, {}});
-}
-
-LinkReply PageRequester::ReloadJournal(char Letter, const std::string &Context)
-{
-    return Send(JournalQuery(m_session), Letter, Context);
-}
-
-LinkReply PageRequester::RefreshJournal()
-{
-    const std::string query = JournalQuery(m_session);
-    return Send(query, query[0], query.substr(0, 1));
 }
 
 LinkReply PageRequester::RefreshPage(const PageRequest &Request)

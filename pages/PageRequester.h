@@ -1,6 +1,6 @@
 // The requests that the pages send, through the link: what a window asks
-// for (the main window's windows send through here, `AnswerDispatcher::
-// Requests`), a page's refresh, the journal's reload and a form's
+// for (the main window's windows and the journal's reloads send through
+// here, `AnswerDispatcher::Requests`), a page's refresh and a form's
 // follow-ups. The caller hands each reply on (the answer dispatcher);
 // nothing here shows anything.
 #pragma once
@@ -11,23 +11,16 @@
 
 namespace qdm {
 
-class Session;
 struct FormFollowUp;
 struct PageRequest;
 
 class PageRequester {
 public:
-    PageRequester(Session &S, RequestLink &Link);
+    explicit PageRequester(RequestLink &Link);
 
     LinkReply Send(const LinkRequest &Request) { return m_link.SendRequest(Request); }
     LinkReply Send(const std::string &Request, char Letter, const std::string &Context,
                    HeaderKind Header = HeaderKind::Options);
-    // The journal query (`JournalQuery`) under the letter and context of the
-    // answer that asked for the reload.
-    LinkReply ReloadJournal(char Letter, const std::string &Context);
-    // The journal page's own refresh: the query's first character is its
-    // letter and its context.
-    LinkReply RefreshJournal();
     // A form page's refresh, with the form header (mode key, form
     // arguments).
     LinkReply RefreshPage(const PageRequest &Request);
@@ -39,7 +32,6 @@ public:
     static std::string FollowUpContext(char Letter);
 
 private:
-    Session &m_session;
     RequestLink &m_link;
 };
 

@@ -26,9 +26,9 @@ QWidget *FindChildByName(const QWidget *Parent, const std::string &Name)
     return nullptr;
 }
 
-QListWidget *FindListBox(const QWidget *Parent)
+QListView *FindListBox(const QWidget *Parent)
 {
-    return FindControlByClass<QListWidget>(Parent);
+    return FindControlByClass<QListView>(Parent);
 }
 
 QAbstractButton *FindButtonByTag(const QWidget *Parent, int Tag)

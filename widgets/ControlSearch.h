@@ -10,7 +10,7 @@
 #include "core/Win1251.h"
 
 #include <QAbstractButton>
-#include <QListWidget>
+#include <QListView>
 #include <QWidget>
 #include <string>
 #include <vector>
@@ -42,7 +42,7 @@ template <class T> T *FindControlByClassAndName(const QWidget *Parent, const std
 }
 
 // The first child that is a list box of any kind.
-QListWidget *FindListBox(const QWidget *Parent);
+QListView *FindListBox(const QWidget *Parent);
 // Depth-first: children in order, a button with that Tag wins, a container
 // is searched before its next sibling.
 QAbstractButton *FindButtonByTag(const QWidget *Parent, int Tag);

@@ -2,6 +2,7 @@
 
 #include "core/Win1251.h"
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QStringList>
@@ -37,6 +38,16 @@ QFont ToQFont(const FontInfo &f, const QFont &base)
     font.setUnderline(f.Underline);
     font.setStrikeOut(f.StrikeOut);
     return font;
+}
+
+QFont FormListFont(const FontInfo &Font)
+{
+    return ToQFont(Font, QApplication::font("QListView"));
+}
+
+QFont TextPageFont()
+{
+    return FixedFont(10);
 }
 
 FontInfo FontInfoOf(const QFont &Font)

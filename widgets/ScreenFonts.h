@@ -19,5 +19,9 @@ QFont FixedFont(int PointSize);
 QFont ToQFont(const FontInfo &Font, const QFont &Base);
 // The face, size in points, pitch and style of Font.
 FontInfo FontInfoOf(const QFont &Font);
+// The font a form page's list draws its lines in: Font over the
+// application's font of lists. A text page's text: `FixedFont(10)`.
+QFont FormListFont(const FontInfo &Font);
+QFont TextPageFont();
 
 } // namespace qdm

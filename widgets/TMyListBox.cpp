@@ -22,7 +22,7 @@ namespace {
 constexpr long long kMaxExtent = 1 << 22;
 } // namespace
 
-TMyListBox::TMyListBox(QWidget *parent) : QListWidget(parent)
+TMyListBox::TMyListBox(QWidget *parent) : QListView(parent)
 {
     setItemDelegate(new FormLineDelegate(this));
     // The scroll bars run the height and the width of the page (the frame
@@ -51,6 +51,56 @@ void TMyListBox::SetCommands(TCommandsNArray &&commands)
     update();
 }
 
+int TMyListBox::count() const
+{
+    return model() ? model()->rowCount() : 0;
+}
+
+QString TMyListBox::LineText(int Row) const
+{
+    return model() && Row >= 0 && Row < count() ? model()->index(Row, 0).data().toString()
+                                                : QString();
+}
+
+int TMyListBox::currentRow() const
+{
+    return currentIndex().row();
+}
+
+void TMyListBox::setCurrentRow(int Row)
+{
+    if (!model())
+        return;
+    const QModelIndex index = model()->index(Row, 0);
+    if (!selectionModel() || !index.isValid()) {
+        setCurrentIndex(QModelIndex());
+        return;
+    }
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+}
+
+bool TMyListBox::IsLineSelected(int Row) const
+{
+    return model() && selectionModel() && selectionModel()->isRowSelected(Row);
+}
+
+std::vector<int> TMyListBox::SelectedRows() const
+{
+    std::vector<int> rows;
+    if (!selectionModel())
+        return rows;
+    for (const QModelIndex &i : selectionModel()->selectedRows())
+        rows.push_back(i.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void TMyListBox::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QListView::currentChanged(current, previous);
+    emit CurrentRowChanged(current.row());
+}
+
 void TMyListBox::SetHorizontalExtent(std::size_t Chars)
 {
     m_extentChars = Chars;
@@ -71,7 +121,8 @@ void TMyListBox::ApplyHorizontalExtent()
         static_cast<long long>(std::ceil(static_cast<qreal>(m_extentChars) * metrics.CharWidth)) +
             2 * margin,
         kMaxExtent);
-    item(n - 1)->setData(Qt::SizeHintRole, QSize(static_cast<int>(extent), metrics.RowHeight));
+    model()->setData(model()->index(n - 1, 0), QSize(static_cast<int>(extent), metrics.RowHeight),
+                     Qt::SizeHintRole);
 }
 
 // Measuring shapes text, which costs more than the rest of a new page's
@@ -122,21 +173,21 @@ TMyListBox::LineMetrics TMyListBox::Measure() const
 
 void TMyListBox::changeEvent(QEvent *e)
 {
-    QListWidget::changeEvent(e);
+    QListView::changeEvent(e);
     if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange)
         ApplyHorizontalExtent();
 }
 
 void TMyListBox::mouseReleaseEvent(QMouseEvent *e)
 {
-    QListWidget::mouseReleaseEvent(e);
-    if (e->button() == Qt::LeftButton && itemAt(e->position().toPoint()))
+    QListView::mouseReleaseEvent(e);
+    if (e->button() == Qt::LeftButton && indexAt(e->position().toPoint()).isValid())
         emit Clicked();
 }
 
 void TMyListBox::mouseDoubleClickEvent(QMouseEvent *e)
 {
-    QListWidget::mouseDoubleClickEvent(e);
+    QListView::mouseDoubleClickEvent(e);
     if (e->button() == Qt::LeftButton)
         emit DoubleClicked();
 }
@@ -159,7 +210,7 @@ void TMyListBox::keyPressEvent(QKeyEvent *e)
         return;
     }
     const int row = currentRow();
-    QListWidget::keyPressEvent(e);
+    QListView::keyPressEvent(e);
     if (currentRow() != row)
         emit Clicked();
 }

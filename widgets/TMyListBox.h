@@ -1,5 +1,6 @@
-// The list of a form page with the form's command table (`Commands`) and the
-// editor a chosen line fills (`SourceControl`).
+// The list of a form page: a view over a model of the page's lines (one
+// column, a line's text and colour), with the form's command table
+// (`Commands`) and the editor a chosen line fills (`SourceControl`).
 //
 // The list announces what the user does with it, for the form page's
 // handlers to attach to: a click on a line (`Clicked`, also after the current
@@ -11,13 +12,14 @@
 
 #include "core/CommandsNArray.h"
 
-#include <QListWidget>
+#include <QListView>
 #include <QPointer>
 #include <cstddef>
+#include <vector>
 
 namespace qdm {
 
-class TMyListBox : public QListWidget {
+class TMyListBox : public QListView {
     Q_OBJECT
 public:
     explicit TMyListBox(QWidget *parent = nullptr);
@@ -32,6 +34,17 @@ public:
     void SetCommands(const TCommandsNArray &commands);
     void SetCommands(TCommandsNArray &&commands);
 
+    // The lines of the model: their number, a line's text ('' outside),
+    // the current line (-1 for none), whether a line is marked, the marked
+    // lines in order.
+    int count() const;
+    QString LineText(int Row) const;
+    int currentRow() const;
+    // Row becomes the current line and the only one marked; -1: none.
+    void setCurrentRow(int Row);
+    bool IsLineSelected(int Row) const;
+    std::vector<int> SelectedRows() const;
+
     // No typing search: a typed letter belongs to the key map and the
     // page's search field, and never moves the current line.
     void keyboardSearch(const QString &) override {}
@@ -40,8 +53,11 @@ public:
     // of the widest capital of its font. Lines up to that width are
     // scrolled to, never cut; the rows keep the height of a line in the
     // list's font. Kept through a change of the font; a new fill sets it
-    // again.
+    // again. The model keeps the size as its last row's size hint.
     void SetHorizontalExtent(std::size_t Chars);
+    // Lays the lines out now rather than on the view's timer, which would
+    // run after the paint already due: that paint would draw no lines.
+    void LayOutLines() { executeDelayedItemsLayout(); }
 
 signals:
     void Clicked();
@@ -51,12 +67,15 @@ signals:
     // A printable character typed without Ctrl or Alt (Space excluded: it
     // chooses the line).
     void CharacterTyped(const QString &Text);
+    // The current line moved (by a click, a key or the program); -1: none.
+    void CurrentRowChanged(int Row);
 
 protected:
     void changeEvent(QEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
     void mouseDoubleClickEvent(QMouseEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
 
 private:
     // What the list's font measures to: the advance of its widest capital

@@ -7,8 +7,7 @@
 #include "journal/OperationCommands.h"
 #include "link/RequestLink.h"
 #include "link/ui/AnswerCheckBox.h"
-#include "mainwindow/ui/AnswerDispatcher.h"
-#include "mainwindow/ui/FormPages.h"
+#include "pages/AnswerDispatcher.h"
 #include "widgets/CommandActions.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/OwnedControls.h"
@@ -39,14 +38,12 @@ std::string Lead()
 } // namespace
 
 AccountCommandButtons::AccountCommandButtons(Session &S, RequestLink &Link, CommandActions &Actions,
-                                             FormPages &Pages, AnswerDispatcher &Dispatcher,
-                                             QObject *parent)
-    : QObject(parent), m_session(S), m_requests(Link), m_actions(Actions), m_pages(Pages),
-      m_dispatcher(Dispatcher)
+                                             AnswerDispatcher &Dispatcher, QObject *parent)
+    : QObject(parent), m_session(S), m_requests(Link), m_actions(Actions), m_dispatcher(Dispatcher)
 {
     connect(&Link, &RequestLink::ExchangeAnswered, this, [this] {
         if (std::exchange(m_refreshPending, false))
-            m_pages.RefreshFormsSoon();
+            m_dispatcher.RefreshFormsSoon();
     });
 }
 
@@ -102,7 +99,7 @@ void AccountCommandButtons::New(QWidget *Active)
     const bool created = CheckAnswer(m_session, reply.Command, reply.Answer, reply.LinkFailed());
     if (created) {
         m_session.AccountToSelect = TrimCopy(f.N1);
-        m_pages.RefreshForms();
+        m_dispatcher.RefreshForms();
     }
     m_session.ShowStatus("Последний счет: "_w + NewAccountStatus(reply.Answer, created), 0);
     m_session.AccountToSelect.clear();
@@ -142,7 +139,7 @@ void AccountCommandButtons::Replace(QWidget *Active)
     const LinkReply reply = m_requests.RenameAccount(RenameAccountRequest(clicked, f));
     if (!ToldUnknownResult(reply, "изменен ли счет"_w) &&
         CheckAnswer(m_session, reply.Command, reply.Answer, reply.LinkFailed()))
-        m_pages.RefreshForms();
+        m_dispatcher.RefreshForms();
     m_actions.SetHint(Command::ReplaceButton, hint);
 }
 
@@ -164,7 +161,7 @@ void AccountCommandButtons::Delete()
     if (ToldUnknownResult(reply, "удален ли счет"_w))
         return;
     if (CheckAnswer(m_session, reply.Command, reply.Answer, reply.LinkFailed()))
-        m_dispatcher.RefreshFormSheet(nullptr, m_pages.ActivePage());
+        m_dispatcher.RefreshActivePage();
 }
 
 void AccountCommandButtons::EditChange(QWidget *Edit)

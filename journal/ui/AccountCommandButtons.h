@@ -27,7 +27,6 @@ namespace qdm {
 
 class AnswerDispatcher;
 class CommandActions;
-class FormPages;
 class RequestLink;
 class Session;
 struct AccountFields;
@@ -36,7 +35,8 @@ struct LinkReply;
 class AccountCommandButtons : public QObject {
     Q_OBJECT
 public:
-    AccountCommandButtons(Session &S, RequestLink &Link, CommandActions &Actions, FormPages &Pages,
+    // The pages are refreshed through Dispatcher.
+    AccountCommandButtons(Session &S, RequestLink &Link, CommandActions &Actions,
                           AnswerDispatcher &Dispatcher, QObject *parent = nullptr);
 
     // True when Active is one of the account editor's edits.
@@ -62,7 +62,6 @@ private:
     Session &m_session;
     JournalRequester m_requests;
     CommandActions &m_actions;
-    FormPages &m_pages;
     AnswerDispatcher &m_dispatcher;
     bool m_refreshPending = false;
 };

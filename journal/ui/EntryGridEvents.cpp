@@ -8,12 +8,13 @@
 #include "journal/JournalAccess.h"
 #include "journal/MultilineRecord.h"
 #include "journal/ui/OperationEditor.h"
-#include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/TMyTabSheet.h"
-#include "widgets/ControlSearch.h"
+#include "pages/AnswerDispatcher.h"
+#include "pages/OpenPages.h"
 #include "widgets/ControlSetters.h"
 #include "widgets/TMultiline.h"
+#include "widgets/TMyListBox.h"
 
 #include <QAction>
 #include <QApplication>
@@ -260,7 +261,7 @@ void EntryGridEvents::OpenLookup(int Column)
     if (JournalAccess *journal = m_editor.Journal())
         journal->ReleaseTraceButton();
     Session &S = m_editor.session();
-    FormPages &pages = *m_editor.Pages();
+    OpenPages &pages = dispatcher->Pages();
     const TMultCellRecord &rec = *m_editor.Columns()[static_cast<size_t>(Column)].Record;
     auto multilineRecord = [&] {
         CommitOpenEdit();
@@ -272,21 +273,31 @@ void EntryGridEvents::OpenLookup(int Column)
         S.DayText = m.DayText;
         S.FormArgs = m.Text;
     };
-    QWidget *page = pages.FindPageByCaption(S.FormCaptionByName(rec.ListTitle));
-    if (!page) {
+    const std::string caption = S.FormCaptionByName(rec.ListTitle);
+    int page = pages.IndexOf(caption);
+    if (page < 0) {
         multilineRecord();
         const LinkReply reply = m_editor.Requests().LookupList(rec.ListTitle);
-        dispatcher->ProcessServerAnswer(reply, 'R', "TabSheet", &m_grid);
+        dispatcher->ProcessServerAnswer(reply, 'R', "TabSheet", Asker::User);
+        if ((page = pages.IndexOf(caption)) >= 0)
+            BindList(page);
         return;
     }
-    pages.RefreshForms();
-    auto *sheet = qobject_cast<TMyTabSheet *>(page);
-    if (sheet && sheet->PageStamp() != S.DataStamp) {
+    dispatcher->RefreshForms();
+    if (pages.At(page).Stamp != S.DataStamp) {
         multilineRecord();
-        dispatcher->RefreshFormSheet(&m_grid, page);
+        dispatcher->RefreshFormSheet(page);
     }
-    BindListBoxToEditor(&m_grid, FindListBox(page));
-    pages.Activate(page);
+    BindList(page);
+    pages.SetCurrent(page);
+}
+
+// A line chosen in the list of page Index fills the grid.
+void EntryGridEvents::BindList(int Index)
+{
+    TMyTabSheet *sheet = m_editor.Pages() ? m_editor.Pages()->SheetOf(Index) : nullptr;
+    if (TMyListBox *list = sheet ? sheet->Parts().List.data() : nullptr)
+        BindListBoxToEditor(&m_grid, list);
 }
 
 template <class Op> void EntryGridEvents::ChangeRows(Op op)

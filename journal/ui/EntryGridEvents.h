@@ -74,6 +74,7 @@ private:
                        void (EntryGridEvents::*Handler)());
     int ColumnAt(int X, bool InHeader) const;
     void OpenLookup(int Column);
+    void BindList(int Index);
     template <class Op> void ChangeRows(Op op);
 
     OperationEditor &m_editor;

@@ -8,12 +8,10 @@
 #include "journal/OperationRequests.h"
 #include "journal/ui/JournalGrid.h"
 #include "journal/ui/OperationTreeView.h"
-#include "mainwindow/ui/AnswerDispatcher.h"
-#include "mainwindow/ui/FormPages.h"
+#include "pages/AnswerDispatcher.h"
+#include "pages/OpenPages.h"
 #include "pages/PageRequests.h"
 #include "widgets/CommandActions.h"
-#include "widgets/ControlSearch.h"
-#include "widgets/TMyListBox.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -22,10 +20,10 @@
 namespace qdm {
 
 JournalActions::JournalActions(Session &S, RequestLink &Link, CommandActions &Actions,
-                               FormPages &Pages, AnswerDispatcher &Dispatcher,
-                               OperationTreeView &Tree, JournalGrid &Grid, QObject *parent)
-    : QObject(parent), m_session(S), m_actions(Actions), m_pages(Pages), m_dispatcher(Dispatcher),
-      m_tree(Tree), m_grid(Grid), m_requests(Link)
+                               AnswerDispatcher &Dispatcher, OperationTreeView &Tree,
+                               JournalGrid &Grid, QObject *parent)
+    : QObject(parent), m_session(S), m_actions(Actions), m_dispatcher(Dispatcher), m_tree(Tree),
+      m_grid(Grid), m_requests(Link)
 {
     Connect();
 }
@@ -83,8 +81,6 @@ void JournalActions::JournalToolButtonClick(QAbstractButton *Sender,
         ClearFilter();
         return;
     }
-    if (!m_pages.JournalPage())
-        return;
     const JournalFilterResult filter = ComposeJournalFilter(Source);
     if (!filter.Ok()) {
         RefuseFilter(Sender, filter.Refusal);
@@ -93,14 +89,14 @@ void JournalActions::JournalToolButtonClick(QAbstractButton *Sender,
     const std::string previous = m_session.JournalFilter;
     m_session.JournalFilter = filter.Filter;
     const LinkReply reply = m_requests.Journal(JournalQuery(m_session));
-    m_dispatcher.ProcessServerAnswer(reply, 'J', "J", nullptr);
+    m_dispatcher.ProcessServerAnswer(reply, 'J', "J");
     if (!reply.Answered()) {
         // The journal kept its rows (the dispatcher said why): so does the filter.
         m_session.JournalFilter = previous;
         Sender->setChecked(false);
         return;
     }
-    m_pages.SetPageImage(m_pages.JournalPage(), kPageImageMarked);
+    m_dispatcher.Pages().SetJournalFreshness(PageFreshness::Marked);
     m_grid.ShowFiltered(true);
     m_grid.View()->window()->update();
 }
@@ -112,17 +108,15 @@ void JournalActions::ClearFilter()
     const bool wasFiltered = !m_session.JournalFilter.empty();
     m_session.JournalFilter.clear();
     m_grid.ShowFiltered(false);
-    m_pages.RefreshFormsSoon();
+    m_dispatcher.RefreshFormsSoon();
     if (wasFiltered)
         ReloadJournal();
 }
 
 void JournalActions::ReloadJournal()
 {
-    if (!m_pages.JournalPage())
-        return;
-    m_dispatcher.SendAndProcess(JournalQuery(m_session), 'J', "J", nullptr);
-    m_pages.SetPageImage(m_pages.JournalPage(), kPageImageCurrent);
+    m_dispatcher.SendAndProcess(JournalQuery(m_session), 'J', "J");
+    m_dispatcher.Pages().SetJournalFreshness(PageFreshness::Current);
 }
 
 void JournalActions::RefuseFilter(QAbstractButton *Sender, const std::string &Why)
@@ -137,12 +131,11 @@ void JournalActions::RefuseFilter(QAbstractButton *Sender, const std::string &Wh
 void JournalActions::TraceButtonMouseUp()
 {
     m_session.CurrentOperationKey.clear();
-    if (m_pages.JournalPageActive()) {
+    const OpenPages &pages = m_dispatcher.Pages();
+    if (pages.JournalActive())
         m_grid.StringGrid1Click();
-    } else if (QWidget *page = m_pages.ActivePage()) {
-        if (auto *list = qobject_cast<TMyListBox *>(FindListBox(page)))
-            emit AutotrackStartedOnFormList(list);
-    }
+    else if (pages.Current() && pages.Current()->Content == PageContent::List)
+        emit AutotrackStartedOnFormPage(pages.CurrentIndex());
 }
 
 void JournalActions::RestartAutotrack()
@@ -182,7 +175,7 @@ void JournalActions::LeafButtonClick()
     const std::string key = ChosenOperationKey();
     if (key.empty())
         return;
-    m_dispatcher.SendAndProcess(PostingsRequest(key), 'R', key, nullptr);
+    m_dispatcher.SendAndProcess(PostingsRequest(key), 'R', key);
 }
 
 void JournalActions::SpeedButton8Click()
@@ -190,7 +183,7 @@ void JournalActions::SpeedButton8Click()
     const std::string key = ChosenOperationKey();
     if (key.empty())
         return;
-    m_dispatcher.SendAndProcess(DocumentRequest(key), 'L', "TabSheet", nullptr);
+    m_dispatcher.SendAndProcess(DocumentRequest(key), 'L', "TabSheet");
 }
 
 bool JournalActions::JumpToOperation(const std::string &OperationAnswer, std::uint16_t Year)
@@ -207,7 +200,7 @@ bool JournalActions::JumpToOperation(const std::string &OperationAnswer, std::ui
         Year == m_session.FirstYear ? m_session.BaseExchangeDir : m_session.NewYearExchangeDir;
     const LinkReply reply =
         m_requests.Journal(JournalDayQuery(p.Rec, m_session.JournalFilter), dir);
-    m_dispatcher.ProcessServerAnswer(reply, 'J', "J", nullptr);
+    m_dispatcher.ProcessServerAnswer(reply, 'J', "J");
     m_grid.SelectJournalRowByStamp(key);
     const OperationNodeRef node = m_tree.FindNodeByPath(OperationAnswer);
     m_tree.CollapseAndSelect(node.get());

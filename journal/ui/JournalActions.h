@@ -16,7 +16,6 @@
 #include "journal/JournalGroups.h"
 #include "journal/JournalRequester.h"
 #include "journal/OperationTree.h"
-#include "widgets/TMyListBox.h"
 
 #include <QObject>
 #include <QTimer>
@@ -31,7 +30,6 @@ namespace qdm {
 
 class AnswerDispatcher;
 class CommandActions;
-class FormPages;
 class JournalGrid;
 class OperationTreeView;
 class RequestLink;
@@ -41,8 +39,9 @@ class JournalActions : public QObject {
     Q_OBJECT
 public:
     // Attaches to the journal's commands and check boxes; owns the autotrack
-    // timer. Made after Pages, Tree and Grid, gone before them.
-    JournalActions(Session &S, RequestLink &Link, CommandActions &Actions, FormPages &Pages,
+    // timer. Its journals and requests go through Dispatcher, which holds the
+    // pages. Made after Dispatcher, Tree and Grid, gone before them.
+    JournalActions(Session &S, RequestLink &Link, CommandActions &Actions,
                    AnswerDispatcher &Dispatcher, OperationTreeView &Tree, JournalGrid &Grid,
                    QObject *parent = nullptr);
 
@@ -61,8 +60,8 @@ public slots:
     // the button up and the journal as it was, and says why.
     void JournalToolButtonClick(QAbstractButton *Sender, const JournalFilterSource &Source);
     // The trace button switches autotrack on: `CurrentOperationKey` is
-    // emptied and the journal clicked (or the active page's first list
-    // announced: `AutotrackStartedOnFormList`). Switched off, nothing more.
+    // emptied and the journal clicked (or the active form page announced:
+    // `AutotrackStartedOnFormPage`). Switched off, nothing more.
     void TraceButtonMouseUp();
     // (Re)starts `AutotrackDelayTimer`: 500 ms from now.
     void RestartAutotrack();
@@ -87,10 +86,10 @@ signals:
     // An operation is to be opened in the editor: its kind's node (it keeps
     // its tree alive) and the operation lines to show.
     void OperationChosen(const OperationNodeRef &Node, const std::vector<std::string> &Lines);
-    // Autotrack was switched on over a form page: its list acts on its
-    // current line again as on a click (the form interaction's
-    // `ListBoxClick`).
-    void AutotrackStartedOnFormList(TMyListBox *List);
+    // Autotrack was switched on over form page Index (of the dispatcher's
+    // pages): its list acts on its current line again as on a click (the
+    // form interaction's `ListBoxClick`).
+    void AutotrackStartedOnFormPage(int Index);
 
 private:
     void Connect();
@@ -105,7 +104,6 @@ private:
 
     Session &m_session;
     CommandActions &m_actions;
-    FormPages &m_pages;
     AnswerDispatcher &m_dispatcher;
     OperationTreeView &m_tree;
     JournalGrid &m_grid;

@@ -1,15 +1,18 @@
 #include "journal/ui/JournalWindows.h"
 
-#include "mainwindow/ui/AnswerDispatcher.h"
+#include "pages/AnswerDispatcher.h"
 
 namespace qdm {
 
 JournalWindows::JournalWindows(Session &S, RequestLink &Link, CommandActions &Actions,
-                               FormPages &Pages, AnswerDispatcher &Dispatcher)
-    : m_tree(S), m_grid(S, Actions), m_actions(S, Link, Actions, Pages, Dispatcher, m_tree, m_grid)
+                               AnswerDispatcher &Dispatcher)
+    : m_tree(S), m_grid(S, Actions), m_actions(S, Link, Actions, Dispatcher, m_tree, m_grid),
+      m_reloads(Dispatcher, Link)
 {
     QObject::connect(&Dispatcher, &AnswerDispatcher::JournalArrived, &m_grid,
-                     &JournalGrid::LoadJournal);
+                     [this](const std::string &Answer, LinkOutcome Outcome) {
+                         m_grid.LoadJournal(Answer, Outcome);
+                     });
     QObject::connect(&Dispatcher, &AnswerDispatcher::OperationTreeArrived, &m_tree,
                      &OperationTreeView::LoadOperationTree);
 }

@@ -5,6 +5,7 @@
 #include "core/Win1251.h"
 #include "journal/EntryGridModel.h"
 #include "journal/EntryRows.h"
+#include "journal/JournalReloads.h"
 #include "journal/OperationCommands.h"
 #include "journal/OperationDate.h"
 #include "journal/OperationKinds.h"
@@ -12,14 +13,9 @@
 #include "journal/OperationRequests.h"
 #include "journal/OperationText.h"
 #include "journal/ui/OperationEditor.h"
-#include "link/RequestLink.h"
-#include "mainwindow/ui/AnswerDispatcher.h"
-#include "mainwindow/ui/FormPages.h"
+#include "pages/AnswerDispatcher.h"
 #include "pages/AnswerRouting.h"
 #include "widgets/TMultiline.h"
-
-#include <QTimer>
-#include <utility>
 
 namespace qdm {
 
@@ -45,47 +41,22 @@ std::string OldYearQuestion(const std::string &Action, const std::string &Text)
 } // namespace
 
 OperationCommandButtons::OperationCommandButtons(OperationEditor &Editor,
-                                                 AnswerDispatcher &Dispatcher, FormPages &Pages,
-                                                 QObject *parent)
-    : QObject(parent), m_editor(Editor), m_dispatcher(Dispatcher), m_pages(Pages),
+                                                 AnswerDispatcher &Dispatcher,
+                                                 JournalReloads &Reloads, QObject *parent)
+    : QObject(parent), m_editor(Editor), m_dispatcher(Dispatcher), m_reloads(Reloads),
       m_session(Editor.session())
 {
-    // Reloaded from the event loop, never inside the exchange that brought
-    // the link back.
-    connect(&Editor.Link(), &RequestLink::ExchangeAnswered, this, [this] {
-        if (m_reloadPending && !std::exchange(m_reloadQueued, true))
-            QTimer::singleShot(0, this, &OperationCommandButtons::ReloadAfterUnknownResult);
-    });
 }
 
 // The write may have been carried out: the user is told so, never that it
 // failed, and is not offered to send it again before the journal shows what
-// happened. Nothing is sent again by itself.
+// happened (`JournalReloads` asks for it once the server answers again).
+// Nothing is sent again by itself.
 void OperationCommandButtons::ShowUnknownResult(const LinkReply &Reply, const std::string &What)
 {
-    m_reloadPending = true;
-    m_unknownDate = m_editor.Date();
+    m_reloads.ReloadAfterUnknownResult(m_editor.Date());
     m_session.PlaySoundFile(m_session.Sounds.GeneralErrorSoundEdit);
     m_session.Dialogs().ShowErrorBox(UnknownResultText(What, Reply.Answer));
-}
-
-void OperationCommandButtons::ReloadAfterUnknownResult()
-{
-    m_reloadQueued = false;
-    if (!std::exchange(m_reloadPending, false))
-        return;
-    m_session.CurrentOperationKey = kSentinelOperationKey;
-    const std::string query =
-        JournalQueryAround(m_session, static_cast<unsigned>(m_unknownDate.month()),
-                           static_cast<unsigned>(m_unknownDate.day()));
-    const LinkReply reply = m_editor.Requests().Journal(query);
-    if (reply.LinkFailed()) {
-        m_reloadPending = true; // the next answer tries again
-        m_session.ShowStatus(reply.Answer.substr(0, reply.Answer.find("\r\n")), 1);
-        return;
-    }
-    m_dispatcher.ProcessServerAnswer(reply, 'J', "J", nullptr);
-    m_session.ShowStatus("Журнал перечитан после команды без ответа: проверьте ее результат."_w, 0);
 }
 
 bool OperationCommandButtons::HaveEditor(bool ShowWhenMissing)
@@ -180,7 +151,7 @@ void OperationCommandButtons::ShowFailure(const LinkReply &Reply, const std::str
 
 void OperationCommandButtons::Reload(const std::string &Answer)
 {
-    m_dispatcher.ProcessServerAnswer("", Answer, 'O', "J", nullptr);
+    m_dispatcher.ProcessServerAnswer("", Answer, 'O', "J");
 }
 
 void OperationCommandButtons::New()
@@ -206,14 +177,13 @@ void OperationCommandButtons::New()
         // The editor shows the operation registered, not the template it
         // was made from: a later Replace or Delete acts on it.
         m_editor.ShowRegistered(text.RowMarks, m_session.CurrentOperationKey);
-        m_dispatcher.ProcessServerAnswer(reply.Command, m_session.CurrentOperationKey, 'O', "J",
-                                         nullptr);
+        m_dispatcher.ProcessServerAnswer(reply.Command, m_session.CurrentOperationKey, 'O', "J");
     } else if (reply.ResultUnknown()) {
         ShowUnknownResult(reply, "зарегистрирована ли операция"_w);
     } else {
         ShowFailure(reply, "Операция не зарегистрирована; строки редактора сохранены.\r\n\r\n"_w);
     }
-    m_pages.RefreshForms();
+    m_dispatcher.RefreshForms();
 }
 
 void OperationCommandButtons::Replace()
@@ -252,7 +222,7 @@ bool OperationCommandButtons::ReplaceCheck(const std::string &CheckRequest)
             "Замена не может быть выполнена так как не все операции присутствуют в журнале - "
             "список смотри ниже.Обновите шаблон операции и затем повторите попытку. \r\n\r\n"_w +
             Head(reply.Answer, kRefusalTextLength));
-        m_pages.RefreshForms();
+        m_dispatcher.RefreshForms();
         return false;
     }
     if (reply.LinkFailed() || reply.Outcome == LinkOutcome::ServerError) {
@@ -285,7 +255,7 @@ void OperationCommandButtons::ReplaceDelete(const std::string &DeleteRequest)
     m_session.CurrentOperationKey = kSentinelOperationKey;
     if (!reply.LinkFailed() && DeleteSucceeded(reply.Answer)) {
         Reload(kSentinelOperationKey);
-        m_pages.RefreshForms();
+        m_dispatcher.RefreshForms();
         m_session.PlaySoundFile(m_session.Sounds.OperRegSuccessEdit);
         return;
     }
@@ -299,7 +269,7 @@ void OperationCommandButtons::ReplaceDelete(const std::string &DeleteRequest)
                               : "Новые операции зарегистрированы, но исходные не удалены: в "
                                 "журнале теперь и те, и другие, удалите исходные.\r\n\r\n"_w);
     Reload(kSentinelOperationKey);
-    m_pages.RefreshForms();
+    m_dispatcher.RefreshForms();
 }
 
 void OperationCommandButtons::Delete()
@@ -326,8 +296,8 @@ void OperationCommandButtons::Delete()
     if (!reply.LinkFailed() && DeletePartlyFailed(reply.Answer))
         m_session.Dialogs().ShowErrorBox("Удалены не все помеченные операции:\r\n"_w +
                                          reply.Answer);
-    m_dispatcher.ProcessServerAnswer(reply, 'D', "J", nullptr);
-    m_pages.RefreshForms();
+    m_dispatcher.ProcessServerAnswer(reply, 'D', "J");
+    m_dispatcher.RefreshForms();
 }
 
 void OperationCommandButtons::Inverse()

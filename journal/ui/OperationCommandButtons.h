@@ -27,7 +27,7 @@
 namespace qdm {
 
 class AnswerDispatcher;
-class FormPages;
+class JournalReloads;
 class OperationEditor;
 class Session;
 struct ComposedOperation;
@@ -36,8 +36,10 @@ struct LinkReply;
 class OperationCommandButtons : public QObject {
     Q_OBJECT
 public:
-    OperationCommandButtons(OperationEditor &Editor, AnswerDispatcher &Dispatcher, FormPages &Pages,
-                            QObject *parent = nullptr);
+    // Reloads: the journal's, which reloads it after a write of unknown
+    // result.
+    OperationCommandButtons(OperationEditor &Editor, AnswerDispatcher &Dispatcher,
+                            JournalReloads &Reloads, QObject *parent = nullptr);
 
     void New();
     void Replace();
@@ -58,17 +60,11 @@ private:
     bool ReplaceRegister(const ComposedOperation &Text);
     void ReplaceDelete(const std::string &DeleteRequest);
     void ShowUnknownResult(const LinkReply &Reply, const std::string &What);
-    void ReloadAfterUnknownResult();
 
     OperationEditor &m_editor;
     AnswerDispatcher &m_dispatcher;
-    FormPages &m_pages;
+    JournalReloads &m_reloads;
     Session &m_session;
-    // A write ended without an answer: the journal is reloaded after the
-    // next exchange that brings one.
-    bool m_reloadPending = false;
-    std::chrono::year_month_day m_unknownDate{}; // the operation's date
-    bool m_reloadQueued = false;
 };
 
 } // namespace qdm

@@ -23,8 +23,8 @@
 //   relayout (`TForm1::RelayoutStarted`).
 // * `OperSplitterMoved()`: the splitter above the journal.
 // * The grid's lookup lists go through the answer dispatcher when one is
-//   set (`SetDispatcher`); the form list fills the grid through
-//   `TMultiline::SetGridCell` (into the model) and reads
+//   set and show on the pages' view (`SetDispatcher`); the form list fills
+//   the grid through `TMultiline::SetGridCell` (into the model) and reads
 //   `TMultiline::ColumnListRequest`.
 #pragma once
 
@@ -51,6 +51,7 @@ class QToolButton;
 namespace qdm {
 
 class AnswerDispatcher;
+class FormPages;
 class EntryGridEvents;
 class EntryGridModel;
 class FormPages;

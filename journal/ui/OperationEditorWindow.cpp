@@ -24,15 +24,16 @@ OperationEditorWindow::OperationEditorWindow(const EditorServices &Services,
     : QObject(parent), m_actions(Services.Actions), m_journalWindows(&Journal),
       m_sources(std::make_unique<JournalForEditor>(Journal, Services.Actions))
 {
-    Build(Services, *m_sources, *m_sources);
+    Build(Services, Journal.Reloads(), *m_sources, *m_sources);
     JoinJournalWindows(Journal);
 }
 
-OperationEditorWindow::OperationEditorWindow(const EditorServices &Services, OperationKinds &Kinds,
+OperationEditorWindow::OperationEditorWindow(const EditorServices &Services,
+                                             JournalReloads &Reloads, OperationKinds &Kinds,
                                              JournalAccess &Journal, QObject *parent)
     : QObject(parent), m_actions(Services.Actions)
 {
-    Build(Services, Kinds, Journal);
+    Build(Services, Reloads, Kinds, Journal);
 }
 
 OperationEditorWindow::~OperationEditorWindow()
@@ -44,8 +45,8 @@ OperationEditorWindow::~OperationEditorWindow()
         delete m_panel;
 }
 
-void OperationEditorWindow::Build(const EditorServices &Services, OperationKinds &Kinds,
-                                  JournalAccess &Journal)
+void OperationEditorWindow::Build(const EditorServices &Services, JournalReloads &Reloads,
+                                  OperationKinds &Kinds, JournalAccess &Journal)
 {
     m_panel = new QWidget;
     m_panel->setObjectName(QStringLiteral("PanelMultiline"));
@@ -53,10 +54,9 @@ void OperationEditorWindow::Build(const EditorServices &Services, OperationKinds
     m_editor = new OperationEditor(Services.S, Services.Link, *m_panel, Kinds, this);
     m_editor->SetDispatcher(&Services.Dispatcher, &Services.Pages);
     m_editor->SetJournal(&Journal);
-    m_operations =
-        new OperationCommandButtons(*m_editor, Services.Dispatcher, Services.Pages, this);
+    m_operations = new OperationCommandButtons(*m_editor, Services.Dispatcher, Reloads, this);
     m_accounts = new AccountCommandButtons(Services.S, Services.Link, Services.Actions,
-                                           Services.Pages, Services.Dispatcher, this);
+                                           Services.Dispatcher, this);
     m_commands = new ToolBarCommands(Services.S, Services.Actions, *m_panel, *m_operations,
                                      *m_accounts, this);
     connect(m_actions[Command::CollectGroupOperationCheckBox], &QAction::triggered, this,

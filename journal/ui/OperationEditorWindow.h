@@ -27,6 +27,7 @@ class AnswerDispatcher;
 class CommandActions;
 class FormPages;
 class JournalAccess;
+class JournalReloads;
 class JournalWindows;
 class JournalForEditor;
 class OperationCommandButtons;
@@ -50,10 +51,12 @@ struct EditorServices {
 class OperationEditorWindow : public QObject {
     Q_OBJECT
 public:
+    // The journal is reloaded after a write of unknown result by the
+    // journal's `JournalReloads` (Reloads for the second form).
     OperationEditorWindow(const EditorServices &Services, JournalWindows &Journal,
                           QObject *parent = nullptr);
-    OperationEditorWindow(const EditorServices &Services, OperationKinds &Kinds,
-                          JournalAccess &Journal, QObject *parent = nullptr);
+    OperationEditorWindow(const EditorServices &Services, JournalReloads &Reloads,
+                          OperationKinds &Kinds, JournalAccess &Journal, QObject *parent = nullptr);
     ~OperationEditorWindow() override;
 
     // `PanelMultiline`; owned by the window it is placed on, else by this.
@@ -74,7 +77,8 @@ protected:
     bool eventFilter(QObject *Watched, QEvent *Event) override;
 
 private:
-    void Build(const EditorServices &Services, OperationKinds &Kinds, JournalAccess &Journal);
+    void Build(const EditorServices &Services, JournalReloads &Reloads, OperationKinds &Kinds,
+               JournalAccess &Journal);
     void JoinJournalWindows(JournalWindows &Journal);
     bool OpenTreeItem(const QModelIndex &Item);
     void ChainPanelFocus();

@@ -3,8 +3,8 @@
 #include "core/Session.h"
 #include "core/Win1251.h"
 #include "mainwindow/ClientForms.h"
-#include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/TForm1.h"
+#include "pages/AnswerDispatcher.h"
 #include "widgets/TreeIcons.h"
 
 #include <QTreeWidget>
@@ -56,7 +56,7 @@ void TForm1::ClientFormsTreeViewDblClick(QObject *Sender)
     if (form.Failure)
         m_session.Dialogs().Show(*form.Failure);
     else
-        m_dispatcher->SendAndProcess(form.Request, 'G', "TabSheet", Sender);
+        m_dispatcher.SendAndProcess(form.Request, 'G', "TabSheet", Asker::User);
 }
 
 } // namespace qdm

@@ -3,8 +3,8 @@
 #include "core/Session.h"
 #include "core/Win1251.h"
 #include "mainwindow/ConsoleCommand.h"
-#include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/TForm1.h"
+#include "pages/AnswerDispatcher.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -13,8 +13,8 @@
 
 namespace qdm {
 
-CommandConsole::CommandConsole(TForm1 &Form, QObject *parent)
-    : QObject(parent), m_form(Form), m_edit(new QTextEdit)
+CommandConsole::CommandConsole(TForm1 &Form, AnswerDispatcher &Dispatcher, QObject *parent)
+    : QObject(parent), m_form(Form), m_dispatcher(Dispatcher), m_edit(new QTextEdit)
 {
     m_edit->setObjectName(QStringLiteral("CMDRichEdit"));
     m_edit->setTabChangesFocus(true); // a command has no tabs; Tab moves on
@@ -69,11 +69,12 @@ void CommandConsole::SendCurrentLine()
     const std::optional<ConsoleRequest> r = ReadConsoleLine(text);
     if (!r)
         return;
-    LinkReply reply = m_form.Dispatcher().Requests().Send(
-        {r->Command, 'E', r->SendContext, HeaderKind::Options, {}});
+    LinkReply reply =
+        m_dispatcher.Requests().Send({r->Command, 'E', r->SendContext, HeaderKind::Options, {}});
     reply.Answer = ConsoleAnswer(*r, reply.Answer, reply.LinkFailed());
-    m_form.Dispatcher().ProcessServerAnswer(reply.Command, reply.Answer, r->Letter,
-                                            r->DisplayContext, edit, reply.Outcome);
+    // The console asked: the answer's page comes to the front.
+    m_dispatcher.ProcessServerAnswer(reply.Command, reply.Answer, r->Letter, r->DisplayContext,
+                                     Asker::User, reply.Outcome);
 }
 
 } // namespace qdm

@@ -12,13 +12,14 @@ class QTextEdit;
 
 namespace qdm {
 
+class AnswerDispatcher;
 class TForm1;
 
 class CommandConsole : public QObject {
     Q_OBJECT
 public:
     // Places its edit on Form's console page.
-    explicit CommandConsole(TForm1 &Form, QObject *parent = nullptr);
+    CommandConsole(TForm1 &Form, AnswerDispatcher &Dispatcher, QObject *parent = nullptr);
     ~CommandConsole() override;
 
     QTextEdit *Edit() const;
@@ -32,6 +33,7 @@ protected:
 
 private:
     TForm1 &m_form;
+    AnswerDispatcher &m_dispatcher;
     QPointer<QTextEdit> m_edit;
 };
 

@@ -1,13 +1,13 @@
 // Everything a form page does beyond showing its answer, joined to the main
-// window: the questions panel with its argument and "?" buttons
-// (`QuestionsPanel`), the form lists and their function buttons
+// window and the pages: the questions panel with its argument and "?"
+// buttons (`QuestionsPanel`), the form lists and their function buttons
 // (`FormListActions`), the key map (`MainKeyMap`) and the soft commands
 // (`SoftCommandRunner`), the command console (`CommandConsole`) and the side
 // preview (`PreviewPanel`).
 //
-// Made once after the main window (app/main.cpp); while it lives, the
-// dispatcher's questions and preview parts are its own. The desktop is
-// replaceable: tests record its calls.
+// Made once after the pages' view (app/Program.cpp); while it lives, the
+// dispatcher's questions and the pages' preview and form buttons are its
+// own. The desktop is replaceable: tests record its calls.
 #pragma once
 
 #include <QObject>
@@ -15,9 +15,11 @@
 
 namespace qdm {
 
+class AnswerDispatcher;
 class CommandConsole;
 class DesktopServices;
 class FormListActions;
+class FormPages;
 class MainKeyMap;
 class PreviewPanel;
 class QuestionsPanel;
@@ -28,7 +30,8 @@ class FormInteraction : public QObject {
     Q_OBJECT
 public:
     // Desktop (not owned) defaults to this machine's desktop.
-    explicit FormInteraction(TForm1 &Form, DesktopServices *Desktop = nullptr);
+    FormInteraction(TForm1 &Form, AnswerDispatcher &Dispatcher, FormPages &Pages,
+                    DesktopServices *Desktop = nullptr);
     ~FormInteraction() override;
 
     QuestionsPanel &Questions() const { return *m_questions; }
@@ -42,6 +45,8 @@ private:
     void Connect();
 
     TForm1 &m_form;
+    AnswerDispatcher &m_dispatcher;
+    FormPages &m_pages;
     std::unique_ptr<DesktopServices> m_ownDesktop;
     std::unique_ptr<PreviewPanel> m_preview;
     std::unique_ptr<QuestionsPanel> m_questions;

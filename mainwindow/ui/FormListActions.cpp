@@ -6,16 +6,17 @@
 #include "core/Win1251.h"
 #include "mainwindow/FormLineCommands.h"
 #include "mainwindow/Questions.h"
-#include "mainwindow/ui/AnswerDispatcher.h"
+#include "mainwindow/ui/FormControls.h"
 #include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/MainKeyMap.h"
 #include "mainwindow/ui/PreviewPanel.h"
 #include "mainwindow/ui/SoftCommandRunner.h"
 #include "mainwindow/ui/TForm1.h"
 #include "mainwindow/ui/TMyTabSheet.h"
+#include "pages/AnswerDispatcher.h"
+#include "pages/OpenPages.h"
 #include "widgets/CommandActions.h"
 #include "widgets/ControlSearch.h"
-#include "widgets/ControlTag.h"
 #include "widgets/OwnedControls.h"
 #include "widgets/ScreenFonts.h"
 #include "widgets/TLabeledEdit.h"
@@ -35,33 +36,33 @@
 namespace qdm {
 namespace {
 
-// Frees, last first, the children of Panel whose tag Free accepts.
-template <class Pred> void FreeTagged(QWidget *Panel, Pred Free)
+// Frees, last first, the children of Panel that Free accepts: what the
+// click of the line before made on the panel.
+template <class Pred> void FreeMadeByClick(QWidget *Panel, Pred Free)
 {
     const std::vector<QWidget *> children = ChildWidgets(Panel);
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
-        if (Free(Tag(*it)))
+        if (Free(*it))
             FreeControl(*it);
     }
 }
 
 // The function panel's flow: the search field's label follows its edit and
 // takes no place of its own.
-void LayOutFunctionPanel(QWidget *Panel)
+void LayOutFunctionPanel(QWidget *Panel, TLabeledEdit *Search)
 {
-    auto *search = qobject_cast<TLabeledEdit *>(FindChildByName(Panel, "SearchEdit"));
-    QLabel *label = search ? search->EditLabel() : nullptr;
+    QLabel *label = Search ? Search->EditLabel() : nullptr;
     FlowLayout(Panel, false, 5);
     if (label) {
         label->raise();
-        search->move(0, search->y());
+        Search->move(0, Search->y());
         label->show();
     }
 }
 
 std::string LineText(const TMyListBox *List, int Row)
 {
-    return Row >= 0 && Row < List->count() ? QStringToWin(List->item(Row)->text()) : std::string();
+    return QStringToWin(List->LineText(Row));
 }
 
 std::string RequestListCaption()
@@ -71,9 +72,28 @@ std::string RequestListCaption()
 
 } // namespace
 
-FormListActions::FormListActions(TForm1 &Form, PreviewPanel &Preview, QObject *parent)
-    : QObject(parent), m_form(Form), m_session(Form.session()), m_preview(Preview)
+FormListActions::FormListActions(TForm1 &Form, AnswerDispatcher &Dispatcher, FormPages &Pages,
+                                 PreviewPanel &Preview, QObject *parent)
+    : QObject(parent), m_form(Form), m_dispatcher(Dispatcher), m_pages(Pages),
+      m_session(Dispatcher.session()), m_preview(Preview)
 {
+    connect(&Pages, &FormPages::SheetMade, this, [this](TMyTabSheet *Sheet) {
+        if (TMyListBox *list = Sheet->Parts().List)
+            AttachList(list);
+    });
+    connect(&Dispatcher, &AnswerDispatcher::FormListFilled, this, &FormListActions::PageListClick);
+}
+
+void FormListActions::PageListClick(int Index)
+{
+    TMyTabSheet *sheet = m_pages.SheetOf(Index);
+    if (TMyListBox *list = sheet ? sheet->Parts().List.data() : nullptr)
+        ListBoxClick(list);
+}
+
+TMyTabSheet *FormListActions::SheetOf(const TMyListBox *List) const
+{
+    return List ? qobject_cast<TMyTabSheet *>(List->parentWidget()) : nullptr;
 }
 
 void FormListActions::AttachList(TMyListBox *List)
@@ -97,8 +117,8 @@ std::string FormListActions::LocalAddress()
 
 void FormListActions::ListBoxClick(TMyListBox *List)
 {
-    FormPages &pages = m_form.Pages();
-    if (!List || pages.JournalPageActive())
+    TMyTabSheet *sheet = SheetOf(List);
+    if (!List || !sheet || m_pages.Model().JournalActive())
         return;
     List->repaint();
     const int row = List->currentRow();
@@ -109,15 +129,18 @@ void FormListActions::ListBoxClick(TMyListBox *List)
                                  std::to_string(n * 100 / List->count()) + "%)",
                              0);
     }
-    SetTag(List, row);
-    QWidget *page = List->parentWidget();
-    QWidget *custom = FindChildByName(page, "CustomPanel");
-    QWidget *function = FindChildByName(page, "FunctionPanel");
-    FreeTagged(function, [](int tag) { return tag >= 1 && tag <= 31; });
-    FreeTagged(custom, [](int tag) { return tag != 0; });
+    m_pages.Model().SetSelectedLine(sheet->Index(), row);
+    QWidget *custom = sheet->Parts().CustomPanel;
+    QWidget *function = sheet->Parts().FunctionPanel;
+    TLabeledEdit *search = sheet->Parts().SearchEdit;
+    FreeMadeByClick(function, [search](const QWidget *w) {
+        return w != search && (!search || w != search->EditLabel());
+    });
+    FreeMadeByClick(custom,
+                    [](QWidget *w) { return dynamic_cast<FunctionButton *>(w) != nullptr; });
     // Without a chosen line nothing is reported or asked.
     if (chosen)
-        m_form.Dispatcher().Requests().Send(
+        m_dispatcher.Requests().Send(
             {FunctionMenuText(LocalAddress(), m_session.UserName, LineText(List, row)),
              'E',
              "E",
@@ -131,7 +154,7 @@ void FormListActions::ListBoxClick(TMyListBox *List)
     else
         m_session.SelectedAccount = NotAnAccountText();
     if (function) {
-        LayOutFunctionPanel(function);
+        LayOutFunctionPanel(function, search);
         SetOwnedVisible(function, true);
     }
     if (custom) {
@@ -153,9 +176,7 @@ void FormListActions::MakeFunctionButtons(TMyListBox *List, QWidget *CustomPanel
             continue;
         const std::string command = SplitSlotText(text).SoftCommand;
         const std::string caption = FunctionButtonCaption(slot, text);
-        auto *button = new QPushButton(WinToQString(caption), CustomPanel);
-        SetTag(button, slot);
-        SetHint(button, command);
+        auto *button = new FunctionButton(slot, command, WinToQString(caption), CustomPanel);
         button->setToolTip(WinToQString(command));
         button->resize(TextWidthForFont(m_form.font(), caption) + 20, button->sizeHint().height());
         if (slot == 20) {
@@ -184,7 +205,7 @@ void FormListActions::QueryAccount(const std::string &Line, QWidget *FunctionPan
         return;
     }
     const LinkReply reply =
-        m_form.Dispatcher().Requests().Send({*query, 'E', "E", HeaderKind::Options, {}});
+        m_dispatcher.Requests().Send({*query, 'E', "E", HeaderKind::Options, {}});
     const AccountAnswer a = ReadAccountAnswer(x, reply.Answer, reply.LinkFailed());
     m_session.SelectedAccount = a.SelectedAccount;
     if (a.Outcome == AccountAnswer::Account && a.Editable && FunctionPanel)
@@ -201,7 +222,6 @@ void FormListActions::MakeAccountEditor(QWidget *FunctionPanel, const std::strin
     const std::string caption = "Введите субсчет счета "_w;
     label->setText(WinToQString(caption));
     label->resize(TextWidthForFont(font, caption) + 5, label->sizeHint().height());
-    SetTag(label, 1);
     label->hide();
     struct EditLayout {
         const char *name;
@@ -226,7 +246,6 @@ void FormListActions::MakeAccountEditor(QWidget *FunctionPanel, const std::strin
             edit->setBackgroundRole(QPalette::Button);
         edit->setAutoFillBackground(grey);
         edit->setReadOnly(!s.changes);
-        SetTag(edit, 1);
         edit->installEventFilter(this);
         if (s.changes)
             connect(edit, &QLineEdit::textChanged, this,
@@ -250,12 +269,12 @@ bool FormListActions::eventFilter(QObject *, QEvent *Event)
 
 void FormListActions::ListBoxDblClick(TMyListBox *List, bool FromEnter)
 {
-    FormPages &pages = m_form.Pages();
+    OpenPages &pages = m_pages.Model();
     const int row = List->currentRow();
     const std::string line = LineText(List, row);
-    if (pages.ActiveCaption() == RequestListCaption()) {
+    if (pages.CurrentCaption() == RequestListCaption()) {
         if (!line.empty())
-            m_form.Dispatcher().SendAndProcess(line, line[0], "TabSheet", nullptr);
+            m_dispatcher.SendAndProcess(line, line[0], "TabSheet");
         return;
     }
     QWidget *target = List->SourceControl();
@@ -274,14 +293,16 @@ void FormListActions::ListBoxDblClick(TMyListBox *List, bool FromEnter)
         combo->resize(std::max(50, TextWidthForFont(m_form.font(), value) + 30), combo->height());
         FlowLayout(combo->parentWidget(), true, 5);
     } else if (auto *grid = qobject_cast<TMultiline *>(target)) {
-        FillGrid(grid, qobject_cast<TMyTabSheet *>(List->parentWidget()), value);
+        FillGrid(grid, SheetOf(List), value);
     }
-    if (m_form.Actions()[Command::PinButton]->isChecked())
-        pages.ReturnToCallerPage(qobject_cast<TMyTabSheet *>(pages.ActivePage()));
-    else
-        pages.CloseFormPage(pages.ActivePage());
+    if (const FormPage *active = pages.Current()) {
+        if (m_form.Actions()[Command::PinButton]->isChecked())
+            pages.ActivateByCaption(active->ReturnCaption);
+        else
+            pages.ClosePage(pages.CurrentIndex());
+    }
     m_session.EditorEntered = true;
-    m_form.Pages().RefreshFormsSoon();
+    m_dispatcher.RefreshFormsSoon();
     // The keyboard goes back to the question the line answered, or to the
     // list of the page that opened the lookup once its form has answered
     // (the entry grid has taken it already).
@@ -289,11 +310,12 @@ void FormListActions::ListBoxDblClick(TMyListBox *List, bool FromEnter)
         return;
     if (target->isVisible())
         target->setFocus();
-    else if (auto *list = FindControlByClass<TMyListBox>(pages.ActivePage()))
-        list->setFocus();
+    else if (TMyTabSheet *active = m_pages.ActiveSheet(); active && active->Parts().List)
+        active->Parts().List->setFocus();
 }
 
-void FormListActions::FillGrid(TMultiline *Grid, TMyTabSheet *ListPage, const std::string &Value)
+void FormListActions::FillGrid(TMultiline *Grid, const TMyTabSheet *ListPage,
+                               const std::string &Value)
 {
     const std::string request = Grid->ColumnListRequest(Grid->MarkCol());
     if (request.empty()) {
@@ -325,35 +347,36 @@ void FormListActions::FillGrid(TMultiline *Grid, TMyTabSheet *ListPage, const st
 
 void FormListActions::ListBoxKeyDown(TMyListBox *List, int QtKey, Qt::KeyboardModifiers Shift)
 {
-    FormPages &pages = m_form.Pages();
+    OpenPages &pages = m_pages.Model();
     const bool ctrl = Shift & Qt::ControlModifier;
     if (QtKey == Qt::Key_Return || QtKey == Qt::Key_Enter) {
         // The key map has run the page's Enter command; the line is chosen
         // once, and the page closes only when it is still the one shown.
-        const QPointer<QWidget> own = List->parentWidget();
+        const TMyTabSheet *own = SheetOf(List);
+        const int index = own ? own->Index() : -1;
         ListBoxDblClick(List, true);
-        if (own && pages.ActivePage() == own && !m_form.Actions()[Command::PinButton]->isChecked())
-            pages.CloseFormPage(own);
+        if (index >= 0 && pages.CurrentIndex() == index &&
+            !m_form.Actions()[Command::PinButton]->isChecked())
+            pages.ClosePage(index);
     } else if (QtKey == Qt::Key_Space) {
         ListBoxDblClick(List);
     } else if (ctrl && QtKey == Qt::Key_A) {
         List->selectAll();
     } else if (ctrl && QtKey == Qt::Key_C) {
         QString text;
-        for (int i = 0; i < List->count(); ++i)
-            if (List->item(i)->isSelected())
-                text += List->item(i)->text() + QStringLiteral("\r\n");
+        for (int row : List->SelectedRows())
+            text += List->LineText(row) + QStringLiteral("\r\n");
         if (!text.isEmpty())
             QApplication::clipboard()->setText(text);
     } else if (ctrl && QtKey == Qt::Key_R) {
-        BceButtonClick(List);
+        BceButtonClick();
     }
 }
 
-void FormListActions::ListBoxKeyPress(TMyListBox *, const QString &Text)
+void FormListActions::ListBoxKeyPress(TMyListBox *List, const QString &Text)
 {
-    QWidget *function = FindChildByName(m_form.Pages().ActivePage(), "FunctionPanel");
-    auto *search = qobject_cast<QLineEdit *>(FindChildByName(function, "SearchEdit"));
+    TMyTabSheet *sheet = SheetOf(List);
+    QLineEdit *search = sheet ? sheet->Parts().SearchEdit.data() : nullptr;
     if (!search)
         return;
     search->setFocus();
@@ -377,17 +400,16 @@ void FormListActions::FunctionButtonClick(QAbstractButton *Button)
         m_keys->DeferKey(key);
 }
 
-void FormListActions::BceButtonClick(QObject *Sender)
+void FormListActions::BceButtonClick(bool WithoutAnswers)
 {
-    FormPages &pages = m_form.Pages();
-    if (auto *page = qobject_cast<TMyTabSheet *>(pages.ActivePage())) {
-        page->SetPageStamp("");
-        const auto *ask = qobject_cast<QToolButton *>(Sender);
-        if (ask && ask->text() == QStringLiteral("?")) {
-            page->SetRequest(RequestWithoutAnswers(page->Request()));
-        }
+    OpenPages &pages = m_pages.Model();
+    if (const FormPage *page = pages.Current()) {
+        const int i = pages.CurrentIndex();
+        pages.SetStamp(i, "");
+        if (WithoutAnswers)
+            pages.SetRequest(i, RequestWithoutAnswers(page->Request));
     }
-    m_form.Dispatcher().RefreshFormSheet(Sender, pages.ActivePage());
+    m_dispatcher.RefreshActivePage();
 }
 
 void FormListActions::N5Click()
@@ -396,13 +418,13 @@ void FormListActions::N5Click()
     if (alias.empty())
         alias = "F";
     const LinkReply reply =
-        m_form.Dispatcher().Requests().Send({alias, alias[0], "F", HeaderKind::Options, {}});
-    m_form.Dispatcher().ProcessServerAnswer(reply, 'F', "TabSheet", &m_form);
+        m_dispatcher.Requests().Send({alias, alias[0], "F", HeaderKind::Options, {}});
+    m_dispatcher.ProcessServerAnswer(reply, 'F', "TabSheet", Asker::User);
     // Chosen from the menu, the list is what the user works in next: the
     // keyboard goes to it, so that the arrows and Enter choose a form (the
     // pointer gives it the focus by moving over it).
-    if (auto *list = FindControlByClass<TMyListBox>(m_form.Pages().ActivePage()))
-        list->setFocus(Qt::OtherFocusReason);
+    if (TMyTabSheet *active = m_pages.ActiveSheet(); active && active->Parts().List)
+        active->Parts().List->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace qdm

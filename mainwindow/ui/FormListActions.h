@@ -13,6 +13,9 @@
 // * the account editor of a line announces every change of "EditN1" and
 //   "EditN2" (`AccountEditChanged`): the tool bar's account hints follow;
 // * the page's reload (`BceButtonClick`) and the server forms list (`N5Click`).
+//
+// The lists and their pages come from the pages' view (`FormPages`), what
+// they show from its model; requests go through the dispatcher.
 #pragma once
 
 #include <QObject>
@@ -25,6 +28,8 @@ class QWidget;
 
 namespace qdm {
 
+class AnswerDispatcher;
+class FormPages;
 class PreviewPanel;
 class Session;
 class MainKeyMap;
@@ -38,7 +43,10 @@ struct AccountAnswer;
 class FormListActions : public QObject {
     Q_OBJECT
 public:
-    FormListActions(TForm1 &Form, PreviewPanel &Preview, QObject *parent = nullptr);
+    // Joins the lists of the sheets the pages' view makes, and the
+    // dispatcher's filled lists (`ListBoxClick`).
+    FormListActions(TForm1 &Form, AnswerDispatcher &Dispatcher, FormPages &Pages,
+                    PreviewPanel &Preview, QObject *parent = nullptr);
     // The runner of the soft commands that function buttons of slots 15..19
     // run.
     void SetSoftCommandRunner(SoftCommandRunner *Runner) { m_runner = Runner; }
@@ -49,15 +57,17 @@ public:
     void AttachList(TMyListBox *List);
 
     void ListBoxClick(TMyListBox *List);
+    // The same on the list of page Index of the pages.
+    void PageListClick(int Index);
     // FromEnter: the key map has already run the page's Enter command, so a
     // plain list does not press Enter again.
     void ListBoxDblClick(TMyListBox *List, bool FromEnter = false);
     void ListBoxKeyDown(TMyListBox *List, int QtKey, Qt::KeyboardModifiers Shift);
     void ListBoxKeyPress(TMyListBox *List, const QString &Text);
     void FunctionButtonClick(QAbstractButton *Button);
-    // Sender: the control that asked; the questions' "?" button asks the
-    // form anew without its answers.
-    void BceButtonClick(QObject *Sender);
+    // The active page asked for again; WithoutAnswers (the questions' "?"
+    // button): the form anew, without the answers of its questions.
+    void BceButtonClick(bool WithoutAnswers = false);
     void N5Click();
 
 signals:
@@ -72,10 +82,14 @@ private:
     void MakeFunctionButtons(TMyListBox *List, QWidget *CustomPanel, int Row);
     void QueryAccount(const std::string &Line, QWidget *FunctionPanel);
     void MakeAccountEditor(QWidget *FunctionPanel, const std::string &X, const AccountAnswer &A);
-    void FillGrid(TMultiline *Grid, TMyTabSheet *ListPage, const std::string &Value);
+    void FillGrid(TMultiline *Grid, const TMyTabSheet *ListPage, const std::string &Value);
     std::string LocalAddress();
+    // The sheet List is on; none for a list of no page.
+    TMyTabSheet *SheetOf(const TMyListBox *List) const;
 
     TForm1 &m_form;
+    AnswerDispatcher &m_dispatcher;
+    FormPages &m_pages;
     Session &m_session;
     PreviewPanel &m_preview;
     SoftCommandRunner *m_runner = nullptr;

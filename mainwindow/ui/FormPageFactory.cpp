@@ -1,37 +1,26 @@
 #include "mainwindow/ui/FormPageFactory.h"
 
+#include "core/DebugLog.h"
 #include "core/Session.h"
 #include "core/TextPieces.h"
 #include "core/Win1251.h"
-#include "mainwindow/ui/AnswerDispatcher.h"
-#include "mainwindow/ui/FormPages.h"
-#include "mainwindow/ui/TForm1.h"
+#include "mainwindow/ui/FormLinesModel.h"
+#include "mainwindow/ui/FormPagePanelParts.h"
 #include "mainwindow/ui/TMyTabSheet.h"
-#include "pages/AnswerRouting.h"
 #include "pages/OpenPages.h"
-#include "pages/PageAnswers.h"
-#include "pages/PageLifetime.h"
-#include "settings/FormFonts.h"
-#include "widgets/ControlSearch.h"
-#include "widgets/ControlSetters.h"
 #include "widgets/OwnedControls.h"
 #include "widgets/ScreenFonts.h"
 #include "widgets/TLabeledEdit.h"
 #include "widgets/TMyListBox.h"
 
-#include <QDateTime>
+#include <QItemSelectionModel>
 #include <QMouseEvent>
-#include <QTableWidget>
 #include <QTextEdit>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace qdm {
 namespace {
-
-std::string Trimmed(const std::string &s)
-{
-    return QStringToWin(WinToQString(s).trimmed());
-}
 
 // `MyListBoxEnter` and `MyListBoxMouseMove` of a form list: entering the
 // list ends editing; moving the pointer more than 10 pixels over it (while
@@ -62,10 +51,76 @@ private:
     QPoint m_last{-1000, -1000};
 };
 
+// The list as its page stands: the lines' extent, the command table and
+// the line to select.
+void ShowPage(TMyListBox *List, const FormPage &Page)
+{
+    List->SetHorizontalExtent(Page.Widest);
+    List->SetCommands(Page.Commands);
+    List->setCurrentRow(Page.SelectedLine);
+}
+
+// The list drawn again from its page after a fill: the lines (the model
+// follows the page), their extent, the command table, the line to select
+// and the top line shown before.
+void DrawFilledList(TMyListBox *List, const FormPage &Page, int TopRow)
+{
+    DebugLog("BEFORE: SendMessage(Handle, LB_SETHORIZONTALEXTENT, MaxItem, 0)");
+    List->SetHorizontalExtent(Page.Widest);
+    DebugLog("AFTER: SendMessage(Handle, LB_SETHORIZONTALEXTENT, MaxItem, 0)");
+    DebugLog("BEFORE (DisplayElement as TMyListBox).Commands := MBA;");
+    List->SetCommands(Page.Commands);
+    DebugLog("AFTER (DisplayElement as TMyListBox).Commands := MBA;");
+    DebugLog("AFTER if Tag > Items.Count - 1");
+    List->setCurrentRow(Page.SelectedLine);
+    DebugLog("AFTER ItemIndex := Tag;");
+    DebugLog("CurrentTopIndex=" + std::to_string(TopRow));
+    List->LayOutLines();
+    DebugLog("TopIndex=" + std::to_string(List->indexAt(QPoint(1, 1)).row()));
+    if (TopRow >= 0 && TopRow < List->count())
+        List->scrollTo(List->model()->index(TopRow, 0), QAbstractItemView::PositionAtTop);
+    DebugLog("AFTER TopIndex := CurrentTopIndex");
+    DebugLog("Items.EndUpdate; BEFORE");
+    List->setUpdatesEnabled(true);
+    DebugLog("Items.EndUpdate; SUCCESS");
+    DebugLog("Items.EndUpdate; AFTER");
+}
+
+// The list follows its page: the lines of each fill, the line the page
+// selects, its font; the page follows the list's current and marked lines.
+void FollowPage(TMyListBox *List, OpenPages &Pages, int Index)
+{
+    auto *model = new FormLinesModel(Pages, Index, List);
+    List->setModel(model);
+    auto topRow = std::make_shared<int>(-1);
+    QObject::connect(model, &QAbstractItemModel::modelAboutToBeReset, List, [List, topRow] {
+        *topRow = List->indexAt(QPoint(1, 1)).row();
+        List->setUpdatesEnabled(false);
+    });
+    QObject::connect(&Pages, &OpenPages::PageFilled, List, [List, &Pages, Index, topRow](int i) {
+        if (i != Index)
+            return;
+        DrawFilledList(List, Pages.At(Index), *topRow);
+    });
+    QObject::connect(&Pages, &OpenPages::SelectionChanged, List, [List, &Pages, Index](int i) {
+        if (i == Index && List->currentRow() != Pages.At(Index).SelectedLine)
+            List->setCurrentRow(Pages.At(Index).SelectedLine);
+    });
+    QObject::connect(&Pages, &OpenPages::FontChanged, List, [List, &Pages, Index](int i) {
+        if (i == Index)
+            List->setFont(FormListFont(Pages.At(Index).Font));
+    });
+    QObject::connect(List, &TMyListBox::CurrentRowChanged, &Pages,
+                     [&Pages, Index](int Row) { Pages.SetSelectedLine(Index, Row); });
+    QObject::connect(List->selectionModel(), &QItemSelectionModel::selectionChanged, &Pages,
+                     [&Pages, Index, List] { Pages.SetMarkedLines(Index, List->SelectedRows()); });
+    List->setFont(FormListFont(Pages.At(Index).Font));
+    ShowPage(List, Pages.At(Index));
+}
+
 } // namespace
 
-FormPageFactory::FormPageFactory(AnswerDispatcher &Dispatcher)
-    : m_dispatcher(Dispatcher), m_session(Dispatcher.session()), m_form(Dispatcher.form())
+FormPageFactory::FormPageFactory(Session &S, OpenPages &Pages) : m_session(S), m_pages(Pages)
 {
 }
 
@@ -77,239 +132,154 @@ void FormPageFactory::PrepareSpareList()
         m_spareList = std::make_unique<TMyListBox>();
 }
 
-TMyListBox *FormPageFactory::NewFormList(TMyTabSheet *Page)
+TMyListBox *FormPageFactory::NewFormList(TMyTabSheet *Sheet)
 {
     if (!m_spareList)
-        return new TMyListBox(Page);
+        return new TMyListBox(Sheet);
     TMyListBox *list = m_spareList.release();
-    list->setParent(Page);
+    list->setParent(Sheet);
     return list;
 }
 
-TMyTabSheet *FormPageFactory::FindOrCreateFormPage(const std::string &Caption,
-                                                   const std::string &Name)
+void FormPageFactory::MakeControls(TMyTabSheet *Sheet)
 {
-    FormPages &pages = m_form.Pages();
-    const QDateTime closeTime = PageCloseTime(m_session);
-    const std::string activeCaption = pages.ActiveCaption();
-    QWidget *found = pages.FindPageByCaption(Caption);
-    if (found && pages.PageControl()->indexOf(found) == 0)
-        found = nullptr; // the journal page is no form page
-    auto *sheet = qobject_cast<TMyTabSheet *>(found);
-    if (sheet) {
-        sheet->SetTabVisible(true);
-        sheet->SetCloseTime(closeTime);
-        if (pages.ActivePage() != sheet)
-            sheet->SetHelpKeyword(activeCaption);
-    } else {
-        sheet = pages.AddFormPage(Caption, Name);
-        sheet->SetHelpKeyword(activeCaption);
-        sheet->SetCloseTime(closeTime);
-    }
-    m_form.SelectServerFormNode(Caption);
-    return sheet;
+    auto *layout = new QVBoxLayout(Sheet);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    MakePanels(Sheet);
+    MakeSearchEdit(Sheet);
+    if (m_preview)
+        m_preview->CreatePreviewPanel(Sheet);
+    if (Sheet->Page().Content == PageContent::Text)
+        MakeText(Sheet);
+    else
+        MakeList(Sheet);
 }
 
-QWidget *FormPageFactory::PrepareFormPage(QObject *Sender, const std::string &Name,
-                                          const std::string &Caption,
-                                          const std::string &ElementKind,
-                                          const std::string &Request)
+// The custom, questions and function panels, in this order from the top.
+void FormPageFactory::MakePanels(TMyTabSheet *Sheet)
 {
-    TMyTabSheet *page = FindOrCreateFormPage(Trimmed(Caption), Trimmed(Name));
-    if (!page)
-        return nullptr;
-    QWidget *content = nullptr;
-    for (QWidget *w : ChildWidgets(page)) {
-        if (qobject_cast<QTextEdit *>(w) || qobject_cast<QListWidget *>(w)) {
-            content = w;
-            break;
-        }
-    }
-    if (content) {
-        BindListBoxToEditor(qobject_cast<QWidget *>(Sender), content);
-    } else {
-        CreatePagePanels(page);
-        m_dispatcher.PreviewPanel().CreatePreviewPanel(page);
-        content = CreateContent(page, Sender, ElementKind);
-        m_dispatcher.AnnounceContent(page, content);
-    }
-    StyleFormList(content, Name);
-    if (QWidget *custom = FindChildByName(page, "CustomPanel")) {
-        m_dispatcher.QuestionsPanel().AddFormButtons(page, custom, Name);
-        FlowLayout(custom, false, 10);
-    }
-    page->SetRequest(Request);
-    return content;
+    auto *layout = qobject_cast<QVBoxLayout *>(Sheet->layout());
+    const auto panel = [Sheet, layout](const char *Name, bool Visible) {
+        auto *p = new QWidget(Sheet);
+        p->setObjectName(QString::fromLatin1(Name));
+        p->setVisible(Visible);
+        p->setFixedHeight(0); // grows with what is laid out on it
+        layout->addWidget(p);
+        return p;
+    };
+    TMyTabSheet::Controls &parts = Sheet->Parts();
+    parts.CustomPanel = panel("CustomPanel", true);
+    QWidget *questions = panel("QuestionsPanel", false);
+    parts.QuestionsPanel = questions;
+    parts.FunctionPanel = panel("FunctionPanel", true);
+    QObject::connect(&m_pages, &OpenPages::QuestionsShownChanged, questions,
+                     [questions, Sheet](int i) {
+                         if (i == Sheet->Index())
+                             questions->setVisible(Sheet->Page().QuestionsShown);
+                     });
 }
 
-// The custom, questions and function panels, and the search field.
-void FormPageFactory::CreatePagePanels(TMyTabSheet *page)
+void FormPageFactory::MakeSearchEdit(TMyTabSheet *Sheet)
 {
-    auto *layout = qobject_cast<QVBoxLayout *>(page->layout());
-    if (!layout) {
-        layout = new QVBoxLayout(page);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(0);
-    }
-    for (const char *name : {"CustomPanel", "QuestionsPanel", "FunctionPanel"}) {
-        if (FindChildByName(page, name))
-            continue;
-        auto *panel = new QWidget(page);
-        panel->setObjectName(QString::fromLatin1(name));
-        panel->setVisible(std::string(name) != "QuestionsPanel");
-        panel->setFixedHeight(0); // grows with what is laid out on it
-        layout->addWidget(panel);
-    }
-    QWidget *functionPanel = FindChildByName(page, "FunctionPanel");
+    QWidget *functionPanel = Sheet->Parts().FunctionPanel;
     auto *search = new TLabeledEdit(functionPanel);
     search->setObjectName(QStringLiteral("SearchEdit"));
     search->EditLabel()->setObjectName(QStringLiteral("SearchEditLabel"));
     search->EditLabel()->setText(WinToQString("Найдено: 0"_w));
     search->setBackgroundRole(QPalette::Button);
     search->resize(200, search->sizeHint().height());
+    Sheet->Parts().SearchEdit = search;
     QObject::connect(search, &QLineEdit::textChanged, search,
-                     [this, search] { SearchEditChange(search); });
+                     [this, Sheet] { SearchEditChange(Sheet); });
     // The label follows its edit, over the panel's other controls (made
     // last, it is over them already on a new panel).
     FlowLayout(functionPanel, false, 10);
-    if (functionPanel->children().constLast() != search->EditLabel())
-        search->EditLabel()->raise();
     search->move(0, search->y());
     functionPanel->setFixedHeight(search->y() + search->height() + search->LabelSize().height() +
                                   2);
 }
 
-QWidget *FormPageFactory::CreateContent(TMyTabSheet *page, QObject *Sender,
-                                        const std::string &ElementKind)
+void FormPageFactory::MakeText(TMyTabSheet *Sheet)
 {
-    auto *layout = qobject_cast<QVBoxLayout *>(page->layout());
-    if (ElementKind == "RichEdit") {
-        auto *edit = new QTextEdit(page);
-        edit->setObjectName(QStringLiteral("RichEdit"));
-        edit->setReadOnly(true);
-        edit->setFont(FixedFont(10));
-        edit->setLineWrapMode(QTextEdit::NoWrap);
-        edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        layout->addWidget(edit, 1);
-        return edit;
-    }
-    auto *list = NewFormList(page);
+    auto *edit = new QTextEdit(Sheet);
+    edit->setObjectName(QStringLiteral("RichEdit"));
+    edit->setReadOnly(true);
+    edit->setFont(TextPageFont());
+    edit->setLineWrapMode(QTextEdit::NoWrap);
+    edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    qobject_cast<QVBoxLayout *>(Sheet->layout())->addWidget(edit, 1);
+    Sheet->Parts().Text = edit;
+    const auto draw = [edit, Sheet] {
+        std::string text;
+        for (const FormPageLine &l : Sheet->Page().Lines)
+            text += (text.empty() ? "" : "\n") + l.Text;
+        edit->setPlainText(WinToQString(text));
+    };
+    QObject::connect(&m_pages, &OpenPages::PageFilled, edit, [draw, Sheet](int i) {
+        if (i == Sheet->Index())
+            draw();
+    });
+    draw();
+}
+
+void FormPageFactory::MakeList(TMyTabSheet *Sheet)
+{
+    auto *list = NewFormList(Sheet);
     list->setObjectName(QStringLiteral("MyListBox"));
     list->hide();
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list->setUniformItemSizes(true);
-    layout->addWidget(list, 1);
-    BindListBoxToEditor(qobject_cast<QWidget *>(Sender), list);
+    qobject_cast<QVBoxLayout *>(Sheet->layout())->addWidget(list, 1);
+    Sheet->Parts().List = list;
+    FollowPage(list, m_pages, Sheet->Index());
     list->setMouseTracking(true);
     list->viewport()->setMouseTracking(true);
     auto *events = new FormListEvents(m_session, list);
     list->installEventFilter(events);
     list->viewport()->installEventFilter(events);
+    StyleList(Sheet);
     list->show();
-    return list;
 }
 
-// A form list: the period's colour, white selected lines, the form's font
-// (loaded into the session's `FormFont`).
-void FormPageFactory::StyleFormList(QWidget *content, const std::string &Name)
+// A line is drawn in its own colour, and white while selected, on the
+// period's colour.
+void FormPageFactory::StyleList(TMyTabSheet *Sheet)
 {
-    auto *list = qobject_cast<TMyListBox *>(content);
+    TMyListBox *list = Sheet->Parts().List;
     if (!list)
         return;
     QPalette p = list->palette();
-    // A line is drawn in its own colour, and white while selected.
     p.setColor(QPalette::HighlightedText, Qt::white);
     if (m_session.PeriodColor != 0)
         p.setColor(QPalette::Base, QColor::fromRgb(static_cast<QRgb>(m_session.PeriodColor)));
     list->setPalette(p);
-    // The shared form font takes the form's own: later readers of
-    // `FormFont` (the report markup, the console) see what the page shows.
-    LoadFormFont(m_session, Name, m_session.FormFont);
-    list->setFont(ToQFont(m_session.FormFont, list->font()));
 }
 
-// The page's answer and lines go to its page in the model; that page, or
-// none when Content is on no form page.
-const FormPage *FormPageFactory::KeepAnswer(QWidget *Content, PageContent Kind,
-                                            const std::string &Answer, const ArrivedAnswer &Arrived)
+void FormPageFactory::SearchEditChange(TMyTabSheet *Sheet)
 {
-    const auto *sheet = qobject_cast<const TMyTabSheet *>(Content->parentWidget());
-    if (!sheet)
-        return nullptr;
-    m_dispatcher.Answers().FillLinesPage(sheet->Index(), Kind, Answer, Arrived);
-    return &sheet->Page();
-}
-
-void FormPageFactory::ShowTextPage(QObject *Sender, const std::string &Caption,
-                                   const std::string &Request, const std::string &Answer,
-                                   bool NoWrap, const ArrivedAnswer &Arrived)
-{
-    auto *edit =
-        qobject_cast<QTextEdit *>(PrepareFormPage(Sender, "", Caption, "RichEdit", Request));
-    if (!edit)
+    TLabeledEdit *edit = Sheet->Parts().SearchEdit;
+    TMyListBox *list = Sheet->Parts().List;
+    if (!edit || !list || list->count() == 0 || !list->selectionModel())
         return;
-    edit->clear();
-    edit->setReadOnly(true);
-    if (NoWrap)
-        edit->setLineWrapMode(QTextEdit::NoWrap);
-    edit->setPlainText(WinToQString(Answer));
-    KeepAnswer(edit, PageContent::Text, Answer, Arrived);
-    m_form.Pages().Activate(edit->parentWidget());
-}
-
-void FormPageFactory::ShowCommandLinePage(QObject *Sender, const std::string &Reduced,
-                                          const std::string &Answer, const ArrivedAnswer &Arrived)
-{
-    auto *list = qobject_cast<TMyListBox *>(
-        PrepareFormPage(Sender, kFreeCommandsForm, CommandLinePageCaption(), "ListBox", Reduced));
-    if (!list)
-        return;
-    // The list draws the lines the page keeps.
-    const FormPage *page = KeepAnswer(list, PageContent::List, Answer, Arrived);
-    if (!page)
-        return;
-    list->setUpdatesEnabled(false);
-    list->clear();
-    QStringList lines;
-    for (const FormPageLine &l : page->Lines)
-        lines << WinToQString(l.Text);
-    list->addItems(lines);
-    list->setUpdatesEnabled(true);
-    m_form.Pages().Activate(list->parentWidget());
-}
-
-void FormPageFactory::SearchEditChange(QWidget *SearchEdit)
-{
-    auto *edit = qobject_cast<QLineEdit *>(SearchEdit);
-    QWidget *active = m_form.Pages().ActivePage();
-    if (!edit || !active)
-        return;
-    const QString pattern = edit->text().trimmed().toUpper();
-    TMyListBox *list = nullptr;
-    for (QWidget *w : ChildWidgets(active)) {
-        if (qobject_cast<QListWidget *>(w) || qobject_cast<QTableWidget *>(w)) {
-            list = qobject_cast<TMyListBox *>(w);
-            break;
-        }
-    }
-    if (!list || list->count() == 0)
-        return;
+    const std::string pattern = UpperCaseWin(TrimCopy(QStringToWin(edit->text())));
+    const std::vector<FormPageLine> &lines = Sheet->Page().Lines;
+    QItemSelectionModel *selection = list->selectionModel();
     int count = 0;
-    for (int i = 0; i < list->count(); ++i) {
-        QListWidgetItem *item = list->item(i);
-        if (!pattern.isEmpty() && item->text().toUpper().contains(pattern)) {
-            item->setSelected(true);
-            list->setCurrentItem(item, QItemSelectionModel::Select);
+    for (int i = 0; i < list->count() && i < static_cast<int>(lines.size()); ++i) {
+        const QModelIndex index = list->model()->index(i, 0);
+        if (!pattern.empty() &&
+            UpperCaseWin(lines[static_cast<std::size_t>(i)].Text).find(pattern) !=
+                std::string::npos) {
+            selection->setCurrentIndex(index, QItemSelectionModel::Select);
             if (++count >= 100)
                 break; // later lines keep their selection
         } else {
-            item->setSelected(false);
+            selection->select(index, QItemSelectionModel::Deselect);
         }
     }
-    if (auto *labelled = qobject_cast<TLabeledEdit *>(edit); labelled && labelled->EditLabel()) {
-        labelled->EditLabel()->setText(WinToQString("Найдено: "_w + std::to_string(count) + "  "));
-        labelled->EditLabel()->adjustSize();
-    }
+    edit->EditLabel()->setText(WinToQString("Найдено: "_w + std::to_string(count) + "  "));
+    edit->EditLabel()->adjustSize();
 }
 
 } // namespace qdm

@@ -3,17 +3,14 @@
 #include "core/Session.h"
 #include "link/IdleTimeout.h"
 #include "link/Link.h"
-#include "mainwindow/ui/AnswerDispatcher.h"
-#include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/TForm1.h"
-#include "mainwindow/ui/TMyTabSheet.h"
-
-#include <QPointer>
-#include <QTabWidget>
+#include "pages/AnswerDispatcher.h"
+#include "pages/OpenPages.h"
 
 namespace qdm {
 
-IdleTimers::IdleTimers(TForm1 &Form) : QObject(&Form), m_form(Form)
+IdleTimers::IdleTimers(TForm1 &Form, AnswerDispatcher &Dispatcher)
+    : QObject(&Form), m_form(Form), m_dispatcher(Dispatcher)
 {
     m_timeOut.setObjectName(QStringLiteral("TimeOutTimer"));
     m_timeOut.setInterval(1000);
@@ -68,43 +65,39 @@ void IdleTimers::TimeOutTimerTimer()
     StopTimeOutTimer();
     if (IdleTimeOutExpired(S)) {
         DropPassword(S);
-        const QTabWidget *pc = m_form.Pages().PageControl();
-        std::vector<QPointer<TMyTabSheet>> shown;
-        for (int i = 0; i < pc->count(); ++i) {
-            if (auto *page = qobject_cast<TMyTabSheet *>(pc->widget(i))) {
-                page->SetPageStamp("000");
-                if (pc->isTabVisible(i))
-                    shown.emplace_back(page);
-            }
+        OpenPages &pages = m_dispatcher.Pages();
+        std::vector<int> shown;
+        for (int i = 0; i < pages.Count(); ++i) {
+            pages.SetStamp(i, "000");
+            if (pages.At(i).Shown)
+                shown.push_back(i);
         }
-        for (const QPointer<TMyTabSheet> &page : shown)
-            if (page)
-                m_form.Dispatcher().RefreshFormSheet(nullptr, page);
+        for (int i : shown)
+            m_dispatcher.RefreshFormSheet(i);
     }
     StartIdleInterval(S);
     StartTimeOutTimer();
 }
 
+// The pages as the tabs stand: the journal's first, then the form pages.
 void IdleTimers::TimerToCloseInactiveTimer()
 {
     Session &S = m_form.session();
     m_closeInactive.stop();
-    const QTabWidget *pc = m_form.Pages().PageControl();
-    std::vector<PageForClosing> pages;
-    for (int i = 0; i < pc->count(); ++i) {
-        const auto *sheet = qobject_cast<const TMyTabSheet *>(pc->widget(i));
-        pages.push_back({sheet != nullptr, pc->isTabVisible(i), i == pc->currentIndex(),
-                         sheet ? sheet->CloseTime() : QDateTime()});
+    OpenPages &model = m_dispatcher.Pages();
+    std::vector<PageForClosing> pages{{false, true, model.JournalActive(), QDateTime()}};
+    for (int i = 0; i < model.Count(); ++i) {
+        const FormPage &p = model.At(i);
+        pages.push_back({true, p.Shown, i == model.CurrentIndex(), p.CloseTime});
     }
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const AutoCloseDecision d = DecideAutoClose(pages, MinOpenForms(S), now);
     if (d.RenewCloseTimes) {
         const QDateTime closeTime = now.addSecs(AutoCloseSeconds(S));
-        for (int i = 0; i < pc->count(); ++i)
-            if (auto *sheet = qobject_cast<TMyTabSheet *>(pc->widget(i)))
-                sheet->SetCloseTime(closeTime);
-    } else if (d.Close >= 0) {
-        m_form.Pages().CloseFormPage(pc->widget(d.Close));
+        for (int i = 0; i < model.Count(); ++i)
+            model.SetCloseTime(i, closeTime);
+    } else if (d.Close > 0) {
+        model.ClosePage(d.Close - 1);
     }
     m_closeInactive.start();
 }

@@ -16,14 +16,15 @@
 
 namespace qdm {
 
+class AnswerDispatcher;
 class Link;
 class TForm1;
 
 class IdleTimers : public QObject {
     Q_OBJECT
 public:
-    // Acts on Form's form pages; owned by the window.
-    explicit IdleTimers(TForm1 &Form);
+    // Acts on the dispatcher's form pages; owned by Form.
+    IdleTimers(TForm1 &Form, AnswerDispatcher &Dispatcher);
 
     void TimeOutTimerTimer();
     void TimerToCloseInactiveTimer();
@@ -41,6 +42,7 @@ public slots:
 
 private:
     TForm1 &m_form;
+    AnswerDispatcher &m_dispatcher;
     QTimer m_timeOut{this};
     QTimer m_closeInactive{this};
     bool m_timeOutOff = false;

@@ -2,9 +2,11 @@
 
 #include "core/EnableTimer.h"
 #include "core/Session.h"
-#include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/SoftCommandRunner.h"
 #include "mainwindow/ui/TForm1.h"
+#include "pages/AnswerDispatcher.h"
+#include "pages/OpenPages.h"
+#include "pages/PopupAnswerList.h"
 #include "widgets/CommandActions.h"
 
 #include <QAction>
@@ -36,8 +38,9 @@ Command CommandOfKey(KeyAction::What Run)
 } // namespace
 
 MainKeyMap::MainKeyMap(TForm1 &Form, CommandActions &Actions, SoftCommandRunner &Soft,
-                       QObject *parent)
-    : QObject(parent), m_form(Form), m_session(Form.session()), m_actions(Actions), m_soft(Soft)
+                       AnswerDispatcher &Dispatcher, QObject *parent)
+    : QObject(parent), m_form(Form), m_session(Form.session()), m_actions(Actions), m_soft(Soft),
+      m_dispatcher(Dispatcher)
 {
     m_functionButtonClick.setObjectName(QStringLiteral("FunctionButtonClickTimer"));
     m_functionButtonClick.setInterval(1);
@@ -91,7 +94,7 @@ void MainKeyMap::RunKey(int Key, Qt::KeyboardModifiers Shift)
         break;
     case KeyAction::SoftCommand:
         if (m_soft.RunSoftButton(a.Number) && a.DropPendingRefresh)
-            m_form.Pages().DropPendingRefresh();
+            m_dispatcher.DropPendingRefresh();
         break;
     case KeyAction::NotYetAvailable:
         m_session.Dialogs().ShowInfo(NotYetAvailableText(a.Number));
@@ -107,7 +110,7 @@ void MainKeyMap::RunKey(int Key, Qt::KeyboardModifiers Shift)
         m_actions.Trigger(CommandOfKey(a.Run));
         break;
     case KeyAction::CloseActivePage:
-        m_form.Pages().CloseFormPage(m_form.Pages().ActivePage());
+        m_dispatcher.Pages().ClosePage(m_dispatcher.Pages().CurrentIndex());
         break;
     case KeyAction::JournalEscape:
         JournalEscape();
@@ -115,12 +118,12 @@ void MainKeyMap::RunKey(int Key, Qt::KeyboardModifiers Shift)
     }
 }
 
-// The last pop-up answer window, or else `CloseFormPage` on the journal
-// page, which is no form page and stays.
+// The last pop-up answer window, or else the closing of the journal page,
+// which is no form page and stays.
 void MainKeyMap::JournalEscape()
 {
-    if (!m_form.FreeLastPopupAnswer())
-        m_form.Pages().CloseFormPage(m_form.Pages().ActivePage());
+    if (!m_dispatcher.Popups().FreeLast())
+        m_dispatcher.Pages().ClosePage(m_dispatcher.Pages().CurrentIndex());
 }
 
 } // namespace qdm

@@ -22,6 +22,7 @@
 
 namespace qdm {
 
+class AnswerDispatcher;
 class CommandActions;
 class Session;
 class SoftCommandRunner;
@@ -30,9 +31,10 @@ class TForm1;
 class MainKeyMap : public QObject {
     Q_OBJECT
 public:
-    // Joins Form's `KeyPressed` and the close button's command.
+    // Joins Form's `KeyPressed` and the close button's command. Esc closes
+    // the dispatcher's active page or frees its last pop-up answer.
     MainKeyMap(TForm1 &Form, CommandActions &Actions, SoftCommandRunner &Soft,
-               QObject *parent = nullptr);
+               AnswerDispatcher &Dispatcher, QObject *parent = nullptr);
 
     // Where the keyboard is, asked as each key arrives: the console and a
     // question of a form page take Enter themselves. Without it: elsewhere.
@@ -54,6 +56,7 @@ private:
     Session &m_session;
     CommandActions &m_actions;
     SoftCommandRunner &m_soft;
+    AnswerDispatcher &m_dispatcher;
     std::function<KeyFocus()> m_focusOf;
     // `KeyHeld`: 16 from a key that holds Shift until any key is released.
     std::uint16_t m_keyHeld = 0;

@@ -2,18 +2,16 @@
 
 #include "core/ExeDir.h"
 #include "core/Session.h"
+#include "core/Win1251.h"
 #include "mainwindow/HelpPage.h"
-#include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/CommandDesktop.h"
 #include "mainwindow/ui/FormListActions.h"
-#include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/TForm1.h"
-#include "mainwindow/ui/TMyTabSheet.h"
+#include "pages/AnswerDispatcher.h"
+#include "pages/OpenPages.h"
 #include "settings/FormFonts.h"
 #include "widgets/CommandActions.h"
-#include "widgets/ControlSearch.h"
 #include "widgets/ScreenFonts.h"
-#include "widgets/TMyListBox.h"
 
 #include <QAction>
 
@@ -25,8 +23,9 @@ const char kJournalFontSection[] = "JOP~FONT";
 
 } // namespace
 
-MainWindowCommands::MainWindowCommands(TForm1 &Form, CommandDesktop *Desktop)
-    : QObject(&Form), m_form(Form), m_session(Form.session()),
+MainWindowCommands::MainWindowCommands(TForm1 &Form, AnswerDispatcher &Dispatcher,
+                                       CommandDesktop *Desktop)
+    : QObject(&Form), m_form(Form), m_dispatcher(Dispatcher), m_session(Form.session()),
       m_ownDesktop(Desktop ? nullptr : std::make_unique<CommandDesktop>()),
       m_desktop(Desktop ? Desktop : m_ownDesktop.get())
 {
@@ -52,9 +51,8 @@ void MainWindowCommands::ConnectFormLists(FormListActions &Lists)
 {
     CommandActions &actions = m_form.Actions();
     connect(actions[Command::N5], &QAction::triggered, &Lists, &FormListActions::N5Click);
-    QAction *reload = actions[Command::ReloadButton];
-    connect(reload, &QAction::triggered, &Lists,
-            [&Lists, reload] { Lists.BceButtonClick(reload); });
+    connect(actions[Command::ReloadButton], &QAction::triggered, &Lists,
+            [&Lists] { Lists.BceButtonClick(); });
 }
 
 void MainWindowCommands::N7Click()
@@ -75,21 +73,20 @@ void MainWindowCommands::SpeedButton2Click()
 {
     const std::string request = "R " + m_session.LookupAlias("__SYS001");
     const LinkReply reply =
-        m_form.Dispatcher().Requests().Send({request, 'R', "R", HeaderKind::Options, {}});
-    // The button is the sender: the report's page comes to the front.
-    m_form.Dispatcher().ProcessServerAnswer(reply, 'R', "TabSheet",
-                                            m_form.Actions()[Command::SpeedButton2]);
+        m_dispatcher.Requests().Send({request, 'R', "R", HeaderKind::Options, {}});
+    // The button asked: the report's page comes to the front.
+    m_dispatcher.ProcessServerAnswer(reply, 'R', "TabSheet", Asker::User);
 }
 
 void MainWindowCommands::FontButtonClick()
 {
-    FormPages &pages = m_form.Pages();
-    const bool journal = pages.JournalPageActive();
-    const auto *sheet = qobject_cast<const TMyTabSheet *>(pages.ActivePage());
-    if (!journal && !sheet)
+    OpenPages &pages = m_dispatcher.Pages();
+    const FormPage *page = pages.Current();
+    const bool journal = pages.JournalActive();
+    if (!journal && !page)
         return;
     const std::string section =
-        journal ? std::string(kJournalFontSection) : FormNameFromCaption(sheet->FormName());
+        journal ? std::string(kJournalFontSection) : FormNameFromCaption(page->FormName);
     LoadFormFont(m_session, section, m_session.FormFont);
     QFont font = ToQFont(m_session.FormFont, m_form.font());
     if (!m_desktop->ChooseFont(&m_form, font))
@@ -97,8 +94,8 @@ void MainWindowCommands::FontButtonClick()
     m_session.FormFont = FontInfoOf(font);
     if (journal)
         m_form.ApplyFormFont(m_session.FormFont);
-    else if (auto *list = FindControlByClass<TMyListBox>(sheet))
-        list->setFont(font);
+    else if (page->Content == PageContent::List)
+        pages.SetFont(pages.CurrentIndex(), m_session.FormFont);
     SaveFormFont(section, m_session.FormFont, m_session.CurrentScreenWidth);
 }
 

@@ -18,6 +18,7 @@
 
 namespace qdm {
 
+class AnswerDispatcher;
 class CommandDesktop;
 class FormListActions;
 class Session;
@@ -28,7 +29,8 @@ class MainWindowCommands : public QObject {
 public:
     // Desktop: what opens documents and chooses fonts (not owned); nullptr:
     // this machine's desktop.
-    explicit MainWindowCommands(TForm1 &Form, CommandDesktop *Desktop = nullptr);
+    MainWindowCommands(TForm1 &Form, AnswerDispatcher &Dispatcher,
+                       CommandDesktop *Desktop = nullptr);
     ~MainWindowCommands() override;
 
     // "Формы на сервере" and the reload button to the form lists' own
@@ -52,6 +54,7 @@ private:
     void ConnectCommands();
 
     TForm1 &m_form;
+    AnswerDispatcher &m_dispatcher;
     Session &m_session;
     std::unique_ptr<CommandDesktop> m_ownDesktop;
     CommandDesktop *m_desktop;

@@ -3,19 +3,20 @@
 #include "core/Session.h"
 #include "link/IdleTimeout.h"
 #include "mainwindow/ClientForms.h"
-#include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/IdleTimers.h"
 #include "mainwindow/ui/OpenFormsKeeping.h"
 #include "mainwindow/ui/OpenFormsRestore.h"
 #include "mainwindow/ui/OptionsWindowOnDemand.h"
 #include "mainwindow/ui/TForm1.h"
+#include "pages/AnswerDispatcher.h"
 #include "settings/RegimesFile.h"
 #include "settings/SoundSettings.h"
 #include "settings/ui/TOptionsForm.h"
 
 namespace qdm {
 
-MainWindowLoginHooks::MainWindowLoginHooks(TForm1 &Form) : m_form(&Form)
+MainWindowLoginHooks::MainWindowLoginHooks(TForm1 &Form, AnswerDispatcher &Dispatcher)
+    : m_form(&Form), m_dispatcher(Dispatcher)
 {
 }
 
@@ -134,7 +135,7 @@ void MainWindowLoginHooks::RestoreOpenForms(const std::string &Path)
 {
     if (!m_form)
         return;
-    qdm::RestoreOpenForms(*m_form, Path);
+    qdm::RestoreOpenForms(*m_form, m_dispatcher, Path);
     // The pages shown from now on are this user's: the end of the run
     // records them in this file.
     if (OpenFormsKeeper *keeper = OpenFormsKeeper::Of(*m_form))
@@ -170,7 +171,7 @@ void MainWindowLoginHooks::ProcessServerAnswer(const LinkReply &Reply, char Kind
                                                const std::string &Context)
 {
     if (m_form)
-        m_form->Dispatcher().ProcessServerAnswer(Reply, Kind, Context, nullptr);
+        m_dispatcher.ProcessServerAnswer(Reply, Kind, Context);
 }
 
 } // namespace qdm

@@ -1,7 +1,7 @@
 // The main window's side of the login: what `RunLoginSequence` asks of the
-// windows, done through `TForm1`'s slots, its dispatcher, the idle timers
-// and, when one is set, the options window. The per-user settings are read into the session
-// whether or not there is an options window. The client forms are scanned
+// windows, done through `TForm1`'s slots, the answer dispatcher, the idle
+// timers and, when one is set, the options window. The per-user settings are
+// read into the session whether or not there is an options window. The client forms are scanned
 // into the catalogue (mainwindow/ClientForms.h).
 #pragma once
 
@@ -11,6 +11,7 @@
 
 namespace qdm {
 
+class AnswerDispatcher;
 class IdleTimers;
 class OptionsWindowOnDemand;
 class TForm1;
@@ -18,7 +19,7 @@ class TOptionsForm;
 
 class MainWindowLoginHooks : public LoginHooks {
 public:
-    explicit MainWindowLoginHooks(TForm1 &Form);
+    MainWindowLoginHooks(TForm1 &Form, AnswerDispatcher &Dispatcher);
     // The options window whose user list, journal look and fields the login
     // sets; not owned, nullptr none.
     void SetOptionsForm(TOptionsForm *Options);
@@ -49,6 +50,7 @@ public:
 
 private:
     QPointer<TForm1> m_form;
+    AnswerDispatcher &m_dispatcher;
     // The options window when it exists (made up front or since).
     TOptionsForm *Options() const;
 

@@ -4,22 +4,21 @@
 #include "core/Session.h"
 #include "core/Win1251.h"
 #include "mainwindow/CacheCleanup.h"
-#include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/TForm1.h"
-#include "mainwindow/ui/TMyTabSheet.h"
+#include "pages/AnswerRouting.h"
 #include "pages/OpenPages.h"
 #include "pages/OpenPagesRecord.h"
 #include "pages/PagePins.h"
 #include "settings/UserSettingsFile.h"
 #include "widgets/CommandActions.h"
-#include "widgets/ControlTag.h"
 
 #include <QAction>
 #include <QTabWidget>
 
 namespace qdm {
 
-OpenFormsKeeper::OpenFormsKeeper(TForm1 &Form) : QObject(&Form), m_form(Form)
+OpenFormsKeeper::OpenFormsKeeper(TForm1 &Form, OpenPages &Pages)
+    : QObject(&Form), m_form(Form), m_pages(Pages)
 {
     setObjectName(QStringLiteral("OpenFormsKeeper"));
     connect(&Form, &TForm1::RunEnding, this, &OpenFormsKeeper::SaveOpenForms);
@@ -37,15 +36,13 @@ bool OpenFormsKeeper::SaveOpenForms()
 {
     if (m_userFile.empty())
         return false;
-    const QTabWidget *pc = m_form.Pages().PageControl();
-    std::vector<OpenPageState> pages;
-    for (int i = 0; i < pc->count(); ++i) {
-        QWidget *page = pc->widget(i);
-        const auto *sheet = qobject_cast<const TMyTabSheet *>(page);
-        pages.push_back({sheet ? sheet->Caption() : QStringToWin(pc->tabText(i)), HintOf(page),
-                         sheet ? sheet->HelpKeyword() : std::string(), pc->isTabVisible(i)});
+    // The journal page first, as its tab stands; then the form pages.
+    std::vector<OpenPageState> pages{{JournalPageCaption(), {}, {}, true}};
+    for (int i = 0; i < m_pages.Count(); ++i) {
+        const FormPage &p = m_pages.At(i);
+        pages.push_back({p.Caption, p.Request, p.ReturnCaption, p.Shown});
     }
-    const RecordedPages record = PagesToRecord(pages, pc->currentIndex());
+    const RecordedPages record = PagesToRecord(pages, m_pages.CurrentIndex() + 1);
     if (WriteOpenFormsRecord(m_userFile, record.Pages, record.Active))
         return true;
     m_form.session().Dialogs().ShowErrorBox("Не удалось записать открытые формы в файл "_w +
@@ -57,21 +54,21 @@ bool OpenFormsKeeper::SaveOpenForms()
 void OpenFormsKeeper::PinButtonClick()
 {
     QAction *pin = m_form.Actions()[Command::PinButton];
-    FormPages &pages = m_form.Pages();
-    if (pages.JournalPageActive()) {
+    if (m_pages.JournalActive()) {
         pin->setChecked(false);
         return;
     }
-    const auto *sheet = qobject_cast<const TMyTabSheet *>(pages.ActivePage());
+    const FormPage *page = m_pages.Current();
     const std::string path = UserIniPath(m_form.session());
-    if (!sheet || sheet->FormName().empty() || path.empty())
+    if (!page || page->FormName.empty() || path.empty())
         return;
-    if (StoreFormPin(m_form.session(), m_form.PageModel(), sheet->FormName(), pin->isChecked()))
+    const std::string form = page->FormName;
+    if (StoreFormPin(m_form.session(), m_pages, form, pin->isChecked()))
         return;
     // The button shows what is stored, and the user learns why.
     pin->setChecked(!pin->isChecked());
-    m_form.session().Dialogs().ShowErrorBox("Не удалось сохранить пришпиливание формы "_w +
-                                            sheet->FormName() + " в файл "_w + path + ".");
+    m_form.session().Dialogs().ShowErrorBox("Не удалось сохранить пришпиливание формы "_w + form +
+                                            " в файл "_w + path + ".");
 }
 
 } // namespace qdm

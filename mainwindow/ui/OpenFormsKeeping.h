@@ -17,6 +17,7 @@
 
 namespace qdm {
 
+class OpenPages;
 class TForm1;
 
 class OpenFormsKeeper : public QObject {
@@ -24,7 +25,8 @@ class OpenFormsKeeper : public QObject {
 public:
     // Joins Form's `RunEnding` (the open forms recorded), `RunEnded` (the
     // cache directory emptied) and the pin button's click; a child of Form.
-    explicit OpenFormsKeeper(TForm1 &Form);
+    // Pages: the open pages it records and pins.
+    OpenFormsKeeper(TForm1 &Form, OpenPages &Pages);
     // The keeper of Form; none when it has none.
     static OpenFormsKeeper *Of(TForm1 &Form);
 
@@ -32,9 +34,8 @@ public:
     void SetUserFile(const std::string &Path) { m_userFile = Path; }
     const std::string &UserFile() const { return m_userFile; }
 
-    // Records the pages of `PageControl1` (pages/OpenPagesRecord.h) in
-    // that file; false (nothing written) before a completed login, and
-    // false after an error box when the file could not be written.
+    // Records the open pages (pages/OpenPagesRecord.h) in that file; false (nothing written) before
+    // a completed login, and false after an error box when the file could not be written.
     bool SaveOpenForms();
     // The pin button was pressed: on the journal page it is released again
     // (the journal cannot be pinned); on a form page its state is stored for
@@ -44,6 +45,7 @@ public:
 
 private:
     TForm1 &m_form;
+    OpenPages &m_pages;
     std::string m_userFile;
 };
 

@@ -5,16 +5,15 @@
 #include "core/Win1251.h"
 #include "link/LocalPath.h"
 #include "mainwindow/ClientForms.h"
-#include "mainwindow/ui/AnswerDispatcher.h"
-#include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/TForm1.h"
-#include "mainwindow/ui/TMyTabSheet.h"
+#include "pages/AnswerDispatcher.h"
+#include "pages/AnswerRouting.h"
+#include "pages/OpenPages.h"
 #include "platform/ProfileFile.h"
 #include "settings/SettingsKeys.h"
 #include "widgets/TPageControl.h"
 
 #include <QDir>
-#include <QPointer>
 
 namespace qdm {
 
@@ -53,30 +52,27 @@ std::string ClientFormRequest(const std::string &SavedHint)
     return kDotText + "G " + path + "\r\n" + text;
 }
 
-QWidget *RestoreOpenForm(TForm1 &Form, const SavedFormPage &Saved)
+std::optional<int> RestoreOpenForm(AnswerDispatcher &Dispatcher, const SavedFormPage &Saved)
 {
-    Session &S = Form.session();
+    Session &S = Dispatcher.session();
     if (Saved.Caption == JournalPageCaption())
-        return Form.Pages().FindPageByCaption(Saved.Caption);
+        return kJournalPage;
     // A page whose request is missing from the record cannot be asked for.
     if (Saved.Hint == keys::OpenFormHint.Default)
-        return nullptr;
+        return std::nullopt;
     const std::string name = SavedFormName(Saved.Hint);
     if (S.FormCaptionByName(name).empty())
-        return nullptr;
+        return std::nullopt;
     const std::string request =
         IsClientFormRequest(Saved.Hint) ? ClientFormRequest(Saved.Hint) : kDotText + Saved.Hint;
-    QWidget *content = Form.Dispatcher().PageFactory().PrepareFormPage(nullptr, name, Saved.Caption,
-                                                                       "ListBox", request);
-    auto *page = content ? qobject_cast<TMyTabSheet *>(content->parentWidget()) : nullptr;
-    if (!page)
-        return nullptr;
-    page->SetPageStamp("000");
-    page->SetHelpKeyword(Saved.Predok);
-    return page;
+    const int i = Dispatcher.PrepareFormPage(name, Saved.Caption, PageContent::List, request);
+    OpenPages &pages = Dispatcher.Pages();
+    pages.SetStamp(i, "000");
+    pages.SetReturnCaption(i, Saved.Predok);
+    return i;
 }
 
-void RestoreOpenForms(TForm1 &Form, const std::string &Path)
+void RestoreOpenForms(TForm1 &Form, AnswerDispatcher &Dispatcher, const std::string &Path)
 {
     if (Path.empty())
         return;
@@ -90,21 +86,22 @@ void RestoreOpenForms(TForm1 &Form, const std::string &Path)
     const int count = static_cast<int>(record.Pages.size());
     for (int i = 0; i < count; ++i)
         if (i != record.Active)
-            RestoreOpenForm(Form, record.Pages[static_cast<std::size_t>(i)]);
+            RestoreOpenForm(Dispatcher, record.Pages[static_cast<std::size_t>(i)]);
     if (record.Active < 0 || record.Active >= count)
         return;
-    const QPointer<QWidget> active =
-        RestoreOpenForm(Form, record.Pages[static_cast<std::size_t>(record.Active)]);
+    const std::optional<int> active =
+        RestoreOpenForm(Dispatcher, record.Pages[static_cast<std::size_t>(record.Active)]);
     if (!active)
         return;
+    OpenPages &pages = Dispatcher.Pages();
     {
         auto quiet = Form.QuietPageChanges();
-        Form.Pages().Activate(active);
+        pages.SetCurrent(*active);
     }
     // The reload of the active page.
-    if (auto *sheet = qobject_cast<TMyTabSheet *>(active.data()))
-        sheet->SetPageStamp("");
-    Form.Dispatcher().RefreshFormSheet(nullptr, active);
+    if (*active != kJournalPage)
+        pages.SetStamp(*active, "");
+    Dispatcher.RefreshFormSheet(*active);
 }
 
 } // namespace qdm

@@ -7,19 +7,21 @@
 
 #include "settings/OpenFormsRecord.h"
 
+#include <optional>
 #include <string>
-
-class QWidget;
 
 namespace qdm {
 
+class AnswerDispatcher;
 class TForm1;
 
-// The left pane's page, then every saved page (the active one last).
-void RestoreOpenForms(TForm1 &Form, const std::string &Path);
-// One saved page made or found again, stale, with its return caption; none
-// when its form is unknown. The journal page is the existing one.
-QWidget *RestoreOpenForm(TForm1 &Form, const SavedFormPage &Saved);
+// The left pane's page, then every saved page (the active one last), in
+// the dispatcher's pages.
+void RestoreOpenForms(TForm1 &Form, AnswerDispatcher &Dispatcher, const std::string &Path);
+// One saved page made or found again, stale, with its return caption: its
+// index among the pages, `kJournalPage` for the journal page; none when its
+// form is unknown.
+std::optional<int> RestoreOpenForm(AnswerDispatcher &Dispatcher, const SavedFormPage &Saved);
 // The request of a saved client-form page ("G " + the form's path): the
 // first line is all the record keeps, so the form's text is read again from
 // its file (found whatever the case of its name); the saved line alone when

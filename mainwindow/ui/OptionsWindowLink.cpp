@@ -2,47 +2,40 @@
 
 #include "core/Session.h"
 #include "core/TextPieces.h"
-#include "mainwindow/ui/AnswerDispatcher.h"
-#include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/TForm1.h"
-#include "mainwindow/ui/TMyTabSheet.h"
+#include "pages/AnswerDispatcher.h"
+#include "pages/OpenPages.h"
 #include "settings/FormFonts.h"
 #include "settings/ui/TOptionsForm.h"
-#include "widgets/ControlSearch.h"
-#include "widgets/ControlTag.h"
-#include "widgets/ScreenFonts.h"
-#include "widgets/TPageControl.h"
 
-#include <QListWidget>
 #include <functional>
 
 namespace qdm {
 
 namespace {
 
-// Step 5 of "Close": the lists of the active page take its form's font.
-void ApplyActivePageFont(TForm1 &Form)
+// Step 5 of "Close": the list of the active page takes its form's font.
+void ApplyActivePageFont(Session &S, OpenPages &Pages)
 {
-    QWidget *page = Form.Pages().ActivePage();
+    const FormPage *page = Pages.Current();
     if (!page)
         return;
-    const std::string section = PageFontSection(HintOf(page));
+    const std::string section = PageFontSection(page->Request);
     if (section.empty())
         return;
-    Session &S = Form.session();
     LoadFormFont(S, section, S.FormFont);
-    for (QWidget *w : ChildWidgets(page))
-        if (auto *list = qobject_cast<QListWidget *>(w))
-            list->setFont(ToQFont(S.FormFont, list->font()));
+    if (page->Content == PageContent::List)
+        Pages.SetFont(Pages.CurrentIndex(), S.FormFont);
 }
 
 // After the header was rebuilt: the active form page is stale, and the
 // pages are refreshed a second later as the auto-refresh regime says.
-void MarkActivePageStale(TForm1 &Form)
+void MarkActivePageStale(AnswerDispatcher &Dispatcher)
 {
-    if (auto *sheet = qobject_cast<TMyTabSheet *>(Form.Pages().ActivePage()))
-        sheet->SetPageStamp("");
-    Form.Pages().RefreshFormsSoon();
+    OpenPages &pages = Dispatcher.Pages();
+    if (pages.Current())
+        pages.SetStamp(pages.CurrentIndex(), "");
+    Dispatcher.RefreshFormsSoon();
 }
 
 // "Сегодня" of the menu: the period today and the options applied as
@@ -80,22 +73,23 @@ void ConnectOptionsMenu(TForm1 &Form, QObject *Context,
                      [Options] { NoNameClick(Options()); });
 }
 
-void ConnectOptionsWindowToMainWindow(TOptionsForm &Options, TForm1 &Form)
+void ConnectOptionsWindowToMainWindow(TOptionsForm &Options, TForm1 &Form,
+                                      AnswerDispatcher &Dispatcher)
 {
-    QObject::connect(&Options, &TOptionsForm::Closing, &Form, [&Form] {
+    QObject::connect(&Options, &TOptionsForm::Closing, &Form, [&Form, &Dispatcher] {
         Form.SavePosition();
-        ApplyActivePageFont(Form);
+        ApplyActivePageFont(Form.session(), Dispatcher.Pages());
     });
     QObject::connect(&Options, &TOptionsForm::OptionsChanged, &Form,
-                     [&Form] { MarkActivePageStale(Form); });
+                     [&Dispatcher] { MarkActivePageStale(Dispatcher); });
 }
 
-void ConnectOptionsWindow(TOptionsForm &Options, TForm1 &Form)
+void ConnectOptionsWindow(TOptionsForm &Options, TForm1 &Form, AnswerDispatcher &Dispatcher)
 {
     ConnectOptionsMenu(Form, &Options, [&Options]() -> TOptionsForm & { return Options; });
     ConnectClockCaptions(Options, Form.Actions());
-    ConnectOptionsWindowToMainWindow(Options, Form);
-    QObject::connect(&Form.Dispatcher(), &AnswerDispatcher::UsersListArrived, &Options,
+    ConnectOptionsWindowToMainWindow(Options, Form, Dispatcher);
+    QObject::connect(&Dispatcher, &AnswerDispatcher::UsersListArrived, &Options,
                      &TOptionsForm::SetUsers);
 }
 

@@ -22,11 +22,13 @@
 
 namespace qdm {
 
+class AnswerDispatcher;
 class TForm1;
 class TOptionsForm;
 
-// All of the above for a window made up front.
-void ConnectOptionsWindow(TOptionsForm &Options, TForm1 &Form);
+// All of the above for a window made up front; the user list comes from
+// Dispatcher, the active page is its pages'.
+void ConnectOptionsWindow(TOptionsForm &Options, TForm1 &Form, AnswerDispatcher &Dispatcher);
 
 // The parts of it, for a window made on first use: the menu items, which ask
 // Options for the window (Context ends the joints); the window's signals to
@@ -34,7 +36,8 @@ void ConnectOptionsWindow(TOptionsForm &Options, TForm1 &Form);
 // with the same signals) to the menu.
 void ConnectOptionsMenu(TForm1 &Form, QObject *Context,
                         const std::function<TOptionsForm &()> &Options);
-void ConnectOptionsWindowToMainWindow(TOptionsForm &Options, TForm1 &Form);
+void ConnectOptionsWindowToMainWindow(TOptionsForm &Options, TForm1 &Form,
+                                      AnswerDispatcher &Dispatcher);
 template <class Clock> void ConnectClockCaptions(Clock &C, CommandActions &Actions)
 {
     QAction *time = Actions[Command::TimeMenue];

@@ -1,19 +1,19 @@
 #include "mainwindow/ui/OptionsWindowOnDemand.h"
 
-#include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/OptionsWindowLink.h"
 #include "mainwindow/ui/TForm1.h"
+#include "pages/AnswerDispatcher.h"
 #include "settings/JournalLook.h"
 #include "settings/ui/TOptionsForm.h"
 
 namespace qdm {
 
-OptionsWindowOnDemand::OptionsWindowOnDemand(Session &S, TForm1 &Form)
-    : m_session(S), m_form(Form), m_window([this] { return Make(); })
+OptionsWindowOnDemand::OptionsWindowOnDemand(Session &S, TForm1 &Form, AnswerDispatcher &Dispatcher)
+    : m_session(S), m_form(Form), m_dispatcher(Dispatcher), m_window([this] { return Make(); })
 {
     ConnectOptionsMenu(Form, this, [this]() -> TOptionsForm & { return Window(); });
     ConnectClockCaptions(m_clock, Form.Actions());
-    connect(&Form.Dispatcher(), &AnswerDispatcher::UsersListArrived, this,
+    connect(&Dispatcher, &AnswerDispatcher::UsersListArrived, this,
             &OptionsWindowOnDemand::SetUsers);
 }
 
@@ -27,7 +27,7 @@ TOptionsForm &OptionsWindowOnDemand::Window()
 std::unique_ptr<TOptionsForm> OptionsWindowOnDemand::Make()
 {
     auto window = std::make_unique<TOptionsForm>(m_session, nullptr, &m_clock);
-    ConnectOptionsWindowToMainWindow(*window, m_form);
+    ConnectOptionsWindowToMainWindow(*window, m_form, m_dispatcher);
     connect(window.get(), &TOptionsForm::JournalViewChanged, this,
             [this](bool Table) { emit JournalLookChosen(!Table, Table); });
     if (!m_users.empty())

@@ -17,6 +17,7 @@
 
 namespace qdm {
 
+class AnswerDispatcher;
 class Session;
 class TForm1;
 class TOptionsForm;
@@ -24,7 +25,8 @@ class TOptionsForm;
 class OptionsWindowOnDemand : public QObject {
     Q_OBJECT
 public:
-    OptionsWindowOnDemand(Session &S, TForm1 &Form);
+    // The user list comes from Dispatcher, the active page is its pages'.
+    OptionsWindowOnDemand(Session &S, TForm1 &Form, AnswerDispatcher &Dispatcher);
     ~OptionsWindowOnDemand() override;
 
     // The window, made and joined on the first call.
@@ -50,6 +52,7 @@ private:
 
     Session &m_session;
     TForm1 &m_form;
+    AnswerDispatcher &m_dispatcher;
     WorldClockTicker m_clock;
     std::vector<std::string> m_users;
     std::vector<bool> m_marked;

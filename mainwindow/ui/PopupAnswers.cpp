@@ -2,7 +2,7 @@
 
 #include "core/TextPieces.h"
 #include "core/Win1251.h"
-#include "widgets/OwnedControls.h"
+#include "pages/PopupAnswerList.h"
 #include "widgets/ScreenFonts.h"
 
 #include <QFontMetrics>
@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 #include <algorithm>
-#include <vector>
+#include <string>
 
 namespace qdm {
 namespace {
@@ -30,63 +30,65 @@ QWidget *NewPopup(QWidget &owner, const QString &caption)
 
 } // namespace
 
-PopupAnswers::PopupAnswers(QWidget &Owner) : m_owner(Owner)
+PopupAnswers::PopupAnswers(QWidget &Owner, PopupAnswerList &Answers, std::function<QPoint()> Origin,
+                           QObject *parent)
+    : QObject(parent), m_owner(Owner), m_answers(Answers), m_origin(std::move(Origin))
 {
+    connect(&Answers, &PopupAnswerList::AnswerShown, this, &PopupAnswers::ShowPopupAnswer);
+    connect(&Answers, &PopupAnswerList::LastAnswerFreed, this, &PopupAnswers::Free);
 }
 
-std::vector<QWidget *> PopupAnswers::Windows()
+std::vector<QWidget *> PopupAnswers::Windows() const
 {
-    std::erase_if(m_windows, [](const QPointer<QWidget> &w) { return w.isNull(); });
-    std::vector<QWidget *> out;
+    std::vector<QWidget *> windows;
     for (const QPointer<QWidget> &w : m_windows)
-        out.push_back(w);
-    return out;
+        if (w)
+            windows.push_back(w);
+    return windows;
 }
 
-bool PopupAnswers::FreeLastPopupAnswer()
+void PopupAnswers::Free(int Index)
 {
-    const std::vector<QWidget *> windows = Windows();
-    if (windows.empty())
-        return false;
-    FreeControl(windows.back());
-    m_windows.pop_back();
-    return true;
+    if (Index < 0 || Index >= static_cast<int>(m_windows.size()))
+        return;
+    delete m_windows[static_cast<std::size_t>(Index)].data();
+    m_windows.erase(m_windows.begin() + Index);
 }
 
-void PopupAnswers::ShowPopupAnswer(const std::string &Context, const std::string &Answer,
-                                   QPoint Origin)
+void PopupAnswers::ShowPopupAnswer(int Index, bool Made)
 {
     QWidget &form = m_owner;
-    int top = Origin.y();
-    int left = Origin.x();
-    QWidget *target = nullptr;
-    const QString caption = WinToQString(Context);
-    for (QWidget *w : Windows()) {
-        // Where the window is now (the user may have moved it), in the main
-        // window's coordinates.
-        const QPoint at = form.mapFromGlobal(w->geometry().topLeft());
+    const PopupAnswer &answer = m_answers.At(Index);
+    const QPoint origin = m_origin ? m_origin() : QPoint();
+    int top = origin.y();
+    int left = origin.x();
+    // Where the last window before it is now (the user may have moved it),
+    // in the main window's coordinates; the window itself when it is shown
+    // again.
+    const int from = Made ? Index - 1 : Index;
+    if (from >= 0 && from < static_cast<int>(m_windows.size()) && m_windows[from]) {
+        const QPoint at = form.mapFromGlobal(m_windows[from]->geometry().topLeft());
         top = at.y();
         left = at.x();
-        if (w->windowTitle() == caption) {
-            target = w;
-            break;
-        }
     }
-    if (!target) {
+    if (Made) {
         top += 20;
         left += 20;
-        target = NewPopup(form, caption);
-        m_windows.emplace_back(target);
+        m_windows.resize(static_cast<std::size_t>(Index) + 1);
+        m_windows[static_cast<std::size_t>(Index)] = NewPopup(form, WinToQString(answer.Caption));
     }
+    QWidget *target = m_windows[static_cast<std::size_t>(Index)];
+    if (!target)
+        return;
     QTextEdit *edit = target->findChild<QTextEdit *>();
     edit->setReadOnly(true);
     edit->setFont(target->font());
     edit->setLineWrapMode(QTextEdit::NoWrap);
     edit->clear();
-    edit->setPlainText(WinToQString(Answer));
+    edit->setPlainText(WinToQString(answer.Text));
 
     const QFontMetrics fm(target->font());
-    const std::vector<std::string> lines = SplitCrLfLines(Answer);
+    const std::vector<std::string> lines = SplitCrLfLines(answer.Text);
     int widest = 0;
     for (const std::string &l : lines)
         widest = std::max(widest, fm.horizontalAdvance(WinToQString(l)));

@@ -1,37 +1,42 @@
-// Pop-up answer windows: answers of letters F, G, R whose context is no
-// form page are shown in small windows owned by the main window, one per
-// context (the window's caption), each new one cascaded 20 pixels below and
-// to the right of where the last one is now. A window shown again stays
-// where it is.
+// The pop-up answer windows: a view of `PopupAnswerList`. Each answer is
+// shown in a small window owned by the main window (object name
+// "PopupAnswer"), captioned with its context, each new one cascaded 20
+// pixels below and to the right of where the last one is now. A window shown
+// again stays where it is; closing one hides it, and the answer let go frees
+// it.
 #pragma once
 
+#include <QObject>
 #include <QPoint>
 #include <QPointer>
-#include <string>
+#include <functional>
 #include <vector>
 
 class QWidget;
 
 namespace qdm {
 
-class PopupAnswers {
+class PopupAnswerList;
+
+class PopupAnswers : public QObject {
+    Q_OBJECT
 public:
-    // Owner: the main window, which owns the windows (object name
-    // "PopupAnswer").
-    explicit PopupAnswers(QWidget &Owner);
-    // Shows Answer in the window captioned Context, made when there is none;
-    // with no window yet, the first is cascaded from Origin (in the owner's
-    // coordinates).
-    void ShowPopupAnswer(const std::string &Context, const std::string &Answer, QPoint Origin);
-    // Frees the window made last (Esc on the journal page); false when none
-    // is left.
-    bool FreeLastPopupAnswer();
+    // Owner owns the windows; with no window yet, the first is cascaded from
+    // Origin (in the owner's coordinates, asked when it is made).
+    PopupAnswers(QWidget &Owner, PopupAnswerList &Answers, std::function<QPoint()> Origin,
+                 QObject *parent = nullptr);
+
+    // The windows in the order they were made.
+    std::vector<QWidget *> Windows() const;
 
 private:
-    std::vector<QWidget *> Windows();
+    // Shows answer Index in its window, made when it is new.
+    void ShowPopupAnswer(int Index, bool Made);
+    void Free(int Index);
 
     QWidget &m_owner;
-    // In the order they were made; a window freed elsewhere drops out.
+    PopupAnswerList &m_answers;
+    std::function<QPoint()> m_origin;
     std::vector<QPointer<QWidget>> m_windows;
 };
 

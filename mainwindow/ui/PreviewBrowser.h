@@ -28,6 +28,10 @@ public:
     Shown Navigate(const std::string &Target);
     // The location shown, as a URL; empty before anything was shown.
     QUrl Location() const { return m_location; }
+    // The directory of a clicked line shown last (Windows-1251): where the
+    // panel's home button goes back to; '' before one was shown.
+    const std::string &Home() const { return m_home; }
+    void SetHome(const std::string &Path) { m_home = Path; }
 
     // The most of a file the browser reads.
     static constexpr qint64 kMaxDocumentBytes = 8 * 1024 * 1024;
@@ -56,6 +60,7 @@ private:
     QUrl m_location;
     QString m_documentDir; // a document's directory: the only place it loads images from
     bool m_ownList = false;
+    std::string m_home;
 };
 
 } // namespace qdm

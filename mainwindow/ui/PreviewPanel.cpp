@@ -5,12 +5,9 @@
 #include "mainwindow/SoftCommands.h"
 #include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/PreviewBrowser.h"
-#include "mainwindow/ui/TForm1.h"
 #include "mainwindow/ui/TMyTabSheet.h"
-#include "widgets/ControlSearch.h"
+#include "pages/OpenPages.h"
 #include "widgets/ControlSetters.h"
-#include "widgets/ControlTag.h"
-#include "widgets/TMyListBox.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -19,9 +16,9 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QStatusBar>
 #include <QStyle>
-#include <QTableView>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
@@ -32,7 +29,6 @@
 namespace qdm {
 namespace {
 
-constexpr char kRowName[] = "PreviewRow";
 constexpr int kSplitterWidth = 10;
 constexpr int kShrunkWidth = 100;
 constexpr int kEdgeZone = 25;
@@ -81,6 +77,32 @@ private:
     int m_startWidth = 0;
 };
 
+// The panel and what is made inside it when it is first shown; the row that
+// holds the page's content, the splitter and the panel.
+class SidePanel : public QWidget {
+public:
+    SidePanel(QWidget *Page, QHBoxLayout *Row) : QWidget(Page), Row(Row)
+    {
+        setObjectName(QStringLiteral("PreviewPanel"));
+    }
+
+    QHBoxLayout *Row;
+    QPointer<QToolBar> ToolBar;
+    QPointer<PreviewBrowser> Browser;
+    QPointer<QStatusBar> StatusBar;
+};
+
+SidePanel *PanelOf(const TMyTabSheet *Page)
+{
+    return Page ? dynamic_cast<SidePanel *>(Page->Parts().PreviewPanel.data()) : nullptr;
+}
+
+// The tool button that copies the location shows it as its hint.
+void ShowLocationHint(SidePanel *Panel, const std::string &Text)
+{
+    SetToolButtonHint(Panel->ToolBar, "PreviewPanelStatusBarButtonStar", Text);
+}
+
 QToolButton *ToolButton(QToolBar *Bar, const char *Name, QStyle::StandardPixmap Icon,
                         const std::string &Hint, bool Checkable)
 {
@@ -98,28 +120,30 @@ QToolButton *ToolButton(QToolBar *Bar, const char *Name, QStyle::StandardPixmap 
 
 } // namespace
 
-PreviewPanel::PreviewPanel(TForm1 &Form, DesktopServices &Desktop, QObject *parent)
-    : QObject(parent), m_form(Form), m_desktop(Desktop)
+PreviewPanel::PreviewPanel(FormPages &Pages, DesktopServices &Desktop, QObject *parent)
+    : QObject(parent), m_pages(Pages), m_desktop(Desktop)
 {
+    Pages.Factory().SetPreviewPanel(this);
 }
 
 void PreviewPanel::CreatePreviewPanel(TMyTabSheet *Page)
 {
-    CreatePreviewPanel(static_cast<QWidget *>(Page));
+    if (Page)
+        MakePanel(
+            {Page, Page->Content(), Page->Parts().PreviewPanel, Page->Parts().PreviewSplitter});
 }
 
-void PreviewPanel::CreatePreviewPanel(QWidget *Page)
+// The page's column gets a row below what it holds, with the splitter and
+// the panel; the content joins the row when it is attached.
+void PreviewPanel::MakePanel(const Place &Where)
 {
-    if (!Page)
+    auto *column = qobject_cast<QVBoxLayout *>(Where.Page->layout());
+    if (!column)
         return;
-    auto *column = qobject_cast<QVBoxLayout *>(Page->layout());
-    if (!column) {
-        column = new QVBoxLayout(Page);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(0);
-    }
-    auto *panel = new QWidget(Page);
-    panel->setObjectName(QStringLiteral("PreviewPanel"));
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    auto *panel = new SidePanel(Where.Page, row);
     auto *inside = new QVBoxLayout(panel);
     inside->setContentsMargins(0, 0, 0, 0);
     inside->setSpacing(0);
@@ -127,23 +151,22 @@ void PreviewPanel::CreatePreviewPanel(QWidget *Page)
     panel->installEventFilter(this);
     SetWidth(panel, 1);
     panel->hide();
-
-    auto *row = new QHBoxLayout;
-    row->setObjectName(QString::fromLatin1(kRowName));
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    row->addWidget(new PreviewSplitter(Page, panel, [this, panel] { Inside(panel); }));
+    auto *splitter = new PreviewSplitter(Where.Page, panel, [this, panel] { Inside(panel); });
+    row->addWidget(splitter);
     row->addWidget(panel);
     column->addLayout(row, 1);
+    Where.Panel = panel;
+    Where.Splitter = splitter;
 }
 
 PreviewBrowser *PreviewPanel::Inside(QWidget *Panel)
 {
-    if (!Panel)
+    auto *side = dynamic_cast<SidePanel *>(Panel);
+    if (!side)
         return nullptr;
-    if (auto *made = FindControlByClassAndName<PreviewBrowser>(Panel, "PreviewBrowser"))
-        return made;
-    auto *bar = new QToolBar(Panel);
+    if (side->Browser)
+        return side->Browser;
+    auto *bar = new QToolBar(side);
     bar->setObjectName(QStringLiteral("PreviewPanelToolBar"));
     QToolButton *shrink =
         ToolButton(bar, nullptr, QStyle::SP_ArrowRight, "Свернуть панель ->"_w, true);
@@ -154,60 +177,85 @@ PreviewBrowser *PreviewPanel::Inside(QWidget *Panel)
             [this] { PreviewPanelStatusBarButtonRightClick(); });
     connect(star, &QToolButton::clicked, this, [this] { PreviewPanelStatusBarButtonStarClick(); });
     connect(home, &QToolButton::clicked, this, [this] { PreviewPanelToolBarButtonHomeClick(); });
-    auto *browser = new PreviewBrowser(m_desktop, Panel);
+    auto *browser = new PreviewBrowser(m_desktop, side);
     browser->setObjectName(QStringLiteral("PreviewBrowser"));
     connect(browser, &PreviewBrowser::LocationShown, this,
             [this, browser](const QString &url) { PreviewBrowserNavigateComplete(browser, url); });
-    auto *status = new QStatusBar(Panel);
+    auto *status = new QStatusBar(side);
     status->setObjectName(QStringLiteral("PreviewPanelStatusBar"));
     status->setSizeGripEnabled(false);
-    auto *inside = qobject_cast<QVBoxLayout *>(Panel->layout());
+    auto *inside = qobject_cast<QVBoxLayout *>(side->layout());
     inside->addWidget(bar);
     inside->addWidget(browser, 1);
     inside->addWidget(status);
     bar->setMouseTracking(true);
     bar->installEventFilter(this);
+    side->ToolBar = bar;
+    side->Browser = browser;
+    side->StatusBar = status;
     return browser;
 }
 
-void PreviewPanel::AttachContent(QWidget *Page, QWidget *Content)
+void PreviewPanel::AttachContent(TMyTabSheet *Page)
 {
-    auto *column = Page ? qobject_cast<QVBoxLayout *>(Page->layout()) : nullptr;
-    auto *row = column ? column->findChild<QHBoxLayout *>(QString::fromLatin1(kRowName)) : nullptr;
-    if (!row || !Content)
+    if (Page)
+        Attach({Page, Page->Content(), Page->Parts().PreviewPanel, Page->Parts().PreviewSplitter});
+}
+
+void PreviewPanel::Attach(const Place &Where)
+{
+    auto *panel = dynamic_cast<SidePanel *>(Where.Panel.data());
+    auto *column = qobject_cast<QVBoxLayout *>(Where.Page->layout());
+    if (!panel || !Where.Content || !column)
         return;
-    column->removeWidget(Content);
-    row->insertWidget(0, Content, 1);
-    if (auto *area = qobject_cast<QAbstractScrollArea *>(Content)) {
+    column->removeWidget(Where.Content);
+    panel->Row->insertWidget(0, Where.Content, 1);
+    if (auto *area = qobject_cast<QAbstractScrollArea *>(Where.Content)) {
         area->viewport()->setMouseTracking(true);
         area->viewport()->installEventFilter(this);
     }
 }
 
-PreviewBrowser *PreviewPanel::Browser(QWidget *Page)
+PreviewBrowser *PreviewPanel::Browser(TMyTabSheet *Page)
 {
-    return Inside(FindChildByName(Page, "PreviewPanel"));
+    return Inside(PanelOf(Page));
+}
+
+std::optional<PreviewPanel::Place> PreviewPanel::ActivePlace()
+{
+    if (TMyTabSheet *sheet = m_pages.ActiveSheet())
+        return Place{sheet, sheet->Content(), sheet->Parts().PreviewPanel,
+                     sheet->Parts().PreviewSplitter};
+    QWidget *journal = m_pages.Model().JournalActive() ? m_pages.JournalPage() : nullptr;
+    if (!journal || !journal->layout())
+        return std::nullopt;
+    // The journal's grid, as long as it is the page's only content.
+    QLayoutItem *first = journal->layout()->itemAt(0);
+    QWidget *content = m_journalPanel || !first ? nullptr : first->widget();
+    return Place{journal, content, m_journalPanel, m_journalSplitter};
 }
 
 QWidget *PreviewPanel::ActivePanel() const
 {
-    return FindChildByName(m_form.Pages().ActivePage(), "PreviewPanel");
+    if (const TMyTabSheet *sheet = m_pages.ActiveSheet())
+        return PanelOf(sheet);
+    return m_pages.Model().JournalActive() ? m_journalPanel.data() : nullptr;
 }
 
 int PreviewPanel::QuarterOfActivePage() const
 {
-    const QWidget *page = m_form.Pages().ActivePage();
+    const QWidget *panel = ActivePanel();
+    const QWidget *page = panel ? panel->parentWidget() : nullptr;
     return page ? page->contentsRect().width() / 4 : 0;
 }
 
 void PreviewPanel::ShowDirectory(const std::string &Path)
 {
-    QWidget *page = m_form.Pages().ActivePage();
-    QWidget *panel = ActivePanel();
+    TMyTabSheet *page = m_pages.ActiveSheet();
+    SidePanel *panel = PanelOf(page);
     if (!panel)
         return;
-    QWidget *splitter = FindChildByName(page, "PreviewPanelSplitter");
-    if (splitter)
+    if (QWidget *splitter = page->Parts().PreviewSplitter)
         splitter->show();
     if (!QFileInfo(WinToQString(Path)).isDir()) {
         SetWidth(panel, 1);
@@ -218,46 +266,40 @@ void PreviewPanel::ShowDirectory(const std::string &Path)
     if (panel->width() < kShrunkWidth)
         SetWidth(panel, kShrunkWidth);
     browser->Navigate(Path);
-    SetToolButtonHint(FindControlByClassAndName<QToolBar>(panel, "PreviewPanelToolBar"),
-                      "PreviewPanelStatusBarButtonStar", "Copy to clipboard " + Path);
-    SetHint(browser, Path);
+    ShowLocationHint(panel, "Copy to clipboard " + Path);
+    browser->SetHome(Path);
     browser->setToolTip(WinToQString(Path));
     panel->show();
 }
 
 void PreviewPanel::ShowTarget(const std::string &Target, TargetWidth Width)
 {
-    QWidget *page = m_form.Pages().ActivePage();
-    if (!page)
+    const std::optional<Place> place = ActivePlace();
+    if (!place)
         return;
-    if (!ActivePanel()) {
-        CreatePreviewPanel(page);
-        // A form's list or text, or the journal's grid.
-        for (QWidget *w : ChildWidgets(page))
-            if (qobject_cast<QListWidget *>(w) || qobject_cast<QTextEdit *>(w) ||
-                qobject_cast<QTableView *>(w))
-                AttachContent(page, w);
+    if (!place->Panel) {
+        MakePanel(*place);
+        Attach(*place);
     }
-    QWidget *panel = ActivePanel();
+    auto *panel = dynamic_cast<SidePanel *>(place->Panel.data());
     PreviewBrowser *browser = Inside(panel);
     if (!browser)
         return;
     const PreviewBrowser::Shown shown = browser->Navigate(Target);
     if (shown == PreviewBrowser::Shown::InDesktopBrowser)
         return;
-    auto *status = FindControlByClassAndName<QStatusBar>(panel, "PreviewPanelStatusBar");
-    if (shown == PreviewBrowser::Shown::NotFound && status)
-        status->showMessage(
+    if (shown == PreviewBrowser::Shown::NotFound && panel->StatusBar)
+        panel->StatusBar->showMessage(
             WinToQString(ShellFailureMessage(ShellOutcome::FileNotFound, false, Target)));
-    if (shown == PreviewBrowser::Shown::TooLarge && status)
-        status->showMessage(
+    if (shown == PreviewBrowser::Shown::TooLarge && panel->StatusBar)
+        panel->StatusBar->showMessage(
             WinToQString("Файл велик для боковой панели и не показан: "_w + Target));
     if (Width == TargetWidth::QuarterOfPage)
         SetWidth(panel, QuarterOfActivePage());
     else if (panel->width() < kShrunkWidth)
         SetWidth(panel, kShrunkWidth);
     panel->show();
-    if (QWidget *splitter = FindChildByName(page, "PreviewPanelSplitter")) {
+    if (QWidget *splitter = place->Splitter) {
         splitter->setFixedWidth(kSplitterWidth);
         splitter->show();
     }
@@ -277,22 +319,18 @@ void PreviewPanel::PreviewPanelStatusBarButtonRightClick()
 
 void PreviewPanel::PreviewPanelToolBarButtonHomeClick()
 {
-    QWidget *panel = ActivePanel();
-    auto *browser =
-        panel ? FindControlByClassAndName<PreviewBrowser>(panel, "PreviewBrowser") : nullptr;
+    auto *panel = dynamic_cast<SidePanel *>(ActivePanel());
     // Before a directory was shown there is nowhere to go back to.
-    if (!browser || HintOf(browser).empty())
+    if (!panel || !panel->Browser || panel->Browser->Home().empty())
         return;
-    browser->Navigate(HintOf(browser));
-    SetToolButtonHint(FindControlByClassAndName<QToolBar>(panel, "PreviewPanelToolBar"),
-                      "PreviewPanelStatusBarButtonStar", "Copy to clipboard " + HintOf(browser));
+    panel->Browser->Navigate(panel->Browser->Home());
+    ShowLocationHint(panel, "Copy to clipboard " + panel->Browser->Home());
 }
 
 void PreviewPanel::PreviewPanelStatusBarButtonStarClick()
 {
-    QWidget *panel = ActivePanel();
-    auto *browser =
-        panel ? FindControlByClassAndName<PreviewBrowser>(panel, "PreviewBrowser") : nullptr;
+    auto *panel = dynamic_cast<SidePanel *>(ActivePanel());
+    PreviewBrowser *browser = panel ? panel->Browser.data() : nullptr;
     if (!browser)
         return;
     const QUrl location = browser->Location();
@@ -310,20 +348,19 @@ void PreviewPanel::PreviewPanelStatusBarButtonStarClick()
 
 void PreviewPanel::PreviewBrowserNavigateComplete(QWidget *Browser, const QString &Url)
 {
-    QWidget *panel = Browser ? Browser->parentWidget() : nullptr;
+    auto *panel = dynamic_cast<SidePanel *>(Browser ? Browser->parentWidget() : nullptr);
     if (!panel)
         return;
-    SetToolButtonHint(FindControlByClassAndName<QToolBar>(panel, "PreviewPanelToolBar"),
-                      "PreviewPanelStatusBarButtonStar", QStringToWin(Url));
-    if (auto *status = FindControlByClassAndName<QStatusBar>(panel, "PreviewPanelStatusBar"))
-        status->showMessage(
+    ShowLocationHint(panel, QStringToWin(Url));
+    if (panel->StatusBar)
+        panel->StatusBar->showMessage(
             QString(Url).replace(QStringLiteral("%20"), QStringLiteral(" "), Qt::CaseInsensitive));
 }
 
 void PreviewPanel::WidenNearRightEdge(QWidget *Content, int X)
 {
     QWidget *panel = ActivePanel();
-    if (!panel || !FindChildByName(m_form.Pages().ActivePage(), "PreviewPanelSplitter"))
+    if (!panel)
         return;
     const int quarter = QuarterOfActivePage();
     if (X >= Content->width() - kEdgeZone && quarter > panel->width())
@@ -335,8 +372,9 @@ bool PreviewPanel::eventFilter(QObject *Watched, QEvent *Event)
     auto *w = qobject_cast<QWidget *>(Watched);
     if (!w || (Event->type() != QEvent::MouseMove && Event->type() != QEvent::Enter))
         return false;
-    if (w->objectName() == QLatin1String("PreviewPanel") ||
-        w->objectName() == QLatin1String("PreviewPanelToolBar")) {
+    const auto *panel = dynamic_cast<SidePanel *>(w);
+    const auto *ofBar = dynamic_cast<SidePanel *>(w->parentWidget());
+    if (panel || (ofBar && ofBar->ToolBar == w)) {
         // Entering counts too: the browser and the buttons cover most of
         // the panel and its tool bar.
         PreviewPanelMouseMove();

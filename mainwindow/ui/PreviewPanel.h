@@ -7,14 +7,18 @@
 // program of a soft command or an exported document (`ShowTarget`) and by a
 // drag of the splitter.
 //
-// Controls, found again by name on the page: "PreviewPanel",
-// "PreviewPanelToolBar" (with "PreviewPanelStatusBarButtonStar"),
-// "PreviewPanelStatusBar", "PreviewBrowser", "PreviewPanelSplitter".
+// Controls, named as their components: "PreviewPanel", "PreviewPanelToolBar"
+// (with "PreviewPanelStatusBarButtonStar"), "PreviewPanelStatusBar",
+// "PreviewBrowser", "PreviewPanelSplitter". The page keeps the panel and the
+// splitter among its controls (`TMyTabSheet::Parts`); the panel keeps what
+// is inside it.
 #pragma once
 
 #include "mainwindow/ui/FormPagePanelParts.h"
 
 #include <QObject>
+#include <QPointer>
+#include <optional>
 #include <string>
 
 class QWidget;
@@ -22,24 +26,22 @@ class QWidget;
 namespace qdm {
 
 class DesktopServices;
+class FormPages;
 class PreviewBrowser;
-class TForm1;
 
 class PreviewPanel : public QObject, public PreviewPanelPart {
     Q_OBJECT
 public:
-    PreviewPanel(TForm1 &Form, DesktopServices &Desktop, QObject *parent = nullptr);
+    // Joins the side preview's part to the pages' factory.
+    PreviewPanel(FormPages &Pages, DesktopServices &Desktop, QObject *parent = nullptr);
 
     void CreatePreviewPanel(TMyTabSheet *Page) override;
-    // The same on any page of the document area (the journal's too, for an
-    // exported document).
-    void CreatePreviewPanel(QWidget *Page);
     // The browser of the page's panel, its tool bar, browser and status bar
     // made when they are not yet; nullptr for a page without a panel.
-    PreviewBrowser *Browser(QWidget *Page);
+    PreviewBrowser *Browser(TMyTabSheet *Page);
     // The page's content goes to the left of the splitter; moving the mouse
     // near its right edge widens the panel.
-    void AttachContent(QWidget *Page, QWidget *Content);
+    void AttachContent(TMyTabSheet *Page);
 
     // On the active page: an existing directory in the panel (at least 100
     // pixels wide); anything else hides the panel.
@@ -47,7 +49,8 @@ public:
     // How wide `ShowTarget` makes the panel: a quarter of the page, or at
     // least 100 pixels (a wider panel keeps its width: an exported document).
     enum class TargetWidth { QuarterOfPage, AtLeastShrunk };
-    // On the active page, form or journal (a panel made when it has none):
+    // On the active page, form or journal (a panel made when it has none;
+    // the journal page's is kept here):
     // Target in the panel, as wide as Width says.
     void ShowTarget(const std::string &Target, TargetWidth Width = TargetWidth::QuarterOfPage);
 
@@ -64,13 +67,26 @@ protected:
     bool eventFilter(QObject *Watched, QEvent *Event) override;
 
 private:
+    // A page that holds a side preview: the page, what it shows, and where
+    // its panel and splitter are kept.
+    struct Place {
+        QWidget *Page;
+        QWidget *Content;
+        QPointer<QWidget> &Panel;
+        QPointer<QWidget> &Splitter;
+    };
+    void MakePanel(const Place &Where);
+    void Attach(const Place &Where);
+    std::optional<Place> ActivePlace();
     QWidget *ActivePanel() const;
     PreviewBrowser *Inside(QWidget *Panel);
     int QuarterOfActivePage() const;
     void WidenNearRightEdge(QWidget *Content, int X);
 
-    TForm1 &m_form;
+    FormPages &m_pages;
     DesktopServices &m_desktop;
+    QPointer<QWidget> m_journalPanel;
+    QPointer<QWidget> m_journalSplitter;
 };
 
 } // namespace qdm

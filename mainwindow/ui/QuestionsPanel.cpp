@@ -5,14 +5,15 @@
 #include "core/TextPieces.h"
 #include "core/Win1251.h"
 #include "mainwindow/Questions.h"
-#include "mainwindow/ui/AnswerDispatcher.h"
+#include "mainwindow/ui/FormControls.h"
 #include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/TForm1.h"
 #include "mainwindow/ui/TMyTabSheet.h"
+#include "pages/AnswerDispatcher.h"
+#include "pages/OpenPages.h"
 #include "settings/UserSettingsFile.h"
 #include "widgets/CommandActions.h"
 #include "widgets/ControlSearch.h"
-#include "widgets/ControlTag.h"
 #include "widgets/OwnedControls.h"
 #include "widgets/ScreenFonts.h"
 #include "widgets/TMyListBox.h"
@@ -20,11 +21,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
-#include <QComboBox>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QRegularExpressionValidator>
-#include <QToolButton>
 
 namespace qdm {
 namespace {
@@ -34,10 +32,10 @@ constexpr int kDefaultEditWidth = 121;
 constexpr int kMaxComboWidth = 600;
 
 // The combo of a "Q-A:" question: opening its list opens the lookup form.
-class LookupCombo : public QComboBox {
+class LookupCombo : public QuestionCombo {
 public:
-    LookupCombo(QuestionsPanel &Questions, QWidget *Parent)
-        : QComboBox(Parent), m_questions(Questions)
+    LookupCombo(QuestionsPanel &Questions, const std::string &Form, QWidget *Parent)
+        : QuestionCombo(Form, Parent), m_questions(Questions)
     {
         setEditable(true);
     }
@@ -45,6 +43,12 @@ public:
 
 private:
     QuestionsPanel &m_questions;
+};
+
+// The "?" button of a page: it shows and hides the questions.
+class QuestionsSwitchButton : public QToolButton {
+public:
+    using QToolButton::QToolButton;
 };
 
 // The input control an event of W belongs to (an editable combo's edit
@@ -57,17 +61,17 @@ QWidget *InputControl(QObject *W)
     return w;
 }
 
-QComboBox *NewCombo(QWidget *Panel, const std::vector<std::string> &Items)
+QComboBox *NewCombo(QWidget *Panel, const Question &Q)
 {
-    auto *combo = new QComboBox(Panel);
-    for (const std::string &item : Items)
+    auto *combo = new QuestionCombo(Q.Hint, Panel);
+    for (const std::string &item : Q.Items)
         combo->addItem(WinToQString(item));
     return combo;
 }
 
 QLineEdit *NewEdit(QWidget *Panel, const Question &Q, const QFont &Font)
 {
-    auto *edit = new QLineEdit(Panel);
+    auto *edit = new QuestionEdit(Q.Hint, Panel);
     // A "·" or a line break would split the page's request.
     edit->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[^\\x{00B7}\\r\\n]*")), edit));
@@ -90,18 +94,42 @@ QLineEdit *NewEdit(QWidget *Panel, const Question &Q, const QFont &Font)
 
 } // namespace
 
-QuestionsPanel::QuestionsPanel(TForm1 &Form, QObject *parent)
-    : QObject(parent), m_form(Form), m_session(Form.session())
+QuestionsPanel::QuestionsPanel(TForm1 &Form, AnswerDispatcher &Dispatcher, FormPages &Pages,
+                               QObject *parent)
+    : QObject(parent), m_form(Form), m_dispatcher(Dispatcher), m_pages(Pages),
+      m_session(Dispatcher.session())
 {
+    Dispatcher.SetQuestions(this);
+    Pages.SetFormButtons(this);
+    connect(&Dispatcher, &AnswerDispatcher::QuestionsArrived, this, &QuestionsPanel::ShowQuestions);
+    connect(&Pages.Model(), &OpenPages::PageClosed, this, &QuestionsPanel::EmptyPanel);
+    connect(&Pages.Model(), &OpenPages::QuestionsCleared, this, &QuestionsPanel::EmptyPanel);
 }
 
-void QuestionsPanel::ShowQuestions(TMyTabSheet *Page, const std::string &Head, QObject *Sender)
+QuestionsPanel::~QuestionsPanel()
 {
-    QWidget *panel = Page ? FindChildByName(Page, "QuestionsPanel") : nullptr;
+    m_dispatcher.SetQuestions(nullptr);
+    m_pages.SetFormButtons(nullptr);
+}
+
+// A closed page's panel is emptied (`CloseFormPage`), and a page whose form
+// is asked for anew from the catalogue.
+void QuestionsPanel::EmptyPanel(int Index)
+{
+    TMyTabSheet *sheet = m_pages.SheetOf(Index);
+    if (QWidget *panel = sheet ? sheet->Parts().QuestionsPanel : nullptr)
+        FreeOwnedComponents(panel);
+}
+
+void QuestionsPanel::ShowQuestions(int Index, const std::string &Head, Asker Who)
+{
+    TMyTabSheet *sheet = m_pages.SheetOf(Index);
+    QWidget *panel = sheet ? sheet->Parts().QuestionsPanel : nullptr;
     if (!panel)
         return;
+    OpenPages &pages = m_pages.Model();
     if (Head.compare(0, 2, "Q-") == 0)
-        panel->show();
+        pages.SetQuestionsShown(Index, true);
     for (const char *line : {"Pos(Q-Y: Rpl) > 0", "Before Q-A", "Before Q-M", "Before Q-?",
                              "Before Q-R:", "Before Q-S:"})
         DebugLog(line);
@@ -127,8 +155,8 @@ void QuestionsPanel::ShowQuestions(TMyTabSheet *Page, const std::string &Head, Q
         QWidget *control = MakeControl(panel, q);
         FlowLayout(panel, true, 5);
         if (q.Kind == QuestionKind::YesNo)
-            panel->show();
-        if (Sender && panel->isVisible())
+            pages.SetQuestionsShown(Index, true);
+        if (Who == Asker::User && panel->isVisible())
             control->setFocus();
     }
 }
@@ -150,13 +178,13 @@ QWidget *QuestionsPanel::MakeControl(QWidget *Panel, const Question &Q)
 {
     QWidget *control = nullptr;
     if (Q.Kind == QuestionKind::Lookup) {
-        auto *combo = new LookupCombo(*this, Panel);
+        auto *combo = new LookupCombo(*this, Q.Hint, Panel);
         connect(combo->lineEdit(), &QLineEdit::textEdited, this,
                 [this, combo] { ComboBoxChange(combo); });
         combo->resize(kDefaultComboWidth, combo->sizeHint().height());
         control = combo;
     } else if (Q.Kind == QuestionKind::YesNo || Q.Kind == QuestionKind::Choice) {
-        QComboBox *combo = NewCombo(Panel, Q.Items);
+        QComboBox *combo = NewCombo(Panel, Q);
         const int width = Q.Kind == QuestionKind::YesNo
                               ? TextWidthForFont(m_form.font(), "ДаНет"_w) + 30
                               : kDefaultComboWidth;
@@ -166,7 +194,6 @@ QWidget *QuestionsPanel::MakeControl(QWidget *Panel, const Question &Q)
     } else {
         control = NewEdit(Panel, Q, m_form.font());
     }
-    SetHint(control, Q.Hint);
     Watch(control);
     control->show();
     return control;
@@ -202,16 +229,17 @@ bool QuestionsPanel::eventFilter(QObject *Watched, QEvent *Event)
 
 bool QuestionsPanel::HoldsFocus() const
 {
-    QWidget *page = m_form.Pages().ActivePage();
-    const QWidget *panel = page ? FindChildByName(page, "QuestionsPanel") : nullptr;
+    const TMyTabSheet *page = m_pages.ActiveSheet();
+    const QWidget *panel = page ? page->Parts().QuestionsPanel.data() : nullptr;
     const QWidget *focus = QApplication::focusWidget();
     return panel && focus && panel->isAncestorOf(focus);
 }
 
 void QuestionsPanel::MarkActivePageStale(const char *Stamp)
 {
-    if (auto *page = qobject_cast<TMyTabSheet *>(m_form.Pages().ActivePage()))
-        page->SetPageStamp(Stamp);
+    OpenPages &pages = m_pages.Model();
+    if (pages.Current())
+        pages.SetStamp(pages.CurrentIndex(), Stamp);
 }
 
 void QuestionsPanel::ComboBoxChange(QComboBox *Combo)
@@ -220,12 +248,12 @@ void QuestionsPanel::ComboBoxChange(QComboBox *Combo)
     Combo->resize(std::min(width, kMaxComboWidth), Combo->height());
     FlowLayout(Combo->parentWidget(), false, 5);
     MarkActivePageStale("0");
-    m_form.Pages().RefreshFormsSoon();
+    m_dispatcher.RefreshFormsSoon();
 }
 
-void QuestionsPanel::EditKeyDown(QWidget *Control)
+void QuestionsPanel::EditKeyDown(QWidget *)
 {
-    emit ReloadRequested(Control, true);
+    emit ReloadRequested(false, true);
 }
 
 void QuestionsPanel::ComboBoxDropDown(QComboBox *Combo)
@@ -233,42 +261,51 @@ void QuestionsPanel::ComboBoxDropDown(QComboBox *Combo)
     m_form.Actions()[Command::TraceButton]->setChecked(false);
     MarkActivePageStale("");
     m_session.AccountToSelect = TextBefore(QStringToWin(Combo->currentText()), " ");
-    const std::string form = TrimCopy(HintOf(Combo));
-    FormPages &pages = m_form.Pages();
-    auto *page =
-        qobject_cast<TMyTabSheet *>(pages.FindPageByCaption(m_session.FormCaptionByName(form)));
-    if (!page || !page->TabVisible()) {
+    const std::string form = TrimCopy(QuestionHint(Combo));
+    const std::string caption = m_session.FormCaptionByName(form);
+    OpenPages &pages = m_pages.Model();
+    const int found = pages.IndexOf(caption);
+    if (found < 0 || !pages.At(found).Shown) {
         // A closed lookup page is asked for anew, which shows it again.
         m_session.FormArgs.clear();
         const LinkReply reply =
-            m_form.Dispatcher().Requests().Send({"R " + form, 'R', "F", HeaderKind::Form, {}});
-        m_form.Dispatcher().ProcessServerAnswer(reply, 'R', "TabSheet", Combo);
-        page = qobject_cast<TMyTabSheet *>(pages.ActivePage());
+            m_dispatcher.Requests().Send({"R " + form, 'R', "F", HeaderKind::Form, {}});
+        m_dispatcher.ProcessServerAnswer(reply, 'R', "TabSheet", Asker::User);
     } else {
-        page->SetHelpKeyword(pages.ActiveCaption());
-        pages.Activate(page);
-        m_form.Dispatcher().RefreshFormSheet(Combo, page);
-        if (auto *list = FindControlByClass<TMyListBox>(page))
-            list->SetSourceControl(Combo);
-        pages.RefreshForms();
+        pages.SetReturnCaption(found, pages.CurrentCaption());
+        pages.SetCurrent(found);
+        m_dispatcher.RefreshFormSheet(found);
+        m_dispatcher.RefreshForms();
     }
-    if (auto *list = page ? FindControlByClass<TMyListBox>(page) : nullptr;
-        list && list->SourceControl() == Combo)
-        list->setFocus();
+    // The lookup page shown: the line chosen in its list fills the combo.
+    const int lookup = pages.IndexOf(caption);
+    TMyTabSheet *sheet =
+        lookup >= 0 && lookup == pages.CurrentIndex() ? m_pages.SheetOf(lookup) : nullptr;
+    TMyListBox *list = sheet ? sheet->Parts().List.data() : nullptr;
+    if (!list)
+        return;
+    list->SetSourceControl(Combo);
+    list->setFocus();
 }
 
 void QuestionsPanel::AddFormButtons(TMyTabSheet *Page, QWidget *CustomPanel,
                                     const std::string &FormName)
 {
-    if (!FindChildByName(CustomPanel, "FormQuestionsSwitchButton")) {
-        auto *ask = new QToolButton(CustomPanel);
+    const bool hasSwitch = [CustomPanel] {
+        for (QWidget *w : ChildWidgets(CustomPanel))
+            if (dynamic_cast<QuestionsSwitchButton *>(w))
+                return true;
+        return false;
+    }();
+    if (!hasSwitch) {
+        auto *ask = new QuestionsSwitchButton(CustomPanel);
         ask->setObjectName(QStringLiteral("FormQuestionsSwitchButton"));
         ask->setAutoRaise(true);
         ask->setText(QStringLiteral("?"));
-        SetHint(ask, "msOpenFormQuestions");
         ask->setToolTip(QStringLiteral("msOpenFormQuestions"));
         ask->resize(TextWidthForFont(m_form.font(), "?") + 15, ask->sizeHint().height());
-        connect(ask, &QToolButton::clicked, this, [this, ask] { QuestionsSwitchButtonClick(ask); });
+        connect(ask, &QToolButton::clicked, this,
+                [this, Page] { QuestionsSwitchButtonClick(Page); });
         ask->show();
     }
     auto *group = CustomPanel->findChild<QButtonGroup *>();
@@ -287,65 +324,63 @@ void QuestionsPanel::AddFormButtons(TMyTabSheet *Page, QWidget *CustomPanel,
                 present = true;
         if (present)
             continue;
-        auto *button = new QToolButton(CustomPanel);
+        auto *button = new ArgumentButton(ArgumentButtonHint(row), CustomPanel);
         button->setAutoRaise(true);
         button->setCheckable(true);
         button->setText(caption);
-        SetHint(button, ArgumentButtonHint(row));
-        button->setToolTip(WinToQString(ArgumentButtonHint(row)));
+        button->setToolTip(WinToQString(button->Hint()));
         button->resize(TextWidthForFont(m_form.font(), row.Name) + 10, button->sizeHint().height());
         group->addButton(button);
         button->setChecked(ArgumentPressedAtStart(row) || button->isChecked());
-        connect(button, &QToolButton::clicked, this,
-                [this, button] { ArgumentButtonClick(button); });
+        connect(button, &QToolButton::clicked, this, [this, Page] { ArgumentButtonClick(Page); });
         button->show();
     }
 }
 
-void QuestionsPanel::ArgumentButtonClick(QWidget *Button)
+void QuestionsPanel::ArgumentButtonClick(TMyTabSheet *Page)
 {
-    QWidget *panel = Button ? Button->parentWidget() : nullptr;
-    if (auto *page = panel ? qobject_cast<TMyTabSheet *>(panel->parentWidget()) : nullptr)
-        page->SetPageStamp("");
-    m_form.Dispatcher().RefreshFormSheet(Button, m_form.Pages().ActivePage());
+    if (Page)
+        Page->SetPageStamp("");
+    m_dispatcher.RefreshActivePage();
 }
 
-void QuestionsPanel::QuestionsSwitchButtonClick(QWidget *Button)
+void QuestionsPanel::QuestionsSwitchButtonClick(TMyTabSheet *Page)
 {
-    QWidget *panel = Button ? Button->parentWidget() : nullptr;
-    auto *page = panel ? qobject_cast<TMyTabSheet *>(panel->parentWidget()) : nullptr;
-    QWidget *questions = page ? FindChildByName(page, "QuestionsPanel") : nullptr;
+    QWidget *questions = Page ? Page->Parts().QuestionsPanel : nullptr;
     if (!questions)
         return;
-    questions->setVisible(questions->isHidden());
-    if (questions->isHidden())
+    OpenPages &pages = m_pages.Model();
+    pages.SetQuestionsShown(Page->Index(), !Page->Page().QuestionsShown);
+    if (!Page->Page().QuestionsShown)
         return;
     // The form is asked again without its answers, so it asks its questions.
-    page->SetRequest(RequestWithoutAnswers(page->Request()));
+    Page->SetRequest(RequestWithoutAnswers(Page->Request()));
     FreeOwnedComponents(questions);
-    emit ReloadRequested(Button, false);
+    emit ReloadRequested(true, false);
 }
 
-void QuestionsPanel::BuildModeKey(TMyTabSheet *Page)
+void QuestionsPanel::BuildModeKey(int Page)
 {
     m_session.DataStamp.clear();
     m_session.ModeKey = NoModeKey();
-    for (QWidget *w : ChildWidgets(Page ? FindChildByName(Page, "CustomPanel") : nullptr)) {
-        if (auto *b = qobject_cast<QToolButton *>(w); b && b->isChecked()) {
-            m_session.ModeKey = ModeKeyOfHint(HintOf(b));
+    TMyTabSheet *sheet = m_pages.SheetOf(Page);
+    for (QWidget *w : ChildWidgets(sheet ? sheet->Parts().CustomPanel : nullptr)) {
+        if (auto *b = dynamic_cast<ArgumentButton *>(w); b && b->isChecked()) {
+            m_session.ModeKey = ModeKeyOfHint(b->Hint());
             return;
         }
     }
 }
 
-std::optional<std::string> QuestionsPanel::BuildQuestionAnswers(TMyTabSheet *Page)
+std::optional<std::string> QuestionsPanel::BuildQuestionAnswers(int Page)
 {
-    QWidget *panel = Page ? FindChildByName(Page, "QuestionsPanel") : nullptr;
+    TMyTabSheet *sheet = m_pages.SheetOf(Page);
+    QWidget *panel = sheet ? sheet->Parts().QuestionsPanel : nullptr;
     if (!panel)
         return std::string();
     std::vector<std::string> answers;
     for (QWidget *w : ChildWidgets(panel)) {
-        const std::string hint = HintOf(w);
+        const std::string hint = QuestionHint(w);
         if (auto *edit = qobject_cast<QLineEdit *>(w)) {
             const std::string text = QStringToWin(edit->text());
             answers.push_back(hint == "Q-R:" ? TrimCopy(text) : text);
@@ -359,7 +394,7 @@ std::optional<std::string> QuestionsPanel::BuildQuestionAnswers(TMyTabSheet *Pag
         }
     }
     std::optional<std::string> request =
-        ComposeQuestionAnswers(Page->Request(), Page->FormName(), answers);
+        ComposeQuestionAnswers(sheet->Request(), sheet->FormName(), answers);
     if (!request)
         m_session.Dialogs().ShowErrorBox(UnsendableAnswerMessage());
     return request;

@@ -3,11 +3,9 @@
 #include "core/Session.h"
 #include "core/TextPieces.h"
 #include "core/Win1251.h"
-#include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/TForm1.h"
-#include "mainwindow/ui/TMyTabSheet.h"
-#include "widgets/ControlSearch.h"
-#include "widgets/OwnedControls.h"
+#include "pages/AnswerDispatcher.h"
+#include "pages/OpenPages.h"
 #include "widgets/TPageControl.h"
 
 #include <QTabBar>
@@ -85,17 +83,17 @@ void TForm1::ServerFormsTreeViewDblClick(QObject *Sender)
     // A form that is open already is asked for with its page's request, and
     // its questions are laid out anew from the answer.
     const std::string caption = m_session.FormCaptionByName(name);
-    for (int i = 0; i < m_PageControl1->count(); ++i) {
-        auto *page = qobject_cast<TMyTabSheet *>(m_PageControl1->widget(i));
-        if (!page || !page->TabVisible() || page->Caption() != caption)
+    OpenPages &pages = m_dispatcher.Pages();
+    for (int i = 0; i < pages.Count(); ++i) {
+        const FormPage &page = pages.At(i);
+        if (!page.Shown || page.Caption != caption)
             continue;
-        name = ServerFormNameFromPageHint(page->Request(), name);
-        if (auto *questions = FindControlByClassAndName<QWidget>(page, "QuestionsPanel"))
-            FreeAllControls(questions);
+        name = ServerFormNameFromPageHint(page.Request, name);
+        pages.ClearQuestions(i);
         break;
     }
 
-    m_dispatcher->SendAndProcess("R " + name, 'R', "TabSheet", Sender);
+    m_dispatcher.SendAndProcess("R " + name, 'R', "TabSheet", Asker::User);
 }
 
 void TForm1::ServerFormsTreeViewChange(QTreeWidgetItem *Node)

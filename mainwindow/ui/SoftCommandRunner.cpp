@@ -5,36 +5,33 @@
 #include "core/TextPieces.h"
 #include "core/Win1251.h"
 #include "mainwindow/SoftCommands.h"
-#include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/DesktopServices.h"
+#include "mainwindow/ui/FormControls.h"
 #include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/PreviewPanel.h"
 #include "mainwindow/ui/TForm1.h"
+#include "mainwindow/ui/TMyTabSheet.h"
+#include "pages/AnswerDispatcher.h"
+#include "pages/OpenPages.h"
 #include "settings/ReportPeriod.h"
 #include "widgets/ControlSearch.h"
-#include "widgets/ControlTag.h"
 #include "widgets/OwnedControls.h"
+#include "widgets/TPageControl.h"
 
 #include <QFileInfo>
+#include <QTextEdit>
 #include <QToolButton>
 
 namespace qdm {
 namespace {
 
-// A function button: a push button, check box or radio button (never a
-// tool button: labels and argument buttons are those).
-bool IsFunctionButton(const QWidget *W)
-{
-    return qobject_cast<const QAbstractButton *>(W) && !qobject_cast<const QToolButton *>(W);
-}
-
 // Depth first: the children in order, a container before its next sibling.
-QAbstractButton *FindFunctionButton(const QWidget *Parent, int Code)
+FunctionButton *FindFunctionButton(const QWidget *Parent, int Code)
 {
     for (QWidget *w : ChildWidgets(Parent)) {
-        if (IsFunctionButton(w) && Tag(w) == Code)
-            return static_cast<QAbstractButton *>(w);
-        if (QAbstractButton *inner = FindFunctionButton(w, Code))
+        if (auto *b = dynamic_cast<FunctionButton *>(w); b && b->Tag() == Code)
+            return b;
+        if (FunctionButton *inner = FindFunctionButton(w, Code))
             return inner;
     }
     return nullptr;
@@ -43,55 +40,54 @@ QAbstractButton *FindFunctionButton(const QWidget *Parent, int Code)
 void CollectSlots(const QWidget *Parent, std::bitset<21> &Slots)
 {
     for (QWidget *w : ChildWidgets(Parent)) {
-        if (IsFunctionButton(w) && Tag(w) >= 1 && Tag(w) <= 20)
-            Slots.set(static_cast<std::size_t>(Tag(w)));
+        if (auto *b = dynamic_cast<FunctionButton *>(w); b && b->Tag() >= 1 && b->Tag() <= 20)
+            Slots.set(static_cast<std::size_t>(b->Tag()));
         CollectSlots(w, Slots);
     }
 }
 
 } // namespace
 
-SoftCommandRunner::SoftCommandRunner(TForm1 &Form, DesktopServices &Desktop, PreviewPanel &Preview,
+SoftCommandRunner::SoftCommandRunner(TForm1 &Form, AnswerDispatcher &Dispatcher, FormPages &Pages,
+                                     DesktopServices &Desktop, PreviewPanel &Preview,
                                      QObject *parent)
-    : QObject(parent), m_form(Form), m_session(Form.session()), m_desktop(Desktop),
-      m_preview(Preview)
+    : QObject(parent), m_form(Form), m_dispatcher(Dispatcher), m_pages(Pages),
+      m_session(Dispatcher.session()), m_desktop(Desktop), m_preview(Preview)
 {
 }
 
 ActivePageKind SoftCommandRunner::KindOfActivePage() const
 {
-    FormPages &pages = m_form.Pages();
-    if (!pages.ActivePage())
-        return ActivePageKind::None;
-    return pages.JournalPageActive() ? ActivePageKind::Journal : ActivePageKind::Form;
+    if (m_pages.Model().JournalActive())
+        return m_pages.JournalPage() ? ActivePageKind::Journal : ActivePageKind::None;
+    return m_pages.ActiveSheet() ? ActivePageKind::Form : ActivePageKind::None;
 }
 
 std::bitset<21> SoftCommandRunner::SlotsOfActivePage() const
 {
     std::bitset<21> taken;
-    if (const QWidget *page = m_form.Pages().ActivePage())
+    if (const TMyTabSheet *page = m_pages.ActiveSheet())
         CollectSlots(page, taken);
     return taken;
 }
 
 bool SoftCommandRunner::RunSoftButton(int Code)
 {
-    FormPages &pages = m_form.Pages();
-    QWidget *page = pages.ActivePage();
-    if (!page || pages.JournalPageActive())
+    const TMyTabSheet *page = m_pages.ActiveSheet();
+    if (!page || m_pages.Model().JournalActive())
         return false;
-    QAbstractButton *button = FindFunctionButton(page, Code);
+    FunctionButton *button = FindFunctionButton(page, Code);
     if (!button)
         return false;
-    RunCommand(button, TrimCopy(HintOf(button)));
+    RunCommand(TrimCopy(button->Hint()));
     return true;
 }
 
-void SoftCommandRunner::RunCommand(QAbstractButton *Button, const std::string &C)
+void SoftCommandRunner::RunCommand(const std::string &C)
 {
     const SoftCommandKind kind = KindOfSoftCommand(C);
     if (kind == SoftCommandKind::Close) {
-        m_form.Pages().CloseFormPage(m_form.Pages().ActivePage());
+        m_pages.Model().ClosePage(m_pages.Model().CurrentIndex());
         return;
     }
     m_session.CurrentOperationKey = "ZZZZ-999";
@@ -114,7 +110,7 @@ void SoftCommandRunner::RunCommand(QAbstractButton *Button, const std::string &C
         OpenMail(C);
         break;
     case SoftCommandKind::Request:
-        SendRequest(Button, C);
+        SendRequest(C);
         break;
     }
 }
@@ -134,7 +130,7 @@ void SoftCommandRunner::JournalJump(const std::string &C)
         // The journal comes to the front with the operation's day; it is not
         // asked for its period first.
         TForm1::QuietGuard quiet(&m_form);
-        m_form.Pages().Activate(m_form.Pages().JournalPage());
+        m_pages.Model().SetCurrent(kJournalPage);
     }
     m_session.CurrentOperationKey = r.Key;
     emit JournalJumpAnswered(r.Answer, r.Year);
@@ -193,16 +189,17 @@ void SoftCommandRunner::OpenMail(const std::string &C)
         m_session.Dialogs().ShowErrorBox(m);
 }
 
-void SoftCommandRunner::SendRequest(QAbstractButton *Button, const std::string &C)
+// The function button asked: its form's page comes to the front.
+void SoftCommandRunner::SendRequest(const std::string &C)
 {
     if (C.empty())
         return;
     KeepCommandYear(m_session, m_session.SecondYear);
-    const LinkReply reply = m_form.Dispatcher().Requests().Send(
+    const LinkReply reply = m_dispatcher.Requests().Send(
         {C, C[0], "TabSheet", HeaderKind::Options, m_session.NewYearExchangeDir});
     const std::string context =
         reply.Answer.find("N:AUTO:#CLOSE") != std::string::npos ? "AUTO:#CLOSE" : "TabSheet";
-    m_form.Dispatcher().ProcessServerAnswer(reply, C[0], context, Button);
+    m_dispatcher.ProcessServerAnswer(reply, C[0], context, Asker::User);
 }
 
 } // namespace qdm

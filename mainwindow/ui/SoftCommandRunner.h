@@ -19,11 +19,11 @@
 #include <cstdint>
 #include <string>
 
-class QAbstractButton;
-
 namespace qdm {
 
+class AnswerDispatcher;
 class DesktopServices;
+class FormPages;
 class PreviewPanel;
 class Session;
 class TForm1;
@@ -31,8 +31,8 @@ class TForm1;
 class SoftCommandRunner : public QObject {
     Q_OBJECT
 public:
-    SoftCommandRunner(TForm1 &Form, DesktopServices &Desktop, PreviewPanel &Preview,
-                      QObject *parent = nullptr);
+    SoftCommandRunner(TForm1 &Form, AnswerDispatcher &Dispatcher, FormPages &Pages,
+                      DesktopServices &Desktop, PreviewPanel &Preview, QObject *parent = nullptr);
 
     // Runs the soft command of the function button whose tag is Code on the
     // active page; false when the journal page is active or the page has no
@@ -55,14 +55,16 @@ signals:
     void OperationLineChosen(const std::string &Line);
 
 private:
-    void RunCommand(QAbstractButton *Button, const std::string &C);
+    void RunCommand(const std::string &C);
     void JournalJump(const std::string &C);
     void OpenDirectory(const std::string &C);
     void StartProgram(const std::string &C);
     void OpenMail(const std::string &C);
-    void SendRequest(QAbstractButton *Button, const std::string &C);
+    void SendRequest(const std::string &C);
 
     TForm1 &m_form;
+    AnswerDispatcher &m_dispatcher;
+    FormPages &m_pages;
     Session &m_session;
     DesktopServices &m_desktop;
     PreviewPanel &m_preview;

@@ -4,13 +4,13 @@
 #include "core/Win1251.h"
 #include "link/ReportCache.h"
 #include "link/ServerFormsTree.h"
-#include "mainwindow/ui/AnswerDispatcher.h"
-#include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/MainMenu.h"
 #include "mainwindow/ui/SkinnedButtons.h"
-#include "mainwindow/ui/TMyTabSheet.h"
 #include "mainwindow/ui/ToolBarLook.h"
+#include "pages/AnswerDispatcher.h"
+#include "pages/AnswerRouting.h"
 #include "pages/OpenPages.h"
+#include "pages/PagePins.h"
 #include "platform/Qddll.h"
 #include "settings/SettingsKeys.h"
 #include "settings/UserSettingsFile.h"
@@ -189,21 +189,19 @@ TForm1::QuietGuard::~QuietGuard()
         --m_form->m_quietPageChanges;
 }
 
-TForm1::TForm1(Session &S, RequestLink &Link, CommandActions &Actions, QWidget *loginDialog)
+TForm1::TForm1(Session &S, RequestLink &Link, CommandActions &Actions, AnswerDispatcher &Dispatcher,
+               QWidget *loginDialog)
     : QMainWindow(nullptr), m_session(S), m_link(Link), m_actions(Actions),
+      m_dispatcher(Dispatcher),
+      m_popups(*this, Dispatcher.Popups(), [this] { return PopupOrigin(); }),
       m_loginDialog(loginDialog)
 {
     setObjectName(QString::fromLatin1(kFormName));
     resize(DesignSize);
     BuildLayout();
-    m_pageModel = new OpenPages(this);
-    m_pages = new FormPages(S, m_PageControl1, Actions[Command::PinButton], *m_pageModel, this);
-    m_dispatcher = new AnswerDispatcher(S, Link, *this, this);
-    connect(m_dispatcher, &AnswerDispatcher::FormContentCreated, m_pages, &FormPages::FollowList);
-    connect(m_pages, &FormPages::RefreshOfPageAsked, m_dispatcher,
-            &AnswerDispatcher::RefreshFormSheet);
     ConnectSession();
     ConnectCommands();
+    ConnectDispatcher();
     qApp->installEventFilter(this);
     FormCreate();
 }
@@ -218,6 +216,15 @@ void TForm1::ConnectSession()
     connect(&m_session, &Session::StatusPosted, this, &TForm1::StatusText);
     connect(&m_session, &Session::BeepRequested, this, [] { QApplication::beep(); });
     connect(&m_session, &Session::MainCaptionChanged, this, &TForm1::SetMainCaption);
+}
+
+// What the dispatcher asks of the window: its boxes and the status bar
+// repainted after an answer.
+void TForm1::ConnectDispatcher()
+{
+    connect(&m_dispatcher, &AnswerDispatcher::MessageRaised, this,
+            [this](const UserMessage &m) { m_session.Dialogs().Show(m); });
+    connect(&m_dispatcher, &AnswerDispatcher::AnswerProcessed, this, &TForm1::RepaintStatusBar);
 }
 
 void TForm1::BuildLayout()
@@ -662,16 +669,11 @@ void TForm1::SelectServerFormNode(const std::string &Caption)
     SelectNodeContaining(m_ServerFormsTreeView, Caption);
 }
 
-void TForm1::ShowPopupAnswer(const std::string &Context, const std::string &Answer)
+QPoint TForm1::PopupOrigin() const
 {
     const QPoint doc = m_DocPanel->mapTo(this, QPoint(0, 0));
     const int treeWidth = m_TreeView1 ? m_TreeView1->width() : 0;
-    m_popups.ShowPopupAnswer(Context, Answer, QPoint(treeWidth, doc.y() + m_DocPanel->height()));
-}
-
-bool TForm1::FreeLastPopupAnswer()
-{
-    return m_popups.FreeLastPopupAnswer();
+    return QPoint(treeWidth, doc.y() + m_DocPanel->height());
 }
 
 void TForm1::FormShow()
@@ -838,12 +840,14 @@ void TForm1::Splitter1Moved()
     RelayoutMainWindow();
 }
 
-void TForm1::PageControl1Change(QObject *Sender)
+void TForm1::PageControl1Change(QObject *)
 {
     QWidget *page = m_PageControl1->currentWidget();
     if (!page)
         return;
-    const bool journal = m_PageControl1->currentIndex() == 0 || m_pages->JournalPageActive();
+    const bool journal = m_PageControl1->currentIndex() == 0 ||
+                         QStringToWin(m_PageControl1->tabText(m_PageControl1->currentIndex())) ==
+                             JournalPageCaption();
     if (journal) {
         m_actions[Command::NewButton]->setEnabled(true);
         m_actions.SetHint(Command::NewButton, "Новая операция (F7)"_w);
@@ -852,13 +856,12 @@ void TForm1::PageControl1Change(QObject *Sender)
         m_actions[Command::DeleteButton]->setEnabled(true);
         UpdateDeleteHint(m_actions, m_session);
         m_actions[Command::PinButton]->setChecked(false);
-    } else if (auto *sheet = qobject_cast<TMyTabSheet *>(page);
-               sheet && !sheet->FormName().empty()) {
-        m_pages->RefreshPinButton(sheet);
+    } else if (const FormPage *p = m_dispatcher.Pages().Current(); p && !p->FormName.empty()) {
+        m_actions[Command::PinButton]->setChecked(
+            ReadActivePagePin(m_session, m_dispatcher.Pages()));
     }
-    // A change the dispatcher makes shows a page it has just filled.
     if (m_quietPageChanges == 0)
-        m_pages->AskForRefresh(Sender, page);
+        m_dispatcher.RefreshChosenPage();
 }
 
 void TForm1::SpeedButton1Click()
@@ -906,28 +909,9 @@ void TForm1::ShowRegistration()
     dialog->activateWindow();
 }
 
-// Pages are never removed (an index names one page for the whole run): each
-// is closed, its content emptied and marked stale, here and in the page
-// model, so that nothing of the user before stays in it.
 void TForm1::ForgetUserPages()
 {
-    for (int i = m_PageControl1->count() - 1; i >= 0; --i) {
-        QWidget *page = m_PageControl1->widget(i);
-        if (Pages().IsJournalPage(page))
-            continue;
-        Pages().CloseFormPage(page);
-        for (QListWidget *list : page->findChildren<QListWidget *>())
-            list->clear();
-        for (QTextEdit *text : page->findChildren<QTextEdit *>())
-            text->clear();
-        if (auto *sheet = qobject_cast<TMyTabSheet *>(page))
-            sheet->SetPageStamp("0");
-    }
-    OpenPages &model = PageModel();
-    for (int i = 0; i < model.Count(); ++i) {
-        model.Close(i);
-        model.Fill(i, model.At(i).Content, {}, {}, {}, {});
-    }
+    m_dispatcher.Pages().ForgetAll();
     emit UserPagesForgotten();
 }
 

@@ -9,21 +9,23 @@
 // journal button and "Операции", the search button, "Регистрация", "Выход",
 // the two shortcuts of the left pane and "Копировать окно".
 //
-// No other part reads or changes its widgets. It is made with the session and
-// the link and holds the form pages of `PageControl1` (`Pages()`,
-// mainwindow/ui/FormPages.h), the same pages as data (`PageModel()`,
-// pages/OpenPages.h) and the answer dispatcher (`Dispatcher()`,
-// mainwindow/ui/AnswerDispatcher.h). It shows the session's messages (status
-// panels, caption, beep). Work of other parts is announced by the signals
-// below; an unconnected signal does nothing.
+// No other part reads or changes its widgets. It is made with the session,
+// the link, the commands and the answer dispatcher (pages/AnswerDispatcher.h),
+// which the program owns: a page the user turns to is asked for through it.
+// It shows the session's messages (status panels, caption, beep), the
+// dispatcher's (boxes, the status bar after an answer) and the pop-up
+// answers (mainwindow/ui/PopupAnswers.h). Its page control `PageControl1` is
+// where the form pages' view (mainwindow/ui/FormPages.h), which the program
+// makes after it, places a sheet per page. Work of other parts is announced
+// by the signals below; an unconnected signal does nothing.
 //
 // Qt differences handled here:
 // * The page-change handlers run on the user's choices of a page
 //   (`TPageControl::PageChosen`), not on the changes the program makes
 //   (a page shown by an answer, a page closed); the journal button calls
-//   `PageControl1Change` itself. While a `QuietPageChanges` guard lives (the
-//   answer dispatcher holds one), `PageControl1Change` sets the buttons but
-//   refreshes no page, so no refresh starts inside the dispatcher.
+//   `PageControl1Change` itself. While a `QuietPageChanges` guard lives,
+//   `PageControl1Change` sets the buttons but refreshes no page; nor does
+//   it while the dispatcher is at work (`RefreshChosenPage`).
 // * The key preview is an application event filter that never consumes a key.
 #pragma once
 
@@ -52,8 +54,6 @@ namespace qdm {
 
 class AnswerDispatcher;
 class CommandActions;
-class FormPages;
-class OpenPages;
 class MainMenu;
 class RequestLink;
 class Session;
@@ -72,7 +72,8 @@ class TForm1 : public QMainWindow {
 public:
     // `loginDialog` is the window shown modeless at the first show; the main
     // window closes without asking while it is visible.
-    TForm1(Session &S, RequestLink &Link, CommandActions &Actions, QWidget *loginDialog = nullptr);
+    TForm1(Session &S, RequestLink &Link, CommandActions &Actions, AnswerDispatcher &Dispatcher,
+           QWidget *loginDialog = nullptr);
     ~TForm1() override;
 
     // The size the window is made at, before any saved placement applies.
@@ -82,10 +83,9 @@ public:
     RequestLink &link() const { return m_link; }
     // The commands of the tool bar and the menus (widgets/CommandActions.h).
     CommandActions &Actions() const { return m_actions; }
-    FormPages &Pages() const { return *m_pages; }
-    // The open pages as data, the active one `PageModel().Current()`.
-    OpenPages &PageModel() const { return *m_pageModel; }
-    AnswerDispatcher &Dispatcher() const { return *m_dispatcher; }
+    // The document area's page control: page 0 is the journal's, the form
+    // pages' view places a sheet per open page after it.
+    TPageControl &PageControl1() const { return *m_PageControl1; }
 
     // Placement points. The tree of operation kinds fills the left pane's
     // page "Дерево"; the journal's grid fills the journal page; the editor's
@@ -137,9 +137,9 @@ public:
     void SearchButtonClick();
     // The menu bar's first menu opens, for the keyboard (F10, Alt alone).
     void OpenMenuBar();
-    // Another user logs in: every form page is closed and emptied (the
-    // journal page stays, to be loaded for him) and `UserPagesForgotten`
-    // tells the editor.
+    // Another user logs in: every form page is closed and emptied
+    // (`OpenPages::ForgetAll`; the journal page stays, to be loaded for him)
+    // and `UserPagesForgotten` tells the editor.
     void ForgetUserPages();
     // The server-forms catalogue (ServerFormsCatalogue.cpp).
     void ServerFormsTreeViewDblClick(QObject *Sender);
@@ -190,11 +190,6 @@ public slots:
     // Selects the first node of the server-forms tree whose text holds
     // Caption (`SelectNodeContaining`).
     void SelectServerFormNode(const std::string &Caption);
-    // A pop-up answer window (mainwindow/ui/PopupAnswers.h), the first one
-    // below the document area's top, right of the tree.
-    void ShowPopupAnswer(const std::string &Context, const std::string &Answer);
-    // Frees the pop-up answer window made last; false when there is none.
-    bool FreeLastPopupAnswer();
 
 signals:
     // The window has closed: the program ends its message loop.
@@ -239,6 +234,7 @@ private:
     void ConnectControls();
     void ConnectCommands();
     void ConnectSession();
+    void ConnectDispatcher();
     void FitToolBarRows();
     QAction *FontButtonAction() const;
     void ShowRegistration();
@@ -248,14 +244,15 @@ private:
     // last of them before the window paints again.
     void StatusText(const std::string &text, int panel);
     void PutPendingStatusTexts() const;
+    // Where the first pop-up answer window goes: below the document area,
+    // right of the tree.
+    QPoint PopupOrigin() const;
 
     Session &m_session;
     RequestLink &m_link;
     CommandActions &m_actions;
+    AnswerDispatcher &m_dispatcher;
     MainMenu *m_MainMenu1 = nullptr;
-    FormPages *m_pages = nullptr;
-    OpenPages *m_pageModel = nullptr;
-    AnswerDispatcher *m_dispatcher = nullptr;
 
     QWidget *m_Panel3 = nullptr;
     QToolBar *m_ToolBar2 = nullptr;
@@ -316,7 +313,7 @@ private:
     LinkStatusIcons m_linkIcons; // the link's, as last reported
     mutable bool m_statusPutPosted = false;
 
-    PopupAnswers m_popups{*this};
+    PopupAnswers m_popups;
     QPointer<QWidget> m_loginDialog;
     QPointer<QWidget> m_hiddenPage;
     bool m_created = false;

@@ -2,9 +2,11 @@
 
 #include "core/Win1251.h"
 #include "pages/OpenPages.h"
+#include "widgets/TMyListBox.h"
 #include "widgets/TPageControl.h"
 
 #include <QStackedWidget>
+#include <QTextEdit>
 
 namespace qdm {
 namespace {
@@ -55,7 +57,7 @@ const std::string &TMyTabSheet::PageStamp() const
 void TMyTabSheet::SetPageStamp(const std::string &v)
 {
     if (m_pages)
-        m_pages->SetFreshness(m_index, v, Page().Freshness);
+        m_pages->SetStamp(m_index, v);
 }
 
 const std::string &TMyTabSheet::FormName() const
@@ -80,15 +82,22 @@ void TMyTabSheet::SetRequest(const std::string &v)
         m_pages->SetRequest(m_index, v);
 }
 
-QByteArray TMyTabSheet::HintBytes() const
+const QDateTime &TMyTabSheet::CloseTime() const
 {
-    const std::string &request = Request();
-    return QByteArray(request.data(), static_cast<qsizetype>(request.size()));
+    return Page().CloseTime;
 }
 
-void TMyTabSheet::SetHintBytes(const QByteArray &Hint)
+void TMyTabSheet::SetCloseTime(const QDateTime &v)
 {
-    SetRequest(std::string(Hint.constData(), static_cast<std::size_t>(Hint.size())));
+    if (m_pages)
+        m_pages->SetCloseTime(m_index, v);
+}
+
+QWidget *TMyTabSheet::Content() const
+{
+    if (m_parts.List)
+        return m_parts.List;
+    return m_parts.Text;
 }
 
 const std::string &TMyTabSheet::HelpKeyword() const

@@ -4,14 +4,11 @@
 #include "core/ExeDir.h"
 #include "core/Session.h"
 #include "core/Win1251.h"
-#include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/CommandDesktop.h"
-#include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/PreviewBrowser.h"
 #include "mainwindow/ui/PreviewPanel.h"
-#include "mainwindow/ui/TMyTabSheet.h"
+#include "pages/AnswerDispatcher.h"
 #include "pages/OpenPages.h"
-#include "printing/ui/TableViewGridSource.h"
 #include "reports/ExcelBlocks.h"
 #include "reports/ExportFiles.h"
 #include "reports/ReportMarkup.h"
@@ -19,7 +16,9 @@
 #include "reports/ui/WorkbookExport.h"
 #include "widgets/CommandActions.h"
 
+#include <QAbstractItemModel>
 #include <QAction>
+#include <QTableView>
 
 namespace qdm {
 
@@ -57,13 +56,11 @@ std::string PageExport::ExportDirectory()
 
 void PageExport::ExternalApplicationButtonClick(ExportTarget Target)
 {
-    QWidget *active = m_sources.Pages.ActivePage();
-    if (!active)
-        return;
-    const std::string caption = m_sources.Pages.ActiveCaption();
+    const OpenPages &pages = m_sources.Dispatcher.Pages();
+    const std::string caption = pages.CurrentCaption();
     std::string document;
     std::string name = "journal";
-    if (m_sources.Pages.JournalPageActive())
+    if (pages.JournalActive())
         document = WrapHtmlPage(caption, JournalDocumentBody(), "Windows-1251");
     else if (!ComposeReport(Target, caption, document, name))
         return;
@@ -75,15 +72,16 @@ void PageExport::ExternalApplicationButtonClick(ExportTarget Target)
 bool PageExport::ComposeReport(ExportTarget Target, const std::string &Caption,
                                std::string &Document, std::string &Name)
 {
-    if (auto *sheet = qobject_cast<TMyTabSheet *>(m_sources.Pages.ActivePage())) {
+    OpenPages &pages = m_sources.Dispatcher.Pages();
+    if (pages.Current()) {
         // Asked for again first, so the document shows the books as they
         // are now; the page then holds the new answer.
-        sheet->SetPageStamp("");
-        m_sources.Dispatcher.RefreshFormSheet(nullptr, sheet);
+        pages.SetStamp(pages.CurrentIndex(), "");
+        m_sources.Dispatcher.RefreshActivePage();
     }
     // The page's own answer as received, never the link's copy of whatever
     // request came last (a follow-up of this page, another page).
-    const FormPage *page = m_sources.Model.Find(Caption);
+    const FormPage *page = pages.Find(Caption);
     if (!page || page->Received.empty()) {
         m_session.Dialogs().ShowError("Возникла ошибка чтения из кэш."_w);
         return false;
@@ -116,12 +114,17 @@ bool PageExport::ComposeReport(ExportTarget Target, const std::string &Caption,
     return true;
 }
 
+// Row 0 the column titles, then the journal's rows.
 std::string PageExport::JournalDocumentBody() const
 {
-    const TableViewGridSource grid(m_sources.JournalGrid, TableViewGridSource::TitlesFromHeader);
-    return JournalBody(
-        static_cast<std::size_t>(grid.RowCount()),
-        [&grid](std::size_t row, int col) { return grid.Cell(col, static_cast<int>(row)); });
+    const QAbstractItemModel *rows =
+        m_sources.JournalGrid ? m_sources.JournalGrid->model() : nullptr;
+    const std::size_t count = rows ? static_cast<std::size_t>(rows->rowCount()) + 1 : 0;
+    return JournalBody(count, [rows](std::size_t row, int col) {
+        const QVariant v = row == 0 ? rows->headerData(col, Qt::Horizontal)
+                                    : rows->index(static_cast<int>(row) - 1, col).data();
+        return QStringToWin(v.toString());
+    });
 }
 
 std::string PageExport::Write(const std::string &Name, ExportTarget Target,
@@ -156,7 +159,7 @@ std::string PageExport::Write(const std::string &Name, ExportTarget Target,
 void PageExport::Open(const std::string &Path, ExportTarget Target, std::size_t Size)
 {
     if (Target == ExportTarget::Browser && m_preview && m_session.Regimes.UsePreviewBrowserWindow &&
-        m_sources.Pages.ActivePage()) {
+        (m_sources.Dispatcher.Pages().JournalActive() || m_sources.Dispatcher.Pages().Current())) {
         if (Size <= PreviewBrowser::kMaxLaidOutBytes) {
             m_preview->ShowTarget(Utf8ToWin(Path), PreviewPanel::TargetWidth::AtLeastShrunk);
             return;

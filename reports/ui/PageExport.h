@@ -2,10 +2,11 @@
 // buttons "Export to Text", "Экспорт в Word", "Экспорт в Excel" and
 // "Экспорт в Browser" (`ExternalApplicationButtonClick`).
 //
-// The journal goes out as a table of its grid; a server form page as its
-// own last answer (kept by the page, not the link's copy of whatever came
-// last), converted by the report markup and, for the spreadsheet, by the
-// box-table converter. The document is written atomically into the cache
+// The journal goes out as a table of its rows (the journal's model); a
+// server form page as its own last answer (kept by the page in the
+// dispatcher's `OpenPages`, not the link's copy of whatever came last),
+// asked for again first and converted by the report markup and, for the
+// spreadsheet, by the box-table converter. The document is written atomically into the cache
 // directory, never outside it whatever name the report asks for, and
 // opened by the side browser of the page or the desktop's program for its
 // kind; when none opens it, the user is told where it lies.
@@ -21,6 +22,7 @@
 
 namespace qdm {
 
+class AnswerDispatcher;
 class CommandDesktop;
 class PreviewPanel;
 class Session;
@@ -28,9 +30,11 @@ class Session;
 class PageExport : public QObject {
     Q_OBJECT
 public:
-    // Desktop opens documents (not owned; nullptr: this machine's desktop);
-    // Preview is the side browser of the pages (nullptr: none, the desktop
-    // opens browser documents too). Joins the four buttons.
+    // The pages are the dispatcher's; the journal's rows are its grid's
+    // model as the grid shows them (its header the titles). Desktop opens
+    // documents (not owned; nullptr: this machine's desktop); Preview is the
+    // side browser of the pages (nullptr: none, the desktop opens browser
+    // documents too). Joins the four buttons.
     PageExport(const PageSources &Sources, CommandDesktop *Desktop, PreviewPanel *Preview,
                QObject *parent = nullptr);
     ~PageExport() override;

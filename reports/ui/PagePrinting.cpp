@@ -2,22 +2,20 @@
 
 #include "core/Session.h"
 #include "core/Win1251.h"
-#include "mainwindow/ui/FormPages.h"
+#include "pages/AnswerDispatcher.h"
 #include "pages/OpenPages.h"
 #include "printing/ui/TPreviewForm.h"
 #include "printing/ui/TableViewGridSource.h"
 #include "reports/ExportFiles.h"
 #include "reports/SavedList.h"
 #include "widgets/CommandActions.h"
-#include "widgets/ControlSearch.h"
 #include "widgets/ScreenFonts.h"
 
 #include <QAction>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QListWidget>
-#include <QTextEdit>
 #include <QToolButton>
+#include <algorithm>
 
 namespace qdm {
 
@@ -37,20 +35,21 @@ QStringList DialogFilters()
 
 // The page's list as data: none for the journal page, a text page or no
 // page at all.
-const FormPage *ListPage(const PageSources &Sources)
+const FormPage *ListPage(const OpenPages &Pages)
 {
-    const FormPage *page = Sources.Model.Find(Sources.Pages.ActiveCaption());
+    const FormPage *page = Pages.Current();
     return page && page->Content == PageContent::List ? page : nullptr;
 }
 
-// The page's lines; only those selected in List when SelectedOnly.
-std::vector<std::string> PageLines(const FormPage &Page, const QListWidget *List, bool SelectedOnly)
+// The page's lines; only those marked when SelectedOnly.
+std::vector<std::string> PageLines(const FormPage &Page, bool SelectedOnly)
 {
     std::vector<std::string> lines;
     lines.reserve(Page.Lines.size());
     for (std::size_t i = 0; i < Page.Lines.size(); ++i) {
-        const QListWidgetItem *item = List ? List->item(static_cast<int>(i)) : nullptr;
-        if (!SelectedOnly || (item && item->isSelected()))
+        const std::vector<int> &marked = Page.MarkedLines;
+        if (!SelectedOnly ||
+            std::find(marked.begin(), marked.end(), static_cast<int>(i)) != marked.end())
             lines.push_back(Page.Lines[i].Text);
     }
     return lines;
@@ -87,8 +86,8 @@ int SavedListFilterIndex(const QString &Chosen)
 
 PagePrinting::PagePrinting(const PageSources &Sources, WindowOnDemand<TPreviewForm> &Preview,
                            SaveListDialog *Dialog, QObject *parent)
-    : QObject(parent), m_sources(Sources), m_session(Sources.S), m_preview(Preview),
-      m_dialog(Dialog)
+    : QObject(parent), m_sources(Sources), m_pages(Sources.Dispatcher.Pages()),
+      m_session(Sources.S), m_preview(Preview), m_dialog(Dialog)
 {
     if (!m_dialog) {
         m_ownDialog = std::make_unique<SaveListDialog>();
@@ -114,7 +113,7 @@ void PagePrinting::SpeedButton10Click()
     int filter = 0;
     if (!m_dialog->Choose(m_sources.Window, path, filter))
         return;
-    const FormPage *page = ListPage(m_sources);
+    const FormPage *page = ListPage(m_pages);
     if (!page) {
         m_session.Dialogs().ShowErrorBox("Не могу найти текст для сохранения в файл."_w);
         return;
@@ -125,7 +124,7 @@ void PagePrinting::SpeedButton10Click()
         return;
     }
     const std::string bytes =
-        SavedListContent(PageLines(*page, nullptr, false), static_cast<SavedListFormat>(filter));
+        SavedListContent(PageLines(*page, false), static_cast<SavedListFormat>(filter));
     const QFileInfo file(QString::fromStdString(path));
     const ExportWriteResult r = WriteExportFile(file.absolutePath().toStdString(),
                                                 file.fileName().toStdString(), bytes, false);
@@ -135,9 +134,8 @@ void PagePrinting::SpeedButton10Click()
 
 void PagePrinting::SpeedButton3Click()
 {
-    FormPages &pages = m_sources.Pages;
-    const std::string title = ":" + pages.ActiveCaption();
-    if (pages.JournalPageActive()) {
+    const std::string title = ":" + m_pages.CurrentCaption();
+    if (m_pages.JournalActive()) {
         TPreviewForm &preview = m_preview.Get();
         if (!m_journal) {
             m_journal = std::make_unique<TableViewGridSource>(
@@ -147,14 +145,10 @@ void PagePrinting::SpeedButton3Click()
         preview.PreviewGrid(title);
         return;
     }
-    // A form list prints its lines (or those selected); a text page, which
+    // A form list prints its lines (or those marked); a text page, which
     // has no list, its text in the text's own font.
-    const FormPage *page = m_sources.Model.Find(pages.ActiveCaption());
-    const QListWidget *list = FindListBox(pages.ActivePage());
-    const QWidget *text =
-        pages.ActivePage() ? pages.ActivePage()->findChild<QTextEdit *>() : nullptr;
-    const QWidget *shown = page && page->Content == PageContent::List ? list : text;
-    if (!page || !shown) {
+    const FormPage *page = m_pages.Current();
+    if (!page) {
         m_session.Dialogs().ShowErrorBox("Не могу найти текст для печати."_w);
         return;
     }
@@ -165,8 +159,10 @@ void PagePrinting::SpeedButton3Click()
     job.SetFooter(0);
     job.SetMargins(TMargins{});
     job.EndUpdate();
-    const bool selection = shown == list && list->selectedItems().size() > 1;
-    preview.PreviewTextLines(title, PageLines(*page, list, selection), FontInfoOf(shown->font()));
+    const bool list = page->Content == PageContent::List;
+    const bool selection = list && page->MarkedLines.size() > 1;
+    const FontInfo font = FontInfoOf(list ? FormListFont(page->Font) : TextPageFont());
+    preview.PreviewTextLines(title, PageLines(*page, selection), font);
 }
 
 } // namespace qdm

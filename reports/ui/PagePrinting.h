@@ -1,8 +1,10 @@
 // Saving and printing the active page: "Запись" writes the lines of the
 // page's list as DOS text, Windows text or CSV, as the save dialog's filter
 // says; "Печать" (the tool button and the menu item) shows the page in the
-// print preview: the journal in the grid job, a form's lines in the
-// text-lines job. The preview window is made on the first "Печать".
+// print preview: the journal in the grid job (over the journal's grid), a
+// form's lines in the text-lines job. The pages are read from the
+// dispatcher's `OpenPages` (their lines, the lines marked, their font). The
+// preview window is made on the first "Печать".
 #pragma once
 
 #include "reports/ui/PageSources.h"
@@ -17,6 +19,7 @@ class QWidget;
 
 namespace qdm {
 
+class OpenPages;
 class Session;
 class TPreviewForm;
 class TableViewGridSource;
@@ -49,6 +52,7 @@ public:
 
 private:
     PageSources m_sources;
+    OpenPages &m_pages;
     Session &m_session;
     WindowOnDemand<TPreviewForm> &m_preview;
     SaveListDialog *m_dialog;

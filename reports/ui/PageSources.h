@@ -1,7 +1,8 @@
 // What the export, the saving and the printing of the active page read and
-// reach: the session, the commands that run them, the form pages with their
-// data, the dispatcher that asks a page again, the journal's grid and the
-// main window that owns their dialogs.
+// reach: the session, the commands that run them, the dispatcher with the
+// pages as data (pages/OpenPages.h) that asks a page again, the journal's
+// grid (its model the journal's rows) and the main window that owns their
+// dialogs.
 #pragma once
 
 class QTableView;
@@ -11,15 +12,11 @@ namespace qdm {
 
 class AnswerDispatcher;
 class CommandActions;
-class FormPages;
-class OpenPages;
 class Session;
 
 struct PageSources {
     Session &S;
     CommandActions &Actions;
-    FormPages &Pages;
-    OpenPages &Model;
     AnswerDispatcher &Dispatcher;
     // `StringGrid1`; none: the journal has no grid to read.
     QTableView *JournalGrid;

@@ -76,16 +76,16 @@ TEST_F(AccountCommands, AnUnansweredCommandIsOfUnknownResultUntilTheFormsAreAske
 {
     const FakeReply lost = FakeReply::Unknown(Utf8ToWin("E-00: Соединение прекращено сервером"),
                                               LinkOutcome::ConnectionClosed);
-    test::Named<QTimer>(form, "BceButtonClickTimer")->stop();
+    test::Named<QTimer>(main.dispatcher, "BceButtonClickTimer")->stop();
     Type("60", "60.3", "Поставщик ЗАО Новый");
     answers["A "] = {lost};
     commands().NewFor(edits[2]);
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_NE(WinToUtf8(dialogs.shown()[0].text).find("результат неизвестен"), std::string::npos);
     EXPECT_EQ(SentStarting("A ").size(), 1u);
-    EXPECT_FALSE(test::Named<QTimer>(form, "BceButtonClickTimer")->isActive());
+    EXPECT_FALSE(test::Named<QTimer>(main.dispatcher, "BceButtonClickTimer")->isActive());
     link.SendRequest({"E [n2 50]", 'E', "E", HeaderKind::Options, {}});
-    EXPECT_TRUE(test::Named<QTimer>(form, "BceButtonClickTimer")->isActive());
+    EXPECT_TRUE(test::Named<QTimer>(main.dispatcher, "BceButtonClickTimer")->isActive());
     EXPECT_EQ(SentStarting("A ").size(), 1u);
 }
 

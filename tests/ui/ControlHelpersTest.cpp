@@ -127,7 +127,7 @@ TEST(ControlLookup, ByNameClassTagAndCaption)
     EXPECT_EQ(FindChildByName(&root, "Inner"), nullptr);         // children only
     EXPECT_EQ(FindChildByName(nullptr, "x"), nullptr);
     EXPECT_EQ(FindControlByClass<QLineEdit>(&root), first);
-    EXPECT_EQ(FindControlByClassAndName<QListWidget>(&root, "MyListBox"), list);
+    EXPECT_EQ(FindControlByClassAndName<QListView>(&root, "MyListBox"), list);
     EXPECT_EQ(FindControlByClassAndName<QLineEdit>(&root, "MyListBox"), nullptr);
     EXPECT_EQ(FindListBox(&root), list);
     // Depth first: the button inside the panel before the later sibling.

@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTextEdit>
 #include <QToolButton>
@@ -485,4 +486,40 @@ TEST_F(EditorCommands, WhatTheUserIsTypingInACellIsTaken)
     commands().NewFor(InEditor());
     ASSERT_EQ(SentStarting("O ").size(), 1u);
     EXPECT_NE(SentStarting("O ")[0].request.find(" 333.00 "), std::string::npos);
+}
+
+// The journal is asked for once per event that needs it: a registration
+// reloads it once, whether or not the active page (the journal) is then
+// refreshed too ("Активной формы"); after a write of unknown result, a
+// journal the user asks for himself ends the wait, and nothing asks again.
+TEST_F(EditorCommands, TheJournalIsAskedForOncePerEvent)
+{
+    ASSERT_TRUE(main.pageModel.JournalActive());
+    for (const bool refreshActive : {false, true}) {
+        SCOPED_TRACE(refreshActive ? "with the active page refreshed" : "alone");
+        S.Regimes.AutoRefreshActiveForm = refreshActive;
+        Open({IncomeLine()});
+        commands().NewFor(InEditor());
+        ASSERT_EQ(SentStarting("O ").size(), 1u) << Requests();
+        EXPECT_EQ(SentStarting("J ").size(), 1u) << Requests();
+        QCoreApplication::processEvents();
+        // Another event refreshes the journal as before.
+        main.dispatcher.RefreshForms();
+        EXPECT_EQ(SentStarting("J ").size(), refreshActive ? 2u : 1u) << Requests();
+    }
+
+    S.Regimes.AutoRefreshActiveForm = false;
+    Open({IncomeLine()});
+    answers = {{"O ", {FakeReply::Unknown("E-00: lost", LinkOutcome::ConnectionClosed)}}};
+    dialogs.clear();
+    commands().NewFor(InEditor());
+    ASSERT_EQ(Letters(), "O") << Requests();
+    link.sent.clear();
+    main.dispatcher.RefreshFormSheet(kJournalPage); // the user's own reload of the journal
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Letters(), "J") << Requests();
+    EXPECT_FALSE(reloads.ReloadPending());
+    EXPECT_EQ(WinToUtf8(QStringToWin(test::StatusPanel(form, 0)->text())),
+              "Журнал перечитан после команды без ответа: проверьте ее результат.");
 }

@@ -4,16 +4,18 @@
 // set per command letter.
 #pragma once
 
+#include "MainWindowParts.h"
 #include "app/WindowPlacement.h"
 #include "core/Session.h"
 #include "core/Win1251.h"
 #include "journal/HeldOperationKinds.h"
 #include "journal/JournalAccess.h"
+#include "journal/JournalReloads.h"
 #include "journal/ui/OperationEditor.h"
 #include "journal/ui/OperationEditorWindow.h"
 #include "journal/ui/ToolBarCommands.h"
-#include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/TForm1.h"
+#include "pages/AnswerDispatcher.h"
 #include "support/FakeLink.h"
 #include "support/OperationTexts.h"
 #include "support/ScriptedDialogs.h"
@@ -65,7 +67,7 @@ public:
         kinds.Load(DemoTreeText());
         PlaceOperationEditor(form, window);
         form.resize(1100, 700);
-        QObject::connect(&form.Dispatcher(), &AnswerDispatcher::JournalArrived,
+        QObject::connect(&main.dispatcher, &AnswerDispatcher::JournalArrived,
                          [this](const std::string &a) { journalAnswers.push_back(a); });
     }
 
@@ -140,11 +142,13 @@ public:
     std::function<void(const LinkRequest &)> during;
     FakeLink link{S, [this](const LinkRequest &r) { return Answer(r); }};
     CommandActions actions;
-    TForm1 form{S, link, actions};
+    MainWindowParts main{S, link, actions};
+    TForm1 &form = main.form;
+    JournalReloads reloads{main.dispatcher, link};
     HeldOperationKinds kinds;
     FakeJournal journal;
     OperationEditorWindow window{
-        {S, link, actions, form.Dispatcher(), form.Pages()}, kinds, journal};
+        {S, link, actions, main.dispatcher, main.pages}, reloads, kinds, journal};
     std::vector<std::string> journalAnswers;
 };
 

@@ -119,7 +119,7 @@ TEST_F(EditorJoins, TheKeyboardReachesANewOperationFromTheTree)
     EXPECT_LT(at(comment), static_cast<std::ptrdiff_t>(chain.size()));
     EXPECT_FALSE(test::Named<QTableView>(form, "StringGrid1")->tabKeyNavigation());
     EXPECT_TRUE(static_cast<QTextEdit *>(comment)->tabChangesFocus());
-    CommandConsole console(form);
+    CommandConsole console(form, main.dispatcher);
     EXPECT_TRUE(console.Edit()->tabChangesFocus());
 }
 

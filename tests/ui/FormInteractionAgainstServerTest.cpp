@@ -9,6 +9,7 @@
 #include "EntryGridSample.h"
 #include "EventLoopWaits.h"
 #include "FormInteractionSupport.h"
+#include "MainWindowParts.h"
 #include "NamedControls.h"
 #include "core/TextPieces.h"
 #include "journal/EntryGridModel.h"
@@ -20,6 +21,7 @@
 #include "mainwindow/ui/SoftCommandRunner.h"
 #include "server/ServerProcess.h"
 #include "settings/FunctionKeyArguments.h"
+#include "widgets/ControlSetters.h"
 #include "widgets/ControlTag.h"
 #include "widgets/TMultiline.h"
 
@@ -50,10 +52,12 @@ protected:
             "--dir", box.string(), "--port", "0", "--books", books.string()});
         const std::uint16_t port = server->Port();
         ASSERT_NE(port, 0) << server->Output();
-        form = std::make_unique<TForm1>(S, recording, commands);
+        main = std::make_unique<test::MainWindowParts>(S, recording, commands);
+        form = &main->form;
         ConnectLinkToMainWindow(link, *form);
-        interaction = std::make_unique<FormInteraction>(*form, &desktop);
-        MainWindowLoginHooks hooks(*form);
+        interaction =
+            std::make_unique<FormInteraction>(*form, main->dispatcher, main->pages, &desktop);
+        MainWindowLoginHooks hooks(*form, main->dispatcher);
         LoginDialogFields fields = test::DemoLoginFields(port, box);
         // In a year change the computer is already in the year after the
         // demo books' working year (2026).
@@ -63,8 +67,7 @@ protected:
     }
     TMyTabSheet *Open(const std::string &Name)
     {
-        form->Dispatcher().SendAndProcess("R " + Name, 'R', "TabSheet",
-                                          test::Named<QTreeWidget>(*form, "ServerFormsTreeView"));
+        main->dispatcher.SendAndProcess("R " + Name, 'R', "TabSheet", Asker::User);
         return Page(Name);
     }
     TMyTabSheet *Page(const std::string &Name) const
@@ -79,13 +82,13 @@ protected:
     static std::string Line(QWidget *Page, int Row)
     {
         TMyListBox *list = List(Page);
-        return Row < list->count() ? WinToUtf8(QStringToWin(list->item(Row)->text())) : "";
+        return Row < list->count() ? WinToUtf8(QStringToWin(list->LineText(Row))) : "";
     }
     static int RowStarting(QWidget *Page, const std::string &Utf8)
     {
         TMyListBox *list = List(Page);
         for (int i = 0; i < list->count(); ++i)
-            if (WinToUtf8(QStringToWin(list->item(i)->text())).rfind(Utf8, 0) == 0)
+            if (WinToUtf8(QStringToWin(list->LineText(i))).rfind(Utf8, 0) == 0)
                 return i;
         return -1;
     }
@@ -125,7 +128,8 @@ protected:
     std::unique_ptr<server::test::ServerProcess> server;
     test::RecordingDesktop desktop;
     CommandActions commands;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<test::MainWindowParts> main;
+    TForm1 *form = nullptr;
     std::unique_ptr<FormInteraction> interaction;
 };
 
@@ -193,14 +197,15 @@ TEST_F(AgainstServer, EveryKindOfQuestionIsAnsweredAndCarried)
     EXPECT_EQ(Line(analysis, 0), "Анализ счета 51 Расчетный счет");
 
     // The entry grid's record travels with the lookup it opens.
-    TMultiline grid(form.get());
+    TMultiline grid(form);
     EntryGridModel rows;
     rows.SetGrid(test::GridWithLists({{"Кредит [КРЕДИТ]"_w, D + "R КРЕДИТ"_w}}, 1));
     grid.setModel(&rows);
     grid.SetMarkCol(1);
     S.FormArgs = "MODOKEY   1215------ДЕБЕТ     70        "_w;
-    form->Dispatcher().SendAndProcess("R КРЕДИТ"_w, 'R', "TabSheet", &grid, HeaderKind::Form);
+    main->dispatcher.SendAndProcess("R КРЕДИТ"_w, 'R', "TabSheet", Asker::User, HeaderKind::Form);
     TMyTabSheet *credit = Page("КРЕДИТ"_w);
+    BindListBoxToEditor(&grid, List(credit)); // as the grid's lookup binds it
     EXPECT_EQ(Line(credit, 0), "Счет кредита на 15.12");
     List(credit)->setCurrentRow(RowStarting(credit, "50 "));
     emit List(credit)->DoubleClicked();
@@ -213,7 +218,7 @@ TEST_F(AgainstServer, LinesOfferTheirFunctionButtonsAndAccounts)
     ASSERT_NO_FATAL_FAILURE(Start(false));
     TMyTabSheet *plan = Page("PLAN"); // opened at the login
     ASSERT_NE(plan, nullptr);
-    form->Pages().Activate(plan);
+    main->pageModel.SetCurrent(plan->Index());
     TMyListBox *list = List(plan);
     list->setCurrentRow(RowStarting(plan, "60.1 "));
     emit list->Clicked();
@@ -238,12 +243,12 @@ TEST_F(AgainstServer, LinesOfferTheirFunctionButtonsAndAccounts)
     EXPECT_EQ(Line(card, 0), "Карточка счета 50 Касса");
 
     // Enter on the line: its command once, its answer on the command page.
-    form->Pages().Activate(plan);
+    main->pageModel.SetCurrent(plan->Index());
     const std::size_t before = recording.sent.size();
     test::Press(*form, list, Qt::Key_Return);
     test::RunUntil([] { return false; }, 50); // a deferred Enter would run now
     EXPECT_EQ(recording.Count("E [n2 50]", before), 1);
-    EXPECT_EQ(form->Pages().ActiveCaption(), "Командная строка"_w);
+    EXPECT_EQ(main->pageModel.CurrentCaption(), "Командная строка"_w);
     EXPECT_TRUE(plan->TabVisible());
 
     // A form whose F12 opens a form that opens another beside it.
@@ -253,7 +258,7 @@ TEST_F(AgainstServer, LinesOfferTheirFunctionButtonsAndAccounts)
     emit List(cash)->Clicked();
     Key(123);
     ASSERT_NE(Page("SVOD"), nullptr);
-    EXPECT_EQ(form->Pages().ActivePage(), Page("SVOD"));
+    EXPECT_EQ(main->pages.ActiveSheet(), Page("SVOD"));
     ASSERT_NE(Page("BALANS"), nullptr);
     EXPECT_NE(Line(Page("BALANS"), 0).find("Оборотно-сальдовая"), std::string::npos);
 }
@@ -262,11 +267,11 @@ TEST_F(AgainstServer, SoftCommandsOfEveryShape)
 {
     ASSERT_NO_FATAL_FAILURE(Start(true)); // a year change: two databases
     ASSERT_NE(S.BaseExchangeDir, S.NewYearExchangeDir);
-    JournalWindows journalWindows(S, recording, commands, form->Pages(), form->Dispatcher());
+    JournalWindows journalWindows(S, recording, commands, main->dispatcher);
     QObject::connect(&interaction->Commands(), &SoftCommandRunner::JournalJumpAnswered,
                      &journalWindows.Actions(), &JournalActions::JumpToOperation);
     std::vector<std::string> journal;
-    QObject::connect(&form->Dispatcher(), &AnswerDispatcher::JournalArrived,
+    QObject::connect(&main->dispatcher, &AnswerDispatcher::JournalArrived,
                      [&](const std::string &a) { journal.push_back(a); });
     TMyTabSheet *commands = Open("KOMANDY");
     ASSERT_NE(commands, nullptr);
@@ -284,14 +289,14 @@ TEST_F(AgainstServer, SoftCommandsOfEveryShape)
     EXPECT_EQ(S.ReportYear, S.FirstYear);
     EXPECT_EQ(LastSent('J')->dir, S.BaseExchangeDir);
     EXPECT_EQ(WinToUtf8(LastSent('J')->request).rfind("J O MC=", 0), 0u);
-    EXPECT_TRUE(form->Pages().JournalPageActive());
+    EXPECT_TRUE(main->pageModel.JournalActive());
 
-    form->Pages().Activate(commands);
+    main->pageModel.SetCurrent(commands->Index());
     Key(114); // F3: "J KEY=" made a journal query
     ASSERT_EQ(journal.size(), 2u);
     EXPECT_EQ(recording.Count("J O KEY=ABAA-006"), 4);
 
-    form->Pages().Activate(commands);
+    main->pageModel.SetCurrent(commands->Index());
     std::vector<std::string> opened;
     QObject::connect(&interaction->Commands(), &SoftCommandRunner::OperationLineChosen,
                      [&](const std::string &line) { opened.push_back(line); });
@@ -311,18 +316,18 @@ TEST_F(AgainstServer, SoftCommandsOfEveryShape)
     EXPECT_EQ(desktop.calls.back(), "program /bin/true [qdm]");
 
     Key(121); // F10: a form
-    EXPECT_EQ(form->Pages().ActivePage(), Page("SPRAV"));
-    form->Pages().Activate(commands);
+    EXPECT_EQ(main->pages.ActiveSheet(), Page("SPRAV"));
+    main->pageModel.SetCurrent(commands->Index());
     Key(122); // F11: an expression on the command page
-    EXPECT_EQ(form->Pages().ActiveCaption(), "Командная строка"_w);
-    form->Pages().Activate(commands);
+    EXPECT_EQ(main->pageModel.CurrentCaption(), "Командная строка"_w);
+    main->pageModel.SetCurrent(commands->Index());
     QAbstractButton *c = test::FunctionButton(commands, 19); // the "C" line runs its own command
     ASSERT_NE(c, nullptr);
     c->click();
     EXPECT_TRUE(
-        test::RunUntil([&] { return Page("KURS") && form->Pages().ActivePage() == Page("KURS"); }));
+        test::RunUntil([&] { return Page("KURS") && main->pages.ActiveSheet() == Page("KURS"); }));
 
-    form->Pages().Activate(commands);
+    main->pageModel.SetCurrent(commands->Index());
     Key(13); // Enter: #CLOSE
     EXPECT_FALSE(commands->TabVisible());
     EXPECT_EQ(dialogs.shown().size(), 2u) << ::testing::PrintToString(dialogs.shownTextsUtf8());
@@ -336,11 +341,11 @@ TEST_F(AgainstServer, TheConsoleSendsWhatIsTyped)
     test::Press(*form, console, Qt::Key_Return);
     TMyTabSheet *page = Page("SPRAV");
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(form->Pages().ActivePage(), page);
+    EXPECT_EQ(main->pages.ActiveSheet(), page);
     EXPECT_EQ(Line(page, 0), "Справка о базе DEMO");
 
     std::vector<std::string> journal;
-    QObject::connect(&form->Dispatcher(), &AnswerDispatcher::JournalArrived,
+    QObject::connect(&main->dispatcher, &AnswerDispatcher::JournalArrived,
                      [&](const std::string &a) { journal.push_back(a); });
     console->setPlainText(QStringLiteral("j  KEY=ABAA-002"));
     test::Press(*form, console, Qt::Key_Return);

@@ -3,18 +3,21 @@
 // with, and the user's keys.
 #pragma once
 
+#include "MainWindowParts.h"
 #include "NamedControls.h"
 #include "core/ExeDir.h"
 #include "core/Session.h"
 #include "core/Win1251.h"
 #include "link/RequestText.h"
-#include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/DesktopServices.h"
+#include "mainwindow/ui/FormControls.h"
 #include "mainwindow/ui/FormInteraction.h"
 #include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/MainKeyMap.h"
 #include "mainwindow/ui/TForm1.h"
 #include "mainwindow/ui/TMyTabSheet.h"
+#include "pages/AnswerDispatcher.h"
+#include "pages/OpenPages.h"
 #include "support/FakeLink.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
@@ -115,8 +118,7 @@ inline void Press(TForm1 &Form, QWidget *W, int QtKey, Qt::KeyboardModifiers Mod
 inline QAbstractButton *FunctionButton(QWidget *Page, int Slot)
 {
     for (QWidget *w : ChildWidgets(FindChildByName(Page, "CustomPanel")))
-        if (auto *b = qobject_cast<QAbstractButton *>(w);
-            b && Tag(w) == Slot && !w->inherits("QToolButton"))
+        if (auto *b = dynamic_cast<qdm::FunctionButton *>(w); b && b->Tag() == Slot)
             return b;
     return nullptr;
 }
@@ -148,8 +150,7 @@ protected:
     // Opens form Name as a double click in the forms tree does.
     TMyTabSheet *Open(const std::string &Name)
     {
-        form.Dispatcher().SendAndProcess("R " + Name, 'R', "TabSheet",
-                                         test::Named<QTreeWidget>(form, "ServerFormsTreeView"));
+        dispatcher.SendAndProcess("R " + Name, 'R', "TabSheet", Asker::User);
         return Page(Name);
     }
     TMyTabSheet *Page(const std::string &Name) const
@@ -206,9 +207,12 @@ protected:
                       return fallback ? fallback(r) : FakeReply("OK");
                   }};
     CommandActions commands;
-    TForm1 form{S, link, commands};
+    MainWindowParts main{S, link, commands};
+    TForm1 &form = main.form;
+    AnswerDispatcher &dispatcher = main.dispatcher;
+    OpenPages &pages = main.pageModel;
     RecordingDesktop desktop;
-    FormInteraction interaction{form, &desktop};
+    FormInteraction interaction{form, dispatcher, main.pages, &desktop};
 };
 
 } // namespace qdm::test

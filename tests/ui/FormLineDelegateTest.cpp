@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QListWidgetItem>
+#include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <gtest/gtest.h>
 
@@ -29,20 +30,24 @@ TEST(FormLineDelegate, DrawsEveryLineAsTheStyleDoes)
     list.resize(360, 260);
     list.setSelectionMode(QAbstractItemView::ExtendedSelection);
     list.setUniformItemSizes(true);
-    list.addItems({QStringLiteral("  41.1  Счет покупателя 1      12 345.67"),
-                   QStringLiteral("Окрашенная строка"), QStringLiteral("Выделенная строка"),
-                   QStringLiteral("Текущая строка с рамкой"),
-                   QStringLiteral("Очень длинная строка, которая не помещается в отведенное ей "
-                                  "место и обрезается многоточием в конце"),
-                   QStringLiteral("Строка своим шрифтом"), QString(), QStringLiteral("Две\nстроки"),
-                   QStringLiteral("Строка справа")});
-    list.item(1)->setForeground(QColor(200, 30, 30));
-    list.item(2)->setSelected(true);
-    list.item(5)->setFont(QFont(QStringLiteral("DejaVu Serif"), 14));
-    list.item(8)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QStandardItemModel lines;
+    for (const QString &text :
+         {QStringLiteral("  41.1  Счет покупателя 1      12 345.67"),
+          QStringLiteral("Окрашенная строка"), QStringLiteral("Выделенная строка"),
+          QStringLiteral("Текущая строка с рамкой"),
+          QStringLiteral("Очень длинная строка, которая не помещается в отведенное ей "
+                         "место и обрезается многоточием в конце"),
+          QStringLiteral("Строка своим шрифтом"), QString(), QStringLiteral("Две\nстроки"),
+          QStringLiteral("Строка справа")})
+        lines.appendRow(new QStandardItem(text));
+    list.setModel(&lines);
+    lines.item(1)->setForeground(QColor(200, 30, 30));
+    list.selectionModel()->select(lines.index(2, 0), QItemSelectionModel::Select);
+    lines.item(5)->setFont(QFont(QStringLiteral("DejaVu Serif"), 14));
+    lines.item(8)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     list.show();
     list.setFocus();
-    list.setCurrentRow(3, QItemSelectionModel::NoUpdate);
+    list.selectionModel()->setCurrentIndex(lines.index(3, 0), QItemSelectionModel::NoUpdate);
     QApplication::processEvents();
 
     auto *cached = new FormLineDelegate(&list);

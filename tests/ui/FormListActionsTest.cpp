@@ -9,7 +9,7 @@
 #include "NamedControls.h"
 #include "journal/EntryGridModel.h"
 #include "mainwindow/FormLineCommands.h"
-#include "widgets/ControlTag.h"
+#include "widgets/ControlSetters.h"
 #include "widgets/TMultiline.h"
 
 #include <QClipboard>
@@ -44,8 +44,8 @@ protected:
     {
         std::map<int, std::string> out;
         for (QWidget *w : ChildWidgets(FindChildByName(Page, "CustomPanel")))
-            if (auto *b = qobject_cast<QPushButton *>(w))
-                out[Tag(b)] = WinToUtf8(QStringToWin(b->text()));
+            if (auto *b = dynamic_cast<qdm::FunctionButton *>(w))
+                out[b->Tag()] = WinToUtf8(QStringToWin(b->text()));
         return out;
     }
     static QAbstractButton *Button(QWidget *Page, int Slot)
@@ -55,7 +55,7 @@ protected:
     // A real click on line Row of the list.
     static void ClickLine(TMyListBox *List, int Row)
     {
-        const QPoint at = List->visualItemRect(List->item(Row)).center();
+        const QPoint at = List->visualRect(List->model()->index(Row, 0)).center();
         QMouseEvent press(QEvent::MouseButtonPress, at, List->viewport()->mapToGlobal(at),
                           Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(List->viewport(), &press);
@@ -74,7 +74,8 @@ TEST_F(FormLists, AClickedLineGetsItsButtonsAndItsAccountEditor)
     TMyListBox *list = List(page);
     // The fill clicked the first line.
     EXPECT_EQ(Buttons(page), (std::map<int, std::string>{{2, "F2 Карточка"}, {13, "Enter"}}));
-    EXPECT_EQ(WinToUtf8(HintOf(Button(page, 2))), "R KARTA·50.1·");
+    EXPECT_EQ(WinToUtf8(dynamic_cast<qdm::FunctionButton *>(Button(page, 2))->Hint()),
+              "R KARTA·50.1·");
     const std::vector<std::string> sent = SentSince(0);
     ASSERT_GE(sent.size(), 3u);
     EXPECT_EQ(sent[sent.size() - 2].rfind("E [SED '", 0), 0u);
@@ -158,16 +159,18 @@ TEST_F(FormLists, WithoutAChosenLineOrAPlainAccountWordNothingIsAsked)
     TMyListBox *list = List(page);
     list->setCurrentRow(-1);
     std::size_t before = link.sent.size();
-    emit form.Dispatcher().FormListFilled(list);
+    emit dispatcher.FormListFilled(page->Index());
     EXPECT_TRUE(SentSince(before).empty());
     EXPECT_EQ(S.SelectedAccount, NotAnAccountText());
     // Buttons of the first row are still offered.
     EXPECT_EQ(Buttons(page).count(13), 1u);
 
-    list->addItem(WinToQString("50]+[sa 50,0  подмена"_w));
+    std::vector<FormPageLine> lines = pages.At(page->Index()).Lines;
+    lines.push_back({"50]+[sa 50,0  подмена"_w, 0});
+    pages.ShowLines(page->Index(), lines);
     list->setCurrentRow(list->count() - 1);
     before = link.sent.size();
-    emit form.Dispatcher().FormListFilled(list);
+    emit dispatcher.FormListFilled(page->Index());
     const std::vector<std::string> sent = SentSince(before);
     ASSERT_EQ(sent.size(), 1u); // the line notice only, no account query
     EXPECT_EQ(sent[0].rfind("E [SED", 0), 0u);
@@ -185,10 +188,10 @@ TEST_F(FormLists, EnterOnAPlainListRunsItsCommandOnce)
     EXPECT_EQ(Count("E [n2 50.1]", before), 1);
     // The command showed its answer on another page: the list's page stays.
     EXPECT_TRUE(page->TabVisible());
-    EXPECT_EQ(form.Pages().ActiveCaption(), "Командная строка"_w);
+    EXPECT_EQ(pages.CurrentCaption(), "Командная строка"_w);
 
     // A double click presses Enter on the page a moment later, once.
-    form.Pages().Activate(page);
+    pages.SetCurrent(page->Index());
     before = link.sent.size();
     emit list->DoubleClicked();
     EXPECT_EQ(Count("E [n2 50.1]", before), 0);
@@ -207,7 +210,7 @@ TEST_F(FormLists, ALookupFillsItsComboAndClosesOnlyItself)
     test::Press(form, combo, Qt::Key_Down);
     TMyTabSheet *lookup = Page("LOOK");
     ASSERT_NE(lookup, nullptr);
-    EXPECT_EQ(form.Pages().ActivePage(), lookup);
+    EXPECT_EQ(main.pages.ActiveSheet(), lookup);
     TMyListBox *list = List(lookup);
     EXPECT_EQ(list->SourceControl(), combo);
 
@@ -218,7 +221,7 @@ TEST_F(FormLists, ALookupFillsItsComboAndClosesOnlyItself)
     EXPECT_FALSE(lookup->TabVisible());
     // The page that opened the lookup stays open and asks with the choice.
     EXPECT_TRUE(analysis->TabVisible());
-    EXPECT_EQ(form.Pages().ActivePage(), analysis);
+    EXPECT_EQ(main.pages.ActiveSheet(), analysis);
     // Leaving the lookup is the program's page change: the page is asked
     // again with the choice when the user sends the question with Enter.
     EXPECT_EQ(LastSent('R'), "R LOOK");
@@ -237,8 +240,9 @@ TEST_F(FormLists, ALookupFillsTheEntryGridColumnItWasOpenedFor)
     grid.setModel(&rows);
     answers["R LOOK"] = "50       Касса\r\n51       Банк\r\n"_w;
     auto choose = [&](int row) {
-        form.Dispatcher().SendAndProcess("R LOOK", 'R', "TabSheet", &grid, HeaderKind::Form);
+        dispatcher.SendAndProcess("R LOOK", 'R', "TabSheet", Asker::User, HeaderKind::Form);
         TMyListBox *list = List(Page("LOOK"));
+        BindListBoxToEditor(&grid, list); // as the grid's lookup binds it
         EXPECT_EQ(list->SourceControl(), &grid);
         list->setCurrentRow(row);
         emit list->DoubleClicked();
@@ -273,7 +277,7 @@ TEST_F(FormLists, FunctionButtonsHandTheirKeysToTheKeyMap)
     EXPECT_EQ(interaction.Keys().DeferredKey(), 113);
     EXPECT_TRUE(test::Named<QTimer>(interaction.Keys(), "FunctionButtonClickTimer")->isActive());
     EXPECT_TRUE(test::RunUntil([&] { return LastSent('R') == "R KARTA·50.1·"; }));
-    EXPECT_EQ(form.Pages().ActivePage(), Page("KARTA"));
+    EXPECT_EQ(main.pages.ActiveSheet(), Page("KARTA"));
 
     // With the trace button down a line whose command names a key runs it
     // at once; the key is kept as the selected stamp.
@@ -305,7 +309,7 @@ TEST_F(FormLists, ListKeysCopySelectAndSearch)
         FindChildByName(FindChildByName(page, "FunctionPanel"), "SearchEdit"));
     ASSERT_NE(search, nullptr);
     EXPECT_EQ(search->text(), QStringLiteral("5"));
-    EXPECT_EQ(list->selectedItems().size(), 2);
+    EXPECT_EQ(list->SelectedRows().size(), 2);
 
     // Ctrl+R asks for the page again.
     const std::size_t before = link.sent.size();
@@ -344,7 +348,7 @@ TEST_F(FormLists, AListMadeWhileTheAnswerWasAwaitedSitsOnItsPageLikeOneMadeWithI
     const int keptBefore = KeptLists(); // other windows' (none in a test of its own)
     TMyTabSheet *opened = Open("PLAN");
     EXPECT_EQ(KeptLists(), keptBefore);
-    form.Dispatcher().SendAndProcess("R LOOK", 'R', "TabSheet", nullptr);
+    dispatcher.SendAndProcess("R LOOK", 'R', "TabSheet");
     TMyTabSheet *followed = Page("LOOK");
     ASSERT_TRUE(opened && followed);
     const std::vector<std::string> pageOwn = {"qdm::TLabeledEdit SearchEdit",

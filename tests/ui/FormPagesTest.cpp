@@ -1,83 +1,102 @@
 #include "mainwindow/ui/FormPages.h"
 
+#include "MainWindowParts.h"
 #include "core/ExeDir.h"
 #include "core/Session.h"
 #include "core/Win1251.h"
+#include "mainwindow/ui/FormInteraction.h"
 #include "mainwindow/ui/TMyTabSheet.h"
+#include "pages/AnswerDispatcher.h"
+#include "pages/AnswerRouting.h"
 #include "pages/OpenPages.h"
+#include "pages/PagePins.h"
 #include "platform/ProfileFile.h"
 #include "settings/UserSettingsFile.h"
+#include "support/FakeLink.h"
 #include "support/TempHome.h"
+#include "widgets/CommandActions.h"
 #include "widgets/ControlSearch.h"
-#include "widgets/ControlTag.h"
+#include "widgets/TMyListBox.h"
 #include "widgets/TPageControl.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QPixmap>
-#include <QPushButton>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace qdm;
 
 namespace {
 
-// PageControl1 with the journal page and three form pages A, B, C.
+// PageControl1 with the journal page and three form pages A, B, C, whose
+// requests are "·R A" ... A refresh of a page sends its request.
 class FormPagesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        pc.Images.clear();
         for (const QColor colour :
              {Qt::red, Qt::green, Qt::blue, Qt::cyan, Qt::magenta, Qt::yellow}) {
             QPixmap image(8, 8);
             image.fill(colour);
             pc.Images.push_back(QIcon(image));
         }
-        pc.addTab(new QWidget, WinToQString(JournalPageCaption()));
-        for (const char *name : {"A", "B", "C"})
-            sheets.push_back(pages.AddFormPage(std::string("Form ") + name, name));
-        pin.setCheckable(true);
-        QObject::connect(&pages, &FormPages::RefreshOfPageAsked,
-                         [this](QObject *, QWidget *p) { refreshed.push_back(p); });
+        for (const char *name : {"A", "B", "C"}) {
+            const int i = model.Add(std::string("Form ") + name, name);
+            model.SetRequest(i, "·R "_w + name);
+            sheets.push_back(main.pages.SheetOf(i));
+        }
         S.DataStamp = "S1";
     }
+    // The pages asked for again since the last look, by their form's name.
+    std::vector<std::string> Refreshed()
+    {
+        std::vector<std::string> out;
+        for (const auto &s : link.sent)
+            out.push_back(s.request.substr(s.request.size() - 1));
+        link.sent.clear();
+        return out;
+    }
     Session S;
-    TPageControl pc;
-    QAction pin;
-    OpenPages model;
-    FormPages pages{S, &pc, &pin, model};
+    test::FakeLink link{S, [](const LinkRequest &) { return test::FakeReply("line"); }};
+    CommandActions commands;
+    test::MainWindowParts main{S, link, commands};
+    TPageControl &pc = main.form.PageControl1();
+    QAction &pin = *commands[Command::PinButton];
+    OpenPages &model = main.pageModel;
+    FormPages &pages = main.pages;
     std::vector<TMyTabSheet *> sheets;
-    std::vector<QWidget *> refreshed;
 };
 
 } // namespace
 
 TEST_F(FormPagesTest, CloseReturnsToTheCallerAndKeepsThePageForReuse)
 {
+    FormInteraction interaction{main.form, main.dispatcher, pages}; // the questions' window
     TMyTabSheet *a = sheets[0], *b = sheets[1];
     b->SetHelpKeyword("form a");
     pc.setCurrentWidget(b);
-    auto *questions = new QWidget(b);
-    questions->setObjectName("QuestionsPanel");
-    new QPushButton(questions);
+    QWidget *questions = b->Parts().QuestionsPanel;
+    new QToolButton(questions);
 
-    pages.CloseFormPage(b);
+    model.ClosePage(b->Index());
     EXPECT_EQ(pc.currentWidget(), a);
     EXPECT_FALSE(b->TabVisible());
     EXPECT_EQ(b->Request(), "·R B·"_w);
-    EXPECT_EQ(HintOf(b), "·R B·"_w);
+    EXPECT_EQ(b->Hint(), "·R B·"_w);
     EXPECT_TRUE(ChildWidgets(questions).empty());
     EXPECT_EQ(pc.indexOf(b), 2); // hidden, not freed
 
     // A caller that is itself closed sends the user to the journal.
     a->SetHelpKeyword("Form B");
     pc.setCurrentWidget(a);
-    pages.CloseFormPage(a);
+    model.ClosePage(a->Index());
     EXPECT_EQ(pc.currentIndex(), 0);
 
     // A page that is not active is hidden without changing the active page.
     pc.setCurrentIndex(0);
-    pages.CloseFormPage(sheets[2]);
+    model.ClosePage(sheets[2]->Index());
     EXPECT_EQ(pc.currentIndex(), 0);
     EXPECT_FALSE(sheets[2]->TabVisible());
 }
@@ -85,12 +104,14 @@ TEST_F(FormPagesTest, CloseReturnsToTheCallerAndKeepsThePageForReuse)
 TEST_F(FormPagesTest, ReturnAndActivateByCaption)
 {
     sheets[2]->SetHelpKeyword("form a");
-    pages.ReturnToCallerPage(sheets[2]);
+    model.ActivateByCaption(sheets[2]->HelpKeyword()); // back to the caller
     EXPECT_EQ(pc.currentWidget(), sheets[0]);
-    pages.ActivatePageByCaption(&pc, " FORM C ");
+    model.ActivateByCaption(" FORM C ");
     EXPECT_EQ(pc.currentWidget(), sheets[2]);
-    pages.ActivatePageByCaption(&pc, "nothing");
+    model.ActivateByCaption("nothing");
     EXPECT_EQ(pc.currentWidget(), sheets[2]);
+    model.ActivateByCaption(JournalPageCaption());
+    EXPECT_EQ(pc.currentIndex(), 0);
 }
 
 TEST_F(FormPagesTest, RefreshFormsMarksStalePagesAndNeverReopensClosedOnes)
@@ -102,25 +123,27 @@ TEST_F(FormPagesTest, RefreshFormsMarksStalePagesAndNeverReopensClosedOnes)
         s->SetImageIndex(3);
     sheets[2]->SetTabVisible(false); // closed by the user
 
-    pages.RefreshForms(); // no switch chosen: only marking
-    EXPECT_TRUE(refreshed.empty());
+    main.dispatcher.RefreshForms(); // no switch chosen: only marking
+    EXPECT_TRUE(Refreshed().empty());
     EXPECT_EQ(sheets[0]->ImageIndex(), 3);
     EXPECT_EQ(sheets[1]->ImageIndex(), 0);
     EXPECT_EQ(sheets[2]->ImageIndex(), 0);
 
+    // Every shown page is asked for again (a current one sends nothing).
     S.Regimes.AutoRefreshAll = true;
     sheets[0]->SetImageIndex(3);
-    pages.RefreshForms();
-    EXPECT_EQ(refreshed, (std::vector<QWidget *>{sheets[0], sheets[1]}));
+    main.dispatcher.RefreshForms();
+    EXPECT_EQ(Refreshed(), std::vector<std::string>{"B"});
+    EXPECT_EQ(sheets[0]->ImageIndex(), 3);
     EXPECT_FALSE(sheets[2]->TabVisible());
     EXPECT_EQ(sheets[2]->PageStamp(), "0");
 
-    refreshed.clear();
     S.Regimes.AutoRefreshAll = false;
     S.Regimes.AutoRefreshActiveForm = true;
+    sheets[1]->SetPageStamp("S0");
     pc.setCurrentWidget(sheets[1]);
-    pages.RefreshForms();
-    EXPECT_EQ(refreshed, std::vector<QWidget *>{sheets[1]});
+    main.dispatcher.RefreshForms();
+    EXPECT_EQ(Refreshed(), std::vector<std::string>{"B"});
 }
 
 // The pin button is the active page's: it follows every change of the
@@ -135,7 +158,8 @@ TEST_F(FormPagesTest, PinButtonShowsTheActivePagesFormFromTheUserFile)
 
     pc.setCurrentWidget(sheets[1]);
     EXPECT_TRUE(pin.isChecked());
-    pages.RefreshPinButton(sheets[0]); // in the background
+    main.dispatcher.PrepareFormPage("A", "Form A", PageContent::List,
+                                    "·R A"_w); // in the background
     EXPECT_TRUE(pin.isChecked());
     pc.setCurrentWidget(sheets[0]);
     EXPECT_FALSE(pin.isChecked());
@@ -146,10 +170,11 @@ TEST_F(FormPagesTest, PinButtonShowsTheActivePagesFormFromTheUserFile)
     sheets[0]->SetFormName(kFreeCommandsForm);
     pc.setCurrentWidget(sheets[0]);
     pin.setChecked(true);
-    pages.RefreshPinButton(sheets[0]);
+    pages.RefreshPinButton();
     EXPECT_FALSE(pin.isChecked());
+    pc.setCurrentIndex(0);
     pin.setChecked(true);
-    pages.RefreshPinButton(nullptr);
+    pages.RefreshPinButton();
     EXPECT_FALSE(pin.isChecked());
 }
 
@@ -161,11 +186,14 @@ TEST_F(FormPagesTest, FindingTheActivePageByCaptionSetsThePinButton)
     TIniFile(UserIniPath(S)).WriteBool("C", "Pin", true);
     pc.setCurrentWidget(sheets[2]);
     pin.setChecked(false);
-    EXPECT_EQ(pages.FindPageByCaption(" form c "), sheets[2]);
+    EXPECT_EQ(main.dispatcher.PrepareFormPage("C", " form c ", PageContent::List, "·R C"_w),
+              sheets[2]->Index());
     EXPECT_TRUE(pin.isChecked());
-    EXPECT_EQ(pages.FindPageByCaption("Form A"), sheets[0]); // in the background
+    // In the background.
+    EXPECT_EQ(main.dispatcher.PrepareFormPage("A", "Form A", PageContent::List, "·R A"_w),
+              sheets[0]->Index());
     EXPECT_TRUE(pin.isChecked());
-    EXPECT_EQ(pages.FindPageByCaption("nothing"), nullptr);
+    EXPECT_EQ(model.IndexOf("nothing"), -1);
 }
 
 // The tabs draw the pages: what happens to a page in the model (opened,
@@ -185,7 +213,7 @@ TEST_F(FormPagesTest, TheTabsFollowWhatHappensToThePages)
 
     model.SetCaption(1, "Form Bee");
     EXPECT_EQ(pc.tabText(2), QStringLiteral("Form Bee"));
-    EXPECT_EQ(pages.FindPageByCaption("form bee"), sheets[1]);
+    EXPECT_EQ(pages.SheetOf(model.IndexOf("form bee")), sheets[1]);
 
     model.Close(2);
     EXPECT_FALSE(pc.isTabVisible(3));
@@ -205,7 +233,7 @@ TEST_F(FormPagesTest, TheTabsFollowWhatHappensToThePages)
     EXPECT_EQ(model.Current(), nullptr);
     pc.setCurrentWidget(sheets[2]);
     EXPECT_EQ(model.CurrentIndex(), 2);
-    pages.Activate(sheets[0]);
+    model.SetCurrent(sheets[0]->Index());
     EXPECT_EQ(model.CurrentIndex(), 0);
     EXPECT_EQ(pc.currentWidget(), sheets[0]);
 }
@@ -215,10 +243,10 @@ TEST_F(FormPagesTest, TheTabsFollowWhatHappensToThePages)
 TEST_F(FormPagesTest, ASheetReadsAndWritesItsPageInTheModel)
 {
     TMyTabSheet *a = sheets[0];
-    SetHint(a, "·R A·1·"_w);
+    a->SetHint("·R A·1·"_w);
     EXPECT_EQ(model.At(0).Request, "·R A·1·"_w);
     model.SetRequest(0, "·R A·2·"_w);
-    EXPECT_EQ(HintOf(a), "·R A·2·"_w);
+    EXPECT_EQ(a->Hint(), "·R A·2·"_w);
     EXPECT_EQ(a->Request(), "·R A·2·"_w);
 
     a->SetHelpKeyword("Form B");
@@ -237,4 +265,54 @@ TEST_F(FormPagesTest, ASheetReadsAndWritesItsPageInTheModel)
     a->SetTabVisible(true);
     EXPECT_TRUE(model.At(0).Shown);
     EXPECT_TRUE(pc.isTabVisible(1));
+}
+
+// A form list draws its page: a fill shows the new lines with their
+// colours and keeps the line shown at the top; the selected line, the font
+// and the questions panel follow the page, and a line the user picks goes
+// back to the page.
+TEST_F(FormPagesTest, AFormListDrawsWhatItsPageHolds)
+{
+    main.form.resize(900, 700);
+    main.form.show();
+    TMyTabSheet *a = sheets[0];
+    model.SetCurrent(a->Index());
+    TMyListBox *list = a->Parts().List;
+    ASSERT_NE(list, nullptr);
+    std::vector<FormPageLine> lines;
+    for (int i = 0; i < 300; ++i)
+        lines.push_back({"line " + std::to_string(i), i == 1 ? 0x0000FFu : 0u});
+    model.Fill(0, PageContent::List, lines, {}, "", "", 10);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(list->count(), 300);
+    EXPECT_EQ(list->LineText(299), QStringLiteral("line 299"));
+    EXPECT_EQ(list->model()->index(1, 0).data(Qt::ForegroundRole).value<QColor>(),
+              QColor(255, 0, 0));
+    EXPECT_FALSE(list->model()->index(0, 0).data(Qt::ForegroundRole).isValid());
+
+    model.SetSelectedLine(0, 120);
+    EXPECT_EQ(list->currentRow(), 120);
+    const int top = list->indexAt(QPoint(1, 1)).row();
+    EXPECT_GT(top, 0);
+    lines[0].Text = "changed";
+    model.Fill(0, PageContent::List, lines, {}, "", "", 10);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list->LineText(0), QStringLiteral("changed"));
+    EXPECT_EQ(list->currentRow(), 120);
+    EXPECT_EQ(list->indexAt(QPoint(1, 1)).row(), top);
+
+    FontInfo font;
+    font.Name = "DejaVu Sans Mono";
+    font.Size = 15;
+    model.SetFont(0, font);
+    EXPECT_EQ(list->font().pointSize(), 15);
+
+    EXPECT_TRUE(a->Parts().QuestionsPanel->isHidden());
+    model.SetQuestionsShown(0, true);
+    EXPECT_FALSE(a->Parts().QuestionsPanel->isHidden());
+
+    list->setCurrentRow(7);
+    EXPECT_EQ(model.At(0).SelectedLine, 7);
+    list->selectionModel()->select(list->model()->index(9, 0), QItemSelectionModel::Select);
+    EXPECT_EQ(model.At(0).MarkedLines, (std::vector<int>{7, 9}));
 }

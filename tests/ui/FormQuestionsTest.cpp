@@ -46,7 +46,7 @@ TEST_F(FormQuestions, AQuestionPageIsCurrentAndAnsweredOnce)
     TMyTabSheet *page = Open("BAL");
     ASSERT_NE(page, nullptr);
     // The page waits for its answer, current under the stamp.
-    EXPECT_EQ(List(page)->item(0)->text(), QStringLiteral("Waiting for input..."));
+    EXPECT_EQ(List(page)->LineText(0), QStringLiteral("Waiting for input..."));
     EXPECT_EQ(page->PageStamp(), "ST1");
     EXPECT_EQ(page->ImageIndex(), 3);
     QWidget *panel = Questions(page);
@@ -57,8 +57,8 @@ TEST_F(FormQuestions, AQuestionPageIsCurrentAndAnsweredOnce)
 
     // Moving to another page and back asks nothing.
     const std::size_t before = link.sent.size();
-    form.Pages().Activate(test::Named<QWidget>(form, "TabSheet0"));
-    form.Pages().Activate(page);
+    pages.SetCurrent(kJournalPage);
+    pages.SetCurrent(page->Index());
     for (const std::string &r : SentSince(before))
         EXPECT_EQ(r.find("BAL"), std::string::npos) << r;
 
@@ -79,7 +79,7 @@ TEST_F(FormQuestions, AQuestionPageIsCurrentAndAnsweredOnce)
     test::Press(form, Control<QComboBox>(page), Qt::Key_Return);
     EXPECT_EQ(LastSent('R'), "·R BAL·0·1·");
     EXPECT_TRUE(panel->isHidden()); // the form answered
-    EXPECT_EQ(List(page)->item(0)->text(), WinToQString("Остатки"_w));
+    EXPECT_EQ(List(page)->LineText(0), WinToQString("Остатки"_w));
 }
 
 // A question's label is as wide as its text in the font it is drawn with,
@@ -92,7 +92,8 @@ TEST_F(FormQuestions, ALabelFitsItsTextInThePagesFont)
     QFont big = form.font();
     big.setPointSize(form.font().pointSize() * 2 + 4);
     Questions(page)->setFont(big);
-    interaction.Questions().ShowQuestions(page, "Q-Y: показать счета без движения?\r\n"_w, nullptr);
+    interaction.Questions().ShowQuestions(page->Index(), "Q-Y: показать счета без движения?\r\n"_w,
+                                          Asker::Program);
     auto *label = qobject_cast<QToolButton *>(ChildWidgets(Questions(page))[0]);
     ASSERT_NE(label, nullptr);
     EXPECT_GE(label->width(), TextWidthForFont(label->font(), QStringToWin(label->text())) + 10);
@@ -114,12 +115,12 @@ TEST_F(FormQuestions, EachKindAnswersInTheOrderItsControlsWereMade)
     auto *lookup = qobject_cast<QComboBox *>(controls[3]);
     auto *choice = qobject_cast<QComboBox *>(controls[4]);
     ASSERT_TRUE(yesNo && lookup && choice);
-    EXPECT_EQ(HintOf(lookup), "LOOK");
+    EXPECT_EQ(QuestionHint(lookup), "LOOK");
     EXPECT_EQ(WinToUtf8(QStringToWin(choice->currentText())), "Март");
     lookup->setEditText(QStringLiteral("50 Касса"));
     choice->setCurrentIndex(1); // "Февраль": the second item
     page->SetPageStamp("0");
-    form.Dispatcher().RefreshFormSheet(nullptr, page);
+    dispatcher.RefreshFormSheet(page->Index());
     EXPECT_EQ(LastSent('R'), "·R BAL·1·50·2·");
 
     answers["R KARTA"] = "Q-?:Пароль и Q-R: "_w + D + "Счет"_w + D + "50" + D;
@@ -134,7 +135,7 @@ TEST_F(FormQuestions, EachKindAnswersInTheOrderItsControlsWereMade)
     password->setText(QStringLiteral("secret"));
     account->setText(QStringLiteral("  51 "));
     card->SetPageStamp("0");
-    form.Dispatcher().RefreshFormSheet(nullptr, card);
+    dispatcher.RefreshFormSheet(card->Index());
     EXPECT_EQ(LastSent('R'), "·R KARTA·secret·51·");
 }
 
@@ -188,7 +189,7 @@ TEST_F(FormQuestions, TheQuestionButtonAsksTheFormAgainWithItsName)
     answers[D + "R KARTA" + D + "51" + D] = "Карточка счета 51\r\nстрока\r\n"_w;
     test::Press(form, edit, Qt::Key_Return);
     EXPECT_TRUE(Questions(page)->isHidden());
-    EXPECT_EQ(WinToUtf8(HintOf(page)), "·R KARTA·51·");
+    EXPECT_EQ(WinToUtf8(page->Hint()), "·R KARTA·51·");
 
     answers[D + "R KARTA" + D] = "Q-R: "_w + D + "Счет"_w + D + "51" + D;
     auto *ask = qobject_cast<QToolButton *>(
@@ -214,7 +215,8 @@ TEST_F(FormQuestions, ThePressedArgumentButtonGivesTheModeKey)
     ASSERT_EQ(buttons.size(), 3u);
     EXPECT_FALSE(buttons[0]->isChecked());
     EXPECT_TRUE(buttons[1]->isChecked()); // the later default wins
-    EXPECT_EQ(WinToUtf8(HintOf(buttons[1])), "за месяц (Shift-F2)·11·12");
+    EXPECT_EQ(WinToUtf8(dynamic_cast<ArgumentButton *>(buttons[1])->Hint()),
+              "за месяц (Shift-F2)·11·12");
 
     answers[D + "R BAL"] = "Баланс за день\r\n"_w;
     buttons[0]->click();

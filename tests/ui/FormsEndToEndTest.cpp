@@ -1,16 +1,17 @@
 // A server form end to end: the main window sends through the real link to
 // a stand-in server on an exchange directory and shows the answers.
+#include "MainWindowParts.h"
 #include "NamedControls.h"
 #include "core/CodePages.h"
 #include "core/ExeDir.h"
 #include "core/Session.h"
 #include "core/Win1251.h"
 #include "link/Link.h"
-#include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/LinkStatusDisplay.h"
 #include "mainwindow/ui/TForm1.h"
 #include "mainwindow/ui/TMyTabSheet.h"
+#include "pages/AnswerDispatcher.h"
 #include "support/FileBytes.h"
 #include "support/LinkTestPeers.h"
 #include "support/ScriptedDialogs.h"
@@ -54,7 +55,9 @@ TEST(FormsEndToEnd, FormOpensRunsItsFollowUpAndIsAskedAgainWhenStale)
     test::WriteFileBytes(box / "duvo", "S1");
 
     CommandActions commands;
-    TForm1 form(S, link, commands);
+    test::MainWindowParts main{S, link, commands};
+    TForm1 &form = main.form;
+    AnswerDispatcher &dispatcher = main.dispatcher;
     ConnectLinkToMainWindow(link, form);
     S.TcpMode = false;
     S.ExchangeDir = Upper(box.string()) + "/";
@@ -75,7 +78,7 @@ TEST(FormsEndToEnd, FormOpensRunsItsFollowUpAndIsAskedAgainWhenStale)
     });
 
     QPushButton sender;
-    form.Dispatcher().SendAndProcess("R BAL", 'R', "TabSheet", &sender);
+    dispatcher.SendAndProcess("R BAL", 'R', "TabSheet", Asker::User);
 
     auto *bal = qobject_cast<TMyTabSheet *>(
         FindPageByCaption(test::Named<TPageControl>(form, "PageControl1"), "Баланс"_w));
@@ -83,7 +86,7 @@ TEST(FormsEndToEnd, FormOpensRunsItsFollowUpAndIsAskedAgainWhenStale)
     auto *list = FindControlByClassAndName<TMyListBox>(bal, "MyListBox");
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->count(), 1);
-    EXPECT_EQ(QStringToWin(list->item(0)->text()), "строка баланса"_w);
+    EXPECT_EQ(QStringToWin(list->LineText(0)), "строка баланса"_w);
     EXPECT_EQ(list->Commands().at(0, 5), "R DETAIL");
     EXPECT_EQ(test::Named<TPageControl>(form, "PageControl1")->currentWidget(), bal);
     auto *other = qobject_cast<TMyTabSheet *>(
@@ -97,10 +100,10 @@ TEST(FormsEndToEnd, FormOpensRunsItsFollowUpAndIsAskedAgainWhenStale)
     test::WriteFileBytes(box / "duvo", "S2");
     link.SendRequest({"O X", 'O', "J", HeaderKind::Options, {}});
     ASSERT_NE(bal->PageStamp(), S.DataStamp);
-    form.Pages().RefreshForms();
+    dispatcher.RefreshForms();
     EXPECT_EQ(bal->ImageIndex(), 0);
     const std::size_t before = server.requests().size();
-    form.Dispatcher().RefreshFormSheet(nullptr, bal);
+    dispatcher.RefreshFormSheet(bal->Index());
     EXPECT_GT(server.requests().size(), before);
     // The link spells the form's name with blanks around it ("·R  BAL ").
     EXPECT_NE(DosToWin(server.requests()[before]).find("·R  BAL"_w), std::string::npos)

@@ -2,6 +2,7 @@
 #include "JournalFixture.h"
 #include "NamedControls.h"
 #include "mainwindow/ui/FormPages.h"
+#include "mainwindow/ui/TMyTabSheet.h"
 #include "widgets/ColorRefQt.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/TMyListBox.h"
@@ -86,7 +87,7 @@ TEST_F(Actions, ABreadcrumbButtonFiltersTheJournal)
 
     // Every refresh of the journal page keeps the filter.
     link.sent.clear();
-    form.Dispatcher().RefreshFormSheet(nullptr, test::Named<QWidget>(form, "TabSheet0"));
+    dispatcher.RefreshFormSheet(kJournalPage);
     EXPECT_EQ(SentRequests(), std::vector<std::string>{filtered});
 
     // Released: no filter, a white grid, and the whole journal again at once.
@@ -97,7 +98,7 @@ TEST_F(Actions, ABreadcrumbButtonFiltersTheJournal)
     EXPECT_EQ(GridColour(), QColorOf(kColorWhite));
     EXPECT_EQ(SentRequests(), std::vector<std::string>{kAllQuery});
     EXPECT_EQ(Grid()->model()->rowCount(), 2);
-    EXPECT_TRUE(test::Named<QTimer>(form, "BceButtonClickTimer")->isActive());
+    EXPECT_TRUE(test::Named<QTimer>(main.dispatcher, "BceButtonClickTimer")->isActive());
     EXPECT_TRUE(JournalTabShows(3));
 }
 
@@ -264,14 +265,13 @@ TEST_F(Actions, OnAFormPageTheTraceButtonClicksThePagesList)
 {
     S.FormsRegistry[3] = {"BAL", "Баланс"_w, ""};
     S.FormsCount = 4;
-    form.Dispatcher().ProcessServerAnswer(Cmd("R BAL"), "one\r\ntwo", 'R', "TabSheet", nullptr);
-    test::Named<TPageControl>(form, "PageControl1")
-        ->setCurrentWidget(
-            FindPageByCaption(test::Named<TPageControl>(form, "PageControl1"), "Баланс"_w));
-    ASSERT_FALSE(form.Pages().JournalPageActive());
-    TMyListBox *clicked = nullptr;
-    QObject::connect(&journal.Actions(), &JournalActions::AutotrackStartedOnFormList,
-                     [&](TMyListBox *l) { clicked = l; });
+    dispatcher.ProcessServerAnswer(Cmd("R BAL"), "one\r\ntwo", 'R', "TabSheet");
+    TPageControl &pc = form.PageControl1();
+    pc.setCurrentWidget(FindPageByCaption(&pc, "Баланс"_w));
+    ASSERT_FALSE(pages.JournalActive());
+    QWidget *clicked = nullptr;
+    QObject::connect(&journal.Actions(), &JournalActions::AutotrackStartedOnFormPage,
+                     [&](int page) { clicked = main.pages.SheetOf(page)->Parts().List; });
     journal.Actions().TraceButtonMouseUp();
     ASSERT_NE(clicked, nullptr);
     EXPECT_EQ(clicked,

@@ -7,6 +7,7 @@
 #include "DemoLogin.h"
 #include "EditorPanelStub.h"
 #include "EventLoopWaits.h"
+#include "MainWindowParts.h"
 #include "NamedControls.h"
 #include "app/WindowPlacement.h"
 #include "core/ExeDir.h"
@@ -59,7 +60,7 @@ protected:
         const std::uint16_t port = server->Port();
         ASSERT_NE(port, 0) << server->Output();
         ConnectLinkToMainWindow(link, form);
-        MainWindowLoginHooks hooks(form);
+        MainWindowLoginHooks hooks(form, dispatcher);
         LoginDialogFields fields = test::DemoLoginFields(port, box);
         ASSERT_EQ(RunLoginSequence(S, link, fields, hooks, QDate(2026, 12, 12)).Outcome,
                   LoginOutcome::LoggedIn)
@@ -101,8 +102,11 @@ protected:
     test::ScriptedDialogs dialogs{S};
     std::unique_ptr<server::test::ServerProcess> server;
     CommandActions commands;
-    TForm1 form{S, link, commands};
-    JournalWindows journal{S, link, commands, form.Pages(), form.Dispatcher()};
+    test::MainWindowParts main{S, link, commands};
+    TForm1 &form = main.form;
+    AnswerDispatcher &dispatcher = main.dispatcher;
+    OpenPages &pages = main.pageModel;
+    JournalWindows journal{S, link, commands, dispatcher};
     // The editor's place, for the breadcrumb buttons of these tests.
     QWidget editorPanel;
     std::vector<std::pair<OperationNodeRef, std::vector<std::string>>> chosen;

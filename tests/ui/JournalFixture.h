@@ -3,6 +3,7 @@
 #pragma once
 
 #include "EventLoopWaits.h"
+#include "MainWindowParts.h"
 #include "NamedControls.h"
 #include "app/WindowPlacement.h"
 #include "core/ExeDir.h"
@@ -10,8 +11,8 @@
 #include "core/Win1251.h"
 #include "journal/ui/JournalWindows.h"
 #include "journal/ui/OperationEditorWindow.h"
-#include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/TForm1.h"
+#include "pages/AnswerDispatcher.h"
 #include "support/FakeLink.h"
 #include "support/OperationTexts.h"
 #include "support/ScriptedDialogs.h"
@@ -68,7 +69,7 @@ protected:
     }
     void LoadTree(const std::string &text = DemoTreeText())
     {
-        form.Dispatcher().ProcessServerAnswer(Cmd("T"), text, 'T', "T", nullptr);
+        main.dispatcher.ProcessServerAnswer(Cmd("T"), text, 'T', "T");
     }
     // A journal answer of these UTF-8 lines ("^" the field mark).
     static std::string JournalText(std::initializer_list<const char *> lines)
@@ -80,7 +81,7 @@ protected:
     }
     void LoadJournal(const std::string &answer, LinkOutcome outcome = LinkOutcome::Answered)
     {
-        form.Dispatcher().ProcessServerAnswer(Cmd("J O"), answer, 'J', "J", nullptr, outcome);
+        main.dispatcher.ProcessServerAnswer(Cmd("J O"), answer, 'J', "J", Asker::Program, outcome);
     }
     QTableView *Grid() const { return test::Named<QTableView>(form, "StringGrid1"); }
     // The tree of kinds `TreeView1` and its items.
@@ -124,7 +125,7 @@ protected:
         return stubPanel;
     }
     // What an operation editor over this journal works with.
-    EditorServices Services() { return {S, link, commands, form.Dispatcher(), form.Pages()}; }
+    EditorServices Services() { return {S, link, commands, main.dispatcher, main.pages}; }
     QTimer *AutotrackTimer()
     {
         return journal.Actions().findChild<QTimer *>("AutotrackDelayTimer");
@@ -172,8 +173,11 @@ protected:
                       return it == answers.end() ? FakeReply("Операций нет\r\n") : it->second;
                   }};
     CommandActions commands;
-    TForm1 form{S, link, commands};
-    JournalWindows journal{S, link, commands, form.Pages(), form.Dispatcher()};
+    MainWindowParts main{S, link, commands};
+    TForm1 &form = main.form;
+    AnswerDispatcher &dispatcher = main.dispatcher;
+    OpenPages &pages = main.pageModel;
+    JournalWindows journal{S, link, commands, main.dispatcher};
     QPointer<QWidget> stubPanel;
 };
 

@@ -1,6 +1,7 @@
 // The main window hands every key pressed to its key map once: also when
 // the key's handler moves the focus to a parent of the control that had it
 // (a command that closes a cell editor), so F7 cannot register twice.
+#include "MainWindowParts.h"
 #include "core/ExeDir.h"
 #include "core/Session.h"
 #include "mainwindow/ui/TForm1.h"
@@ -23,7 +24,8 @@ TEST(KeyPreview, AKeyIsHandedOnOnceWhenItsHandlerMovesTheFocus)
     test::ScriptedDialogs dialogs{S};
     test::FakeLink link{S};
     CommandActions commands;
-    TForm1 form(S, link, commands);
+    test::MainWindowParts main{S, link, commands};
+    TForm1 &form = main.form;
     // An editor's panel on the main window, holding an edit.
     auto *parent = new QWidget;
     form.PlaceEditor(parent);

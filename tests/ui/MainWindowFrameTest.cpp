@@ -3,6 +3,7 @@
 // the skinned pictures, the turnover report, the font), the status panels of
 // the link, the client-forms catalogue, the pin and the record of the open
 // pages.
+#include "MainWindowParts.h"
 #include "NamedControls.h"
 #include "RecordingCommandDesktop.h"
 #include "app/WindowPlacement.h"
@@ -14,7 +15,6 @@
 #include "journal/ui/JournalWindows.h"
 #include "link/Link.h"
 #include "link/ui/TRegDlg.h"
-#include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/ClientFormsCatalogue.h"
 #include "mainwindow/ui/CommandConsole.h"
 #include "mainwindow/ui/CommandDesktop.h"
@@ -31,6 +31,7 @@
 #include "mainwindow/ui/TForm1.h"
 #include "mainwindow/ui/TMyTabSheet.h"
 #include "mainwindow/ui/ToolBarLook.h"
+#include "pages/AnswerDispatcher.h"
 #include "platform/ProfileFile.h"
 #include "settings/FormFonts.h"
 #include "settings/OpenFormsRecord.h"
@@ -113,7 +114,7 @@ protected:
         InitExeDir();
         PlaceJournalWindows(form, journal);
         form.SetLoginDialog(&login);
-        ConnectOptionsWindow(options, form);
+        ConnectOptionsWindow(options, form, dispatcher);
         S.ClearLoginTables();
         for (const char *name : {"BALANS", "PLAN", "OBOROT"})
             S.AppendFormsRegistryRow(name, std::string("Caption ") + name);
@@ -125,8 +126,8 @@ protected:
     // A form page of Name, filled by the fake server and made active.
     TMyTabSheet *OpenForm(const std::string &Name)
     {
-        form.Dispatcher().SendAndProcess("R " + Name, 'R', "TabSheet", &form);
-        return qobject_cast<TMyTabSheet *>(form.Pages().ActivePage());
+        dispatcher.SendAndProcess("R " + Name, 'R', "TabSheet", Asker::User);
+        return qobject_cast<TMyTabSheet *>(main.pages.ActiveSheet());
     }
 
     test::TempHome home;
@@ -135,14 +136,17 @@ protected:
     test::FakeLink link{S};
     TRegDlg login{S, link, nullptr, [] { return false; }};
     CommandActions actions;
-    TForm1 form{S, link, actions};
+    test::MainWindowParts main{S, link, actions};
+    TForm1 &form = main.form;
+    AnswerDispatcher &dispatcher = main.dispatcher;
+    OpenPages &pages = main.pageModel;
     // The journal and the console, as the program places them.
-    JournalWindows journal{S, link, actions, form.Pages(), form.Dispatcher()};
-    CommandConsole console{form};
+    JournalWindows journal{S, link, actions, dispatcher};
+    CommandConsole console{form, dispatcher};
     TOptionsForm options{S};
     RecordingDesktop desktop;
-    MainWindowCommands *commands = new MainWindowCommands(form, &desktop);
-    OpenFormsKeeper *keeper = new OpenFormsKeeper(form);
+    MainWindowCommands *commands = new MainWindowCommands(form, dispatcher, &desktop);
+    OpenFormsKeeper *keeper = new OpenFormsKeeper(form, pages);
     std::vector<int> keys;
 };
 
@@ -353,7 +357,7 @@ TEST_F(MainWindowFrame, TheToolBarHoldsItsButtonsWithTheirHints)
 TEST_F(MainWindowFrame, TheCloseButtonHandsEscToTheKeyMap)
 {
     test::MarkLoggedIn(S);
-    FormInteraction interaction(form);
+    FormInteraction interaction(form, dispatcher, main.pages);
     form.show();
     login.hide();
     QApplication::processEvents();
@@ -504,7 +508,7 @@ TEST_F(MainWindowFrame, TheTurnoverAndTheConsoleButtons)
     EXPECT_EQ(link.sent[0].request, "R OBOROT");
     EXPECT_EQ(link.sent[0].kind, 'R');
     EXPECT_EQ(link.sent[0].context, "R");
-    auto *page = qobject_cast<TMyTabSheet *>(form.Pages().ActivePage());
+    auto *page = qobject_cast<TMyTabSheet *>(main.pages.ActiveSheet());
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->FormName(), "OBOROT");
 
@@ -562,7 +566,7 @@ TEST_F(MainWindowFrame, AClientFormOpensOnItsPage)
         << WinToDos("XX*Касса\r\nbody\r\n"_w, 255);
     std::ofstream(dir / "balans.rpt", std::ios::binary) << "*Balance\r\n";
     fs::create_directory_symlink("..", dir / "Sub.rpt" / "loop");
-    MainWindowLoginHooks hooks(form);
+    MainWindowLoginHooks hooks(form, dispatcher);
     hooks.ScanClientForms(Utf8ToWin(dir.string()));
 
     QTreeWidget *tree = test::Named<QTreeWidget>(form, "ClientFormsTreeView");
@@ -591,10 +595,10 @@ TEST_F(MainWindowFrame, AClientFormOpensOnItsPage)
     EXPECT_EQ(link.sent[0].request, "G " + name + "\r\nXX*Касса\r\nbody\r\n"_w);
     EXPECT_EQ(link.sent[0].kind, 'G');
     EXPECT_EQ(link.sent[0].context, "TabSheet");
-    auto *page = qobject_cast<TMyTabSheet *>(form.Pages().ActivePage());
+    auto *page = qobject_cast<TMyTabSheet *>(main.pages.ActiveSheet());
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(WinToUtf8(page->Caption()), "Касса");
-    EXPECT_EQ(HintOf(page).rfind("\xB7G " + name + "\r\n", 0), 0u);
+    EXPECT_EQ(page->Hint().rfind("\xB7G " + name + "\r\n", 0), 0u);
     // The directory named like a form was also tried as one, at the scan.
     EXPECT_EQ(
         dialogs.shownTextsUtf8(),
@@ -611,7 +615,7 @@ TEST_F(MainWindowFrame, AnUnreadableClientFormIsTold)
     fs::create_directories(dir);
     std::ofstream(dir / "kassa.rpt", std::ios::binary) << "*Kassa\r\n";
     fs::create_symlink(dir / "missing", dir / "broken.rpt");
-    MainWindowLoginHooks hooks(form);
+    MainWindowLoginHooks hooks(form, dispatcher);
     hooks.ScanClientForms(Utf8ToWin(dir.string()));
     EXPECT_EQ(
         dialogs.shownTextsUtf8(),
@@ -642,14 +646,14 @@ TEST_F(MainWindowFrame, OpenPagesAreRecordedOnlyAfterALogin)
 
     // The login's last step names the user's file; the run's end writes it.
     test::MarkLoggedIn(S);
-    MainWindowLoginHooks hooks(form);
+    MainWindowLoginHooks hooks(form, dispatcher);
     hooks.RestoreOpenForms(UserIniPath(S));
     TMyTabSheet *balans = OpenForm("BALANS");
     TMyTabSheet *plan = OpenForm("PLAN");
     ASSERT_NE(balans, nullptr);
     ASSERT_NE(plan, nullptr);
-    form.Pages().CloseFormPage(plan);
-    form.Pages().Activate(balans);
+    pages.ClosePage(plan->Index());
+    pages.SetCurrent(balans->Index());
     S.UserName = "OTHER"; // a later login of another user that failed
     S.LoggedIn = false;
     EXPECT_TRUE(keeper->SaveOpenForms());
@@ -673,8 +677,8 @@ TEST_F(MainWindowFrame, ThePinOfTheActivePageIsStoredAsItsOwn)
     EXPECT_TRUE(test::Named<QToolButton>(form, "PinButton")->isChecked());
 
     // BALANS comes in the background (no sender): the button stays PLAN's.
-    form.Dispatcher().SendAndProcess("R BALANS", 'R', "TabSheet", nullptr);
-    ASSERT_EQ(form.Pages().ActivePage(), plan);
+    dispatcher.SendAndProcess("R BALANS", 'R', "TabSheet");
+    ASSERT_EQ(main.pages.ActiveSheet(), plan);
     EXPECT_TRUE(test::Named<QToolButton>(form, "PinButton")->isChecked());
     test::Named<QToolButton>(form, "PinButton")->click(); // unpin PLAN
     EXPECT_FALSE(TIniFile(ini).ReadBool("PLAN", "Pin", true));
@@ -682,7 +686,7 @@ TEST_F(MainWindowFrame, ThePinOfTheActivePageIsStoredAsItsOwn)
 
     // Pinned BALANS shows pressed on its page, whoever makes it active.
     TIniFile(ini).WriteBool("BALANS", "Pin", true);
-    form.Pages().Activate(form.Pages().FindPageByCaption(S.FormCaptionByName("BALANS")));
+    pages.SetCurrent(pages.IndexOf(S.FormCaptionByName("BALANS")));
     EXPECT_TRUE(test::Named<QToolButton>(form, "PinButton")->isChecked());
     test::Named<QToolButton>(form, "PinButton")->click();
     EXPECT_EQ(TIniFile(ini).ReadString("BALANS", "Pin", ""), "0");
@@ -701,7 +705,7 @@ TEST_F(MainWindowFrame, AFailedWriteOfTheOpenFormsOrThePinIsTold)
     test::MarkLoggedIn(S);
     const std::string ini = UserIniPath(S);
     fs::create_directories(ini);
-    MainWindowLoginHooks hooks(form);
+    MainWindowLoginHooks hooks(form, dispatcher);
     hooks.RestoreOpenForms(ini);
     TMyTabSheet *plan = OpenForm("PLAN");
     ASSERT_NE(plan, nullptr);
@@ -726,7 +730,7 @@ TEST_F(MainWindowFrame, AFailedWriteOfTheOpenFormsOrThePinIsTold)
 TEST_F(MainWindowFrame, TheFormInteractionAnswersTheCloseButtonAndTheFormItems)
 {
     test::MarkLoggedIn(S);
-    FormInteraction interaction(form);
+    FormInteraction interaction(form, dispatcher, main.pages);
     commands->ConnectFormLists(interaction.Lists());
     form.show();
     login.hide();
@@ -735,14 +739,14 @@ TEST_F(MainWindowFrame, TheFormInteractionAnswersTheCloseButtonAndTheFormItems)
     ASSERT_TRUE(balans->TabVisible());
     Click(test::Named<QToolButton>(form, "CloseButton"));
     EXPECT_FALSE(balans->TabVisible());
-    EXPECT_NE(form.Pages().ActivePage(), balans);
+    EXPECT_NE(main.pages.ActiveSheet(), balans);
 
     balans = OpenForm("BALANS");
     link.sent.clear();
     Click(test::Named<QToolButton>(
         form, "ReloadButton")); // the page asked again (then its line's notices)
     ASSERT_FALSE(link.sent.empty());
-    EXPECT_EQ(link.sent[0].request, HintOf(balans));
+    EXPECT_EQ(link.sent[0].request, balans->Hint());
 
     link.sent.clear();
     actions[Command::N5]->trigger();
@@ -750,7 +754,7 @@ TEST_F(MainWindowFrame, TheFormInteractionAnswersTheCloseButtonAndTheFormItems)
     EXPECT_EQ(link.sent[0].request, "F");
     EXPECT_EQ(link.sent[0].kind, 'F');
     // Chosen from the menu, the forms list has the keyboard.
-    auto *forms = FindControlByClass<TMyListBox>(form.Pages().ActivePage());
+    auto *forms = FindControlByClass<TMyListBox>(main.pages.ActiveSheet());
     ASSERT_NE(forms, nullptr);
     EXPECT_NE(forms, FindControlByClass<TMyListBox>(balans));
     EXPECT_EQ(form.focusWidget(), forms);

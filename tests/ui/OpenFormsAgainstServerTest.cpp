@@ -4,6 +4,7 @@
 #ifdef QDM_SERVER_BIN
 
 #include "DemoLogin.h"
+#include "MainWindowParts.h"
 #include "NamedControls.h"
 #include "core/CodePages.h"
 #include "core/ExeDir.h"
@@ -11,13 +12,13 @@
 #include "core/Win1251.h"
 #include "link/Link.h"
 #include "link/LoginSequence.h"
-#include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/LinkStatusDisplay.h"
 #include "mainwindow/ui/MainWindowLoginHooks.h"
 #include "mainwindow/ui/OpenFormsKeeping.h"
 #include "mainwindow/ui/TForm1.h"
 #include "mainwindow/ui/TMyTabSheet.h"
+#include "pages/AnswerDispatcher.h"
 #include "platform/ProfileFile.h"
 #include "server/ServerProcess.h"
 #include "settings/OpenFormsRecord.h"
@@ -46,7 +47,7 @@ struct ClientRun {
     ClientRun(std::uint16_t Port, const fs::path &Box) : port(Port), box(Box)
     {
         ConnectLinkToMainWindow(link, form);
-        new OpenFormsKeeper(form);
+        new OpenFormsKeeper(form, pages);
     }
     LoginOutcome LogIn()
     {
@@ -55,11 +56,11 @@ struct ClientRun {
     }
     TMyTabSheet *Page(const std::string &Caption) const
     {
-        return qobject_cast<TMyTabSheet *>(form.Pages().FindPageByCaption(Caption));
+        return qobject_cast<TMyTabSheet *>(main.pages.SheetOf(pages.IndexOf(Caption)));
     }
     TMyTabSheet *Open(const std::string &Name)
     {
-        form.Dispatcher().SendAndProcess("R " + Name, 'R', "TabSheet", &form);
+        dispatcher.SendAndProcess("R " + Name, 'R', "TabSheet", Asker::User);
         return Page(S.FormCaptionByName(Name));
     }
     QTreeWidgetItem *ClientForm(int Index) const
@@ -73,8 +74,11 @@ struct ClientRun {
     test::ScriptedDialogs dialogs{S};
     Link link{S};
     CommandActions commands;
-    TForm1 form{S, link, commands};
-    MainWindowLoginHooks hooks{form};
+    test::MainWindowParts main{S, link, commands};
+    TForm1 &form = main.form;
+    AnswerDispatcher &dispatcher = main.dispatcher;
+    OpenPages &pages = main.pageModel;
+    MainWindowLoginHooks hooks{form, dispatcher};
 };
 
 class OpenFormsAgainstServer : public ::testing::Test {
@@ -140,10 +144,10 @@ TEST_F(OpenFormsAgainstServer, PinnedAndOpenPagesComeBackAtTheNextStart)
 
         TMyTabSheet *sprav = first->Open("SPRAV");
         ASSERT_NE(sprav, nullptr);
-        first->form.Pages().CloseFormPage(sprav);
+        first->pages.ClosePage(sprav->Index());
         TMyTabSheet *balans = first->Open("BALANS");
         ASSERT_NE(balans, nullptr);
-        ASSERT_EQ(first->form.Pages().ActivePage(), balans);
+        ASSERT_EQ(first->main.pages.ActiveSheet(), balans);
         test::Named<QToolButton>(first->form, "PinButton")->click();
         EXPECT_TRUE(first->dialogs.shown().empty())
             << ::testing::PrintToString(first->dialogs.shownTextsUtf8());
@@ -163,17 +167,17 @@ TEST_F(OpenFormsAgainstServer, PinnedAndOpenPagesComeBackAtTheNextStart)
     auto second = LoggedIn();
     TMyTabSheet *balans = second->Page(balansCaption);
     ASSERT_NE(balans, nullptr);
-    EXPECT_EQ(second->form.Pages().ActivePage(), balans);
+    EXPECT_EQ(second->main.pages.ActiveSheet(), balans);
     EXPECT_TRUE(test::Named<QToolButton>(second->form, "PinButton")->isChecked());
     EXPECT_EQ(balans->PageStamp(), second->S.DataStamp); // asked for at once
     TMyTabSheet *client = second->Page(clientCaption);
     ASSERT_NE(client, nullptr);
-    EXPECT_NE(HintOf(client).find("#План"_w), std::string::npos); // read from its file again
+    EXPECT_NE(client->Hint().find("#План"_w), std::string::npos); // read from its file again
     EXPECT_EQ(second->Page(spravCaption), nullptr);               // it was closed
 
     // The client form's page, shown, asks with its form's text again.
-    second->form.Pages().Activate(client);
-    second->form.Dispatcher().RefreshFormSheet(nullptr, client);
+    second->pages.SetCurrent(client->Index());
+    second->dispatcher.RefreshFormSheet(client->Index());
     auto *list = FindControlByClass<TMyListBox>(client);
     ASSERT_NE(list, nullptr);
     EXPECT_GE(list->count(), 3);

@@ -6,6 +6,7 @@
 #ifdef QDM_SERVER_BIN
 
 #include "DemoLogin.h"
+#include "MainWindowParts.h"
 #include "NamedControls.h"
 #include "app/WindowPlacement.h"
 #include "core/ExeDir.h"
@@ -24,12 +25,13 @@
 #include "link/LoginSequence.h"
 #include "link/ui/TRegDlg.h"
 #include "link/ui/TWaitForm.h"
-#include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/LinkStatusDisplay.h"
 #include "mainwindow/ui/MainWindowLoginHooks.h"
 #include "mainwindow/ui/OpenFormsKeeping.h"
 #include "mainwindow/ui/TForm1.h"
+#include "mainwindow/ui/TMyTabSheet.h"
+#include "pages/AnswerDispatcher.h"
 #include "pages/OpenPages.h"
 #include "server/ServerProcess.h"
 #include "settings/OpenFormsRecord.h"
@@ -38,6 +40,7 @@
 #include "support/TempHome.h"
 #include "widgets/CommandActions.h"
 #include "widgets/TMultiline.h"
+#include "widgets/TMyListBox.h"
 #include "widgets/TPageControl.h"
 
 #include <QComboBox>
@@ -69,7 +72,7 @@ public:
         PlaceJournalWindows(form, journal);
         PlaceOperationEditor(form, window);
         ConnectLinkToMainWindow(link, form);
-        QObject::connect(&form.Dispatcher(), &AnswerDispatcher::JournalArrived,
+        QObject::connect(&dispatcher, &AnswerDispatcher::JournalArrived,
                          [this](const std::string &a) { journalAnswers.push_back(a); });
     }
 
@@ -77,13 +80,13 @@ public:
     {
         const std::uint16_t port = server.Port();
         ASSERT_NE(port, 0) << server.Output();
-        MainWindowLoginHooks hooks(form);
+        MainWindowLoginHooks hooks(form, dispatcher);
         LoginDialogFields fields = test::DemoLoginFields(port, box);
         ASSERT_EQ(RunLoginSequence(S, link, fields, hooks).Outcome, LoginOutcome::LoggedIn)
             << ::testing::PrintToString(dialogs.shownTextsUtf8()) << server.Output();
         ASSERT_FALSE(journal.Tree().empty());
         // The commands reload the journal while its page is the active one.
-        form.Pages().Activate(test::Named<TPageControl>(form, "PageControl1")->widget(0));
+        pages.SetCurrent(kJournalPage);
         S.PeriodFromMonth = S.PeriodFromDay = 1;
         S.PeriodToMonth = 12;
         S.PeriodToDay = 31;
@@ -114,7 +117,7 @@ public:
         editor().OpenOperation(journal.Actions().CollectJournalLines());
         ASSERT_NE(editor().Grid(), nullptr) << key;
     }
-    void Reload() { form.Dispatcher().ProcessServerAnswer("", "ZZZZ-999", 'O', "J", nullptr); }
+    void Reload() { dispatcher.ProcessServerAnswer("", "ZZZZ-999", 'O', "J"); }
 
     OperationEditor &editor() { return window.Editor(); }
     TMultiline &grid() { return *editor().Grid(); }
@@ -143,9 +146,12 @@ public:
     Link link{S};
     test::ScriptedDialogs dialogs{S};
     CommandActions actions;
-    TForm1 form{S, link, actions};
-    JournalWindows journal{S, link, actions, form.Pages(), form.Dispatcher()};
-    OperationEditorWindow window{{S, link, actions, form.Dispatcher(), form.Pages()}, journal};
+    test::MainWindowParts main{S, link, actions};
+    TForm1 &form = main.form;
+    AnswerDispatcher &dispatcher = main.dispatcher;
+    OpenPages &pages = main.pageModel;
+    JournalWindows journal{S, link, actions, dispatcher};
+    OperationEditorWindow window{{S, link, actions, dispatcher, main.pages}, journal};
     std::vector<std::string> journalAnswers;
 };
 
@@ -301,17 +307,17 @@ TEST_F(EditorAgainstServer, StoppedRegistrationToAFrozenServer)
 // saved as, the next one.
 TEST_F(EditorAgainstServer, ALoginAsAnotherUserLetsThePagesAndRowsOfTheOneBeforeGo)
 {
-    OpenFormsKeeper *keeper = new OpenFormsKeeper(form);
+    OpenFormsKeeper *keeper = new OpenFormsKeeper(form, pages);
     LogIn();
     OpenJournalOperation("ABAA-002");
     grid().SetGridCell(1, 1, "4321.00");
-    form.Dispatcher().SendAndProcess("R SPRAV", 'R', "TabSheet", nullptr);
+    dispatcher.SendAndProcess("R SPRAV", 'R', "TabSheet");
     const std::string caption = S.FormCaptionByName("SPRAV");
-    QPointer<QWidget> page = form.Pages().FindPageByCaption(caption);
+    QPointer<QWidget> page = main.pages.SheetOf(pages.IndexOf(caption));
     ASSERT_FALSE(page.isNull());
     const std::string regFile = UserIniPath(S);
 
-    MainWindowLoginHooks hooks(form);
+    MainWindowLoginHooks hooks(form, dispatcher);
     TRegDlg dialog(S, link, &hooks, [] { return false; });
     dialog.Timer1Timer();
     auto logInFromDialog = [&](const char *user, const char *password) {
@@ -332,12 +338,12 @@ TEST_F(EditorAgainstServer, ALoginAsAnotherUserLetsThePagesAndRowsOfTheOneBefore
             ->isTabVisible(test::Named<TPageControl>(form, "PageControl1")->indexOf(page));
     };
     EXPECT_FALSE(tabShown());
-    for (QListWidget *list : page->findChildren<QListWidget *>())
+    for (TMyListBox *list : page->findChildren<TMyListBox *>())
         EXPECT_EQ(list->count(), 0);
-    const int index = form.PageModel().IndexOf(caption);
+    const int index = pages.IndexOf(caption);
     ASSERT_GE(index, 0);
-    EXPECT_TRUE(form.PageModel().At(index).Lines.empty());
-    EXPECT_TRUE(form.PageModel().At(index).Answer.empty());
+    EXPECT_TRUE(pages.At(index).Lines.empty());
+    EXPECT_TRUE(pages.At(index).Answer.empty());
     EXPECT_EQ(editor().Grid(), nullptr);
     EXPECT_NE(UserIniPath(S), regFile);
     // REG's pages went to REG's file, and at the end of the run none of
@@ -353,11 +359,11 @@ TEST_F(EditorAgainstServer, ALoginAsAnotherUserLetsThePagesAndRowsOfTheOneBefore
     EXPECT_FALSE(savesSprav(UserIniPath(S)));
 
     // The same user again keeps what is open.
-    form.Dispatcher().SendAndProcess("R SPRAV", 'R', "TabSheet", nullptr);
+    dispatcher.SendAndProcess("R SPRAV", 'R', "TabSheet");
     ASSERT_TRUE(tabShown());
     ASSERT_EQ(logInFromDialog("IVANOV", "2"), LoginOutcome::LoggedIn);
     EXPECT_TRUE(tabShown());
-    EXPECT_FALSE(form.PageModel().At(index).Lines.empty());
+    EXPECT_FALSE(pages.At(index).Lines.empty());
 }
 
 TEST_F(EditorAgainstServer, ServerRefusalsKeepTheRowsAndSayWhatHappened)

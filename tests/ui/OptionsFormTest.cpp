@@ -2,15 +2,16 @@
 // server: every regime and its stored value, "Close" (header, pages, period
 // marks), the period tab, the user list, the arguments grid, sounds, font,
 // clock, the menu items and whether every text fits.
+#include "MainWindowParts.h"
 #include "NamedControls.h"
 #include "core/ExeDir.h"
 #include "core/Session.h"
 #include "core/Win1251.h"
-#include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/OptionsWindowLink.h"
 #include "mainwindow/ui/TForm1.h"
 #include "mainwindow/ui/TMyTabSheet.h"
+#include "pages/AnswerDispatcher.h"
 #include "platform/ProfileFile.h"
 #include "settings/FunctionKeyArguments.h"
 #include "settings/RegimesFile.h"
@@ -84,7 +85,7 @@ protected:
         S.OptionsPeriod.SetPickerRange(QDate(2024, 1, 1), QDate(2024, 12, 31));
         S.PeriodFromDay = S.PeriodToDay = S.PeriodFromMonth = S.PeriodToMonth = 1;
         options.SetChoosers(&choosers);
-        ConnectOptionsWindow(options, form);
+        ConnectOptionsWindow(options, form, dispatcher);
         QObject::connect(&options, &TOptionsForm::OptionsChanged, [this] { ++optionsChanged; });
     }
     std::string UserValue(const std::string &section, const std::string &key) const
@@ -94,13 +95,13 @@ protected:
     // A form page of the main window, current under the data stamp.
     TMyTabSheet *AddPage(const char *name, bool active)
     {
-        auto *sheet = form.Pages().AddFormPage(std::string("Form ") + name, name);
+        auto *sheet = main.pages.SheetOf(pages.Add(std::string("Form ") + name, name));
         const std::string request = "\xB7R " + std::string(name) + "\xB7";
         sheet->SetRequest(request);
-        SetHint(sheet, request);
+        sheet->SetHint(request);
         sheet->SetPageStamp(S.DataStamp);
         if (active)
-            form.Pages().Activate(sheet);
+            pages.SetCurrent(sheet->Index());
         return sheet;
     }
     // A click on an item's check box turns its mark over.
@@ -118,7 +119,10 @@ protected:
     test::ScriptedDialogs dialogs{S};
     test::FakeLink link{S};
     CommandActions commands;
-    TForm1 form{S, link, commands};
+    test::MainWindowParts main{S, link, commands};
+    TForm1 &form = main.form;
+    AnswerDispatcher &dispatcher = main.dispatcher;
+    OpenPages &pages = main.pageModel;
     TOptionsForm options{S};
     ScriptedChoosers choosers;
     int optionsChanged = 0;
@@ -186,12 +190,12 @@ TEST_F(OptionsFormTest, CloseRebuildsTheHeaderAndRefreshesThePages)
     EXPECT_EQ(S.OptionsHeader, "630A0C@@");
     EXPECT_EQ(optionsChanged, 1);
     EXPECT_EQ(page->PageStamp(), "");
-    EXPECT_TRUE(test::Named<QTimer>(form, "BceButtonClickTimer")->isActive());
+    EXPECT_TRUE(test::Named<QTimer>(main.dispatcher, "BceButtonClickTimer")->isActive());
     EXPECT_EQ(commands[Command::ReportRange]->text().toStdString(), "____________ - |||_________");
 
     // The deferred refresh asks for the active page with the new header.
     link.sent.clear();
-    form.Pages().RefreshForms();
+    dispatcher.RefreshForms();
     ASSERT_EQ(link.sent.size(), 1u);
     EXPECT_EQ(link.sent[0].request, "\xB7R BAL\xB7");
     EXPECT_EQ(link.sent[0].header.substr(0, 8), "630A0C@@");
@@ -306,7 +310,7 @@ TEST_F(OptionsFormTest, TheYearChangeOffersTheSecondYear)
 
 TEST_F(OptionsFormTest, TheUserListSetsTheOperatorFilter)
 {
-    emit form.Dispatcher().UsersListArrived({"REG", "BORIS", "ANNA"}, {true, false, false});
+    emit dispatcher.UsersListArrived({"REG", "BORIS", "ANNA"}, {true, false, false});
     auto *users = Find<QListWidget>("CheckListBoxUsers");
     ASSERT_EQ(users->count(), 3);
     EXPECT_EQ(users->item(0)->text(), "ANNA"); // sorted, marks kept

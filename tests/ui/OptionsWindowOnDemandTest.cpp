@@ -3,11 +3,12 @@
 // and reach it once made.
 #include "mainwindow/ui/OptionsWindowOnDemand.h"
 
+#include "MainWindowParts.h"
 #include "core/ExeDir.h"
 #include "core/Session.h"
 #include "core/Win1251.h"
-#include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/TForm1.h"
+#include "pages/AnswerDispatcher.h"
 #include "platform/ProfileFile.h"
 #include "settings/SettingsKeys.h"
 #include "settings/ui/TOptionsForm.h"
@@ -56,8 +57,11 @@ protected:
     test::ScriptedDialogs dialogs{S};
     test::FakeLink link{S};
     CommandActions commands;
-    TForm1 form{S, link, commands};
-    OptionsWindowOnDemand options{S, form};
+    test::MainWindowParts main{S, link, commands};
+    TForm1 &form = main.form;
+    AnswerDispatcher &dispatcher = main.dispatcher;
+    OpenPages &pages = main.pageModel;
+    OptionsWindowOnDemand options{S, form, dispatcher};
     std::vector<std::pair<bool, bool>> looks;
 };
 
@@ -78,7 +82,7 @@ TEST_F(OptionsWindowOnDemandTest, TheLoginAndTheClockWorkWithoutTheWindowWhichSh
     EXPECT_EQ(looks, (std::vector<std::pair<bool, bool>>{{false, true}}));
     EXPECT_FALSE(Stored(keys::JournalTraditional));
     EXPECT_TRUE(Stored(keys::JournalTable));
-    emit form.Dispatcher().UsersListArrived({"SVETA", "ANNA"}, {true, false});
+    emit dispatcher.UsersListArrived({"SVETA", "ANNA"}, {true, false});
     options.ShowSessionValues();
     EXPECT_EQ(options.IfMade(), nullptr);
 
@@ -111,7 +115,7 @@ TEST_F(OptionsWindowOnDemandTest, TheLoginAndTheClockWorkWithoutTheWindowWhichSh
 
 TEST_F(OptionsWindowOnDemandTest, AListClearedBeforeTheWindowIsMadeIsNotShown)
 {
-    emit form.Dispatcher().UsersListArrived({"ANNA"}, {true});
+    emit dispatcher.UsersListArrived({"ANNA"}, {true});
     options.ClearUserList();
     commands[Command::N9]->trigger();
     ASSERT_NE(options.IfMade(), nullptr);

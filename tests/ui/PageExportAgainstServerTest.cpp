@@ -7,9 +7,11 @@
 
 #include "DemoLogin.h"
 #include "FormInteractionSupport.h"
+#include "MainWindowParts.h"
 #include "NamedControls.h"
 #include "app/WindowPlacement.h"
 #include "core/CodePages.h"
+#include "journal/JournalModel.h"
 #include "journal/ui/JournalWindows.h"
 #include "link/Link.h"
 #include "link/LoginSequence.h"
@@ -91,7 +93,7 @@ protected:
         server = std::make_unique<server::test::ServerProcess>(std::vector<std::string>{
             "--dir", box.string(), "--port", "0", "--books", (work.path() / "b.sqlite").string()});
         ASSERT_NE(server->Port(), 0) << server->Output();
-        MainWindowLoginHooks hooks(form);
+        MainWindowLoginHooks hooks(form, dispatcher);
         LoginDialogFields fields = test::DemoLoginFields(server->Port(), box);
         ASSERT_EQ(RunLoginSequence(S, link, fields, hooks, QDate::currentDate()).Outcome,
                   LoginOutcome::LoggedIn)
@@ -102,12 +104,11 @@ protected:
     }
     TMyTabSheet *Open(const std::string &Name)
     {
-        form.Dispatcher().SendAndProcess("R " + Name, 'R', "TabSheet",
-                                         test::Named<QTreeWidget>(form, "ServerFormsTreeView"));
+        dispatcher.SendAndProcess("R " + Name, 'R', "TabSheet", Asker::User);
         auto *page = qobject_cast<TMyTabSheet *>(FindPageByCaption(
             test::Named<TPageControl>(form, "PageControl1"), S.FormCaptionByName(Name)));
         if (page)
-            form.Pages().Activate(page);
+            pages.SetCurrent(page->Index());
         return page;
     }
     fs::path Cache() const { return fs::path(ExeDir) / "qdmcache"; }
@@ -125,14 +126,15 @@ protected:
     Link link{S};
     std::unique_ptr<server::test::ServerProcess> server;
     CommandActions commands;
-    TForm1 form{S, link, commands};
-    JournalWindows journal{S, link, commands, form.Pages(), form.Dispatcher()};
+    test::MainWindowParts main{S, link, commands};
+    TForm1 &form = main.form;
+    AnswerDispatcher &dispatcher = main.dispatcher;
+    OpenPages &pages = main.pageModel;
+    JournalWindows journal{S, link, commands, dispatcher};
     OpeningDesktop desktop;
     test::RecordingDesktop services;
-    FormInteraction interaction{form, &services};
-    PageSources sources{
-        S,    commands, form.Pages(), form.PageModel(), form.Dispatcher(), journal.Grid().View(),
-        &form};
+    FormInteraction interaction{form, dispatcher, main.pages, &services};
+    PageSources sources{S, commands, dispatcher, journal.Grid().View(), &form};
     PageExport exporter{sources, &desktop, &interaction.Preview()};
     WindowOnDemand<TPreviewForm> preview{[] {
         return std::make_unique<TPreviewForm>(nullptr, std::make_unique<test::FakePrinter>());
@@ -146,7 +148,7 @@ TEST_F(PageExportAgainstServer, ThePageOwnAnswerIsExportedNotItsFollowUp)
     // SVOD asks for BALANS at once; its own page is exported all the same.
     TMyTabSheet *svod = Open("SVOD");
     ASSERT_TRUE(svod);
-    form.Pages().Activate(svod);
+    pages.SetCurrent(svod->Index());
     test::Named<QToolButton>(form, "ExplorerButton")->click();
     ASSERT_EQ(desktop.opened.size(), 1u) << ::testing::PrintToString(Shown());
     EXPECT_EQ(desktop.opened[0], (Cache() / "report.htm").string());
@@ -189,9 +191,9 @@ TEST_F(PageExportAgainstServer, ADocumentTooLargeForTheSideBrowserGoesToTheDeskt
     std::string big = "7DUVO*END";
     while (big.size() < 2u << 20)
         big += "  Счет 60.1  Поставщик АО Ромашка        12345.67\r\n"_w;
-    const int index = form.PageModel().IndexOf(S.FormCaptionByName("KURS"));
+    const int index = pages.IndexOf(S.FormCaptionByName("KURS"));
     ASSERT_GE(index, 0);
-    form.PageModel().Fill(index, PageContent::List, {}, {}, "text", big);
+    pages.Fill(index, PageContent::List, {}, {}, "text", big);
     std::vector<std::string> status;
     QObject::connect(&S, &Session::StatusPosted,
                      [&status](const std::string &Text, int) { status.push_back(Text); });
@@ -306,9 +308,9 @@ TEST_F(PageExportAgainstServer, FailuresWriteNothingAndSaySo)
     ASSERT_TRUE(Open("SPRAV"));
     fs::remove_all(Cache() / "report.htm");
     server.reset();
-    const int index = form.PageModel().IndexOf(S.FormCaptionByName("SPRAV"));
+    const int index = pages.IndexOf(S.FormCaptionByName("SPRAV"));
     ASSERT_GE(index, 0);
-    form.PageModel().Fill(index, PageContent::List, {}, {}, "text", "");
+    pages.Fill(index, PageContent::List, {}, {}, "text", "");
     dialogs.clear();
     test::Named<QToolButton>(form, "ExplorerButton")->click();
     const auto shown = Shown();
@@ -322,9 +324,9 @@ TEST_F(PageExportAgainstServer, FailuresWriteNothingAndSaySo)
 
     // A report with workbook blocks fills the workbooks (here one that is
     // missing, which is said) and writes no document, whichever button.
-    form.PageModel().Fill(index, PageContent::List, {}, {}, "text",
-                          "DDE EXCEL BEGIN " + (work.path() / "none.xlsx").string() +
-                              "\r\n1, 1, 5\r\nDDE EXCEL END\r\n");
+    pages.Fill(index, PageContent::List, {}, {}, "text",
+               "DDE EXCEL BEGIN " + (work.path() / "none.xlsx").string() +
+                   "\r\n1, 1, 5\r\nDDE EXCEL END\r\n");
     for (QToolButton *button :
          {test::Named<QToolButton>(form, "Notepad"), test::Named<QToolButton>(form, "ExcelButton"),
           test::Named<QToolButton>(form, "ExplorerButton")}) {
@@ -345,8 +347,8 @@ TEST_F(PageExportAgainstServer, FailuresWriteNothingAndSaySo)
 
 TEST_F(PageExportAgainstServer, TheJournalIsATableOfItsGrid)
 {
-    form.Pages().Activate(test::Named<TPageControl>(form, "PageControl1")->widget(0));
-    ASSERT_TRUE(form.Pages().JournalPageActive());
+    pages.SetCurrent(kJournalPage);
+    ASSERT_TRUE(pages.JournalActive());
     test::Named<QToolButton>(form, "ExplorerButton")->click();
     const std::string doc = Document("journal.htm");
     EXPECT_NE(doc.find("<table border=1><tr><td>Дата</td><td>Сумма</td>"), std::string::npos)
@@ -387,13 +389,13 @@ TEST_F(PageExportAgainstServer, SavingAList)
     chosen.path = (work.path() / "dolg.txt").string();
     test::Named<QToolButton>(form, "SpeedButton10")->click();
     std::string shown;
-    const QListWidget *list = FindListBox(page);
+    const TMyListBox *list = page->Parts().List;
     for (int i = 0; i < list->count(); ++i)
-        shown += list->item(i)->text().toStdString() + "\r\n";
+        shown += list->LineText(i).toStdString() + "\r\n";
     EXPECT_EQ(Iconv("CP866", work.path() / "dolg.txt"), shown);
 
     // The journal has no list.
-    form.Pages().Activate(test::Named<TPageControl>(form, "PageControl1")->widget(0));
+    pages.SetCurrent(kJournalPage);
     dialogs.clear();
     chosen.path = (work.path() / "journal.txt").string();
     test::Named<QToolButton>(form, "SpeedButton10")->click();
@@ -401,7 +403,7 @@ TEST_F(PageExportAgainstServer, SavingAList)
     EXPECT_FALSE(fs::exists(work.path() / "journal.txt"));
 
     // A filter the dialog does not name writes nothing, and says so.
-    form.Pages().Activate(page);
+    pages.SetCurrent(page->Index());
     dialogs.clear();
     chosen.filter = 0;
     chosen.path = (work.path() / "none.txt").string();
@@ -425,7 +427,7 @@ TEST_F(PageExportAgainstServer, PrintingAPageOrTheJournal)
 {
     TMyTabSheet *page = Open("KURS");
     ASSERT_TRUE(page);
-    QListWidget *list = FindListBox(page);
+    TMyListBox *list = page->Parts().List;
     // The preview window (and its printer) is made by the first "Печать".
     EXPECT_EQ(preview.IfMade(), nullptr);
     test::Named<QToolButton>(form, "SpeedButton3")->click();
@@ -439,19 +441,19 @@ TEST_F(PageExportAgainstServer, PrintingAPageOrTheJournal)
     // Two selected lines print alone; one selected line prints them all.
     list->setSelectionMode(QAbstractItemView::MultiSelection);
     list->clearSelection();
-    list->item(1)->setSelected(true);
-    list->item(3)->setSelected(true);
+    list->selectionModel()->select(list->model()->index(1, 0), QItemSelectionModel::Select);
+    list->selectionModel()->select(list->model()->index(3, 0), QItemSelectionModel::Select);
     commands[Command::N16]->trigger();
     ASSERT_EQ(job.Strings().size(), 2u);
-    EXPECT_EQ(job.Strings()[1], QStringToWin(list->item(3)->text()));
+    EXPECT_EQ(job.Strings()[1], QStringToWin(list->LineText(3)));
     list->clearSelection();
-    list->item(1)->setSelected(true);
+    list->selectionModel()->select(list->model()->index(1, 0), QItemSelectionModel::Select);
     test::Named<QToolButton>(form, "SpeedButton3")->click();
     EXPECT_EQ(static_cast<int>(job.Strings().size()), list->count());
 
     // A text page (the tree asked for as text) prints its text.
-    form.Dispatcher().SendAndProcess("T", 'T', "TabSheet", nullptr);
-    const FormPage *text = form.PageModel().Current();
+    dispatcher.SendAndProcess("T", 'T', "TabSheet");
+    const FormPage *text = pages.Current();
     ASSERT_TRUE(text);
     ASSERT_EQ(text->Content, PageContent::Text);
     ASSERT_FALSE(text->Lines.empty());
@@ -459,7 +461,7 @@ TEST_F(PageExportAgainstServer, PrintingAPageOrTheJournal)
     EXPECT_EQ(job.Title(), ":" + text->Caption);
     EXPECT_EQ(job.Strings().size(), text->Lines.size());
 
-    form.Pages().Activate(test::Named<TPageControl>(form, "PageControl1")->widget(0));
+    pages.SetCurrent(kJournalPage);
     test::Named<QToolButton>(form, "SpeedButton3")->click();
     EXPECT_EQ(preview.Get().StringGridPrintJob1().Title(), ":" + JournalPageCaption());
     // The grid job reads the journal's view: its headings, then its rows;
@@ -479,14 +481,14 @@ TEST_F(PageExportAgainstServer, PrintingAPageOrTheJournal)
 TEST_F(PageExportAgainstServer, TheMarkupOfShownLines)
 {
     ReportMarkup markup(S);
-    form.Dispatcher().SetReportMarkup(&markup);
+    dispatcher.SetReportMarkup(&markup);
     dialogs.clear();
     TMyTabSheet *page = Open("RAZMETKA");
     ASSERT_TRUE(page);
     std::vector<std::string> lines;
-    const QListWidget *list = FindListBox(page);
+    const TMyListBox *list = page->Parts().List;
     for (int i = 0; i < list->count(); ++i)
-        lines.push_back(list->item(i)->text().toStdString());
+        lines.push_back(list->LineText(i).toStdString());
     const auto has = [&](const std::string &line) {
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     };

@@ -94,7 +94,7 @@ TEST_F(SidePreview, TheClickedLinesDirectoryIsListedInThePanel)
     PreviewBrowser *browser = Browser(page);
     EXPECT_TRUE(browser->toPlainText().contains(QStringLiteral("a.txt")));
     EXPECT_TRUE(browser->toPlainText().contains(QStringLiteral("sub/")));
-    EXPECT_EQ(WinToUtf8(HintOf(browser)), WinToUtf8(dir));
+    EXPECT_EQ(WinToUtf8(browser->Home()), WinToUtf8(dir));
     EXPECT_EQ(ToolButton(page, 1)->toolTip(), WinToQString("Copy to clipboard " + dir));
 
     // The list's own links lead on; the home button comes back.

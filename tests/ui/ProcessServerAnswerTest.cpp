@@ -1,3 +1,4 @@
+#include "MainWindowParts.h"
 #include "NamedControls.h"
 #include "core/CodePages.h"
 #include "core/ExeDir.h"
@@ -5,11 +6,12 @@
 #include "core/Win1251.h"
 #include "journal/ui/JournalWindows.h"
 #include "link/RequestText.h"
-#include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/TForm1.h"
 #include "mainwindow/ui/TMyTabSheet.h"
+#include "pages/AnswerDispatcher.h"
 #include "pages/OpenPages.h"
+#include "pages/PageQuestions.h"
 #include "platform/ProfileFile.h"
 #include "support/FakeLink.h"
 #include "support/ScriptedDialogs.h"
@@ -26,6 +28,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextEdit>
@@ -61,19 +64,19 @@ protected:
             FindPageByCaption(test::Named<TPageControl>(form, "PageControl1"), caption));
     }
     void ProcessServerAnswer(const std::string &Cmd, const std::string &Answer, char Letter,
-                             const std::string &Context, QObject *Sender)
+                             const std::string &Context, Asker Who)
     {
-        form.Dispatcher().ProcessServerAnswer(Cmd, Answer, Letter, Context, Sender);
+        dispatcher.ProcessServerAnswer(Cmd, Answer, Letter, Context, Who);
     }
     static TMyListBox *List(QWidget *page)
     {
         return FindControlByClassAndName<TMyListBox>(page, "MyListBox");
     }
-    static std::vector<std::string> Lines(QListWidget *list)
+    static std::vector<std::string> Lines(const TMyListBox *list)
     {
         std::vector<std::string> out;
         for (int i = 0; list && i < list->count(); ++i)
-            out.push_back(QStringToWin(list->item(i)->text()));
+            out.push_back(QStringToWin(list->LineText(i)));
         return out;
     }
 
@@ -91,7 +94,10 @@ protected:
                         }};
     std::vector<test::FakeLink::Sent> &sent = link.sent;
     CommandActions commands;
-    TForm1 form{S, link, commands};
+    test::MainWindowParts main{S, link, commands};
+    TForm1 &form = main.form;
+    AnswerDispatcher &dispatcher = main.dispatcher;
+    OpenPages &pages = main.pageModel;
 };
 
 } // namespace
@@ -101,20 +107,21 @@ TEST_F(Dispatcher, AFormOpensOnItsPageWithCommandsColoursAndFollowUps)
     answers["R OTHER"] = "other line";
     const std::string answer = "N:F5:R DETAIL\r\n<FONT COLOR=#FF0000>total\r\nN:AUTO:A NOTE\r\n"
                                "N:ENTER:R X\r\nsecond\r\nN:AUTO:R OTHER\r\n";
-    ProcessServerAnswer(Cmd("R BAL"), answer, 'R', "TabSheet", nullptr);
+    ProcessServerAnswer(Cmd("R BAL"), answer, 'R', "TabSheet", Asker::Program);
 
     TMyTabSheet *page = Page("Баланс"_w);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->FormName(), "BAL");
     EXPECT_EQ(page->Request(), "·R BAL"_w);
-    EXPECT_EQ(HintOf(page), "·R BAL"_w);
+    EXPECT_EQ(page->Hint(), "·R BAL"_w);
     EXPECT_EQ(page->PageStamp(), "ST1");
     EXPECT_EQ(page->ImageIndex(), 3);
     EXPECT_FALSE(
         test::Named<TPageControl>(form, "PageControl1")->tabIcon(page->PageIndex()).isNull());
     TMyListBox *list = List(page);
     EXPECT_EQ(Lines(list), (std::vector<std::string>{"<FONT COLOR=#FF0000>total", "second"}));
-    EXPECT_EQ(list->item(0)->foreground().color(), QColor(255, 0, 0));
+    EXPECT_EQ(list->model()->index(0, 0).data(Qt::ForegroundRole).value<QColor>(),
+              QColor(255, 0, 0));
     EXPECT_EQ(list->Commands().at(0, 5), "R DETAIL");
     EXPECT_EQ(list->Commands().at(1, 0), "1");
     EXPECT_EQ(list->Commands().at(1, 13), "R X");
@@ -132,13 +139,11 @@ TEST_F(Dispatcher, AFormOpensOnItsPageWithCommandsColoursAndFollowUps)
     EXPECT_TRUE(dialogs.shown().empty());
 
     // A sender brings the page to the front without starting a page refresh.
-    int refreshes = 0;
-    QObject::connect(&form.Pages(), &FormPages::RefreshOfPageAsked,
-                     [&](QObject *, QWidget *) { ++refreshes; });
-    QPushButton sender;
-    ProcessServerAnswer(Cmd("R BAL"), "again", 'r', "TabSheet", &sender);
+    const std::size_t before = sent.size();
+    ProcessServerAnswer(Cmd("R BAL"), "again", 'r', "TabSheet", Asker::User);
     EXPECT_EQ(test::Named<TPageControl>(form, "PageControl1")->currentWidget(), page);
-    EXPECT_EQ(refreshes, 0);
+    const std::size_t refreshes = sent.size() - before;
+    EXPECT_EQ(refreshes, 0u);
     EXPECT_EQ(Lines(list), std::vector<std::string>{"again"});
     EXPECT_EQ(list->Commands().allocatedRows(), 1); // the old table is gone
 }
@@ -153,19 +158,19 @@ TEST_F(Dispatcher, LongLinesScrollInsteadOfBeingCut)
     const std::string answer = "<B>" + wide + "</B>\r\nN:F5:R DETAIL\r\nshort\r\nN:F6:R X\r\n";
     form.resize(800, 600);
     form.show();
-    ProcessServerAnswer(Cmd("R BAL"), answer, 'R', "TabSheet", &form);
+    ProcessServerAnswer(Cmd("R BAL"), answer, 'R', "TabSheet", Asker::User);
     TMyListBox *list = List(Page("Баланс"_w));
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->count(), 2);
     QApplication::processEvents();
     const auto fits = [list](int row) {
-        QListWidgetItem *item = list->item(row);
-        return list->visualItemRect(item).width() >=
-               list->fontMetrics().horizontalAdvance(item->text());
+        const QModelIndex item = list->model()->index(row, 0);
+        return list->visualRect(item).width() >=
+               list->fontMetrics().horizontalAdvance(list->LineText(row));
     };
     EXPECT_TRUE(fits(0));
     EXPECT_GT(list->horizontalScrollBar()->maximum(), 0);
-    const int rowHeight = list->visualItemRect(list->item(1)).height();
+    const int rowHeight = list->visualRect(list->model()->index(1, 0)).height();
     const auto plainHeight = [list] {
         QListWidget plain;
         plain.setFont(list->font());
@@ -182,19 +187,19 @@ TEST_F(Dispatcher, LongLinesScrollInsteadOfBeingCut)
     list->setFont(larger);
     QApplication::processEvents();
     EXPECT_TRUE(fits(0));
-    EXPECT_GT(list->visualItemRect(list->item(1)).height(), rowHeight);
-    EXPECT_EQ(list->visualItemRect(list->item(1)).height(), plainHeight());
+    EXPECT_GT(list->visualRect(list->model()->index(1, 0)).height(), rowHeight);
+    EXPECT_EQ(list->visualRect(list->model()->index(1, 0)).height(), plainHeight());
 }
 
 TEST_F(Dispatcher, EmptyAnswersAndServerErrors)
 {
-    ProcessServerAnswer(Cmd("R BAL"), "x", 'R', "TabSheet", nullptr);
+    ProcessServerAnswer(Cmd("R BAL"), "x", 'R', "TabSheet", Asker::Program);
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(dialogs.shown()[0].text, "Ошибка!\r\nОтвет сервера пуст!"_w);
     EXPECT_EQ(Page("Баланс"_w), nullptr);
 
     S.LoggedIn = false;
-    ProcessServerAnswer(Cmd("R BAL"), "E-25: вне года"_w, 'R', "TabSheet", nullptr);
+    ProcessServerAnswer(Cmd("R BAL"), "E-25: вне года"_w, 'R', "TabSheet", Asker::Program);
     const auto lines = Lines(List(Page("Баланс"_w)));
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0], "следующая команда породила ошибку ·R BAL"_w);
@@ -203,28 +208,29 @@ TEST_F(Dispatcher, EmptyAnswersAndServerErrors)
     // The user list is not framed: only the own user, marked.
     std::vector<std::string> names;
     std::vector<bool> marks;
-    QObject::connect(&form.Dispatcher(), &AnswerDispatcher::UsersListArrived,
+    QObject::connect(&dispatcher, &AnswerDispatcher::UsersListArrived,
                      [&](const auto &n, const auto &m) {
                          names = n;
                          marks = m;
                      });
     S.UserName = "IVAN";
-    ProcessServerAnswer(Cmd("U"), "E-04", 'U', "U:", nullptr);
+    ProcessServerAnswer(Cmd("U"), "E-04", 'U', "U:", Asker::Program);
     EXPECT_EQ(names, std::vector<std::string>{"IVAN"});
     EXPECT_EQ(marks, std::vector<bool>{true});
     // The marks say what the journal's operator filter shows: without one
     // yet, every operator ("ALL").
-    ProcessServerAnswer(Cmd("U"), "H\r\nPETR\r\nIVAN\r\nivan\r\n\r\nX", 'U', "U:", nullptr);
+    ProcessServerAnswer(Cmd("U"), "H\r\nPETR\r\nIVAN\r\nivan\r\n\r\nX", 'U', "U:", Asker::Program);
     EXPECT_EQ(marks, (std::vector<bool>{true, true, true}));
     EXPECT_EQ(S.OperatorFilter, "ALL");
     S.OperatorFilter = "USER=IVAN";
-    ProcessServerAnswer(Cmd("U"), "H\r\nPETR\r\nIVAN\r\nivan\r\n\r\nX", 'U', "U:", nullptr);
+    ProcessServerAnswer(Cmd("U"), "H\r\nPETR\r\nIVAN\r\nivan\r\n\r\nX", 'U', "U:", Asker::Program);
     EXPECT_EQ(marks, (std::vector<bool>{false, true, false}));
 }
 
 TEST_F(Dispatcher, ALinkFailureKeepsWhatIsShownAndMarksThePageStale)
 {
-    ProcessServerAnswer(Cmd("R BAL"), "report line 1\r\nreport line 2", 'R', "TabSheet", nullptr);
+    ProcessServerAnswer(Cmd("R BAL"), "report line 1\r\nreport line 2", 'R', "TabSheet",
+                        Asker::Program);
     TMyTabSheet *page = Page("Баланс"_w);
     ASSERT_NE(page, nullptr);
     ASSERT_EQ(page->ImageIndex(), 3);
@@ -235,7 +241,7 @@ TEST_F(Dispatcher, ALinkFailureKeepsWhatIsShownAndMarksThePageStale)
     // Asked again (a stale page) while the server is gone: the report stays,
     // the tab shows it is not current, the failure is told.
     page->SetPageStamp("0");
-    form.Dispatcher().RefreshFormSheet(nullptr, page);
+    dispatcher.RefreshFormSheet(page->Index());
     EXPECT_EQ(Lines(List(page)), (std::vector<std::string>{"report line 1", "report line 2"}));
     EXPECT_EQ(page->ImageIndex(), 0);
     EXPECT_NE(page->PageStamp(), S.DataStamp);
@@ -250,24 +256,23 @@ TEST_F(Dispatcher, ALinkFailureKeepsWhatIsShownAndMarksThePageStale)
     dialogs.clear();
     page->SetPageStamp("ST1");
     page->SetImageIndex(3);
-    QPushButton sender;
-    form.Dispatcher().ProcessServerAnswer(Cmd("R BAL"), failure, 'R', "TabSheet", &sender,
-                                          LinkOutcome::NoReply);
+    dispatcher.ProcessServerAnswer(Cmd("R BAL"), failure, 'R', "TabSheet", Asker::User,
+                                   LinkOutcome::NoReply);
     EXPECT_EQ(Lines(List(page)).size(), 2u);
     EXPECT_EQ(page->ImageIndex(), 0);
-    form.Dispatcher().ProcessServerAnswer(Cmd("R OTHER"), failure, 'R', "TabSheet", &sender,
-                                          LinkOutcome::NoReply);
+    dispatcher.ProcessServerAnswer(Cmd("R OTHER"), failure, 'R', "TabSheet", Asker::User,
+                                   LinkOutcome::NoReply);
     EXPECT_EQ(Page("Другая"_w), nullptr);
     EXPECT_EQ(dialogs.shown().size(), 2u);
 
     // Text pages and the journal keep what they show as well.
     std::vector<std::string> journals;
-    QObject::connect(&form.Dispatcher(), &AnswerDispatcher::JournalArrived,
+    QObject::connect(&dispatcher, &AnswerDispatcher::JournalArrived,
                      [&](const std::string &a) { journals.push_back(a); });
-    form.Dispatcher().ProcessServerAnswer(Cmd("J O"), failure, 'J', "J", nullptr,
-                                          LinkOutcome::ConnectionClosed);
-    form.Dispatcher().ProcessServerAnswer(Cmd("Q 1"), failure, 'Q', "Q", nullptr,
-                                          LinkOutcome::ConnectionClosed);
+    dispatcher.ProcessServerAnswer(Cmd("J O"), failure, 'J', "J", Asker::Program,
+                                   LinkOutcome::ConnectionClosed);
+    dispatcher.ProcessServerAnswer(Cmd("Q 1"), failure, 'Q', "Q", Asker::Program,
+                                   LinkOutcome::ConnectionClosed);
     EXPECT_TRUE(journals.empty());
     EXPECT_EQ(Page("Запрос еще не обрабатывается"_w), nullptr);
 }
@@ -277,7 +282,7 @@ TEST_F(Dispatcher, AFollowUpThatFailsOnTheLinkEndsTheRest)
     answers["R ONE"] = "E-00: Can not get a reply from server.";
     failures["R ONE"] = LinkOutcome::NoReply;
     ProcessServerAnswer(Cmd("R BAL"), "N:AUTO:R ONE\r\nN:AUTO:R TWO\r\nline", 'R', "TabSheet",
-                        nullptr);
+                        Asker::Program);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].request, "R ONE");
     EXPECT_EQ(dialogs.shown().size(), 1u);
@@ -287,12 +292,12 @@ TEST_F(Dispatcher, AFollowUpThatFailsOnTheLinkEndsTheRest)
 TEST_F(Dispatcher, FollowUpsThatAskForThemselvesStop)
 {
     answers["R BAL"] = "N:AUTO:R BAL\r\nline";
-    ProcessServerAnswer(Cmd("R BAL"), answers["R BAL"], 'R', "TabSheet", nullptr);
+    ProcessServerAnswer(Cmd("R BAL"), answers["R BAL"], 'R', "TabSheet", Asker::Program);
     EXPECT_EQ(static_cast<int>(sent.size()), kMaxFollowUpDepth);
     EXPECT_EQ(Lines(List(Page("Баланс"_w))), std::vector<std::string>{"line"});
 
     // A short AUTO line is a plain command, never a crash.
-    ProcessServerAnswer(Cmd("R BAL"), "N:AUTO:\r\nN:AUTO:#\r\nx", 'R', "TabSheet", nullptr);
+    ProcessServerAnswer(Cmd("R BAL"), "N:AUTO:\r\nN:AUTO:#\r\nx", 'R', "TabSheet", Asker::Program);
     EXPECT_EQ(List(Page("Баланс"_w))->Commands().at(0, 13), "#");
 }
 
@@ -313,44 +318,43 @@ TEST_F(Dispatcher, FollowUpsAreBoundedPerAnswerAndInAll)
     std::string wide = "line\r\n";
     for (int i = 0; i < 20; ++i)
         wide += "N:AUTO:R F" + std::to_string(i) + "\r\n";
-    ProcessServerAnswer(Cmd("R BAL"), wide, 'R', "TabSheet", nullptr);
+    ProcessServerAnswer(Cmd("R BAL"), wide, 'R', "TabSheet", Asker::Program);
     EXPECT_EQ(static_cast<int>(sent.size()), kMaxFollowUpsInAll);
 
     // A form whose follow-ups ask for nothing more: one answer's share.
     sent.clear();
     link.respond = [](const LinkRequest &) -> test::FakeReply { return std::string("line"); };
-    ProcessServerAnswer(Cmd("R BAL"), wide, 'R', "TabSheet", nullptr);
+    ProcessServerAnswer(Cmd("R BAL"), wide, 'R', "TabSheet", Asker::Program);
     EXPECT_EQ(static_cast<int>(sent.size()), kMaxFollowUpsPerAnswer);
     EXPECT_EQ(sent.back().request, "R F" + std::to_string(kMaxFollowUpsPerAnswer - 1));
 }
 
 TEST_F(Dispatcher, CloseOrdersHideTheirPages)
 {
-    ProcessServerAnswer(Cmd("R OTHER"), "other", 'R', "TabSheet", nullptr);
-    QPushButton sender;
-    ProcessServerAnswer(Cmd("R BAL"), "bal", 'R', "TabSheet", &sender);
+    ProcessServerAnswer(Cmd("R OTHER"), "other", 'R', "TabSheet", Asker::Program);
+    ProcessServerAnswer(Cmd("R BAL"), "bal", 'R', "TabSheet", Asker::User);
     TMyTabSheet *bal = Page("Баланс"_w);
     ASSERT_EQ(test::Named<TPageControl>(form, "PageControl1")->currentWidget(), bal);
 
     // Closing another page by caption, then closing itself.
     ProcessServerAnswer(Cmd("R BAL"), "a\r\nN:AUTO:#C:Другая\r\nb\r\nN:AUTO:#C:#close\r\nc"_w, 'R',
-                        "TabSheet", &sender);
+                        "TabSheet", Asker::User);
     EXPECT_FALSE(Page("Другая"_w)->TabVisible());
     EXPECT_FALSE(bal->TabVisible());
     EXPECT_EQ(bal->Request(), "·R BAL·"_w);
     EXPECT_EQ(test::Named<TPageControl>(form, "PageControl1")->currentIndex(), 0);
-    EXPECT_TRUE(test::Named<QTimer>(form, "BceButtonClickTimer")->isActive());
+    EXPECT_TRUE(test::Named<QTimer>(main.dispatcher, "BceButtonClickTimer")->isActive());
 
     // Reopening shows the hidden page again.
-    ProcessServerAnswer(Cmd("R BAL"), "back", 'R', "TabSheet", nullptr);
+    ProcessServerAnswer(Cmd("R BAL"), "back", 'R', "TabSheet", Asker::Program);
     EXPECT_TRUE(bal->TabVisible());
     EXPECT_EQ(Page("Баланс"_w), bal);
 }
 
 TEST_F(Dispatcher, PopupWindowsCascadeAndStayPositive)
 {
-    ProcessServerAnswer(Cmd("F A"), "first\r\nanswer", 'F', "One", nullptr);
-    ProcessServerAnswer(Cmd("F B"), "second", 'F', "Two", nullptr);
+    ProcessServerAnswer(Cmd("F A"), "first\r\nanswer", 'F', "One", Asker::Program);
+    ProcessServerAnswer(Cmd("F B"), "second", 'F', "Two", Asker::Program);
     auto popups = [&] {
         std::vector<QWidget *> out;
         for (QWidget *w : form.findChildren<QWidget *>("PopupAnswer", Qt::FindDirectChildrenOnly))
@@ -361,7 +365,7 @@ TEST_F(Dispatcher, PopupWindowsCascadeAndStayPositive)
     const QRect one = popups()[0]->geometry();
     const QRect two = popups()[1]->geometry();
     EXPECT_EQ(two.topLeft() - one.topLeft(), QPoint(20, 20));
-    ProcessServerAnswer(Cmd("F A"), "replaced", 'F', "One", nullptr);
+    ProcessServerAnswer(Cmd("F A"), "replaced", 'F', "One", Asker::Program);
     EXPECT_EQ(popups().size(), 2u);
     EXPECT_EQ(popups()[0]->findChild<QTextEdit *>()->toPlainText(), "replaced");
 
@@ -369,14 +373,14 @@ TEST_F(Dispatcher, PopupWindowsCascadeAndStayPositive)
     // comes again, and the next new one cascades from where it is now.
     popups()[1]->move(popups()[1]->pos() + QPoint(100, 40));
     const QRect moved = popups()[1]->geometry();
-    ProcessServerAnswer(Cmd("F B"), "second again", 'F', "Two", nullptr);
+    ProcessServerAnswer(Cmd("F B"), "second again", 'F', "Two", Asker::Program);
     EXPECT_EQ(popups()[1]->geometry().topLeft(), moved.topLeft());
-    ProcessServerAnswer(Cmd("F C"), "third", 'F', "Three", nullptr);
+    ProcessServerAnswer(Cmd("F C"), "third", 'F', "Three", Asker::Program);
     ASSERT_EQ(popups().size(), 3u);
     EXPECT_EQ(popups()[2]->geometry().topLeft() - moved.topLeft(), QPoint(20, 20));
 
     for (int i = 0; i < 40; ++i)
-        ProcessServerAnswer(Cmd("F X"), "x\r\ny", 'F', "W" + std::to_string(i), nullptr);
+        ProcessServerAnswer(Cmd("F X"), "x\r\ny", 'F', "W" + std::to_string(i), Asker::Program);
     for (QWidget *w : popups())
         EXPECT_GT(w->height(), 50);
 }
@@ -384,30 +388,30 @@ TEST_F(Dispatcher, PopupWindowsCascadeAndStayPositive)
 TEST_F(Dispatcher, TextPagesCommandLinesAndJournalAnswers)
 {
     // The journal counts the rows it loaded.
-    JournalWindows journal(S, link, commands, form.Pages(), form.Dispatcher());
-    ProcessServerAnswer(Cmd("B 1"), "one\r\ntwo", 'B', "B", nullptr);
+    JournalWindows journal(S, link, commands, dispatcher);
+    ProcessServerAnswer(Cmd("B 1"), "one\r\ntwo", 'B', "B", Asker::Program);
     TMyTabSheet *cmd = Page("Командная строка"_w);
     ASSERT_NE(cmd, nullptr);
     EXPECT_EQ(cmd->FormName(), "temp~~~");
     EXPECT_EQ(Lines(List(cmd)), (std::vector<std::string>{"one", "two"}));
     EXPECT_EQ(test::Named<TPageControl>(form, "PageControl1")->currentWidget(), cmd);
 
-    ProcessServerAnswer(Cmd("Q 1"), "what", 'Q', "Q", nullptr);
+    ProcessServerAnswer(Cmd("Q 1"), "what", 'Q', "Q", Asker::Program);
     TMyTabSheet *other = Page("Запрос еще не обрабатывается"_w);
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(other->Request(), "");
     EXPECT_EQ(FindControlByClass<QTextEdit>(other)->toPlainText(), "what");
 
     // O while a form page is active sends nothing; D without "удалено" is an error.
-    ProcessServerAnswer(Cmd("O 1"), "done", 'O', "J", nullptr);
+    ProcessServerAnswer(Cmd("O 1"), "done", 'O', "J", Asker::Program);
     EXPECT_TRUE(sent.empty());
-    ProcessServerAnswer(Cmd("D 1"), "not deleted", 'D', "J", nullptr);
+    ProcessServerAnswer(Cmd("D 1"), "not deleted", 'D', "J", Asker::Program);
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(dialogs.shown()[0].text, "Ошибка!\r\nnot deleted"_w);
 
     // On the journal page "удалено" reloads the journal.
     std::string loaded;
-    QObject::connect(&form.Dispatcher(), &AnswerDispatcher::JournalArrived,
+    QObject::connect(&dispatcher, &AnswerDispatcher::JournalArrived,
                      [&](const std::string &a) { loaded = a; });
     answers["J O MC=0,0 0,0 "] = "journal text";
     test::ClickTab(test::Named<TPageControl>(form, "PageControl1"),
@@ -416,7 +420,7 @@ TEST_F(Dispatcher, TextPagesCommandLinesAndJournalAnswers)
     EXPECT_EQ(loaded, "journal text");
     sent.clear();
     loaded.clear();
-    ProcessServerAnswer(Cmd("D 1"), "удалено"_w, 'D', "J", nullptr);
+    ProcessServerAnswer(Cmd("D 1"), "удалено"_w, 'D', "J", Asker::Program);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].kind, 'D');
     EXPECT_EQ(loaded, "journal text");
@@ -425,15 +429,15 @@ TEST_F(Dispatcher, TextPagesCommandLinesAndJournalAnswers)
 
 TEST_F(Dispatcher, EveryJournalReloadKeepsTheFilterInForce)
 {
+    JournalWindows journal{S, link, commands, dispatcher}; // the journal's reloads
     // A filtered journal stays filtered when an operation command reloads
     // it, as when its page is refreshed.
     S.OperatorFilter = "ALL";
     S.JournalFilter = " PATH="_w + "·"_w + "Касса"_w + "·"_w;
     const std::string query = "J O MC=0,0 0,0 ALL" + S.JournalFilter;
     ASSERT_EQ(test::Named<TPageControl>(form, "PageControl1")->currentIndex(), 0);
-    form.Dispatcher().RefreshFormSheet(
-        nullptr, test::Named<QWidget>(form, "TabSheet0")); // the journal page's refresh
-    ProcessServerAnswer(Cmd("O 1"), "registered", 'O', "J", nullptr);
+    dispatcher.RefreshFormSheet(kJournalPage); // the journal page's refresh
+    ProcessServerAnswer(Cmd("O 1"), "registered", 'O', "J", Asker::Program);
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0].request, query);
     EXPECT_EQ(sent[1].request, query);
@@ -445,14 +449,14 @@ TEST_F(Dispatcher, AnAccountAnswerOfAFailedLinkIsNoSuccess)
     // The failure text holds no "E-": only the outcome tells it from the
     // server's confirmation.
     const std::string failure = "Error#7 Соединение по TCP/IP не доступно."_w;
-    form.Dispatcher().ProcessServerAnswer(Cmd("A 41"), failure, 'A', "_", nullptr,
-                                          LinkOutcome::NoConnection);
+    dispatcher.ProcessServerAnswer(Cmd("A 41"), failure, 'A', "_", Asker::Program,
+                                   LinkOutcome::NoConnection);
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(dialogs.shown()[0].kind, BoxKind::Error);
     EXPECT_NE(dialogs.shown()[0].text.find(failure), std::string::npos);
 
     dialogs.clear();
-    ProcessServerAnswer(Cmd("A 41"), "Ok. субсчет 41.1 создан."_w, 'A', "_", nullptr);
+    ProcessServerAnswer(Cmd("A 41"), "Ok. субсчет 41.1 создан."_w, 'A', "_", Asker::Program);
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(dialogs.shown()[0].kind, BoxKind::Information);
     EXPECT_EQ(S.AccountToSelect, "41.1");
@@ -461,14 +465,14 @@ TEST_F(Dispatcher, AnAccountAnswerOfAFailedLinkIsNoSuccess)
 TEST_F(Dispatcher, StalePagesAreRequestedAgainAndConditionalFormsStayStale)
 {
     const std::string conditional = "Фо"_w + "p" + "ма ве"_w + "p" + "на условно"_w;
-    ProcessServerAnswer(Cmd("R BAL"), "x\r\n" + conditional, 'R', "TabSheet", nullptr);
+    ProcessServerAnswer(Cmd("R BAL"), "x\r\n" + conditional, 'R', "TabSheet", Asker::Program);
     TMyTabSheet *page = Page("Баланс"_w);
     EXPECT_EQ(page->PageStamp(), "");
     EXPECT_EQ(page->ImageIndex(), 5);
-    EXPECT_TRUE(test::Named<QTimer>(form, "BceButtonClickTimer")->isActive());
+    EXPECT_TRUE(test::Named<QTimer>(main.dispatcher, "BceButtonClickTimer")->isActive());
 
     answers["·R BAL"_w] = "fresh";
-    form.Dispatcher().RefreshFormSheet(nullptr, page);
+    dispatcher.RefreshFormSheet(page->Index());
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].request, "·R BAL"_w);
     EXPECT_EQ(sent[0].kind, 'R');
@@ -478,7 +482,7 @@ TEST_F(Dispatcher, StalePagesAreRequestedAgainAndConditionalFormsStayStale)
     EXPECT_EQ(page->PageStamp(), "ST1");
     EXPECT_EQ(page->ImageIndex(), 3);
 
-    form.Dispatcher().RefreshFormSheet(nullptr, page); // current: not requested again
+    dispatcher.RefreshFormSheet(page->Index()); // current: not requested again
     EXPECT_EQ(sent.size(), 1u);
 }
 
@@ -487,17 +491,16 @@ TEST_F(Dispatcher, SearchFieldMarksAtMostAHundredLines)
     std::string answer;
     for (int i = 0; i < 200; ++i)
         answer += (i % 4 ? "match " : "other ") + std::to_string(i) + "\r\n";
-    QPushButton sender;
-    ProcessServerAnswer(Cmd("R BAL"), answer, 'R', "TabSheet", &sender);
+    ProcessServerAnswer(Cmd("R BAL"), answer, 'R', "TabSheet", Asker::User);
     TMyTabSheet *page = Page("Баланс"_w);
     auto *search = page->findChild<QLineEdit *>("SearchEdit");
     ASSERT_NE(search, nullptr);
     search->setText(" MATCH ");
-    EXPECT_EQ(List(page)->selectedItems().size(), 100);
+    EXPECT_EQ(List(page)->SelectedRows().size(), 100u);
     EXPECT_EQ(QStringToWin(page->findChild<QLabel *>("SearchEditLabel")->text()),
               "Найдено: 100  "_w);
     search->setText("");
-    EXPECT_TRUE(List(page)->selectedItems().empty());
+    EXPECT_TRUE(List(page)->SelectedRows().empty());
 }
 
 TEST_F(Dispatcher, FormListsTakeTheFormFontAndIgnoreTypedLetters)
@@ -507,7 +510,7 @@ TEST_F(Dispatcher, FormListsTakeTheFormFontAndIgnoreTypedLetters)
     ini.WriteString("BAL", "FontName", "DejaVu Sans Mono");
     ini.WriteInteger("BAL", "FontSize", 14);
     ini.WriteInteger("BAL", "ScreenWidth", 0);
-    ProcessServerAnswer(Cmd("R BAL"), "apple\r\nbanana\r\ncherry", 'R', "TabSheet", nullptr);
+    ProcessServerAnswer(Cmd("R BAL"), "apple\r\nbanana\r\ncherry", 'R', "TabSheet", Asker::Program);
     TMyListBox *list = List(Page("Баланс"_w));
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(S.FormFont.Name, "DejaVu Sans Mono");
@@ -523,7 +526,7 @@ TEST_F(Dispatcher, FormListsTakeTheFormFontAndIgnoreTypedLetters)
 
 TEST_F(Dispatcher, FormListsDrawSelectedLinesWhiteAndEndEditingOnEntry)
 {
-    ProcessServerAnswer(Cmd("R BAL"), "a\r\nb", 'R', "TabSheet", nullptr);
+    ProcessServerAnswer(Cmd("R BAL"), "a\r\nb", 'R', "TabSheet", Asker::Program);
     TMyListBox *list = List(Page("Баланс"_w));
     EXPECT_EQ(list->palette().color(QPalette::HighlightedText), QColor(Qt::white));
     S.EditorEntered = true;
@@ -534,32 +537,29 @@ TEST_F(Dispatcher, FormListsDrawSelectedLinesWhiteAndEndEditingOnEntry)
 
 TEST_F(Dispatcher, RefreshSendsQuestionAnswersOrTheClientFormText)
 {
-    ProcessServerAnswer(Cmd("R BAL"), "line", 'R', "TabSheet", nullptr);
+    ProcessServerAnswer(Cmd("R BAL"), "line", 'R', "TabSheet", Asker::Program);
     TMyTabSheet *page = Page("Баланс"_w);
     ASSERT_NE(page, nullptr);
-    struct Questions : QuestionsPanelPart {
+    struct Questions : PageQuestions {
         int modeKeys = 0;
-        void BuildModeKey(TMyTabSheet *) override { ++modeKeys; }
-        std::optional<std::string> BuildQuestionAnswers(TMyTabSheet *) override
-        {
-            return "·R BAL·1·2"_w;
-        }
+        void BuildModeKey(int) override { ++modeKeys; }
+        std::optional<std::string> BuildQuestionAnswers(int) override { return "·R BAL·1·2"_w; }
     } questions;
-    form.Dispatcher().SetQuestionsPanel(&questions);
+    dispatcher.SetQuestions(&questions);
     const int &modeKeys = questions.modeKeys;
 
     page->SetPageStamp("0");
-    form.Dispatcher().RefreshFormSheet(nullptr, page); // questions hidden: the page's hint
-    FindChildByName(page, "QuestionsPanel")->show();
+    dispatcher.RefreshFormSheet(page->Index()); // questions hidden: the page's hint
+    pages.SetQuestionsShown(page->Index(), true);
     page->SetPageStamp("0");
-    form.Dispatcher().RefreshFormSheet(nullptr, page); // questions shown: their answers
-    SetHint(page, "·G CF\r\nline 1\r\nline 2"_w);
-    FindChildByName(page, "QuestionsPanel")->hide();
+    dispatcher.RefreshFormSheet(page->Index()); // questions shown: their answers
+    page->SetHint("·G CF\r\nline 1\r\nline 2"_w);
+    pages.SetQuestionsShown(page->Index(), false);
     page->SetPageStamp("0");
-    form.Dispatcher().RefreshFormSheet(nullptr, page); // a client form: " ·" after its name
-    SetHint(page, "");
+    dispatcher.RefreshFormSheet(page->Index()); // a client form: " ·" after its name
+    page->SetHint("");
     page->SetPageStamp("0");
-    form.Dispatcher().RefreshFormSheet(nullptr, page); // no hint: the empty request, letter "_"
+    dispatcher.RefreshFormSheet(page->Index()); // no hint: the empty request, letter "_"
 
     ASSERT_EQ(sent.size(), 4u);
     EXPECT_EQ(sent[0].request, "·R BAL"_w);
@@ -593,12 +593,11 @@ TEST_F(Dispatcher, TheActivePageHoldsWhatItsListShowsAndItsOwnAnswer)
 {
     answers["R BAL"] = "Актив\r\nN:F5:R X\r\nПассив\r\nN:AUTO:R OTHER"_w;
     answers["R OTHER"] = "other line";
-    form.Dispatcher().SendAndProcess("R BAL", 'R', "TabSheet",
-                                     test::Named<TPageControl>(form, "PageControl1"));
+    dispatcher.SendAndProcess("R BAL", 'R', "TabSheet", Asker::User);
 
     // The follow-up filled the second page without bringing it forward.
-    ASSERT_EQ(form.PageModel().Count(), 2);
-    const FormPage *current = form.PageModel().Current();
+    ASSERT_EQ(pages.Count(), 2);
+    const FormPage *current = pages.Current();
     ASSERT_NE(current, nullptr);
     EXPECT_EQ(current->Caption, "Баланс"_w);
     EXPECT_EQ(Kept(current), Lines(List(Page("Баланс"_w))));
@@ -610,25 +609,24 @@ TEST_F(Dispatcher, TheActivePageHoldsWhatItsListShowsAndItsOwnAnswer)
     EXPECT_EQ(current->Header, "600A2L@@");
     EXPECT_EQ(current->Freshness, PageFreshness::Current);
     EXPECT_EQ(current->SelectedLine, 0);
-    const FormPage *other = form.PageModel().Find("Другая"_w);
+    const FormPage *other = pages.Find("Другая"_w);
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(Kept(other), Lines(List(Page("Другая"_w))));
     EXPECT_EQ(other->Received, WinToDos("other line", 255));
 
     // Back on the journal page there is no active form page.
     test::Named<TPageControl>(form, "PageControl1")->setCurrentIndex(0);
-    EXPECT_EQ(form.PageModel().Current(), nullptr);
+    EXPECT_EQ(pages.Current(), nullptr);
 }
 
 // Whoever marks, refreshes or closes a page, the data follows.
 TEST_F(Dispatcher, StampsClosingAndSelectionFollowThePage)
 {
     answers["R BAL"] = "1\r\n2\r\n3";
-    form.Dispatcher().SendAndProcess("R BAL", 'R', "TabSheet",
-                                     test::Named<TPageControl>(form, "PageControl1"));
+    dispatcher.SendAndProcess("R BAL", 'R', "TabSheet", Asker::User);
     TMyTabSheet *sheet = Page("Баланс"_w);
     ASSERT_NE(sheet, nullptr);
-    const FormPage &page = *form.PageModel().Find("Баланс"_w);
+    const FormPage &page = *pages.Find("Баланс"_w);
 
     List(sheet)->setCurrentRow(2);
     EXPECT_EQ(page.SelectedLine, 2);
@@ -636,11 +634,11 @@ TEST_F(Dispatcher, StampsClosingAndSelectionFollowThePage)
     S.DataStamp = "ST2";
     S.Regimes.AutoRefreshActiveForm = false;
     S.Regimes.AutoRefreshAll = false;
-    form.Pages().RefreshForms();
+    dispatcher.RefreshForms();
     EXPECT_EQ(page.Freshness, PageFreshness::Stale);
     EXPECT_EQ(page.Stamp, "ST1");
 
-    form.Pages().CloseFormPage(sheet);
+    pages.ClosePage(sheet->Index());
     EXPECT_FALSE(page.Shown);
     EXPECT_EQ(page.Request, "·R BAL·"_w);
     EXPECT_EQ(page.Lines.size(), 3u); // kept for the next opening
@@ -648,9 +646,9 @@ TEST_F(Dispatcher, StampsClosingAndSelectionFollowThePage)
 
 TEST_F(Dispatcher, TextPagesKeepTheirTextAsLines)
 {
-    form.Dispatcher().ProcessServerAnswer(S.Credentials + S.OptionsHeader + "·"_w + "Q X",
-                                          "первая\r\nвторая"_w, 'Q', "", nullptr);
-    const FormPage *page = form.PageModel().Find("Запрос еще не обрабатывается"_w);
+    dispatcher.ProcessServerAnswer(S.Credentials + S.OptionsHeader + "·"_w + "Q X",
+                                   "первая\r\nвторая"_w, 'Q', "", Asker::Program);
+    const FormPage *page = pages.Find("Запрос еще не обрабатывается"_w);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->Content, PageContent::Text);
     EXPECT_EQ(Kept(page), (std::vector<std::string>{"первая"_w, "вторая"_w}));
@@ -663,13 +661,13 @@ TEST_F(Dispatcher, TextPagesKeepTheirTextAsLines)
 TEST_F(Dispatcher, ALinkFailureKeepsThePagesDataAndMarksItStale)
 {
     answers["R BAL"] = "строка отчёта"_w;
-    form.Dispatcher().SendAndProcess("R BAL", 'R', "TabSheet", nullptr);
+    dispatcher.SendAndProcess("R BAL", 'R', "TabSheet");
     failures["·R BAL"_w] = LinkOutcome::NoConnection;
     answers["·R BAL"_w] = "Error#7 refused";
     Page("Баланс"_w)->SetPageStamp("0");
-    form.Dispatcher().RefreshFormSheet(nullptr, Page("Баланс"_w));
+    dispatcher.RefreshFormSheet(Page("Баланс"_w)->Index());
 
-    const FormPage *page = form.PageModel().Find("Баланс"_w);
+    const FormPage *page = pages.Find("Баланс"_w);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(Kept(page), std::vector<std::string>{"строка отчёта"_w});
     EXPECT_EQ(page->Answer, "строка отчёта"_w);

@@ -4,6 +4,7 @@
 #ifdef QDM_SERVER_BIN
 
 #include "DemoLogin.h"
+#include "MainWindowParts.h"
 #include "NamedControls.h"
 #include "core/ExeDir.h"
 #include "core/Session.h"
@@ -37,7 +38,7 @@ std::string ListText(const TMyListBox *list)
 {
     std::string text;
     for (int i = 0; i < list->count(); ++i)
-        text += WinToUtf8(QStringToWin(list->item(i)->text())) + "\n";
+        text += WinToUtf8(QStringToWin(list->LineText(i))) + "\n";
     return text;
 }
 
@@ -60,9 +61,11 @@ TEST(ServerFormsAgainstServer, EveryDemoFormOpensFromTheCatalogueAfterTheLogin)
     ASSERT_NE(port, 0) << server.Output();
 
     CommandActions commands;
-    TForm1 form(S, link, commands);
+    test::MainWindowParts main{S, link, commands};
+    TForm1 &form = main.form;
+    AnswerDispatcher &dispatcher = main.dispatcher;
     ConnectLinkToMainWindow(link, form);
-    MainWindowLoginHooks hooks(form);
+    MainWindowLoginHooks hooks(form, dispatcher);
     LoginDialogFields fields = test::DemoLoginFields(port, box);
     ASSERT_EQ(RunLoginSequence(S, link, fields, hooks).Outcome, LoginOutcome::LoggedIn)
         << ::testing::PrintToString(dialogs.shownTextsUtf8()) << server.Output();
@@ -90,7 +93,7 @@ TEST(ServerFormsAgainstServer, EveryDemoFormOpensFromTheCatalogueAfterTheLogin)
         ASSERT_GE(list->count(), 1);
         EXPECT_EQ(ListText(list).find("породила ошибку"), std::string::npos) << ListText(list);
         // A form that asks questions first waits for their answers.
-        if (list->item(0)->text() == QStringLiteral("Waiting for input...")) {
+        if (list->LineText(0) == QStringLiteral("Waiting for input...")) {
             EXPECT_EQ(list->count(), 1);
             continue;
         }
@@ -100,9 +103,9 @@ TEST(ServerFormsAgainstServer, EveryDemoFormOpensFromTheCatalogueAfterTheLogin)
         if (name == "USLOVNO") {
             sawConditional = true;
             EXPECT_EQ(page->PageStamp(), "");
-            EXPECT_EQ(page->ImageIndex(), kPageImageMarked);
-            EXPECT_TRUE(test::Named<QTimer>(form, "BceButtonClickTimer")->isActive());
-            test::Named<QTimer>(form, "BceButtonClickTimer")->stop();
+            EXPECT_EQ(page->ImageIndex(), static_cast<int>(PageFreshness::Marked));
+            EXPECT_TRUE(test::Named<QTimer>(dispatcher, "BceButtonClickTimer")->isActive());
+            test::Named<QTimer>(dispatcher, "BceButtonClickTimer")->stop();
             continue;
         }
         EXPECT_EQ(page->PageStamp(), S.DataStamp);

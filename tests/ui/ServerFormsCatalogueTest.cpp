@@ -4,6 +4,7 @@
 // has an open page, and the marking of the tabs of the chosen form.
 #include "mainwindow/ui/ServerFormsCatalogue.h"
 
+#include "MainWindowParts.h"
 #include "NamedControls.h"
 #include "core/CodePages.h"
 #include "core/ExeDir.h"
@@ -14,6 +15,7 @@
 #include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/LinkStatusDisplay.h"
 #include "mainwindow/ui/MainWindowLoginHooks.h"
+#include "mainwindow/ui/QuestionsPanel.h"
 #include "mainwindow/ui/TForm1.h"
 #include "mainwindow/ui/TMyTabSheet.h"
 #include "support/LinkTestPeers.h"
@@ -102,7 +104,10 @@ protected:
         fs::create_directories(box);
         std::ofstream(box / "duvo", std::ios::binary) << "S1";
 
-        form = std::make_unique<TForm1>(S, link, commands);
+        main = std::make_unique<test::MainWindowParts>(S, link, commands);
+        form = &main->form;
+        // The questions' window empties a page's questions.
+        questionsWindow = std::make_unique<QuestionsPanel>(*form, main->dispatcher, main->pages);
         form->resize(1000, 700);
         form->show();
         ConnectLinkToMainWindow(link, *form);
@@ -125,14 +130,15 @@ protected:
             return WinToDos("E-04: непpавильная команда\r\n"_w, 255);
         });
 
-        MainWindowLoginHooks hooks(*form);
+        MainWindowLoginHooks hooks(*form, main->dispatcher);
         hooks.ShowServerForms(BuildServerFormsTree(FormsListAnswer()));
         tree = test::Named<QTreeWidget>(*form, "ServerFormsTreeView");
     }
     void TearDown() override
     {
         server.reset();
-        form.reset();
+        questionsWindow.reset();
+        main.reset();
     }
 
     std::vector<std::string> Commands() const
@@ -155,7 +161,9 @@ protected:
     test::ScriptedDialogs dialogs{S};
     fs::path box;
     CommandActions commands;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<test::MainWindowParts> main;
+    TForm1 *form = nullptr;
+    std::unique_ptr<QuestionsPanel> questionsWindow;
     std::unique_ptr<test::BoxTestServer> server;
     QTreeWidget *tree = nullptr;
 };
@@ -216,12 +224,12 @@ TEST_F(ServerFormsCatalogue, DoubleClickOnAFormOpensItsPage)
     TMyTabSheet *page = Page("Баланс"_w);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->FormName(), "BALANS");
-    EXPECT_EQ(HintOf(page), "·R BALANS"_w);
+    EXPECT_EQ(page->Hint(), "·R BALANS"_w);
     EXPECT_EQ(test::Named<TPageControl>(*form, "PageControl1")->currentWidget(), page);
     auto *list = FindControlByClassAndName<TMyListBox>(page, "MyListBox");
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->count(), 2);
-    EXPECT_EQ(QStringToWin(list->item(1)->text()), "строка баланса"_w);
+    EXPECT_EQ(QStringToWin(list->LineText(1)), "строка баланса"_w);
     EXPECT_EQ(page->PageStamp(), S.DataStamp);
     EXPECT_EQ(tree->currentItem(), NodeStartingWith(tree, "BALANS"));
     EXPECT_TRUE(dialogs.shown().empty()) << ::testing::PrintToString(dialogs.shownTextsUtf8());
@@ -249,7 +257,7 @@ TEST_F(ServerFormsCatalogue, AnOpenFormIsAskedForWithItsPageRequest)
     ASSERT_NE(page, nullptr);
 
     // The page was asked with question answers, and shows their controls.
-    SetHint(page, "·R BALANS·01.12.2026·"_w);
+    page->SetHint("·R BALANS·01.12.2026·"_w);
     QWidget *questions = FindControlByClassAndName<QWidget>(page, "QuestionsPanel");
     ASSERT_NE(questions, nullptr);
     new QPushButton(questions);
@@ -261,8 +269,8 @@ TEST_F(ServerFormsCatalogue, AnOpenFormIsAskedForWithItsPageRequest)
     EXPECT_EQ(Page("Баланс"_w), page); // the same page, filled again
 
     // A closed page no longer counts: the form is asked for afresh.
-    form->Pages().CloseFormPage(page);
-    SetHint(page, "·R BALANS·01.12.2026·"_w);
+    main->pageModel.ClosePage(page->Index());
+    page->SetHint("·R BALANS·01.12.2026·"_w);
     form->ServerFormsTreeViewDblClick(tree);
     EXPECT_EQ(Commands().back(), "R BALANS");
     EXPECT_TRUE(page->TabVisible());

@@ -3,15 +3,16 @@
 // another page, and a stale page is asked for again.
 #ifdef QDM_SERVER_BIN
 
+#include "MainWindowParts.h"
 #include "NamedControls.h"
 #include "core/ExeDir.h"
 #include "core/Session.h"
 #include "core/Win1251.h"
 #include "link/Link.h"
-#include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/LinkStatusDisplay.h"
 #include "mainwindow/ui/TForm1.h"
 #include "mainwindow/ui/TMyTabSheet.h"
+#include "pages/AnswerDispatcher.h"
 #include "server/ServerProcess.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
@@ -43,7 +44,10 @@ TEST(ServerFormsEndToEnd, FormFollowUpAndStaleRefreshAgainstTheServer)
     ASSERT_TRUE(server.WaitFor("watching")) << server.Output();
 
     CommandActions commands;
-    TForm1 form(S, link, commands);
+    test::MainWindowParts main{S, link, commands};
+    TForm1 &form = main.form;
+    AnswerDispatcher &dispatcher = main.dispatcher;
+    OpenPages &pages = main.pageModel;
     ConnectLinkToMainWindow(link, form);
     S.TcpMode = false;
     S.ExchangeDir = box.string() + "/";
@@ -55,7 +59,7 @@ TEST(ServerFormsEndToEnd, FormFollowUpAndStaleRefreshAgainstTheServer)
     S.FormsCount = 5;
 
     QPushButton sender;
-    form.Dispatcher().SendAndProcess("R SVOD", 'R', "TabSheet", &sender);
+    dispatcher.SendAndProcess("R SVOD", 'R', "TabSheet", Asker::User);
 
     auto *svod = qobject_cast<TMyTabSheet *>(
         FindPageByCaption(test::Named<TPageControl>(form, "PageControl1"), "Сводка"_w));
@@ -64,7 +68,7 @@ TEST(ServerFormsEndToEnd, FormFollowUpAndStaleRefreshAgainstTheServer)
     auto *list = FindControlByClassAndName<TMyListBox>(svod, "MyListBox");
     ASSERT_NE(list, nullptr);
     ASSERT_GE(list->count(), 3);
-    EXPECT_EQ(QStringToWin(list->item(0)->text()), "Сводка по базе"_w);
+    EXPECT_EQ(QStringToWin(list->LineText(0)), "Сводка по базе"_w);
     // The F2 command stands before the third shown line.
     EXPECT_EQ(list->Commands().at(0, 0), "2");
     EXPECT_EQ(list->Commands().at(0, 2), "R PLAN");
@@ -79,8 +83,8 @@ TEST(ServerFormsEndToEnd, FormFollowUpAndStaleRefreshAgainstTheServer)
 
     // A stale page is asked for again and comes back current.
     svod->SetPageStamp("0");
-    list->clear();
-    form.Dispatcher().RefreshFormSheet(nullptr, svod);
+    pages.ShowLines(svod->Index(), {});
+    dispatcher.RefreshFormSheet(svod->Index());
     EXPECT_GE(list->count(), 3);
     EXPECT_EQ(svod->PageStamp(), S.DataStamp);
     EXPECT_EQ(svod->ImageIndex(), 3);

@@ -7,14 +7,15 @@
 
 #include "DemoLogin.h"
 #include "EventLoopWaits.h"
+#include "MainWindowParts.h"
 #include "NamedControls.h"
 #include "TabClicks.h"
 #include "core/ExeDir.h"
 #include "core/Session.h"
 #include "core/Win1251.h"
+#include "journal/JournalReloads.h"
 #include "link/Link.h"
 #include "link/LoginSequence.h"
-#include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/IdleTimers.h"
 #include "mainwindow/ui/LinkStatusDisplay.h"
@@ -22,6 +23,7 @@
 #include "mainwindow/ui/OptionsWindowLink.h"
 #include "mainwindow/ui/TForm1.h"
 #include "mainwindow/ui/TMyTabSheet.h"
+#include "pages/AnswerDispatcher.h"
 #include "platform/ProfileFile.h"
 #include "server/ServerProcess.h"
 #include "settings/OpenFormsRecord.h"
@@ -80,7 +82,7 @@ struct Client {
     {
         ConnectLinkToMainWindow(link, form);
         ConnectLinkToIdleTimers(link, *idle);
-        ConnectOptionsWindow(options, form);
+        ConnectOptionsWindow(options, form, dispatcher);
         hooks.SetOptionsForm(&options);
         hooks.SetIdleTimers(idle);
         QObject::connect(&S, &Session::StatusPosted, [this](const std::string &t, int panel) {
@@ -109,10 +111,14 @@ struct Client {
     Link link{S};
     RecordingLink recorder{link};
     CommandActions commands;
-    TForm1 form{S, recorder, commands};
-    IdleTimers *idle = new IdleTimers(form);
+    test::MainWindowParts main{S, recorder, commands};
+    TForm1 &form = main.form;
+    AnswerDispatcher &dispatcher = main.dispatcher;
+    OpenPages &pages = main.pageModel;
+    JournalReloads reloads{dispatcher, link};
+    IdleTimers *idle = new IdleTimers(form, dispatcher);
     TOptionsForm options{S};
-    MainWindowLoginHooks hooks{form};
+    MainWindowLoginHooks hooks{form, dispatcher};
     std::vector<std::pair<int, std::string>> statusTexts;
 };
 
@@ -156,8 +162,8 @@ void RecordOpenPages(Client &c)
         QWidget *w = pc->widget(i);
         if (w == pc->currentWidget())
             active = static_cast<int>(pages.size());
-        const std::string hint = HintOf(w);
         const auto *sheet = qobject_cast<const TMyTabSheet *>(w);
+        const std::string hint = sheet ? sheet->Hint() : std::string();
         pages.push_back({QStringToWin(pc->tabText(i)), hint.empty() ? hint : hint.substr(1),
                          sheet ? sheet->HelpKeyword() : std::string()});
     }
@@ -171,7 +177,7 @@ TEST_F(SettingsAgainstServer, APeriodChangeReachesTheHeaderAndTheJournalQuery)
     auto c = LoggedInClient();
     ASSERT_TRUE(c->S.LoggedIn);
     std::string journal;
-    QObject::connect(&c->form.Dispatcher(), &AnswerDispatcher::JournalArrived,
+    QObject::connect(&c->dispatcher, &AnswerDispatcher::JournalArrived,
                      [&](const std::string &a) { journal = a; });
 
     c->options.ShowOptions(TOptionsForm::Period);
@@ -183,7 +189,7 @@ TEST_F(SettingsAgainstServer, APeriodChangeReachesTheHeaderAndTheJournalQuery)
     c->options.findChild<QPushButton *>("Button1")->click();
 
     c->recorder.sent.clear();
-    c->form.Dispatcher().RefreshFormSheet(nullptr, test::Named<QWidget>(c->form, "TabSheet0"));
+    c->dispatcher.RefreshFormSheet(kJournalPage);
     ASSERT_EQ(c->recorder.sent.size(), 1u);
     const RecordingLink::Sent &sent = c->recorder.sent[0];
     EXPECT_EQ(sent.request.rfind("J O MC=11,11 1,30 ", 0), 0u) << sent.request;
@@ -198,7 +204,7 @@ TEST_F(SettingsAgainstServer, APeriodChangeReachesTheHeaderAndTheJournalQuery)
     // operations only.
     months->item(11)->setCheckState(Qt::Checked);
     c->options.Button1Click();
-    c->form.Dispatcher().RefreshFormSheet(nullptr, test::Named<QWidget>(c->form, "TabSheet0"));
+    c->dispatcher.RefreshFormSheet(kJournalPage);
     EXPECT_NE(c->recorder.sent.back().prefix.find("620L0L@@"), std::string::npos);
     EXPECT_EQ(WinToUtf8(journal).rfind("Операций за период 01.12 - 31.12: ", 0), 0u);
     EXPECT_TRUE(c->dialogs.shown().empty())
@@ -217,10 +223,10 @@ TEST_F(SettingsAgainstServer, ASecondLoginOfTheSameUserBringsBackWhatTheFirstLef
         o.findChild<QLineEdit *>("TimeoutValue")->setText("7");
         o.findChild<QLineEdit *>("ClientFormsEdit")->setText(WinToQString(formsDir));
         o.Button1Click();
-        first->form.Dispatcher().SendAndProcess("R BALANS", 'R', "TabSheet", nullptr);
+        first->dispatcher.SendAndProcess("R BALANS", 'R', "TabSheet");
         TMyTabSheet *balans = first->Page(first->S.FormCaptionByName("BALANS"));
         ASSERT_NE(balans, nullptr);
-        first->form.Pages().Activate(balans);
+        first->pages.SetCurrent(balans->Index());
         TIniFile(UserIniPath(first->S)).WriteString("BALANS", "Pin", "1");
         test::ClickTab(test::Named<TPageControl>(first->form, "PageControl2"),
                        2); // the user chooses the left page
@@ -271,7 +277,7 @@ TEST_F(SettingsAgainstServer, TheIdleTimeOutDropsThePasswordAndTheServerAsksForT
     ASSERT_FALSE(S.LoggedIn);
     EXPECT_EQ(S.Credentials, "REG\xB7\xB7");
     ASSERT_FALSE(c->recorder.sent.empty());
-    EXPECT_EQ(c->recorder.sent[0].request, HintOf(plan));
+    EXPECT_EQ(c->recorder.sent[0].request, plan->Hint());
     EXPECT_EQ(c->recorder.sent[0].prefix.rfind("REG\xB7\xB7", 0), 0u);
     EXPECT_NE(WinToUtf8(c->recorder.sent[0].answer).find("Зарегистрируйтесь снова"),
               std::string::npos)
@@ -280,7 +286,7 @@ TEST_F(SettingsAgainstServer, TheIdleTimeOutDropsThePasswordAndTheServerAsksForT
     ASSERT_NE(list, nullptr);
     std::string shown;
     for (int i = 0; i < list->count(); ++i)
-        shown += QStringToWin(list->item(i)->text()) + "\n";
+        shown += QStringToWin(list->LineText(i)) + "\n";
     // The page shows the server's refusal.
     EXPECT_NE(WinToUtf8(shown).find("Зарегистрируйтесь снова"), std::string::npos)
         << WinToUtf8(shown);
@@ -288,7 +294,7 @@ TEST_F(SettingsAgainstServer, TheIdleTimeOutDropsThePasswordAndTheServerAsksForT
     // The next request is refused the same way: the user must log in again.
     c->idle->SetTimeOutInterval(0);
     c->recorder.sent.clear();
-    c->form.Dispatcher().SendAndProcess("R BALANS", 'R', "TabSheet", nullptr);
+    c->dispatcher.SendAndProcess("R BALANS", 'R', "TabSheet");
     ASSERT_EQ(c->recorder.sent.size(), 1u);
     EXPECT_NE(WinToUtf8(c->recorder.sent[0].answer).find("Зарегистрируйтесь снова"),
               std::string::npos);
@@ -299,7 +305,7 @@ TEST_F(SettingsAgainstServer, TheIdleTimeOutDropsThePasswordAndTheServerAsksForT
 TEST_F(SettingsAgainstServer, TheLoginLeavesNoStaleStatusTexts)
 {
     auto c = LoggedInClient();
-    c->form.Dispatcher().SendAndProcess("R BALANS", 'R', "TabSheet", nullptr);
+    c->dispatcher.SendAndProcess("R BALANS", 'R', "TabSheet");
     for (int panel = 0; panel < 4; ++panel)
         for (const char *stale :
              {"Идет загрузка дерева операций...", "Шифровка...", "Компрессия..."})

@@ -63,10 +63,10 @@ TEST_F(SoftCommandWindow, KeysWithoutButtonsKeepTheirFixedActions)
 
     Key(27); // Esc closes the form page
     EXPECT_FALSE(page->TabVisible());
-    EXPECT_TRUE(form.Pages().JournalPageActive());
+    EXPECT_TRUE(pages.JournalActive());
     // On the journal Esc frees the last pop-up answer window.
-    form.Dispatcher().ProcessServerAnswer(S.Credentials + S.OptionsHeader + D + "F", "answer", 'F',
-                                          "Окно"_w, nullptr);
+    dispatcher.ProcessServerAnswer(S.Credentials + S.OptionsHeader + D + "F", "answer", 'F',
+                                   "Окно"_w);
     auto popups = [&] { return form.findChildren<QWidget *>("PopupAnswer").size(); };
     ASSERT_EQ(popups(), 1);
     Key(27);
@@ -79,18 +79,18 @@ TEST_F(SoftCommandWindow, CloseAndRequestCommands)
     TMyTabSheet *page = PageWith("N:ENTER:   #CLOSE  \r\nN:F10:R BAL\r\nN:F20:R BAL\r\n");
     S.SecondYear = 2026;
     S.NewYearExchangeDir = "NY\\";
-    form.Pages().RefreshFormsSoon();
+    dispatcher.RefreshFormsSoon();
     Key(20); // Caps Lock: the erroneous-operation search, a pending refresh dropped
-    EXPECT_FALSE(test::Named<QTimer>(form, "BceButtonClickTimer")->isActive());
+    EXPECT_FALSE(test::Named<QTimer>(dispatcher, "BceButtonClickTimer")->isActive());
     const test::FakeLink::Sent *sent = LastSentRecord('R');
     ASSERT_NE(sent, nullptr);
     EXPECT_EQ(sent->request, "R BAL");
     EXPECT_EQ(sent->dir, "NY\\");
     EXPECT_EQ(S.ReportYear, 2026);
-    EXPECT_EQ(form.Pages().ActivePage(), Page("BAL")); // shown: the button asked
+    EXPECT_EQ(main.pages.ActiveSheet(), Page("BAL")); // shown: the button asked
     EXPECT_EQ(S.CurrentOperationKey, "ZZZZ-999");
 
-    form.Pages().Activate(page);
+    pages.SetCurrent(page->Index());
     Key(13);
     EXPECT_FALSE(page->TabVisible());
 }
@@ -112,19 +112,19 @@ TEST_F(SoftCommandWindow, AJournalJumpShowsTheOperationsDayFromTheYearThatHasIt)
         return "OK";
     };
     // The journal takes the operation over: the day, the row, the editor.
-    JournalWindows journalWindows(S, link, commands, form.Pages(), form.Dispatcher());
+    JournalWindows journalWindows(S, link, commands, dispatcher);
     std::vector<std::string> handed, journal;
     QObject::connect(&interaction.Commands(), &SoftCommandRunner::JournalJumpAnswered,
                      [&](const std::string &a, std::uint16_t) { handed.push_back(a); });
     QObject::connect(&interaction.Commands(), &SoftCommandRunner::JournalJumpAnswered,
                      &journalWindows.Actions(), &JournalActions::JumpToOperation);
-    QObject::connect(&form.Dispatcher(), &AnswerDispatcher::JournalArrived,
+    QObject::connect(&dispatcher, &AnswerDispatcher::JournalArrived,
                      [&](const std::string &a) { journal.push_back(a); });
     PageWith("N:F2:J KEY=ABAA-006\r\n");
     Key(113);
     EXPECT_EQ(handed, std::vector<std::string>{operation});
     EXPECT_EQ(journal, std::vector<std::string>{"Операций за день: 1\r\n"_w});
-    EXPECT_TRUE(form.Pages().JournalPageActive());
+    EXPECT_TRUE(pages.JournalActive());
     EXPECT_EQ(S.CurrentOperationKey, "ABAA-006");
     EXPECT_EQ(S.ReportYear, 2025);
     const test::FakeLink::Sent *day = LastSentRecord('J');
@@ -237,14 +237,14 @@ TEST_F(SoftCommandWindow, TheConsoleSendsItsLineAndShowsTheAnswer)
     EXPECT_EQ(sent.context, "R");
     TMyTabSheet *page = Page("BAL");
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(form.Pages().ActivePage(), page);
-    EXPECT_EQ(List(page)->item(1)->text(), WinToQString("строка"_w));
+    EXPECT_EQ(main.pages.ActiveSheet(), page);
+    EXPECT_EQ(List(page)->LineText(1), WinToQString("строка"_w));
     // Enter never breaks the line; the next command gets a line of its own.
     EXPECT_EQ(console->toPlainText(), QStringLiteral("first\n  r bal  \n"));
 
     // A journal command: the journal gets it in place of the status line.
     std::vector<std::string> journal;
-    QObject::connect(&form.Dispatcher(), &AnswerDispatcher::JournalArrived,
+    QObject::connect(&dispatcher, &AnswerDispatcher::JournalArrived,
                      [&](const std::string &a) { journal.push_back(a); });
     answers["J O KEY=ABAA-001"] = "OK";
     console->setPlainText(QStringLiteral("j KEY=ABAA-001\nlast"));
@@ -278,7 +278,7 @@ TEST_F(SoftCommandWindow, DeferredKeysAndTheCloseButtonReachTheKeyMapOnce)
         // A key map of its own, fresh: its timer as the program starts it.
         CommandActions own;
         QObject::connect(own[Command::DeleteButton], &QAction::triggered, [&] { ++deletes; });
-        MainKeyMap keys(form, own, interaction.Commands());
+        MainKeyMap keys(form, own, interaction.Commands(), dispatcher);
         QTimer *timer = keys.findChild<QTimer *>("FunctionButtonClickTimer");
         ASSERT_NE(timer, nullptr);
         EXPECT_EQ(timer->interval(), 1);

@@ -1,5 +1,6 @@
 #include "mainwindow/ui/TForm1.h"
 
+#include "MainWindowParts.h"
 #include "NamedControls.h"
 #include "app/WindowPlacement.h"
 #include "core/EnableTimer.h"
@@ -58,10 +59,8 @@ protected:
         QObject::connect(&form, &TForm1::RunEnding, [this] { calls.push_back("SaveOpenForms"); });
         QObject::connect(&form, &TForm1::RunEnded,
                          [this] { calls.push_back("ClearCacheDirectory"); });
-        // The page refresh is observed in place of the dispatcher's.
-        QObject::disconnect(&form.Pages(), &FormPages::RefreshOfPageAsked, nullptr, nullptr);
-        QObject::connect(&form.Pages(), &FormPages::RefreshOfPageAsked,
-                         [this](QObject *, QWidget *p) { refreshed.push_back(p); });
+        // A page's refresh asks the server for its request (the journal's
+        // too, through the journal's reloads).
         QObject::connect(&form, &TForm1::KeyPressed,
                          [this](int key, Qt::KeyboardModifiers) { keys.push_back(key); });
     }
@@ -70,17 +69,23 @@ protected:
     test::TempHome home;
     Session S;
     test::ScriptedDialogs dialogs{S};
-    test::FakeLink link{S};
+    test::FakeLink link{S, [this](const LinkRequest &r) {
+                            refreshed.push_back(r.Request);
+                            return test::FakeReply("OK");
+                        }};
     TRegDlg login{S, link, nullptr, [] { return false; }};
     CommandActions commands;
-    TForm1 form{S, link, commands};
+    test::MainWindowParts main{S, link, commands};
+    TForm1 &form = main.form;
+    AnswerDispatcher &dispatcher = main.dispatcher;
+    OpenPages &pages = main.pageModel;
     // The parts the program places on the main window.
-    JournalWindows journal{S, link, commands, form.Pages(), form.Dispatcher()};
-    OperationEditorWindow editor{{S, link, commands, form.Dispatcher(), form.Pages()}, journal};
-    CommandConsole console{form};
-    IdleTimers *idle = new IdleTimers(form);
+    JournalWindows journal{S, link, commands, dispatcher};
+    OperationEditorWindow editor{{S, link, commands, dispatcher, main.pages}, journal};
+    CommandConsole console{form, dispatcher};
+    IdleTimers *idle = new IdleTimers(form, dispatcher);
     std::vector<std::string> calls;
-    std::vector<QWidget *> refreshed;
+    std::vector<std::string> refreshed;
     std::vector<int> keys;
 };
 
@@ -133,13 +138,13 @@ TEST_F(MainWindow, CreationLaysOutTheWindowAndResetsTheLoginState)
     // (The autotrack timer is the journal's: JournalActionsTest; the
     // function-button timer the key map's: SoftCommandRunnerTest.)
     for (const auto &t :
-         {TimerCase{test::Named<QTimer>(form, "BceButtonClickTimer"), 1000, false},
+         {TimerCase{test::Named<QTimer>(dispatcher, "BceButtonClickTimer"), 1000, false},
           TimerCase{test::Named<QTimer>(form, "TimeOutTimer"), 1000, true},
           TimerCase{test::Named<QTimer>(form, "TimerToCloseInactive"), 5000, true}}) {
         EXPECT_EQ(t.timer->interval(), t.interval) << t.timer->objectName().toStdString();
         EXPECT_EQ(t.timer->isActive(), t.active) << t.timer->objectName().toStdString();
     }
-    EXPECT_EQ(form.Pages().PageControl(), test::Named<TPageControl>(form, "PageControl1"));
+    EXPECT_EQ(main.pages.PageControl(), test::Named<TPageControl>(form, "PageControl1"));
 }
 
 TEST_F(MainWindow, FirstShowFillsAndShowsTheLoginDialog)
@@ -230,7 +235,9 @@ TEST_F(MainWindow, TheUsersPageChangesSetTheButtonsAndRefreshTheProgramsDoNot)
 {
     S.UserName = "IVAN";
     TIniFile(UserIniPath(S)).WriteBool("BAL", "Pin", true);
-    auto *sheet = form.Pages().AddFormPage("Balance", "BAL");
+    auto *sheet = main.pages.SheetOf(pages.Add("Balance", "BAL"));
+    sheet->SetRequest("·R BAL"_w);
+    S.DataStamp = "S1"; // the page is stale
     test::Named<TPageControl>(form, "PageControl1")->setCurrentWidget(sheet);
     test::Named<TPageControl>(form, "PageControl1")->setCurrentIndex(0); // as when a page is closed
     test::Named<TPageControl>(form, "PageControl1")->setCurrentWidget(sheet);
@@ -239,7 +246,7 @@ TEST_F(MainWindow, TheUsersPageChangesSetTheButtonsAndRefreshTheProgramsDoNot)
     form.PageControl1Change(
         test::Named<TPageControl>(form, "PageControl1")); // the journal button's call
     EXPECT_TRUE(test::Named<QToolButton>(form, "PinButton")->isChecked());
-    EXPECT_EQ(refreshed, std::vector<QWidget *>{sheet});
+    EXPECT_EQ(refreshed, std::vector<std::string>{"·R BAL"_w});
     {
         auto quiet = form.QuietPageChanges();
         commands[Command::PinButton]->setChecked(false);
@@ -302,11 +309,13 @@ TEST_F(MainWindow, ManyPagesNeverWidenTheWindowAndEveryTabShows)
     QApplication::processEvents();
     const int minimumBefore = form.minimumSizeHint().width();
     for (int i = 0; i < 20; ++i) {
-        auto *sheet =
-            form.Pages().AddFormPage("Оборотно-сальдовая ведомость "_w + std::to_string(i), "");
+        auto *sheet = main.pages.SheetOf(
+            pages.Add("Оборотно-сальдовая ведомость "_w + std::to_string(i), ""));
         sheet->SetImageIndex(3);
     }
-    form.Pages().Activate(test::Named<TPageControl>(form, "PageControl1")->widget(7));
+    pages.SetCurrent(
+        qobject_cast<TMyTabSheet *>(test::Named<TPageControl>(form, "PageControl1")->widget(7))
+            ->Index());
     QApplication::processEvents();
     EXPECT_EQ(form.minimumSizeHint().width(), minimumBefore);
     EXPECT_LT(form.minimumSizeHint().width(), 640);
@@ -393,13 +402,13 @@ TEST_F(MainWindow, DeferredKeysAndRefreshesRunOnceOnTheirTimers)
         loop.exec();
     };
     // (The deferred keys are the key map's: SoftCommandRunnerTest.)
-    auto *sheet = form.Pages().AddFormPage("F", "");
+    auto *sheet = main.pages.SheetOf(pages.Add("F", ""));
     sheet->SetPageStamp("old");
     sheet->SetImageIndex(3);
     S.DataStamp = "new";
-    test::Named<QTimer>(form, "BceButtonClickTimer")->setInterval(1);
-    EnableTimer(test::Named<QTimer>(form, "BceButtonClickTimer"));
+    test::Named<QTimer>(dispatcher, "BceButtonClickTimer")->setInterval(1);
+    EnableTimer(test::Named<QTimer>(dispatcher, "BceButtonClickTimer"));
     runFor(200);
-    EXPECT_FALSE(test::Named<QTimer>(form, "BceButtonClickTimer")->isActive());
+    EXPECT_FALSE(test::Named<QTimer>(dispatcher, "BceButtonClickTimer")->isActive());
     EXPECT_EQ(sheet->ImageIndex(), 0); // marked stale
 }

@@ -1,5 +1,6 @@
 #include "link/ui/TRegDlg.h"
 
+#include "MainWindowParts.h"
 #include "NamedControls.h"
 #include "core/ExeDir.h"
 #include "core/Session.h"
@@ -251,8 +252,10 @@ TEST_F(TRegDlgTest, CentredOnTheMainWindow)
 TEST_F(TRegDlgTest, LoginFillsTheMainWindow)
 {
     CommandActions commands;
-    TForm1 form(S, link, commands);
-    MainWindowLoginHooks hooks(form);
+    test::MainWindowParts main{S, link, commands};
+    TForm1 &form = main.form;
+    AnswerDispatcher &dispatcher = main.dispatcher;
+    MainWindowLoginHooks hooks(form, dispatcher);
     auto dlg = MakeDialog();
     dlg->SetLoginHooks(&hooks);
     dlg->BOXRadioButton->click();
@@ -277,12 +280,13 @@ TEST_F(TRegDlgTest, LoginFillsTheMainWindow)
 TEST_F(TRegDlgTest, ShownCentredOnTheMainWindow)
 {
     CommandActions commands;
-    TForm1 form(S, link, commands);
+    test::MainWindowParts main{S, link, commands};
+    TForm1 &form = main.form;
     form.setGeometry(40, 60, 900, 700);
     form.show();
     auto dlg = MakeDialog();
     dlg->show();
-    const QRect main = form.frameGeometry();
-    EXPECT_EQ(dlg->pos(), QPoint(main.left() + main.width() / 2 - dlg->width() / 2,
-                                 main.top() + main.height() / 2 - dlg->height() / 2));
+    const QRect window = form.frameGeometry();
+    EXPECT_EQ(dlg->pos(), QPoint(window.left() + window.width() / 2 - dlg->width() / 2,
+                                 window.top() + window.height() / 2 - dlg->height() / 2));
 }

@@ -4,12 +4,13 @@
 // No would; paint events run meanwhile.
 #include "link/ui/TWaitForm.h"
 
+#include "MainWindowParts.h"
 #include "core/ExeDir.h"
 #include "core/Session.h"
 #include "link/Link.h"
 #include "link/LinkTexts.h"
-#include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/TForm1.h"
+#include "pages/AnswerDispatcher.h"
 #include "support/LinkTestPeers.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
@@ -199,9 +200,9 @@ TEST_F(WaitWindow, StopEndsTheFollowUpsOfAForm)
     S.Credentials = "U\xB7P\xB7";
     S.ExchangeDir = "C:/BOX/";
     CommandActions commands;
-    TForm1 main{S, link, commands};
+    test::MainWindowParts main{S, link, commands};
     const auto t0 = std::chrono::steady_clock::now();
-    main.Dispatcher().SendAndProcess("R TOP", 'R', "TabSheet", nullptr);
+    main.dispatcher.SendAndProcess("R TOP", 'R', "TabSheet");
     took = std::chrono::steady_clock::now() - t0;
     EXPECT_EQ(shown, 1);
     EXPECT_TRUE(modal);

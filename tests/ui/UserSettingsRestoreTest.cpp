@@ -1,6 +1,7 @@
 // The login's per-user steps on the main window and the options window,
 // over a scripted server: regimes and the idle time-out, sounds, the user
 // list, the left pane and the saved form pages; then the two idle timers.
+#include "MainWindowParts.h"
 #include "NamedControls.h"
 #include "core/ExeDir.h"
 #include "core/Session.h"
@@ -45,7 +46,7 @@ protected:
         S.ClearLoginTables();
         for (const char *name : {"PLAN", "BALANS", "OBOR"})
             S.AppendFormsRegistryRow(name, std::string("Caption ") + name);
-        ConnectOptionsWindow(options, form);
+        ConnectOptionsWindow(options, form, dispatcher);
         hooks.SetOptionsForm(&options);
         hooks.SetIdleTimers(&idle);
         link.respond = [this](const LinkRequest &r) -> test::FakeReply {
@@ -66,10 +67,13 @@ protected:
     test::ScriptedDialogs dialogs{S};
     test::FakeLink link{S};
     CommandActions commands;
-    TForm1 form{S, link, commands};
-    IdleTimers idle{form};
+    test::MainWindowParts main{S, link, commands};
+    TForm1 &form = main.form;
+    AnswerDispatcher &dispatcher = main.dispatcher;
+    OpenPages &pages = main.pageModel;
+    IdleTimers idle{form, dispatcher};
     TOptionsForm options{S};
-    MainWindowLoginHooks hooks{form};
+    MainWindowLoginHooks hooks{form, dispatcher};
 };
 
 } // namespace
@@ -141,7 +145,7 @@ TEST_F(UserSettingsRestoreTest, SavedPagesComeBackTheActiveOneLast)
     EXPECT_LT(test::Named<TPageControl>(form, "PageControl1")->indexOf(obor),
               test::Named<TPageControl>(form, "PageControl1")->indexOf(balans));
     EXPECT_EQ(test::Named<TPageControl>(form, "PageControl1")->currentWidget(), balans);
-    EXPECT_EQ(HintOf(obor), "\xB7R OBOR\xB7"
+    EXPECT_EQ(obor->Hint(), "\xB7R OBOR\xB7"
                             "2\xB7");
     EXPECT_EQ(obor->PageStamp(), "000"); // stale until shown
     EXPECT_EQ(obor->HelpKeyword(), "Caption BALANS");
@@ -196,13 +200,12 @@ TEST_F(UserSettingsRestoreTest, AClientFormPageReadsItsFormAgain)
 // shows the server's refusal; a closed page stays closed.
 TEST_F(UserSettingsRestoreTest, IdleTimeOutDropsThePasswordAndAsksTheShownPagesAgain)
 {
-    FormPages &pages = form.Pages();
     for (const char *name : {"PLAN", "BALANS"}) {
-        auto *sheet = pages.AddFormPage(std::string("Caption ") + name, name);
-        SetHint(sheet, "\xB7R " + std::string(name) + "\xB7");
+        auto *sheet = main.pages.SheetOf(pages.Add(std::string("Caption ") + name, name));
+        sheet->SetHint("\xB7R " + std::string(name) + "\xB7");
         sheet->SetPageStamp("ST1");
     }
-    pages.CloseFormPage(Page("Caption BALANS"));
+    pages.ClosePage(Page("Caption BALANS")->Index());
     S.IdleFlag = false;
     idle.TimeOutTimerTimer(); // an exchange came in between: nothing
     EXPECT_TRUE(S.LoggedIn);
@@ -225,10 +228,9 @@ TEST_F(UserSettingsRestoreTest, IdleTimeOutDropsThePasswordAndAsksTheShownPagesA
 // active closes.
 TEST_F(UserSettingsRestoreTest, ThePageAutoCloseCountsWholeMinutes)
 {
-    FormPages &pages = form.Pages();
     std::vector<TMyTabSheet *> sheets;
     for (const char *name : {"PLAN", "BALANS"}) {
-        auto *sheet = pages.AddFormPage(std::string("Caption ") + name, name);
+        auto *sheet = main.pages.SheetOf(pages.Add(std::string("Caption ") + name, name));
         sheets.push_back(sheet);
     }
     S.Regimes.AutoCloseMinutesText = "90";
@@ -239,7 +241,7 @@ TEST_F(UserSettingsRestoreTest, ThePageAutoCloseCountsWholeMinutes)
     EXPECT_TRUE(test::Named<QTimer>(idle, "TimerToCloseInactive")->isActive());
 
     S.Regimes.MinOpenFormsText = "2";
-    pages.Activate(sheets[0]);
+    pages.SetCurrent(sheets[0]->Index());
     sheets[0]->SetCloseTime(before.addSecs(-60));
     sheets[1]->SetCloseTime(before.addSecs(-60));
     idle.TimerToCloseInactiveTimer();

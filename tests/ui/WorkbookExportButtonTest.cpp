@@ -5,6 +5,7 @@
 #ifdef QDM_SERVER_BIN
 
 #include "DemoLogin.h"
+#include "MainWindowParts.h"
 #include "NamedControls.h"
 #include "RecordingCommandDesktop.h"
 #include "core/ExeDir.h"
@@ -12,11 +13,11 @@
 #include "core/Win1251.h"
 #include "link/Link.h"
 #include "link/LoginSequence.h"
-#include "mainwindow/ui/AnswerDispatcher.h"
 #include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/MainWindowLoginHooks.h"
 #include "mainwindow/ui/TForm1.h"
 #include "mainwindow/ui/TMyTabSheet.h"
+#include "pages/AnswerDispatcher.h"
 #include "reports/WorkbookConversion.h"
 #include "reports/WorkbookPackage.h"
 #include "reports/ui/PageExport.h"
@@ -77,24 +78,25 @@ TEST(WorkbookExportButton, DemoFormPageFillsItsWorkbooksFromTheSpreadsheetButton
     ASSERT_NE(server.Port(), 0) << server.Output();
     Link link(S);
     CommandActions commands;
-    TForm1 form(S, link, commands);
+    test::MainWindowParts main{S, link, commands};
+    TForm1 &form = main.form;
+    AnswerDispatcher &dispatcher = main.dispatcher;
+    OpenPages &pages = main.pageModel;
     RecordingCommandDesktop desktop;
-    const PageSources sources{S,       commands, form.Pages(), form.PageModel(), form.Dispatcher(),
-                              nullptr, &form};
+    const PageSources sources{S, commands, dispatcher, nullptr, &form};
     PageExport exporter(sources, &desktop, nullptr);
     exporter.SetPackageFiller(&FillWorkbookPackage);
-    MainWindowLoginHooks hooks(form);
+    MainWindowLoginHooks hooks(form, dispatcher);
     LoginDialogFields fields = DemoLoginFields(server.Port(), box);
     ASSERT_EQ(RunLoginSequence(S, link, fields, hooks).Outcome, LoginOutcome::LoggedIn)
         << ::testing::PrintToString(dialogs.shownTextsUtf8()) << server.Output();
     form.show();
 
-    form.Dispatcher().SendAndProcess("R EXCELBAL", 'R', "TabSheet",
-                                     test::Named<QTreeWidget>(form, "ServerFormsTreeView"));
+    dispatcher.SendAndProcess("R EXCELBAL", 'R', "TabSheet", Asker::User);
     auto *page = qobject_cast<TMyTabSheet *>(FindPageByCaption(
         test::Named<TPageControl>(form, "PageControl1"), S.FormCaptionByName("EXCELBAL")));
     ASSERT_NE(page, nullptr);
-    form.Pages().Activate(page);
+    pages.SetCurrent(page->Index());
     dialogs.clear();
     test::Named<QToolButton>(form, "ExcelButton")->click();
 
