@@ -11,8 +11,8 @@
 //
 // The session's journal state it keeps: `AutotrackRow` (the current row's
 // number, set with the summary), `SelectedStamp` (the key of the row the
-// user clicked), `EditorEntered` (cleared when the grid gets the focus); it
-// reads `CurrentOperationKey` when it loads.
+// user clicked), `EditorEntered` (cleared when the grid gets the focus). The
+// operation to show current is handed to each load.
 #pragma once
 
 #include "link/RequestLink.h"
@@ -64,11 +64,14 @@ public:
 
 public slots:
     // The journal answer (`AnswerDispatcher::JournalArrived`): the status
-    // line in status panel 1, the rows, the row of `CurrentOperationKey`
-    // current; too many lines and unreadable lines reported once each; last
-    // the count of rows in status panel 1. A link failure or a server error
-    // keeps the rows and shows the text.
-    void LoadJournal(const std::string &Answer, LinkOutcome Outcome);
+    // line in status panel 1, the rows, the row of CurrentOperationKey (the
+    // journal page's, `OpenPages::CurrentOperationKey`) current, or the row
+    // the user was on for "ZZZZ-999", else the first; too many lines and
+    // unreadable lines reported once each; last the count of rows in status
+    // panel 1. A link failure or a server error keeps the rows and shows the
+    // text.
+    void LoadJournal(const std::string &Answer, LinkOutcome Outcome,
+                     const std::string &CurrentOperationKey);
     // The text column takes the grid's spare width.
     void FitJournalColumns();
     // The look, with the column widths of "qdm.ini" (Table wins when both

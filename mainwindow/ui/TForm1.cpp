@@ -498,7 +498,6 @@ void TForm1::FormCreate()
             a->setVisible(false);
     m_session.ResetLoginState();
     m_session.AutotrackRow = 1;
-    m_session.CurrentOperationKey.clear();
     m_session.AccountToSelect.clear();
     m_session.OptionsHeader = StartOptionsHeader();
     m_PageControl1->setTabText(0, WinToQString(JournalPageCaption()));

@@ -67,8 +67,18 @@ TEST_F(Journal, LoadsTheRowsTitlesTheColumnsAndCountsTheOperations)
 
 TEST_F(Journal, TheRowOfTheCurrentOperationBecomesCurrent)
 {
-    S.CurrentOperationKey = "ABAA-002";
-    LoadJournal(JournalText({test::kCashLine, test::kStockLine, test::kPayLine}));
+    // The load shows the operation it is handed current; the journal page's
+    // is the one handed to every load of the program.
+    const std::string three = JournalText({test::kCashLine, test::kStockLine, test::kPayLine});
+    journal.Grid().LoadJournal(three, LinkOutcome::Answered, "ABAA-003");
+    EXPECT_EQ(journal.Grid().CurrentRow(), 2);
+    journal.Grid().LoadJournal(three, LinkOutcome::Answered, "ZZZZ-999");
+    EXPECT_EQ(journal.Grid().CurrentRow(), 2); // the row the user was on
+    journal.Grid().LoadJournal(three, LinkOutcome::Answered, "");
+    EXPECT_EQ(journal.Grid().CurrentRow(), 0);
+
+    main.pageModel.SetCurrentOperationKey("ABAA-002");
+    LoadJournal(three);
     EXPECT_EQ(journal.Grid().CurrentRow(), 1);
     EXPECT_EQ(S.AutotrackRow, 2);
     EXPECT_EQ(Heading(kJournalText), Rows().Summary(1));
@@ -174,7 +184,7 @@ TEST_F(Journal, TheCurrentOperationStaysInViewWhileTheRowsAboveItGrow)
         std::string line = Wire(test::kCashLine);
         text += line.replace(line.size() - 8, 8, key) + "\r\n";
     }
-    S.CurrentOperationKey = "ABAB-300";
+    main.pageModel.SetCurrentOperationKey("ABAB-300");
     LoadJournal(text);
     QTableView *v = Grid();
     ASSERT_EQ(journal.Grid().CurrentRow(), 300);
