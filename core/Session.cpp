@@ -63,7 +63,6 @@ void Session::ResetLoginState()
     SelectedAccount.clear();
     SelectedStamp.clear();
     OperatorFilter.clear();
-    AutotrackRow = 0;
     EditorEntered = false;
     FormFont = FontInfo{};
 }

@@ -107,7 +107,6 @@ public:
     std::string SelectedAccount;
     std::string SelectedStamp;
     std::string OperatorFilter;
-    int AutotrackRow = 0;
     bool EditorEntered = false;
     FontInfo FormFont;
 

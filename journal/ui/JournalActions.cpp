@@ -149,10 +149,9 @@ void JournalActions::AutotrackJournal()
 {
     if (m_tree.empty())
         return;
-    const int row = AutotrackIndex(m_grid.Rows(), m_session.AutotrackRow);
+    const int row = m_grid.TakeAutotrackRow();
     if (row < 0)
         return;
-    m_session.AutotrackRow = row + 1;
     const std::string key = TrimCopy(m_grid.Rows().KeyAt(row));
     OpenPages &pages = m_dispatcher.Pages();
     if (key == pages.CurrentOperationKey())

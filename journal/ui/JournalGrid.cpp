@@ -367,8 +367,16 @@ void JournalGrid::ApplyJournalView(bool Traditional, bool Table)
 void JournalGrid::ShowOperationSummary()
 {
     const int current = CurrentRow();
-    m_session.AutotrackRow = current >= 0 ? current + 1 : 1;
-    m_model->SetSummary(Rows().Summary(m_session.AutotrackRow - 1));
+    m_autotrackRow = current >= 0 ? current + 1 : 1;
+    m_model->SetSummary(Rows().Summary(m_autotrackRow - 1));
+}
+
+int JournalGrid::TakeAutotrackRow()
+{
+    const int row = AutotrackIndex(Rows(), m_autotrackRow);
+    if (row >= 0)
+        m_autotrackRow = row + 1;
+    return row;
 }
 
 void JournalGrid::CurrentRowChanged()

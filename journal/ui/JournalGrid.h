@@ -9,8 +9,8 @@
 // view or their text column changes width (never for the whole journal, and
 // never while painting).
 //
-// The session's journal state it keeps: `AutotrackRow` (the current row's
-// number, set with the summary), `SelectedStamp` (the key of the row the
+// The journal state it keeps: `AutotrackRow` (the current row's number,
+// set with the summary); in the session `SelectedStamp` (the key of the row the
 // user clicked), `EditorEntered` (cleared when the grid gets the focus). The
 // operation to show current is handed to each load.
 #pragma once
@@ -79,6 +79,13 @@ public slots:
     void ApplyJournalView(bool Traditional, bool Table);
     // `AutotrackRow` and the heading of columns 4 and 5 from the current row.
     void ShowOperationSummary();
+    // `AutotrackRow`: the number (from 1) of the current row, noted by the
+    // summary (1 before any); `NoteAutotrackRow` notes another.
+    int AutotrackRow() const { return m_autotrackRow; }
+    void NoteAutotrackRow(int Number) { m_autotrackRow = Number; }
+    // The row autotrack opens (0-based): `AutotrackRow`, a row beyond the
+    // journal taken as (and noted as) its last; -1 for an empty journal.
+    int TakeAutotrackRow();
 
 signals:
     // The user chose a row (mouse or keys) or clicked the current one; the
@@ -116,6 +123,7 @@ private:
     bool m_followCurrent = false; // rows measured keep the current row in view
     bool m_followEnd = false;     // the view shows the end of the journal
     bool m_filtered = false;
+    int m_autotrackRow = 1;
 };
 
 } // namespace qdm

@@ -497,7 +497,6 @@ void TForm1::FormCreate()
         if (a->objectName() == QLatin1String("Button1"))
             a->setVisible(false);
     m_session.ResetLoginState();
-    m_session.AutotrackRow = 1;
     m_session.AccountToSelect.clear();
     m_session.OptionsHeader = StartOptionsHeader();
     m_PageControl1->setTabText(0, WinToQString(JournalPageCaption()));

@@ -229,10 +229,10 @@ TEST_F(Actions, AutotrackOpensNothingWithoutATreeOrAMatchingKind)
     // A row beyond the journal is taken as its last row.
     LoadTree();
     main.pageModel.SetCurrentOperationKey({});
-    S.AutotrackRow = 40;
+    journal.Grid().NoteAutotrackRow(40);
     journal.Actions().AutotrackJournal();
     ASSERT_EQ(chosen.size(), 1u);
-    EXPECT_EQ(S.AutotrackRow, 1);
+    EXPECT_EQ(journal.Grid().AutotrackRow(), 1);
 }
 
 // Switching autotrack on with the mouse empties the open operation's key and
