@@ -112,7 +112,7 @@ struct Program::Parts {
     TRegDlg loginDialog{session, link, &loginHooks};
     bool loginJoined = JoinLogin();
     // Windows that a run may never open are made on first use.
-    WindowOnDemand<TSysInfoForm> sysInfoForm{[this] { return std::make_unique<TSysInfoForm>(); }};
+    WindowOnDemand<TSysInfoForm> sysInfoForm{[] { return std::make_unique<TSysInfoForm>(); }};
     WindowOnDemand<TSpeedometerForm> speedometerForm{
         [this] { return std::make_unique<TSpeedometerForm>(session); }};
     WindowOnDemand<TPreviewForm> previewForm{[this] {
@@ -130,7 +130,7 @@ struct Program::Parts {
         (QObject::connect(&form1, &TForm1::RunEnded, &pageExport, &PageExport::RemoveExports),
          true);
     PagePrinting pagePrinting{pageSources, previewForm};
-    WindowOnDemand<TAboutBox> aboutBox{[this] { return std::make_unique<TAboutBox>(); }};
+    WindowOnDemand<TAboutBox> aboutBox{[] { return std::make_unique<TAboutBox>(); }};
     bool toolsJoined = (ConnectToolWindows(actions, sysInfoForm, speedometerForm, aboutBox), true);
     bool endJoined = JoinEndOfRun();
     TerminationSignals endSignals;
