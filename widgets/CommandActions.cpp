@@ -8,6 +8,7 @@
 #include <QKeySequence>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qdm {
@@ -18,12 +19,20 @@ namespace {
 // whether it is a switch, its short cut, and the command it runs instead of
 // one of its own.
 struct CommandSpec {
+    CommandSpec(Command Id, const char *Name, std::string Text, std::string Hint,
+                bool Checkable = false, QKeyCombination Shortcut = {},
+                std::optional<Command> Runs = {})
+        : Id(Id), Name(Name), Text(std::move(Text)), Hint(std::move(Hint)), Checkable(Checkable),
+          Shortcut(Shortcut), Runs(Runs)
+    {
+    }
     Command Id;
     const char *Name;
     std::string Text;
     std::string Hint;
-    bool Checkable = false;
-    QKeyCombination Shortcut{};
+    bool Checkable;
+    QKeyCombination Shortcut;
+    // The command this item runs in place of its own.
     std::optional<Command> Runs;
 };
 

@@ -4,6 +4,7 @@
 #include "core/Win1251.h"
 #include "link/ReportCache.h"
 #include "link/ServerFormsTree.h"
+#include "link/ui/TRegDlg.h"
 #include "mainwindow/ui/MainMenu.h"
 #include "mainwindow/ui/SkinnedButtons.h"
 #include "mainwindow/ui/ToolBarLook.h"
@@ -190,7 +191,7 @@ TForm1::QuietGuard::~QuietGuard()
 }
 
 TForm1::TForm1(Session &S, RequestLink &Link, CommandActions &Actions, AnswerDispatcher &Dispatcher,
-               QWidget *loginDialog)
+               TRegDlg *loginDialog)
     : QMainWindow(nullptr), m_session(S), m_link(Link), m_actions(Actions),
       m_dispatcher(Dispatcher),
       m_popups(*this, Dispatcher.Popups(), [this] { return PopupOrigin(); }),
@@ -493,9 +494,8 @@ void TForm1::ConnectCommands()
 
 void TForm1::FormCreate()
 {
-    for (QAction *a : m_ToolBar2->actions())
-        if (a->objectName() == QLatin1String("Button1"))
-            a->setVisible(false);
+    if (QAction *eMail = ToolBar2ActionOf(m_Button1))
+        eMail->setVisible(false);
     m_session.ResetLoginState();
     m_session.AutotrackRow = 1;
     m_session.CurrentOperationKey.clear();
@@ -676,24 +676,25 @@ QPoint TForm1::PopupOrigin() const
     return QPoint(treeWidth, doc.y() + m_DocPanel->height());
 }
 
+void TForm1::SetLoginDialog(TRegDlg *dialog)
+{
+    m_loginDialog = dialog;
+}
+
 void TForm1::FormShow()
 {
-    QWidget *dlg = m_loginDialog;
+    TRegDlg *dlg = m_loginDialog;
     if (!dlg)
         return;
     const std::string version = qddll::qddllver();
     const std::string product = "Тевралин™: Zuzade-RUM. "_w;
     const std::string versionText = "Версия 1.99.99 G8; QDDLL: "_w + version;
     dlg->setWindowTitle(WinToQString(product + " " + versionText));
-    auto setLabel = [dlg](const char *name, const std::string &text) {
-        if (auto *l = dlg->findChild<QLabel *>(QString::fromLatin1(name)))
-            l->setText(WinToQString(text));
-    };
-    setLabel("ProductName", product);
-    setLabel("Version", versionText);
-    setLabel("Rights", "Все права принадлежат авторам. Распространение без их согласия "
-                       "не допускается."_w);
-    setLabel("ServerInfo", "");
+    dlg->ProductName->setText(WinToQString(product));
+    dlg->Version->setText(WinToQString(versionText));
+    dlg->Rights->setText(WinToQString("Все права принадлежат авторам. Распространение без их "
+                                      "согласия не допускается."_w));
+    dlg->ServerInfo->clear();
     dlg->show();
     dlg->raise();
 }
@@ -776,7 +777,7 @@ void TForm1::FitToolBarRows()
     if (wrap == !second.isEmpty())
         return;
     if (wrap) {
-        const int font = static_cast<int>(first.indexOf(FontButtonAction()));
+        const int font = static_cast<int>(first.indexOf(ToolBar2ActionOf(m_FontButton)));
         if (font < 0)
             return;
         for (int i = font > 0 ? font - 1 : font; i < first.size(); ++i) { // with its separator
@@ -793,10 +794,10 @@ void TForm1::FitToolBarRows()
     m_Panel3->setFixedHeight(wrap ? 2 * kToolRowHeight : kToolRowHeight);
 }
 
-QAction *TForm1::FontButtonAction() const
+QAction *TForm1::ToolBar2ActionOf(const QWidget *Button) const
 {
     for (QAction *a : m_ToolBar2->actions())
-        if (m_ToolBar2->widgetForAction(a) == m_FontButton)
+        if (m_ToolBar2->widgetForAction(a) == Button)
             return a;
     return nullptr;
 }

@@ -58,6 +58,7 @@ class MainMenu;
 class RequestLink;
 class Session;
 class TPageControl;
+class TRegDlg;
 struct ServerFormsNode;
 struct ClientFormsNode;
 
@@ -73,7 +74,7 @@ public:
     // `loginDialog` is the window shown modeless at the first show; the main
     // window closes without asking while it is visible.
     TForm1(Session &S, RequestLink &Link, CommandActions &Actions, AnswerDispatcher &Dispatcher,
-           QWidget *loginDialog = nullptr);
+           TRegDlg *loginDialog = nullptr);
     ~TForm1() override;
 
     // The size the window is made at, before any saved placement applies.
@@ -99,7 +100,7 @@ public:
     void PlaceConsole(QTextEdit *Edit);
 
     // The login dialog is created after the main window.
-    void SetLoginDialog(QWidget *dialog) { m_loginDialog = dialog; }
+    void SetLoginDialog(TRegDlg *dialog);
 
     // While the returned guard lives, page changes refresh no page.
     class QuietGuard {
@@ -236,7 +237,8 @@ private:
     void ConnectSession();
     void ConnectDispatcher();
     void FitToolBarRows();
-    QAction *FontButtonAction() const;
+    // The first row's action that shows Button; null when it is not there.
+    QAction *ToolBar2ActionOf(const QWidget *Button) const;
     void ShowRegistration();
     // Text into status panel `panel`; the panel only grows. A request sets
     // a dozen texts in turn (the link's steps, the fill's progress), which
@@ -314,7 +316,7 @@ private:
     mutable bool m_statusPutPosted = false;
 
     PopupAnswers m_popups;
-    QPointer<QWidget> m_loginDialog;
+    QPointer<TRegDlg> m_loginDialog;
     QPointer<QWidget> m_hiddenPage;
     bool m_created = false;
     bool m_shownOnce = false;
