@@ -174,7 +174,7 @@ private:
                          &journal.Actions(), &JournalActions::JumpToOperation);
         QObject::connect(&formInteraction.Commands(), &SoftCommandRunner::OperationLineChosen,
                          &operationEditor.Editor(), [this](const std::string &Line) {
-                             OpenSoftCommandOperation(session, journal.Tree(),
+                             OpenSoftCommandOperation(session, pageModel, journal.Tree(),
                                                       operationEditor.Editor(), Line);
                          });
         return true;

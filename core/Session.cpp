@@ -59,13 +59,10 @@ void Session::ResetLoginState()
     MonthText.clear();
     ReportYearText.clear();
     PeriodColor = 0;
-    CurrentOperationKey.clear();
     AccountToSelect.clear();
     SelectedAccount.clear();
     SelectedStamp.clear();
-    JournalFilter.clear();
     OperatorFilter.clear();
-    AutotrackRow = 0;
     EditorEntered = false;
     FormFont = FontInfo{};
 }

@@ -103,13 +103,10 @@ public:
     std::string MonthText;
     std::string ReportYearText;
     int PeriodColor = 0; // background of new form pages, 0xRRGGBB
-    std::string CurrentOperationKey;
     std::string AccountToSelect;
     std::string SelectedAccount;
     std::string SelectedStamp;
-    std::string JournalFilter;
     std::string OperatorFilter;
-    int AutotrackRow = 0;
     bool EditorEntered = false;
     FontInfo FormFont;
 

@@ -56,7 +56,7 @@ void JournalReloads::ReloadAfterWrite(char Letter, const std::string &Context)
 {
     if (!m_pages.JournalActive())
         return;
-    const std::string query = JournalQuery(m_session);
+    const std::string query = JournalQuery(m_session, m_pages.JournalFilter());
     const LinkReply reply = Load(query, Letter, Context);
     if (!reply.Answered())
         return;
@@ -69,7 +69,7 @@ void JournalReloads::ReloadAfterWrite(char Letter, const std::string &Context)
 
 void JournalReloads::RefreshJournalPage()
 {
-    const std::string query = JournalQuery(m_session);
+    const std::string query = JournalQuery(m_session, m_pages.JournalFilter());
     if (query == m_currentQuery) {
         // Reloaded by this query in this very event: the server has nothing
         // else to tell.
@@ -111,7 +111,7 @@ void JournalReloads::ReloadAfterUnknownResult(std::chrono::year_month_day Day)
 
 std::string JournalReloads::RecoveryQuery() const
 {
-    return JournalQueryAround(m_session, unsigned(m_recoveryDay.month()),
+    return JournalQueryAround(m_session, m_pages.JournalFilter(), unsigned(m_recoveryDay.month()),
                               unsigned(m_recoveryDay.day()));
 }
 
@@ -120,7 +120,7 @@ void JournalReloads::Recover()
     m_recoveryQueued = false;
     if (!std::exchange(m_recovery, false))
         return;
-    m_session.CurrentOperationKey = kSentinelOperationKey;
+    m_pages.SetCurrentOperationKey(kSentinelOperationKey);
     const LinkReply reply = m_dispatcher.Requests().Send(RecoveryQuery(), 'J', "J");
     if (reply.LinkFailed()) {
         m_recovery = true; // the next answer tries again

@@ -111,6 +111,17 @@ public:
     PageFreshness JournalFreshness() const { return m_journalFreshness; }
     // Announces `JournalFreshnessChanged` when it changed.
     void SetJournalFreshness(PageFreshness Freshness);
+    // What the journal filter adds to every request of the journal page
+    // (`JournalFilter`, journal/JournalFilter.h); '' while no filter is in
+    // force.
+    const std::string &JournalFilter() const { return m_journalFilter; }
+    void SetJournalFilter(const std::string &Filter) { m_journalFilter = Filter; }
+    // The operation the journal page shows current when it is loaded
+    // (`CurrentOperationKey`): the one the editor shows; "ZZZZ-999" after a
+    // Replace, a Delete or a soft command, so that the journal stays at the
+    // row the user was on; '' for its first row.
+    const std::string &CurrentOperationKey() const { return m_currentOperationKey; }
+    void SetCurrentOperationKey(const std::string &Key) { m_currentOperationKey = Key; }
 
 signals:
     void PageOpened(int Index);
@@ -135,6 +146,8 @@ private:
     std::deque<std::string> m_keys;
     int m_current = kJournalPage;
     PageFreshness m_journalFreshness = PageFreshness::Unmarked;
+    std::string m_journalFilter;
+    std::string m_currentOperationKey;
 };
 
 } // namespace qdm

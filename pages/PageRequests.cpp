@@ -6,11 +6,11 @@
 
 namespace qdm {
 
-std::string JournalQuery(const Session &S)
+std::string JournalQuery(const Session &S, const std::string &JournalFilter)
 {
     return "J O MC=" + std::to_string(S.PeriodFromMonth) + "," + std::to_string(S.PeriodToMonth) +
            " " + std::to_string(S.PeriodFromDay) + "," + std::to_string(S.PeriodToDay) + " " +
-           S.OperatorFilter + S.JournalFilter;
+           S.OperatorFilter + JournalFilter;
 }
 
 PageRequest PageRefreshRequest(const std::string &Hint, bool QuestionsShown,

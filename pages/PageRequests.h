@@ -9,10 +9,11 @@ namespace qdm {
 class Session;
 
 // The journal query: "J O MC=" + first month + "," + last month + " " +
-// first day + "," + last day + " " + `OperatorFilter` + `JournalFilter`
+// first day + "," + last day + " " + `OperatorFilter` + JournalFilter
 // (numbers in decimal without leading zeros). Every reload of the journal
-// sends it, so a filter stays in force until it is cleared.
-std::string JournalQuery(const Session &S);
+// sends it with the filter in force (`OpenPages::JournalFilter`), so a
+// filter stays in force until it is cleared.
+std::string JournalQuery(const Session &S, const std::string &JournalFilter);
 
 // What a form page's refresh sends.
 struct PageRequest {

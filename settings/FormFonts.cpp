@@ -106,6 +106,11 @@ void LoadFormFont(const Session &S, const std::string &Section, FontInfo &Font)
     ApplyStyle(Font, style);
 }
 
+void UseFormFont(Session &S, const FontInfo &Font)
+{
+    S.FormFont = Font;
+}
+
 bool SaveFormFont(const std::string &Section, const FontInfo &Font, int ScreenWidth)
 {
     TMemIniFile ini(QdmIniPath());

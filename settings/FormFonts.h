@@ -18,6 +18,10 @@ void LoadDefaultFont(const Session &S, FontInfo &Font, int &ScreenWidth);
 // `CurrentScreenWidth` (half to even, at least 8 points). A saved width of 0
 // or less means no scaling. Section '' keeps Font's name and size.
 void LoadFormFont(const Session &S, const std::string &Section, FontInfo &Font);
+// Font is the form pages' font from now on (the session's `FormFont`): the
+// default font of a new login dialog, the font the user chose in the
+// options window or for a page.
+void UseFormFont(Session &S, const FontInfo &Font);
 // Writes FontName, FontSize, FontPitch, FontStyle, ScreenWidth. False when a
 // write was refused or failed.
 bool SaveFormFont(const std::string &Section, const FontInfo &Font, int ScreenWidth);

@@ -92,12 +92,10 @@ TEST(AnswerRouting, TheJournalQueryKeepsTheFilterInForce)
     session.PeriodFromDay = 1;
     session.PeriodToDay = 31;
     session.OperatorFilter = "ALL";
-    session.JournalFilter = " X=1";
-    EXPECT_EQ(JournalQuery(session), "J O MC=1,12 1,31 ALL X=1");
-    session.JournalFilter.clear();
+    EXPECT_EQ(JournalQuery(session, " X=1"), "J O MC=1,12 1,31 ALL X=1");
     session.OperatorFilter = "USER=IVAN,PETR";
     session.PeriodFromMonth = session.PeriodToMonth = 3;
-    EXPECT_EQ(JournalQuery(session), "J O MC=3,3 1,31 USER=IVAN,PETR");
+    EXPECT_EQ(JournalQuery(session, ""), "J O MC=3,3 1,31 USER=IVAN,PETR");
 }
 
 TEST(PageRequests, RefreshRequestOfAPage)

@@ -86,17 +86,17 @@ void JournalActions::JournalToolButtonClick(QAbstractButton *Sender,
         RefuseFilter(Sender, filter.Refusal);
         return;
     }
-    const std::string previous = m_session.JournalFilter;
-    m_session.JournalFilter = filter.Filter;
-    const LinkReply reply = m_requests.Journal(JournalQuery(m_session));
+    const LinkReply reply = m_requests.Journal(JournalQuery(m_session, filter.Filter));
     m_dispatcher.ProcessServerAnswer(reply, 'J', "J");
     if (!reply.Answered()) {
-        // The journal kept its rows (the dispatcher said why): so does the filter.
-        m_session.JournalFilter = previous;
+        // The journal kept its rows (the dispatcher said why): so does the
+        // filter in force.
         Sender->setChecked(false);
         return;
     }
-    m_dispatcher.Pages().SetJournalFreshness(PageFreshness::Marked);
+    OpenPages &pages = m_dispatcher.Pages();
+    pages.SetJournalFilter(filter.Filter);
+    pages.SetJournalFreshness(PageFreshness::Marked);
     m_grid.ShowFiltered(true);
     m_grid.View()->window()->update();
 }
@@ -105,8 +105,9 @@ void JournalActions::JournalToolButtonClick(QAbstractButton *Sender,
 // only at the next refresh, so a white grid never shows filtered rows.
 void JournalActions::ClearFilter()
 {
-    const bool wasFiltered = !m_session.JournalFilter.empty();
-    m_session.JournalFilter.clear();
+    OpenPages &pages = m_dispatcher.Pages();
+    const bool wasFiltered = !pages.JournalFilter().empty();
+    pages.SetJournalFilter({});
     m_grid.ShowFiltered(false);
     m_dispatcher.RefreshFormsSoon();
     if (wasFiltered)
@@ -115,7 +116,8 @@ void JournalActions::ClearFilter()
 
 void JournalActions::ReloadJournal()
 {
-    m_dispatcher.SendAndProcess(JournalQuery(m_session), 'J', "J");
+    m_dispatcher.SendAndProcess(JournalQuery(m_session, m_dispatcher.Pages().JournalFilter()), 'J',
+                                "J");
     m_dispatcher.Pages().SetJournalFreshness(PageFreshness::Current);
 }
 
@@ -130,8 +132,8 @@ void JournalActions::RefuseFilter(QAbstractButton *Sender, const std::string &Wh
 
 void JournalActions::TraceButtonMouseUp()
 {
-    m_session.CurrentOperationKey.clear();
-    const OpenPages &pages = m_dispatcher.Pages();
+    OpenPages &pages = m_dispatcher.Pages();
+    pages.SetCurrentOperationKey({});
     if (pages.JournalActive())
         m_grid.StringGrid1Click();
     else if (pages.Current() && pages.Current()->Content == PageContent::List)
@@ -147,14 +149,14 @@ void JournalActions::AutotrackJournal()
 {
     if (m_tree.empty())
         return;
-    const int row = AutotrackIndex(m_grid.Rows(), m_session.AutotrackRow);
+    const int row = m_grid.TakeAutotrackRow();
     if (row < 0)
         return;
-    m_session.AutotrackRow = row + 1;
     const std::string key = TrimCopy(m_grid.Rows().KeyAt(row));
-    if (key == m_session.CurrentOperationKey)
+    OpenPages &pages = m_dispatcher.Pages();
+    if (key == pages.CurrentOperationKey())
         return;
-    m_session.CurrentOperationKey = key;
+    pages.SetCurrentOperationKey(key);
     OpenOperation();
 }
 
@@ -195,11 +197,11 @@ bool JournalActions::JumpToOperation(const std::string &OperationAnswer, std::ui
         m_session.StatusMessageBeep(TextBefore(OperationAnswer, "\r\n"));
         return false;
     }
-    m_session.CurrentOperationKey = key;
+    m_dispatcher.Pages().SetCurrentOperationKey(key);
     const std::string dir =
         Year == m_session.FirstYear ? m_session.BaseExchangeDir : m_session.NewYearExchangeDir;
     const LinkReply reply =
-        m_requests.Journal(JournalDayQuery(p.Rec, m_session.JournalFilter), dir);
+        m_requests.Journal(JournalDayQuery(p.Rec, m_dispatcher.Pages().JournalFilter()), dir);
     m_dispatcher.ProcessServerAnswer(reply, 'J', "J");
     m_grid.SelectJournalRowByStamp(key);
     const OperationNodeRef node = m_tree.FindNodeByPath(OperationAnswer);

@@ -253,7 +253,8 @@ void JournalGrid::ShowFiltered(bool Filtered)
     m_view->setPalette(p);
 }
 
-void JournalGrid::LoadJournal(const std::string &Answer, LinkOutcome Outcome)
+void JournalGrid::LoadJournal(const std::string &Answer, LinkOutcome Outcome,
+                              const std::string &CurrentOperationKey)
 {
     if (!m_view)
         return;
@@ -264,7 +265,7 @@ void JournalGrid::LoadJournal(const std::string &Answer, LinkOutcome Outcome)
         return;
     }
     JournalLoadResult r = ParseJournalAnswer(
-        Answer, OperationDefaultsOf(m_session), m_session.CurrentOperationKey,
+        Answer, OperationDefaultsOf(m_session), CurrentOperationKey,
         [this](int n) { m_session.ShowStatus("Операция "_w + std::to_string(n), 0); });
     // After a Replace or a Delete (the key "ZZZZ-999") the journal stays at
     // the row the user was on, not at its first operation.
@@ -279,7 +280,7 @@ void JournalGrid::LoadJournal(const std::string &Answer, LinkOutcome Outcome)
     PlaceColumns();
     FitJournalColumns();
     int current = r.CurrentRow;
-    if (current < 0 && before >= 0 && m_session.CurrentOperationKey == kSentinelOperationKey)
+    if (current < 0 && before >= 0 && CurrentOperationKey == kSentinelOperationKey)
         current = std::min(before, Rows().size() - 1);
     SetCurrentRow(current >= 0 ? current : (Rows().empty() ? -1 : 0));
     FitVisibleRowHeights();
@@ -366,8 +367,16 @@ void JournalGrid::ApplyJournalView(bool Traditional, bool Table)
 void JournalGrid::ShowOperationSummary()
 {
     const int current = CurrentRow();
-    m_session.AutotrackRow = current >= 0 ? current + 1 : 1;
-    m_model->SetSummary(Rows().Summary(m_session.AutotrackRow - 1));
+    m_autotrackRow = current >= 0 ? current + 1 : 1;
+    m_model->SetSummary(Rows().Summary(m_autotrackRow - 1));
+}
+
+int JournalGrid::TakeAutotrackRow()
+{
+    const int row = AutotrackIndex(Rows(), m_autotrackRow);
+    if (row >= 0)
+        m_autotrackRow = row + 1;
+    return row;
 }
 
 void JournalGrid::CurrentRowChanged()

@@ -9,10 +9,10 @@
 // view or their text column changes width (never for the whole journal, and
 // never while painting).
 //
-// The session's journal state it keeps: `AutotrackRow` (the current row's
-// number, set with the summary), `SelectedStamp` (the key of the row the
-// user clicked), `EditorEntered` (cleared when the grid gets the focus); it
-// reads `CurrentOperationKey` when it loads.
+// The journal state it keeps: `AutotrackRow` (the current row's number,
+// set with the summary); in the session `SelectedStamp` (the key of the row the
+// user clicked), `EditorEntered` (cleared when the grid gets the focus). The
+// operation to show current is handed to each load.
 #pragma once
 
 #include "link/RequestLink.h"
@@ -64,11 +64,14 @@ public:
 
 public slots:
     // The journal answer (`AnswerDispatcher::JournalArrived`): the status
-    // line in status panel 1, the rows, the row of `CurrentOperationKey`
-    // current; too many lines and unreadable lines reported once each; last
-    // the count of rows in status panel 1. A link failure or a server error
-    // keeps the rows and shows the text.
-    void LoadJournal(const std::string &Answer, LinkOutcome Outcome);
+    // line in status panel 1, the rows, the row of CurrentOperationKey (the
+    // journal page's, `OpenPages::CurrentOperationKey`) current, or the row
+    // the user was on for "ZZZZ-999", else the first; too many lines and
+    // unreadable lines reported once each; last the count of rows in status
+    // panel 1. A link failure or a server error keeps the rows and shows the
+    // text.
+    void LoadJournal(const std::string &Answer, LinkOutcome Outcome,
+                     const std::string &CurrentOperationKey);
     // The text column takes the grid's spare width.
     void FitJournalColumns();
     // The look, with the column widths of "qdm.ini" (Table wins when both
@@ -76,6 +79,13 @@ public slots:
     void ApplyJournalView(bool Traditional, bool Table);
     // `AutotrackRow` and the heading of columns 4 and 5 from the current row.
     void ShowOperationSummary();
+    // `AutotrackRow`: the number (from 1) of the current row, noted by the
+    // summary (1 before any); `NoteAutotrackRow` notes another.
+    int AutotrackRow() const { return m_autotrackRow; }
+    void NoteAutotrackRow(int Number) { m_autotrackRow = Number; }
+    // The row autotrack opens (0-based): `AutotrackRow`, a row beyond the
+    // journal taken as (and noted as) its last; -1 for an empty journal.
+    int TakeAutotrackRow();
 
 signals:
     // The user chose a row (mouse or keys) or clicked the current one; the
@@ -113,6 +123,7 @@ private:
     bool m_followCurrent = false; // rows measured keep the current row in view
     bool m_followEnd = false;     // the view shows the end of the journal
     bool m_filtered = false;
+    int m_autotrackRow = 1;
 };
 
 } // namespace qdm

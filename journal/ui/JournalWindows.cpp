@@ -1,6 +1,7 @@
 #include "journal/ui/JournalWindows.h"
 
 #include "pages/AnswerDispatcher.h"
+#include "pages/OpenPages.h"
 
 namespace qdm {
 
@@ -9,9 +10,11 @@ JournalWindows::JournalWindows(Session &S, RequestLink &Link, CommandActions &Ac
     : m_tree(S), m_grid(S, Actions), m_actions(S, Link, Actions, Dispatcher, m_tree, m_grid),
       m_reloads(Dispatcher, Link)
 {
+    // The journal shows the journal page's current operation as it loads.
     QObject::connect(&Dispatcher, &AnswerDispatcher::JournalArrived, &m_grid,
-                     [this](const std::string &Answer, LinkOutcome Outcome) {
-                         m_grid.LoadJournal(Answer, Outcome);
+                     [this, &Dispatcher](const std::string &Answer, LinkOutcome Outcome) {
+                         m_grid.LoadJournal(Answer, Outcome,
+                                            Dispatcher.Pages().CurrentOperationKey());
                      });
     QObject::connect(&Dispatcher, &AnswerDispatcher::OperationTreeArrived, &m_tree,
                      &OperationTreeView::LoadOperationTree);

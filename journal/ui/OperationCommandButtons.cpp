@@ -15,6 +15,7 @@
 #include "journal/ui/OperationEditor.h"
 #include "pages/AnswerDispatcher.h"
 #include "pages/AnswerRouting.h"
+#include "pages/OpenPages.h"
 #include "widgets/TMultiline.h"
 
 namespace qdm {
@@ -171,13 +172,15 @@ void OperationCommandButtons::New()
         return;
     const LinkReply reply = m_editor.Requests().Operations(text.Text, DateDir());
     if (reply.Answered() && IsRegisteredAnswer(reply.Answer)) {
-        m_session.CurrentOperationKey = TrimCopy(reply.Answer);
+        // The journal shows the operation registered current from now on.
+        const std::string key = TrimCopy(reply.Answer);
+        m_dispatcher.Pages().SetCurrentOperationKey(key);
         m_session.PlaySoundFile(m_session.Sounds.OperRegSuccessEdit);
         m_editor.WriteRowMarks(text.RowMarks);
         // The editor shows the operation registered, not the template it
         // was made from: a later Replace or Delete acts on it.
-        m_editor.ShowRegistered(text.RowMarks, m_session.CurrentOperationKey);
-        m_dispatcher.ProcessServerAnswer(reply.Command, m_session.CurrentOperationKey, 'O', "J");
+        m_editor.ShowRegistered(text.RowMarks, key);
+        m_dispatcher.ProcessServerAnswer(reply.Command, key, 'O', "J");
     } else if (reply.ResultUnknown()) {
         ShowUnknownResult(reply, "зарегистрирована ли операция"_w);
     } else {
@@ -252,7 +255,7 @@ bool OperationCommandButtons::ReplaceRegister(const ComposedOperation &Text)
 void OperationCommandButtons::ReplaceDelete(const std::string &DeleteRequest)
 {
     const LinkReply reply = m_editor.Requests().Operations(DeleteRequest, PanelDir());
-    m_session.CurrentOperationKey = kSentinelOperationKey;
+    m_dispatcher.Pages().SetCurrentOperationKey(kSentinelOperationKey);
     if (!reply.LinkFailed() && DeleteSucceeded(reply.Answer)) {
         Reload(kSentinelOperationKey);
         m_dispatcher.RefreshForms();
@@ -287,7 +290,7 @@ void OperationCommandButtons::Delete()
                           std::to_string(plan.Count),
                       plan.Operators))
         return;
-    m_session.CurrentOperationKey = kSentinelOperationKey;
+    m_dispatcher.Pages().SetCurrentOperationKey(kSentinelOperationKey);
     const LinkReply reply = m_editor.Requests().DeleteOperations(plan.Request, DateDir());
     if (reply.ResultUnknown()) {
         ShowUnknownResult(reply, "удалены ли помеченные операции"_w);

@@ -6,14 +6,15 @@
 
 namespace qdm {
 
+class OpenPages;
 class OperationEditor;
 class OperationTreeView;
 class Session;
 
-// `CurrentOperationKey` := the line's key; the error box "Command O is wrong"
-// when the tree has no node for the line's path, else the editor opens the
-// line (`OperationEditor::OpenOperation`).
-void OpenSoftCommandOperation(Session &S, const OperationTreeView &Tree, OperationEditor &Editor,
-                              const std::string &Line);
+// The journal page's `CurrentOperationKey` := the line's key; the error box
+// "Command O is wrong" when the tree has no node for the line's path, else
+// the editor opens the line (`OperationEditor::OpenOperation`).
+void OpenSoftCommandOperation(Session &S, OpenPages &Pages, const OperationTreeView &Tree,
+                              OperationEditor &Editor, const std::string &Line);
 
 } // namespace qdm

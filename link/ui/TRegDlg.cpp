@@ -240,9 +240,11 @@ TRegDlg::~TRegDlg() = default;
 
 void TRegDlg::FormCreate()
 {
+    // A fresh font, the default of "qdm.ini".
+    FontInfo font;
     int screenWidth = 0;
-    m_session.FormFont = FontInfo{};
-    LoadDefaultFont(m_session, m_session.FormFont, screenWidth);
+    LoadDefaultFont(m_session, font, screenWidth);
+    UseFormFont(m_session, font);
 
     const LoginDialogFields f = ReadConnectionSettings();
     SetItems(HostPortComboBox, f.HostPortItems, f.HostPort);

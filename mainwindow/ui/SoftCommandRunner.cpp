@@ -90,7 +90,7 @@ void SoftCommandRunner::RunCommand(const std::string &C)
         m_pages.Model().ClosePage(m_pages.Model().CurrentIndex());
         return;
     }
-    m_session.CurrentOperationKey = "ZZZZ-999";
+    m_pages.Model().SetCurrentOperationKey("ZZZZ-999");
     switch (kind) {
     case SoftCommandKind::Close:
         break;
@@ -119,7 +119,7 @@ void SoftCommandRunner::JournalJump(const std::string &C)
 {
     const JournalJumpCommand jump = PrepareJournalJump(C);
     if (!jump.Key.empty())
-        m_session.CurrentOperationKey = jump.Key;
+        m_pages.Model().SetCurrentOperationKey(jump.Key);
     const JournalJumpResult r = RunJournalJump(m_session, m_form.link(), jump.Request);
     KeepCommandYear(m_session, r.Year);
     if (!r.Found) {
@@ -132,7 +132,7 @@ void SoftCommandRunner::JournalJump(const std::string &C)
         TForm1::QuietGuard quiet(&m_form);
         m_pages.Model().SetCurrent(kJournalPage);
     }
-    m_session.CurrentOperationKey = r.Key;
+    m_pages.Model().SetCurrentOperationKey(r.Key);
     emit JournalJumpAnswered(r.Answer, r.Year);
 }
 

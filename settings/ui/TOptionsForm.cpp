@@ -191,7 +191,7 @@ void TOptionsForm::Button10Click()
     QFont chosen = m_fontLabel->font();
     if (!m_choosers->ChooseFont(this, chosen))
         return;
-    m_session.FormFont = FontInfoOf(chosen);
+    UseFormFont(m_session, FontInfoOf(chosen));
     ShowDefaultFont();
     if (!SaveFormFont(keys::DefaultFontSection, m_session.FormFont, m_session.CurrentScreenWidth))
         m_session.Dialogs().ShowWarning("Шрифт не удалось сохранить в файле "_w +

@@ -66,7 +66,7 @@ TEST_F(EditorCommands, NewRegistersAndTheJournalShowsTheKey)
                                        "51···Взнос·\r\n");
     EXPECT_EQ(o[0].context, "J");
     EXPECT_EQ(o[0].dir, "C:\\BOX\\");
-    EXPECT_EQ(S.CurrentOperationKey, "ABAC-101");
+    EXPECT_EQ(main.pageModel.CurrentOperationKey(), "ABAC-101");
     ASSERT_EQ(journalAnswers.size(), 1u);
     EXPECT_NE(journalAnswers[0].find("ABAC-101"), std::string::npos);
     EXPECT_EQ(Cell(0, 1), "1"); // the row sent gets its number
@@ -96,7 +96,7 @@ TEST_F(EditorCommands, ANewThatFailsShowsTheFramedErrorAndKeepsTheRows)
         answers["O "] = {c.reply};
         dialogs.clear();
         journalAnswers.clear();
-        S.CurrentOperationKey = "ABAA-001";
+        main.pageModel.SetCurrentOperationKey("ABAA-001");
         commands().NewFor(InEditor());
         ASSERT_EQ(dialogs.shown().size(), 1u);
         EXPECT_EQ(dialogs.shown()[0].kind, BoxKind::Error);
@@ -104,7 +104,7 @@ TEST_F(EditorCommands, ANewThatFailsShowsTheFramedErrorAndKeepsTheRows)
         EXPECT_TRUE(Holds(Boxes(), "строки редактора сохранены"));
         EXPECT_EQ(Cells(), before); // nothing typed is lost, marks included
         EXPECT_TRUE(journalAnswers.empty());
-        EXPECT_EQ(S.CurrentOperationKey, "ABAA-001");
+        EXPECT_EQ(main.pageModel.CurrentOperationKey(), "ABAA-001");
     }
 }
 
@@ -232,7 +232,7 @@ TEST_F(EditorCommands, ReplaceChecksRegistersThenDeletes)
     // The different-user question names IVANOV of row 2.
     EXPECT_TRUE(Holds(Boxes(), "created by REG, IVANOV"));
     EXPECT_TRUE(Holds(Boxes(), "different user\r\nIVANOV"));
-    EXPECT_EQ(S.CurrentOperationKey, "ZZZZ-999");
+    EXPECT_EQ(main.pageModel.CurrentOperationKey(), "ZZZZ-999");
     EXPECT_EQ(journalAnswers.size(), 1u);
 }
 
@@ -418,7 +418,7 @@ TEST_F(EditorCommands, DeleteSendsOnlyKeysOfRegisteredOperations)
     // The warning checks every marked row: PETROV is in row 4.
     EXPECT_TRUE(Holds(Boxes(), "different user\r\nPETROV"));
     EXPECT_EQ(journalAnswers.size(), 1u);
-    EXPECT_EQ(S.CurrentOperationKey, "ZZZZ-999");
+    EXPECT_EQ(main.pageModel.CurrentOperationKey(), "ZZZZ-999");
 }
 
 TEST_F(EditorCommands, DeleteTellsWhatCannotBeDoneAndAPartialFailure)

@@ -80,7 +80,7 @@ TEST_F(Actions, ABreadcrumbButtonFiltersTheJournal)
     // pressed one and hidden ones count no level.
     EXPECT_EQ(SentRequests(), std::vector<std::string>{filtered});
     EXPECT_EQ(link.sent[0].kind, 'J');
-    EXPECT_EQ(S.JournalFilter, " SUM=100,200 WORD=·x&D&Ay· PATH=·Касса·A&B·"_w);
+    EXPECT_EQ(main.pageModel.JournalFilter(), " SUM=100,200 WORD=·x&D&Ay· PATH=·Касса·A&B·"_w);
     EXPECT_EQ(Grid()->model()->rowCount(), 1);
     EXPECT_EQ(GridColour(), QColorOf(kColorYellow));
     EXPECT_TRUE(JournalTabShows(5));
@@ -94,7 +94,7 @@ TEST_F(Actions, ABreadcrumbButtonFiltersTheJournal)
     link.sent.clear();
     Answer(kAllQuery, JournalText({test::kCashLine, test::kStockLine}));
     Press(amp);
-    EXPECT_EQ(S.JournalFilter, "");
+    EXPECT_EQ(main.pageModel.JournalFilter(), "");
     EXPECT_EQ(GridColour(), QColorOf(kColorWhite));
     EXPECT_EQ(SentRequests(), std::vector<std::string>{kAllQuery});
     EXPECT_EQ(Grid()->model()->rowCount(), 2);
@@ -117,7 +117,7 @@ TEST_F(Actions, AFilterThatCannotTravelIsRefused)
     Press(cash);
     EXPECT_TRUE(link.sent.empty());
     EXPECT_FALSE(cash->isChecked());
-    EXPECT_EQ(S.JournalFilter, "");
+    EXPECT_EQ(main.pageModel.JournalFilter(), "");
     EXPECT_EQ(GridColour(), QColorOf(kColorWhite));
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(dialogs.shown()[0].kind, BoxKind::Warning);
@@ -132,7 +132,7 @@ TEST_F(Actions, AFailedFilterRequestLeavesNoFilterInForce)
     Answer(kAllQuery + " SUM=100,200 PATH=·Касса·"_w,
            test::FakeReply("Error#7 - нет связи"_w, LinkOutcome::NoConnection));
     Press(cash);
-    EXPECT_EQ(S.JournalFilter, "");
+    EXPECT_EQ(main.pageModel.JournalFilter(), "");
     EXPECT_FALSE(cash->isChecked());
     EXPECT_EQ(GridColour(), QColorOf(kColorWhite));
     EXPECT_EQ(Grid()->model()->rowCount(), 2);
@@ -156,7 +156,7 @@ TEST_F(Actions, AutotrackOpensTheChosenRowsOperationAfterHalfASecond)
     ASSERT_EQ(chosen.size(), 1u);
     EXPECT_EQ(chosen[0].node->Text, "Поступление товара"_w);
     EXPECT_EQ(chosen[0].lines, std::vector<std::string>{Wire(test::kStockLine)});
-    EXPECT_EQ(S.CurrentOperationKey, "ABAA-002");
+    EXPECT_EQ(main.pageModel.CurrentOperationKey(), "ABAA-002");
     EXPECT_FALSE(timer->isActive());
     // The tree shows the kind.
     ASSERT_TRUE(TreeView()->currentIndex().isValid());
@@ -181,7 +181,7 @@ TEST_F(Actions, AQuickSuccessionOfClicksOpensOnlyTheLastRow)
     RunUntil([] { return false; }, 100);
     ASSERT_EQ(chosen.size(), 1u);
     EXPECT_EQ(chosen[0].node->Text, "Начисление"_w);
-    EXPECT_EQ(S.CurrentOperationKey, "ABAA-003");
+    EXPECT_EQ(main.pageModel.CurrentOperationKey(), "ABAA-003");
 }
 
 TEST_F(Actions, WithoutTheTraceButtonOnlyADoubleClickStartsAutotrack)
@@ -219,20 +219,20 @@ TEST_F(Actions, AutotrackOpensNothingWithoutATreeOrAMatchingKind)
     LoadJournal(JournalText({test::kCashLine}));
     journal.Actions().AutotrackJournal();
     EXPECT_TRUE(chosen.empty());
-    EXPECT_EQ(S.CurrentOperationKey, "");
+    EXPECT_EQ(main.pageModel.CurrentOperationKey(), "");
 
     LoadTree(Wire("Другое дерево|>Узел|"));
     journal.Actions().AutotrackJournal();
     EXPECT_TRUE(chosen.empty());
-    EXPECT_EQ(S.CurrentOperationKey, "ABAA-001");
+    EXPECT_EQ(main.pageModel.CurrentOperationKey(), "ABAA-001");
 
     // A row beyond the journal is taken as its last row.
     LoadTree();
-    S.CurrentOperationKey.clear();
-    S.AutotrackRow = 40;
+    main.pageModel.SetCurrentOperationKey({});
+    journal.Grid().NoteAutotrackRow(40);
     journal.Actions().AutotrackJournal();
     ASSERT_EQ(chosen.size(), 1u);
-    EXPECT_EQ(S.AutotrackRow, 1);
+    EXPECT_EQ(journal.Grid().AutotrackRow(), 1);
 }
 
 // Switching autotrack on with the mouse empties the open operation's key and
@@ -241,7 +241,7 @@ TEST_F(Actions, PressingTheTraceButtonSwitchesAutotrackOn)
 {
     LoadThree();
     journal.Grid().SetCurrentRow(2);
-    S.CurrentOperationKey = "ABAA-003";
+    main.pageModel.SetCurrentOperationKey("ABAA-003");
     QToolButton *trace = test::Named<QToolButton>(form, "TraceButton");
     const QPoint centre = trace->rect().center();
     MouseAt(trace, centre, QEvent::MouseButtonPress);
@@ -340,7 +340,7 @@ TEST_F(Actions, TheJournalJumpShowsTheOperationsDayAndOpensIt)
     ASSERT_TRUE(journal.Actions().JumpToOperation(
         "OK операция ABAA-002\r\n"_w + Wire(test::kStockLine), S.ReportYear));
     EXPECT_EQ(SentRequests(), std::vector<std::string>{dayQuery});
-    EXPECT_EQ(S.CurrentOperationKey, "ABAA-002");
+    EXPECT_EQ(main.pageModel.CurrentOperationKey(), "ABAA-002");
     EXPECT_EQ(journal.Grid().CurrentRow(), 1);
     ASSERT_EQ(chosen.size(), 1u);
     EXPECT_EQ(chosen[0].node->Text, "Поступление товара"_w);
@@ -385,7 +385,7 @@ TEST_F(Actions, TheJournalJumpToAnOperationOfAnUnknownKind)
     const char *unknown = "O PD=0 DC=9 MC=4 75·Склад2·Новое·^41····REG·0904101010·ABAA-077";
     Answer("J O MC=04,04 09,09 ALL", JournalText({unknown}));
     ASSERT_TRUE(journal.Actions().JumpToOperation(Wire(unknown), S.ReportYear));
-    EXPECT_EQ(S.CurrentOperationKey, "ABAA-077");
+    EXPECT_EQ(main.pageModel.CurrentOperationKey(), "ABAA-077");
     EXPECT_EQ(journal.Grid().CurrentRow(), 0);
     EXPECT_TRUE(chosen.empty());
 }

@@ -184,7 +184,7 @@ TEST_F(JournalAgainstServer, TheJournalJumpShowsTheDayOfTheOperation)
     ASSERT_TRUE(journal.Actions().JumpToOperation(reply.Answer, S.ReportYear));
     EXPECT_EQ(Shown(), KeyList{"ABAA-003"});
     EXPECT_EQ(journal.Grid().CurrentRow(), 0);
-    EXPECT_EQ(S.CurrentOperationKey, "ABAA-003");
+    EXPECT_EQ(main.pageModel.CurrentOperationKey(), "ABAA-003");
     ASSERT_EQ(chosen.size(), 1u);
     EXPECT_EQ(WinToUtf8(chosen[0].first->Text), "Поступление товара");
 }

@@ -62,15 +62,25 @@ TEST_F(Journal, LoadsTheRowsTitlesTheColumnsAndCountsTheOperations)
     EXPECT_EQ(journal.Grid().CurrentRow(), 0);
     EXPECT_EQ(WinToUtf8(Heading(kJournalBlock)),
               "Операция ABAA-001 внесена 05/03 в 10:10.10 оператор REG");
-    EXPECT_EQ(S.AutotrackRow, 1);
+    EXPECT_EQ(journal.Grid().AutotrackRow(), 1);
 }
 
 TEST_F(Journal, TheRowOfTheCurrentOperationBecomesCurrent)
 {
-    S.CurrentOperationKey = "ABAA-002";
-    LoadJournal(JournalText({test::kCashLine, test::kStockLine, test::kPayLine}));
+    // The load shows the operation it is handed current; the journal page's
+    // is the one handed to every load of the program.
+    const std::string three = JournalText({test::kCashLine, test::kStockLine, test::kPayLine});
+    journal.Grid().LoadJournal(three, LinkOutcome::Answered, "ABAA-003");
+    EXPECT_EQ(journal.Grid().CurrentRow(), 2);
+    journal.Grid().LoadJournal(three, LinkOutcome::Answered, "ZZZZ-999");
+    EXPECT_EQ(journal.Grid().CurrentRow(), 2); // the row the user was on
+    journal.Grid().LoadJournal(three, LinkOutcome::Answered, "");
+    EXPECT_EQ(journal.Grid().CurrentRow(), 0);
+
+    main.pageModel.SetCurrentOperationKey("ABAA-002");
+    LoadJournal(three);
     EXPECT_EQ(journal.Grid().CurrentRow(), 1);
-    EXPECT_EQ(S.AutotrackRow, 2);
+    EXPECT_EQ(journal.Grid().AutotrackRow(), 2);
     EXPECT_EQ(Heading(kJournalText), Rows().Summary(1));
     // A shorter journal removes the rows left over.
     LoadJournal(JournalText({test::kPayLine}));
@@ -174,7 +184,7 @@ TEST_F(Journal, TheCurrentOperationStaysInViewWhileTheRowsAboveItGrow)
         std::string line = Wire(test::kCashLine);
         text += line.replace(line.size() - 8, 8, key) + "\r\n";
     }
-    S.CurrentOperationKey = "ABAB-300";
+    main.pageModel.SetCurrentOperationKey("ABAB-300");
     LoadJournal(text);
     QTableView *v = Grid();
     ASSERT_EQ(journal.Grid().CurrentRow(), 300);
@@ -403,7 +413,7 @@ TEST_F(Journal, AClickNotesTheRowsKeyAndTheDeleteButtonsHint)
     EXPECT_EQ(S.SelectedStamp, "ABAA-003");
     EXPECT_EQ(QStringToWin(test::Named<QToolButton>(form, "DeleteButton")->toolTip()),
               "50\r\nABAA-003");
-    EXPECT_EQ(S.AutotrackRow, 3);
+    EXPECT_EQ(journal.Grid().AutotrackRow(), 3);
     EXPECT_EQ(Heading(kJournalBlock), Rows().Summary(2));
 }
 
@@ -420,7 +430,7 @@ TEST_F(Journal, TheMouseWheelClicksTheCurrentRowFirst)
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(viewport, &wheel);
     EXPECT_EQ(S.SelectedStamp, Rows().KeyAt(1));
-    EXPECT_EQ(S.AutotrackRow, 2);
+    EXPECT_EQ(journal.Grid().AutotrackRow(), 2);
 }
 
 // An empty journal has no row to click: no key is taken, least of all the
@@ -431,7 +441,7 @@ TEST_F(Journal, AClickOnAnEmptyJournalTakesNoKey)
     S.SelectedStamp = "ABAA-001";
     journal.Grid().StringGrid1Click();
     EXPECT_EQ(S.SelectedStamp, "");
-    EXPECT_EQ(S.AutotrackRow, 1);
+    EXPECT_EQ(journal.Grid().AutotrackRow(), 1);
     EXPECT_EQ(WinToUtf8(Heading(kJournalBlock)), "Хоз. операция");
 }
 

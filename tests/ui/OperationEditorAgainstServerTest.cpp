@@ -165,7 +165,7 @@ TEST_F(EditorAgainstServer, NewReplaceDeleteOfASingleOperation)
     grid().SetGridCell(1, 1, "1234.50");
     commands().NewFor(&grid());
     ASSERT_TRUE(dialogs.shown().empty()) << ::testing::PrintToString(Boxes());
-    const std::string created = S.CurrentOperationKey;
+    const std::string created = main.pageModel.CurrentOperationKey();
     ASSERT_TRUE(IsRegisteredOperationKey(created)) << created;
     EXPECT_NE(created, "ABAA-002");
     EXPECT_NE(Journal().find(created), std::string::npos) << Journal();
@@ -399,7 +399,7 @@ TEST_F(EditorAgainstServer, ServerRefusalsKeepTheRowsAndSayWhatHappened)
     dialogs.clear();
     commands().NewFor(&grid());
     EXPECT_TRUE(dialogs.shown().empty()) << ::testing::PrintToString(Boxes());
-    EXPECT_EQ(RowsOf(S.CurrentOperationKey).size(), 1u);
+    EXPECT_EQ(RowsOf(main.pageModel.CurrentOperationKey()).size(), 1u);
 }
 
 TEST_F(EditorAgainstServer, AMultiLineOperationIsRegisteredReplacedAndDeleted)
@@ -412,7 +412,7 @@ TEST_F(EditorAgainstServer, AMultiLineOperationIsRegisteredReplacedAndDeleted)
     grid().SetGridCell(1, 2, "10.00");
     commands().NewFor(&grid());
     ASSERT_TRUE(dialogs.shown().empty()) << ::testing::PrintToString(Boxes());
-    const std::string group = S.CurrentOperationKey;
+    const std::string group = main.pageModel.CurrentOperationKey();
     ASSERT_EQ(RowsOf(group).size(), 2u) << Journal();
     EXPECT_EQ(Rows().Cell(RowsOf(group)[0] - 1, kJournalText), "{");
     EXPECT_EQ(Rows().Cell(RowsOf(group)[1] + 1, kJournalText), "}");

@@ -433,8 +433,8 @@ TEST_F(Dispatcher, EveryJournalReloadKeepsTheFilterInForce)
     // A filtered journal stays filtered when an operation command reloads
     // it, as when its page is refreshed.
     S.OperatorFilter = "ALL";
-    S.JournalFilter = " PATH="_w + "·"_w + "Касса"_w + "·"_w;
-    const std::string query = "J O MC=0,0 0,0 ALL" + S.JournalFilter;
+    main.pageModel.SetJournalFilter(" PATH="_w + "·"_w + "Касса"_w + "·"_w);
+    const std::string query = "J O MC=0,0 0,0 ALL" + main.pageModel.JournalFilter();
     ASSERT_EQ(test::Named<TPageControl>(form, "PageControl1")->currentIndex(), 0);
     dispatcher.RefreshFormSheet(kJournalPage); // the journal page's refresh
     ProcessServerAnswer(Cmd("O 1"), "registered", 'O', "J", Asker::Program);

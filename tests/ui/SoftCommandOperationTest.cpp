@@ -27,8 +27,9 @@ protected:
 
 TEST_F(SoftCommandOperation, TheLineOpensOnItsKindOrIsRefused)
 {
-    OpenSoftCommandOperation(S, journal.Tree(), editor.Editor(), test::Wire(test::kCashLine));
-    EXPECT_EQ(S.CurrentOperationKey, "ABAA-001");
+    OpenSoftCommandOperation(S, main.pageModel, journal.Tree(), editor.Editor(),
+                             test::Wire(test::kCashLine));
+    EXPECT_EQ(main.pageModel.CurrentOperationKey(), "ABAA-001");
     auto *grid = test::Named<QWidget>(form, "PanelMultiline")
                      ->findChild<TMultiline *>(QStringLiteral("Mult"));
     ASSERT_NE(grid, nullptr);
@@ -37,7 +38,7 @@ TEST_F(SoftCommandOperation, TheLineOpensOnItsKindOrIsRefused)
 
     const std::string unknown = test::Wire("O PD=0 DC=5 MC=3 1.00·Нет такого·Вида·^50·^51···"
                                            "·REG·0503101010·ABAA-009");
-    OpenSoftCommandOperation(S, journal.Tree(), editor.Editor(), unknown);
+    OpenSoftCommandOperation(S, main.pageModel, journal.Tree(), editor.Editor(), unknown);
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(dialogs.shown()[0].text, "Command O is wrong");
     EXPECT_EQ(dialogs.shown()[0].kind, BoxKind::Error);

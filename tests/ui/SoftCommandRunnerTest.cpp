@@ -88,7 +88,7 @@ TEST_F(SoftCommandWindow, CloseAndRequestCommands)
     EXPECT_EQ(sent->dir, "NY\\");
     EXPECT_EQ(S.ReportYear, 2026);
     EXPECT_EQ(main.pages.ActiveSheet(), Page("BAL")); // shown: the button asked
-    EXPECT_EQ(S.CurrentOperationKey, "ZZZZ-999");
+    EXPECT_EQ(main.pageModel.CurrentOperationKey(), "ZZZZ-999");
 
     pages.SetCurrent(page->Index());
     Key(13);
@@ -125,7 +125,7 @@ TEST_F(SoftCommandWindow, AJournalJumpShowsTheOperationsDayFromTheYearThatHasIt)
     EXPECT_EQ(handed, std::vector<std::string>{operation});
     EXPECT_EQ(journal, std::vector<std::string>{"Операций за день: 1\r\n"_w});
     EXPECT_TRUE(pages.JournalActive());
-    EXPECT_EQ(S.CurrentOperationKey, "ABAA-006");
+    EXPECT_EQ(main.pageModel.CurrentOperationKey(), "ABAA-006");
     EXPECT_EQ(S.ReportYear, 2025);
     const test::FakeLink::Sent *day = LastSentRecord('J');
     EXPECT_EQ(day->request.rfind("J O MC=", 0), 0u);

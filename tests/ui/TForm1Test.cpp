@@ -128,7 +128,7 @@ TEST_F(MainWindow, CreationLaysOutTheWindowAndResetsTheLoginState)
     EXPECT_TRUE(test::Named<QToolButton>(form, "NewButton")->isVisible());
     EXPECT_EQ(journal.Grid().Tag(), -1);
     EXPECT_EQ(S.OptionsHeader, "600A2L@@" + std::string(24, ' '));
-    EXPECT_EQ(S.AutotrackRow, 1);
+    EXPECT_EQ(journal.Grid().AutotrackRow(), 1);
 
     struct TimerCase {
         QTimer *timer;
