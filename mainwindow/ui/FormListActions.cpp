@@ -189,7 +189,7 @@ void FormListActions::MakeFunctionButtons(TMyListBox *List, QWidget *CustomPanel
                 [this, button] { FunctionButtonClick(button); });
         m_session.SelectedAccount.clear();
         if (UpperCaseWin(command).find("KEY=") != std::string::npos && trace && trace->isChecked())
-            button->click();
+            FunctionButtonClick(button);
         m_session.SelectedStamp = StampOfSoftCommand(command);
         if (command.compare(0, 4, "DIR ") == 0)
             m_preview.ShowDirectory(TrimCopy(command.substr(4)));
