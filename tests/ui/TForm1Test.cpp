@@ -243,14 +243,13 @@ TEST_F(MainWindow, TheUsersPageChangesSetTheButtonsAndRefreshTheProgramsDoNot)
     test::Named<TPageControl>(form, "PageControl1")->setCurrentWidget(sheet);
     EXPECT_TRUE(refreshed.empty()); // the program's changes ask for nothing
 
-    form.PageControl1Change(
-        test::Named<TPageControl>(form, "PageControl1")); // the journal button's call
+    form.PageControl1Change(); // the journal button's call
     EXPECT_TRUE(test::Named<QToolButton>(form, "PinButton")->isChecked());
     EXPECT_EQ(refreshed, std::vector<std::string>{"·R BAL"_w});
     {
         auto quiet = form.QuietPageChanges();
         commands[Command::PinButton]->setChecked(false);
-        form.PageControl1Change(test::Named<TPageControl>(form, "PageControl1"));
+        form.PageControl1Change();
         EXPECT_TRUE(test::Named<QToolButton>(form, "PinButton")
                         ->isChecked());  // the buttons follow the page
         EXPECT_EQ(refreshed.size(), 1u); // no refresh inside the guard
