@@ -60,8 +60,6 @@ void Session::ResetLoginState()
     ReportYearText.clear();
     PeriodColor = 0;
     AccountToSelect.clear();
-    SelectedAccount.clear();
-    SelectedStamp.clear();
     OperatorFilter.clear();
     EditorEntered = false;
     FormFont = FontInfo{};

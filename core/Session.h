@@ -104,8 +104,6 @@ public:
     std::string ReportYearText;
     int PeriodColor = 0; // background of new form pages, 0xRRGGBB
     std::string AccountToSelect;
-    std::string SelectedAccount;
-    std::string SelectedStamp;
     std::string OperatorFilter;
     bool EditorEntered = false;
     FontInfo FormFont;

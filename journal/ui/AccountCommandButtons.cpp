@@ -145,7 +145,7 @@ void AccountCommandButtons::Replace(QWidget *Active)
 
 void AccountCommandButtons::Delete()
 {
-    const std::string account = m_session.SelectedAccount;
+    const std::string account = m_actions.SelectedAccount();
     if (IsNoDeletableAccountText(account)) {
         m_session.Dialogs().ShowError(account);
         return;
@@ -180,7 +180,7 @@ void AccountCommandButtons::EditChange(QWidget *Edit)
     m_actions.SetHint(Command::NewButton, NewAccountHint(f));
     m_actions.SetHint(Command::ReplaceButton,
                       RewriteReplaceHint(m_actions.Hint(Command::ReplaceButton), f));
-    UpdateDeleteHint(m_actions, m_session);
+    UpdateDeleteHint(m_actions);
 }
 
 } // namespace qdm

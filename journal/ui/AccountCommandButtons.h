@@ -12,8 +12,8 @@
 //   Windows-1251 bytes) on "EditN1"; without it the account is read from
 //   the second line of `ReplaceButton`'s hint, which the form list writes.
 // The account a rename or a delete acts on is that clicked account, never
-// the number typed into "EditN1"; `SelectedAccount` stays as the form list
-// set it.
+// the number typed into "EditN1"; `SelectedAccount`
+// (`CommandActions::SelectedAccount`) stays as the form list set it.
 #pragma once
 
 #include "journal/JournalRequester.h"

@@ -388,8 +388,8 @@ void JournalGrid::CurrentRowChanged()
 
 void JournalGrid::StringGrid1Click()
 {
-    m_session.SelectedStamp = Rows().KeyAt(CurrentRow());
-    UpdateDeleteHint(m_actions, m_session);
+    m_actions.ChooseStamp(Rows().KeyAt(CurrentRow()));
+    UpdateDeleteHint(m_actions);
     ShowOperationSummary();
     emit RowClicked();
 }

@@ -853,7 +853,7 @@ void TForm1::PageControl1Change(QObject *)
         m_actions[Command::ReplaceButton]->setEnabled(true);
         m_actions.SetHint(Command::ReplaceButton, "Заменить операцию (Shift-F7)"_w);
         m_actions[Command::DeleteButton]->setEnabled(true);
-        UpdateDeleteHint(m_actions, m_session);
+        UpdateDeleteHint(m_actions);
         m_actions[Command::PinButton]->setChecked(false);
     } else if (const FormPage *p = m_dispatcher.Pages().Current(); p && !p->FormName.empty()) {
         m_actions[Command::PinButton]->setChecked(

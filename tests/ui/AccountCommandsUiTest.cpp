@@ -26,7 +26,7 @@ public:
         Type("60", "60.2", "Поставщик ООО Снабжение");
         // As the form list leaves them for the clicked line 60.2.
         edits[1]->setProperty("ClickedAccount", QByteArray("60.2"));
-        S.SelectedAccount = "60.2";
+        actions.ChooseAccount("60.2");
         actions.SetHint(
             Command::ReplaceButton,
             Utf8ToWin("Заменить счет\r\n 60.2\r\nна\r\n60·60.2·Поставщик ООО Снабжение·"));
@@ -144,12 +144,12 @@ TEST_F(AccountCommands, WithoutTheClickedPropertyTheHintNamesTheAccount)
 
 TEST_F(AccountCommands, DeleteWithShiftDeletesTheSelectedAccount)
 {
-    S.SelectedAccount = Utf8ToWin("Указанный (суб)счет нельзя удалять. По нему есть проводки или "
-                                  "остатки.");
+    actions.ChooseAccount(Utf8ToWin("Указанный (суб)счет нельзя удалять. По нему есть проводки или "
+                                    "остатки."));
     commands().DeleteWith(true);
     EXPECT_TRUE(link.sent.empty());
     EXPECT_NE(Boxes()[0].find("нельзя удалять"), std::string::npos);
-    S.SelectedAccount = "60.2";
+    actions.ChooseAccount("60.2");
     dialogs.setNextAnswer(BoxAnswer::Yes);
     answers["K "] = {Utf8ToWin("счет 60.2 удален\r\n")};
     commands().DeleteWith(true);
@@ -172,7 +172,7 @@ TEST_F(AccountCommands, TypingUpdatesTheHintsButNotTheAccountToDelete)
               "Создать счет 60·60.9·Поставщик ООО Снабжение·");
     EXPECT_EQ(WinToUtf8(QStringToWin(test::Named<QToolButton>(form, "ReplaceButton")->toolTip())),
               "Заменить счет\r\n 60.2\r\nна\r\n60·60.9·Поставщик ООО Снабжение·");
-    EXPECT_EQ(S.SelectedAccount, "60.2");
+    EXPECT_EQ(actions.SelectedAccount(), "60.2");
     EXPECT_EQ(test::Named<QToolButton>(form, "DeleteButton")->toolTip(),
               QStringLiteral("60.2\r\n"));
     EXPECT_GE(edits[1]->width(), 30);
