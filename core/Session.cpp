@@ -59,7 +59,6 @@ void Session::ResetLoginState()
     MonthText.clear();
     ReportYearText.clear();
     PeriodColor = 0;
-    AccountToSelect.clear();
     OperatorFilter.clear();
     EditorEntered = false;
     FormFont = FontInfo{};

@@ -103,7 +103,6 @@ public:
     std::string MonthText;
     std::string ReportYearText;
     int PeriodColor = 0; // background of new form pages, 0xRRGGBB
-    std::string AccountToSelect;
     std::string OperatorFilter;
     bool EditorEntered = false;
     FontInfo FormFont;

@@ -286,7 +286,7 @@ void AnswerDispatcher::ShowCommandLinePage(const std::string &Reduced, const std
 void AnswerDispatcher::AccountCreated(const std::string &Reduced, const std::string &Answer,
                                       LinkOutcome Outcome)
 {
-    m_session.AccountToSelect = AccountFromAnswer(Answer);
+    Pages().SelectAccountWhenFilled(AccountFromAnswer(Answer));
     const MaybeMessage failure = AnswerFailure(m_session, Reduced, Answer, IsLinkFailure(Outcome));
     emit MessageRaised(failure ? *failure : UserMessage{BoxKind::Information, Answer, {}});
     RefreshFormsSoon();

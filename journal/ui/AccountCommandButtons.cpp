@@ -8,6 +8,7 @@
 #include "link/RequestLink.h"
 #include "link/ui/AnswerCheckBox.h"
 #include "pages/AnswerDispatcher.h"
+#include "pages/OpenPages.h"
 #include "widgets/CommandActions.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/OwnedControls.h"
@@ -89,20 +90,20 @@ void AccountCommandButtons::New(QWidget *Active)
         m_session.Dialogs().ShowError(why);
         return;
     }
-    m_session.AccountToSelect = AccountText(f);
+    m_dispatcher.Pages().SelectAccountWhenFilled(AccountText(f));
     const std::string request = NewAccountRequest(f);
     const LinkReply reply = m_requests.NewAccount(request);
     if (ToldUnknownResult(reply, "создан ли счет"_w)) {
-        m_session.AccountToSelect.clear();
+        m_dispatcher.Pages().SelectAccountWhenFilled({});
         return;
     }
     const bool created = CheckAnswer(m_session, reply.Command, reply.Answer, reply.LinkFailed());
     if (created) {
-        m_session.AccountToSelect = TrimCopy(f.N1);
+        m_dispatcher.Pages().SelectAccountWhenFilled(TrimCopy(f.N1));
         m_dispatcher.RefreshForms();
     }
     m_session.ShowStatus("Последний счет: "_w + NewAccountStatus(reply.Answer, created), 0);
-    m_session.AccountToSelect.clear();
+    m_dispatcher.Pages().SelectAccountWhenFilled({});
 }
 
 bool AccountCommandButtons::BalanceIsZero(const std::string &Account)

@@ -260,7 +260,8 @@ void QuestionsPanel::ComboBoxDropDown(QComboBox *Combo)
 {
     m_form.Actions()[Command::TraceButton]->setChecked(false);
     MarkActivePageStale("");
-    m_session.AccountToSelect = TextBefore(QStringToWin(Combo->currentText()), " ");
+    m_dispatcher.Pages().SelectAccountWhenFilled(
+        TextBefore(QStringToWin(Combo->currentText()), " "));
     const std::string form = TrimCopy(QuestionHint(Combo));
     const std::string caption = m_session.FormCaptionByName(form);
     OpenPages &pages = m_pages.Model();

@@ -497,7 +497,6 @@ void TForm1::FormCreate()
     if (QAction *eMail = ToolBar2ActionOf(m_Button1))
         eMail->setVisible(false);
     m_session.ResetLoginState();
-    m_session.AccountToSelect.clear();
     m_session.OptionsHeader = StartOptionsHeader();
     m_PageControl1->setTabText(0, WinToQString(JournalPageCaption()));
     if (const QScreen *screen = QGuiApplication::primaryScreen())

@@ -61,7 +61,7 @@ TEST_F(AccountCommands, NewCreatesTheAccountAndReportsIt)
     EXPECT_TRUE(dialogs.shown().empty());
     EXPECT_NE(std::find(status.begin(), status.end(), "Последний счет: субсчет 60.3 создан\r\n"),
               status.end());
-    EXPECT_TRUE(S.AccountToSelect.empty());
+    EXPECT_TRUE(main.pageModel.AccountToSelect().empty());
     // An existing account: the error box, and the status names the last one.
     answers["A "] = {Utf8ToWin("E-31: субсчет 60.2 уже есть, последний субсчет счета 60: 60.2")};
     commands().NewFor(edits[2]);

@@ -459,7 +459,7 @@ TEST_F(Dispatcher, AnAccountAnswerOfAFailedLinkIsNoSuccess)
     ProcessServerAnswer(Cmd("A 41"), "Ok. субсчет 41.1 создан."_w, 'A', "_", Asker::Program);
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(dialogs.shown()[0].kind, BoxKind::Information);
-    EXPECT_EQ(S.AccountToSelect, "41.1");
+    EXPECT_EQ(main.pageModel.AccountToSelect(), "41.1");
 }
 
 TEST_F(Dispatcher, StalePagesAreRequestedAgainAndConditionalFormsStayStale)
