@@ -60,7 +60,7 @@ void Session::ResetLoginState()
     ReportYearText.clear();
     PeriodColor = 0;
     OperatorFilter.clear();
-    EditorEntered = false;
+    m_editorEntered = false;
     FormFont = FontInfo{};
 }
 

@@ -263,7 +263,7 @@ void FormListActions::MakeAccountEditor(QWidget *FunctionPanel, const std::strin
 bool FormListActions::eventFilter(QObject *, QEvent *Event)
 {
     if (Event->type() == QEvent::FocusIn)
-        m_session.EditorEntered = true;
+        m_session.NoteInputEntered();
     return false;
 }
 
@@ -301,7 +301,7 @@ void FormListActions::ListBoxDblClick(TMyListBox *List, bool FromEnter)
         else
             pages.ClosePage(pages.CurrentIndex());
     }
-    m_session.EditorEntered = true;
+    m_session.NoteInputEntered();
     m_dispatcher.RefreshFormsSoon();
     // The keyboard goes back to the question the line answered, or to the
     // list of the page that opened the lookup once its form has answered

@@ -209,7 +209,7 @@ void QuestionsPanel::Watch(QWidget *Control)
 bool QuestionsPanel::eventFilter(QObject *Watched, QEvent *Event)
 {
     if (Event->type() == QEvent::FocusIn) {
-        m_session.EditorEntered = true; // `EnteringControl`
+        m_session.NoteInputEntered(); // `EnteringControl`
         return false;
     }
     if (Event->type() != QEvent::KeyPress)

@@ -227,7 +227,7 @@ TEST_F(FormLists, ALookupFillsItsComboAndClosesOnlyItself)
     EXPECT_EQ(LastSent('R'), "R LOOK");
     test::Press(form, combo, Qt::Key_Return);
     EXPECT_EQ(LastSent('R'), "·R ANALIZ·51·");
-    EXPECT_TRUE(S.EditorEntered);
+    EXPECT_TRUE(S.EditorEntered());
 }
 
 TEST_F(FormLists, ALookupFillsTheEntryGridColumnItWasOpenedFor)

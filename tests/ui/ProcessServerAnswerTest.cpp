@@ -529,10 +529,10 @@ TEST_F(Dispatcher, FormListsDrawSelectedLinesWhiteAndEndEditingOnEntry)
     ProcessServerAnswer(Cmd("R BAL"), "a\r\nb", 'R', "TabSheet", Asker::Program);
     TMyListBox *list = List(Page("Баланс"_w));
     EXPECT_EQ(list->palette().color(QPalette::HighlightedText), QColor(Qt::white));
-    S.EditorEntered = true;
+    S.NoteInputEntered();
     QFocusEvent in(QEvent::FocusIn);
     QApplication::sendEvent(list, &in);
-    EXPECT_FALSE(S.EditorEntered);
+    EXPECT_FALSE(S.EditorEntered());
 }
 
 TEST_F(Dispatcher, RefreshSendsQuestionAnswersOrTheClientFormText)
