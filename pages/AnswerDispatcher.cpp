@@ -307,7 +307,7 @@ void AnswerDispatcher::ShowUsers(const std::string &Answer)
         names = {m_session.UserName};
     // The list says what the journal shows: no filter yet shows everyone.
     if (m_session.OperatorFilter.empty())
-        m_session.OperatorFilter = "ALL";
+        ChooseOperatorFilter(m_session, "ALL");
     emit UsersListArrived(names,
                           UserMarksOfFilter(m_session.OperatorFilter, names, m_session.UserName));
 }

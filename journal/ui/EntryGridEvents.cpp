@@ -12,6 +12,8 @@
 #include "mainwindow/ui/TMyTabSheet.h"
 #include "pages/AnswerDispatcher.h"
 #include "pages/OpenPages.h"
+#include "settings/OptionsHeader.h"
+#include "settings/ReportPeriod.h"
 #include "widgets/ControlSetters.h"
 #include "widgets/TMultiline.h"
 #include "widgets/TMyListBox.h"
@@ -268,10 +270,8 @@ void EntryGridEvents::OpenLookup(int Column)
         const MultilineRecordResult m =
             BuildMultilineRecord(m_editor.CurrentGrid(), m_grid.currentColumn(),
                                  m_grid.currentRow() + 1, m_editor.Date());
-        S.ReportYearText = m.ReportYearText;
-        S.MonthText = m.MonthText;
-        S.DayText = m.DayText;
-        S.FormArgs = m.Text;
+        TakeEditorDate(S, m.ReportYearText, m.MonthText, m.DayText);
+        ChooseFormArgs(S, m.Text);
     };
     const std::string caption = S.FormCaptionByName(rec.ListTitle);
     int page = pages.IndexOf(caption);
