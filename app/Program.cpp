@@ -92,7 +92,7 @@ struct Program::Parts {
     TWaitForm waitForm{&form1};
     bool waitJoined = (link.SetWaitObserver(&waitForm), true);
     JournalWindows journal{session, link, actions, dispatcher};
-    OperationEditorWindow operationEditor{{session, link, actions, dispatcher, formPages}, journal};
+    OperationEditorWindow operationEditor{{session, link, actions, dispatcher}, journal};
     OperationTreeKeys treeKeys{journal.Tree()};
     bool windowsPlaced = PlaceWindows();
     // Children of the main window: the idle timers, the menu's and tool
@@ -125,7 +125,7 @@ struct Program::Parts {
     ReportMarkup reportMarkup{session};
     bool markupJoined = (dispatcher.SetReportMarkup(&reportMarkup), true);
     PageSources pageSources{session, actions, dispatcher, journal.Grid().View(), &form1};
-    PageExport pageExport{pageSources, nullptr, &formInteraction.Preview()};
+    PageExport pageExport{pageSources, nullptr, SidePreviewOf(formInteraction.Preview())};
     bool exportJoined =
         (QObject::connect(&form1, &TForm1::RunEnded, &pageExport, &PageExport::RemoveExports),
          true);
@@ -140,7 +140,7 @@ private:
     bool PlaceWindows()
     {
         PlaceJournalWindows(form1, journal);
-        PlaceOperationEditor(form1, operationEditor);
+        PlaceOperationEditor(form1, formPages, operationEditor);
         return true;
     }
     // The journal takes the look the options choose; "Сегодня" makes the

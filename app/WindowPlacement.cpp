@@ -3,7 +3,14 @@
 #include "journal/ui/JournalWindows.h"
 #include "journal/ui/OperationEditor.h"
 #include "journal/ui/OperationEditorWindow.h"
+#include "mainwindow/ui/FormPages.h"
+#include "mainwindow/ui/PreviewBrowser.h"
+#include "mainwindow/ui/PreviewPanel.h"
 #include "mainwindow/ui/TForm1.h"
+#include "mainwindow/ui/TMyTabSheet.h"
+#include "widgets/ControlSetters.h"
+#include "widgets/TMultiline.h"
+#include "widgets/TMyListBox.h"
 
 #include <QTableView>
 #include <QTreeView>
@@ -20,7 +27,7 @@ void PlaceJournalWindows(TForm1 &Form, JournalWindows &Journal)
                      &JournalGrid::FitJournalColumns);
 }
 
-void PlaceOperationEditor(TForm1 &Form, OperationEditorWindow &Editor)
+void PlaceOperationEditor(TForm1 &Form, FormPages &Pages, OperationEditorWindow &Editor)
 {
     Form.PlaceEditor(Editor.Panel());
     OperationEditor *editor = &Editor.Editor();
@@ -29,6 +36,20 @@ void PlaceOperationEditor(TForm1 &Form, OperationEditorWindow &Editor)
     QObject::connect(&Form, &TForm1::EditorSplitterMoved, editor,
                      &OperationEditor::OperSplitterMoved);
     QObject::connect(&Form, &TForm1::UserPagesForgotten, editor, &OperationEditor::ClearPanel);
+    QObject::connect(editor, &OperationEditor::LookupPageShown, &Pages,
+                     [&Pages](int Page, TMultiline *Grid) {
+                         TMyTabSheet *sheet = Pages.SheetOf(Page);
+                         if (TMyListBox *list = sheet ? sheet->Parts().List.data() : nullptr)
+                             BindListBoxToEditor(Grid, list);
+                     });
+}
+
+SidePreview SidePreviewOf(PreviewPanel &Panel)
+{
+    return {[&Panel](const std::string &Path) {
+                Panel.ShowTarget(Path, PreviewPanel::TargetWidth::AtLeastShrunk);
+            },
+            static_cast<std::size_t>(PreviewBrowser::kMaxLaidOutBytes)};
 }
 
 } // namespace qdm

@@ -3,10 +3,14 @@
 // the same windows itself.
 #pragma once
 
+#include "reports/ui/PageExport.h"
+
 namespace qdm {
 
+class FormPages;
 class JournalWindows;
 class OperationEditorWindow;
+class PreviewPanel;
 class TForm1;
 
 // The tree of operation kinds and the journal's grid on their pages; the
@@ -15,7 +19,13 @@ class TForm1;
 void PlaceJournalWindows(TForm1 &Form, JournalWindows &Journal);
 // The editor's panel above the journal: the entry grid's column widths are
 // read at the start of every relayout, the grid fits the panel when the
-// splitter moves, and a login as another user empties the editor.
-void PlaceOperationEditor(TForm1 &Form, OperationEditorWindow &Editor);
+// splitter moves, and a login as another user empties the editor. A lookup
+// page the grid opens (one of Pages) fills the grid with the line chosen
+// in its list.
+void PlaceOperationEditor(TForm1 &Form, FormPages &Pages, OperationEditorWindow &Editor);
+
+// The side preview as the export's side browser: a document shown at least
+// as wide as the panel shrunk, up to what the browser lays out.
+SidePreview SidePreviewOf(PreviewPanel &Panel);
 
 } // namespace qdm

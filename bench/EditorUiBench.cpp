@@ -76,8 +76,7 @@ struct Editor {
     JournalReloads reloads{main.dispatcher, link};
     HeldOperationKinds kinds;
     NoJournal journal;
-    OperationEditorWindow window{
-        {S, link, commands, main.dispatcher, main.pages}, reloads, kinds, journal};
+    OperationEditorWindow window{{S, link, commands, main.dispatcher}, reloads, kinds, journal};
     std::vector<std::string> lines = HundredLines();
 
     Editor()
@@ -86,7 +85,7 @@ struct Editor {
         S.UserName = "REG";
         S.ReportYear = S.FirstYear = S.SecondYear = 2026;
         kinds.Load(bench::TreeText());
-        PlaceOperationEditor(form, window);
+        PlaceOperationEditor(form, main.pages, window);
         form.resize(1100, 700);
         form.show();
     }

@@ -8,9 +8,9 @@
 #include "OffscreenBenchApp.h"
 #include "RunTimesReporter.h"
 #include "journal/JournalModel.h"
-#include "mainwindow/ui/CommandDesktop.h"
 #include "pages/OpenPages.h"
 #include "reports/ui/PageExport.h"
+#include "widgets/CommandDesktop.h"
 #include "widgets/TPageControl.h"
 
 #include <benchmark/benchmark.h>
@@ -32,7 +32,7 @@ void BM_ExportJournal(benchmark::State &state)
     w.Show(JournalAnswer(kMaxJournalRows));
     SilentDesktop desktop;
     const PageSources sources{w.S, w.commands, w.main.dispatcher, w.journal.Grid().View(), &w.form};
-    PageExport exporter(sources, &desktop, nullptr);
+    PageExport exporter(sources, &desktop);
     w.main.pageModel.SetCurrent(kJournalPage);
     for (auto _ : state)
         exporter.ExternalApplicationButtonClick(ExportTarget::Browser);

@@ -108,12 +108,6 @@ std::string RewriteReplaceHint(const std::string &Hint, const AccountFields &F)
     return s + F.N2 + kDot;
 }
 
-std::string AccountOfReplaceHint(const std::string &Hint)
-{
-    const std::vector<std::string> lines = SplitCrLfLines(Hint);
-    return lines.size() > 1 ? TrimCopy(lines[1]) : std::string();
-}
-
 std::string NewAccountStatus(const std::string &Answer, bool Created)
 {
     if (Created)

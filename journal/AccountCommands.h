@@ -62,9 +62,6 @@ std::string NewAccountHint(const AccountFields &F);
 // "Переименовать" hint keeps everything up to its last "·"-field and gets
 // N2 there.
 std::string RewriteReplaceHint(const std::string &Hint, const AccountFields &F);
-// The clicked account that a form list writes on the second line of
-// `ReplaceButton`'s hint (" " + account); '' when the hint has none.
-std::string AccountOfReplaceHint(const std::string &Hint);
 // The status text after New account: the whole answer on success, else the
 // answer's text after "уже есть" ('' when it has none).
 std::string NewAccountStatus(const std::string &Answer, bool Created);

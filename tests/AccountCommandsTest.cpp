@@ -73,8 +73,6 @@ TEST(AccountCommands, HintsFollowTheTypedTexts)
     const std::string rename = "Переименовать счет\r\n 60\r\nна\r\n ·60·Расчеты·"_w;
     EXPECT_EQ(WinToUtf8(RewriteReplaceHint(rename, f)),
               "Переименовать счет\r\n 60\r\nна\r\n ·60·C·");
-    EXPECT_EQ(AccountOfReplaceHint(replace), "60.2");
-    EXPECT_EQ(AccountOfReplaceHint(""), "");
 }
 
 TEST(AccountCommands, StatusAfterNewAccount)

@@ -8,6 +8,9 @@
 #   a file under */ui/ or widgets/, or a Qt header that is not Qt Core's;
 # * a folder includes a folder that is not below it in the layer order
 #   (link/ including mainwindow/, for example);
+# * a file outside mainwindow/ui and app/ includes the main window
+#   (mainwindow/ui/TForm1.h): the parts place their windows in it through
+#   app/, they do not reach into it;
 # * the folders include each other in a cycle (found from the sources
 #   themselves, whatever the order says);
 # * a logic file calls the session's dialogs (`Dialogs()`): boxes are shown
@@ -19,7 +22,10 @@
 # widgets/ (the custom controls and page helpers) sits above settings/ and
 # below settings/ui (the options window uses its font helpers). pages/ (the
 # open pages as data, no windows) sits above link/ui, so that every window
-# folder from mainwindow/ui up may read the pages. Tests,
+# folder from mainwindow/ui up may read the pages. mainwindow/ui, the main
+# window that lays out what the parts make, stands above every other
+# window folder (journal/ui, reports/ui, tools/ui among them); only app/,
+# which makes the parts and places them, is above it. Tests,
 # benchmarks and fuzz targets are not checked; app/ may include everything.
 set(QDM_RANKS
   platform 0
@@ -57,6 +63,10 @@ endwhile()
 function(folder_rank folder out)
   if(folder STREQUAL "app")
     set(${out} 1000 PARENT_SCOPE)
+    return()
+  endif()
+  if(folder STREQUAL "mainwindow/ui")
+    set(${out} 900 PARENT_SCOPE)
     return()
   endif()
   string(REGEX REPLACE "/ui$" "" base "${folder}")
@@ -129,6 +139,10 @@ foreach(rel IN LISTS sources)
       endif()
       if(folder STREQUAL "link" AND target MATCHES "^mainwindow")
         list(APPEND errors "${rel}: the link includes the main window: ${inc}")
+        continue()
+      endif()
+      if(inc STREQUAL "mainwindow/ui/TForm1.h" AND NOT folder STREQUAL "app")
+        list(APPEND errors "${rel}: includes the main window (${inc}), which only mainwindow/ui and app/ may")
         continue()
       endif()
       folder_rank("${target}" targetRank)

@@ -5,12 +5,12 @@
 #include "core/Win1251.h"
 #include "journal/AccountCommands.h"
 #include "journal/OperationCommands.h"
+#include "journal/ui/AccountEditor.h"
 #include "link/RequestLink.h"
 #include "link/ui/AnswerCheckBox.h"
 #include "pages/AnswerDispatcher.h"
 #include "pages/OpenPages.h"
 #include "widgets/CommandActions.h"
-#include "widgets/ControlSearch.h"
 #include "widgets/OwnedControls.h"
 #include "widgets/ScreenFonts.h"
 
@@ -21,14 +21,6 @@
 namespace qdm {
 
 namespace {
-
-constexpr char kClickedAccountProperty[] = "ClickedAccount";
-
-std::string EditText(const QWidget *parent, const char *name)
-{
-    const QLineEdit *e = FindControlByClassAndName<QLineEdit>(parent, name);
-    return e ? QStringToWin(e->text()) : std::string();
-}
 
 std::string Lead()
 {
@@ -57,35 +49,9 @@ bool AccountCommandButtons::ToldUnknownResult(const LinkReply &Reply, const std:
     return true;
 }
 
-bool AccountCommandButtons::IsAccountEdit(const QWidget *Active)
+void AccountCommandButtons::New(const AccountEditor &Editor)
 {
-    if (!Active)
-        return false;
-    const QString name = Active->objectName();
-    return name == QLatin1String("EditN0") || name == QLatin1String("EditN1") ||
-           name == QLatin1String("EditN2");
-}
-
-AccountFields AccountCommandButtons::FieldsBeside(const QWidget *Active)
-{
-    const QWidget *parent = Active ? Active->parentWidget() : nullptr;
-    return {EditText(parent, "EditN0"), EditText(parent, "EditN1"), EditText(parent, "EditN2")};
-}
-
-std::string AccountCommandButtons::ClickedAccount(const QWidget *Active) const
-{
-    const QWidget *parent = Active ? Active->parentWidget() : nullptr;
-    if (const QWidget *n1 = parent ? FindChildByName(parent, "EditN1") : nullptr) {
-        const QVariant v = n1->property(kClickedAccountProperty);
-        if (v.isValid())
-            return TrimCopy(v.toByteArray().toStdString());
-    }
-    return AccountOfReplaceHint(m_actions.Hint(Command::ReplaceButton));
-}
-
-void AccountCommandButtons::New(QWidget *Active)
-{
-    const AccountFields f = FieldsBeside(Active);
+    const AccountFields f = Editor.Fields();
     if (const std::string why = AccountFieldsRefusal(f); !why.empty()) {
         m_session.Dialogs().ShowError(why);
         return;
@@ -112,14 +78,13 @@ bool AccountCommandButtons::BalanceIsZero(const std::string &Account)
     return reply.Answered() && AccountBalanceIsZero(reply.Answer);
 }
 
-void AccountCommandButtons::Replace(QWidget *Active)
+void AccountCommandButtons::Replace(const AccountEditor &Editor)
 {
-    if (!m_session.Dialogs().AskYesNo("Вы уверены, что хотите "_w +
-                                      m_actions.Hint(Command::ReplaceButton) + " ?" + "\r\n" +
-                                      Lead()))
+    if (!m_session.Dialogs().AskYesNo("Вы уверены, что хотите "_w + Editor.ReplaceHint() + " ?" +
+                                      "\r\n" + Lead()))
         return;
-    const AccountFields f = FieldsBeside(Active);
-    const std::string clicked = ClickedAccount(Active);
+    const AccountFields f = Editor.Fields();
+    const std::string &clicked = Editor.ClickedAccount();
     if (clicked.empty()) {
         m_session.Dialogs().ShowError("Не известно, какой счет переименовывать: выберите "
                                       "строку счета в форме еще раз."_w);
@@ -175,12 +140,13 @@ void AccountCommandButtons::EditChange(QWidget *Edit)
               e->height());
     if (e->parentWidget())
         FlowLayout(e->parentWidget(), false, 5);
-    if (e->objectName() != QLatin1String("EditN1") && e->objectName() != QLatin1String("EditN2"))
+    AccountEditor *editor = AccountEditor::Of(e);
+    if (!editor || e == editor->Edits()[0])
         return;
-    const AccountFields f = FieldsBeside(e);
+    const AccountFields f = editor->Fields();
     m_actions.SetHint(Command::NewButton, NewAccountHint(f));
-    m_actions.SetHint(Command::ReplaceButton,
-                      RewriteReplaceHint(m_actions.Hint(Command::ReplaceButton), f));
+    editor->SetReplaceHint(RewriteReplaceHint(editor->ReplaceHint(), f));
+    m_actions.SetHint(Command::ReplaceButton, editor->ReplaceHint());
     UpdateDeleteHint(m_actions);
 }
 

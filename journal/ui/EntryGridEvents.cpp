@@ -8,15 +8,11 @@
 #include "journal/JournalAccess.h"
 #include "journal/MultilineRecord.h"
 #include "journal/ui/OperationEditor.h"
-#include "mainwindow/ui/FormPages.h"
-#include "mainwindow/ui/TMyTabSheet.h"
 #include "pages/AnswerDispatcher.h"
 #include "pages/OpenPages.h"
 #include "settings/OptionsHeader.h"
 #include "settings/ReportPeriod.h"
-#include "widgets/ControlSetters.h"
 #include "widgets/TMultiline.h"
-#include "widgets/TMyListBox.h"
 
 #include <QAction>
 #include <QApplication>
@@ -258,7 +254,7 @@ void EntryGridEvents::MultilineMouseUp(const QPoint &Pos, bool InHeader)
 void EntryGridEvents::OpenLookup(int Column)
 {
     AnswerDispatcher *dispatcher = m_editor.Dispatcher();
-    if (!dispatcher || !m_editor.Pages())
+    if (!dispatcher)
         return;
     if (JournalAccess *journal = m_editor.Journal())
         journal->ReleaseTraceButton();
@@ -280,7 +276,7 @@ void EntryGridEvents::OpenLookup(int Column)
         const LinkReply reply = m_editor.Requests().LookupList(rec.ListTitle);
         dispatcher->ProcessServerAnswer(reply, 'R', "TabSheet", Asker::User);
         if ((page = pages.IndexOf(caption)) >= 0)
-            BindList(page);
+            emit LookupPageShown(page, &m_grid);
         return;
     }
     dispatcher->RefreshForms();
@@ -288,16 +284,8 @@ void EntryGridEvents::OpenLookup(int Column)
         multilineRecord();
         dispatcher->RefreshFormSheet(page);
     }
-    BindList(page);
+    emit LookupPageShown(page, &m_grid);
     pages.SetCurrent(page);
-}
-
-// A line chosen in the list of page Index fills the grid.
-void EntryGridEvents::BindList(int Index)
-{
-    TMyTabSheet *sheet = m_editor.Pages() ? m_editor.Pages()->SheetOf(Index) : nullptr;
-    if (TMyListBox *list = sheet ? sheet->Parts().List.data() : nullptr)
-        BindListBoxToEditor(&m_grid, list);
 }
 
 template <class Op> void EntryGridEvents::ChangeRows(Op op)

@@ -64,6 +64,10 @@ public slots:
     void DeleteLine1Click();  // "Пометить на удаление"
     void N17Click();          // "Восстановить"
 
+signals:
+    // The column's lookup list is the list of form page Page, shown now.
+    void LookupPageShown(int Page, TMultiline *Grid);
+
 protected:
     bool eventFilter(QObject *Watched, QEvent *Event) override;
 
@@ -74,7 +78,6 @@ private:
                        void (EntryGridEvents::*Handler)());
     int ColumnAt(int X, bool InHeader) const;
     void OpenLookup(int Column);
-    void BindList(int Index);
     template <class Op> void ChangeRows(Op op);
 
     OperationEditor &m_editor;

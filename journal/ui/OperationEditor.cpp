@@ -383,6 +383,8 @@ void OperationEditor::AddGrid(const EntryGrid &Grid)
     grid->resize(m_panel.contentsRect().width() - 15,
                  std::max(m_panel.contentsRect().height() - 75, 100));
     m_gridEvents = new EntryGridEvents(*this, *grid);
+    connect(m_gridEvents, &EntryGridEvents::LookupPageShown, this,
+            &OperationEditor::LookupPageShown);
 }
 
 void OperationEditor::AddCommentField(const std::string &Comment)

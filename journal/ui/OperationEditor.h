@@ -23,8 +23,9 @@
 //   relayout (`TForm1::RelayoutStarted`).
 // * `OperSplitterMoved()`: the splitter above the journal.
 // * The grid's lookup lists go through the answer dispatcher when one is
-//   set and show on the pages' view (`SetDispatcher`); the form list fills
-//   the grid through `TMultiline::SetGridCell` (into the model) and reads
+//   set (`SetDispatcher`); a lookup's page shown, `LookupPageShown` asks
+//   the pages' view to bind its list to the grid; the form list fills the
+//   grid through `TMultiline::SetGridCell` (into the model) and reads
 //   `TMultiline::ColumnListRequest`.
 #pragma once
 
@@ -51,10 +52,8 @@ class QToolButton;
 namespace qdm {
 
 class AnswerDispatcher;
-class FormPages;
 class EntryGridEvents;
 class EntryGridModel;
-class FormPages;
 class JournalAccess;
 class OperationKinds;
 class RequestLink;
@@ -69,14 +68,9 @@ public:
     ~OperationEditor() override;
 
     // Not owned; null: no lookup lists (a grid outside the main window).
-    // The lookup lists open as form pages through both.
-    void SetDispatcher(AnswerDispatcher *Dispatcher, FormPages *Pages)
-    {
-        m_dispatcher = Dispatcher;
-        m_pages = Pages;
-    }
+    // The lookup lists open as form pages through it.
+    void SetDispatcher(AnswerDispatcher *Dispatcher) { m_dispatcher = Dispatcher; }
     AnswerDispatcher *Dispatcher() const { return m_dispatcher; }
-    FormPages *Pages() const { return m_pages; }
     // Not owned; null: no trace button to release.
     void SetJournal(JournalAccess *Journal) { m_journal = Journal; }
     JournalAccess *Journal() const { return m_journal; }
@@ -158,6 +152,9 @@ protected:
 signals:
     void BranchButtonClicked(QAbstractButton *Button, const JournalFilterSource &Source);
     void Opened();
+    // The grid's lookup list is the list of form page Page (an index of
+    // `OpenPages`), shown now: a line chosen there fills Grid.
+    void LookupPageShown(int Page, TMultiline *Grid);
 
 private:
     void AddPositionButton(int Position);
@@ -176,7 +173,6 @@ private:
     QWidget &m_panel;
     OperationKinds &m_kinds;
     AnswerDispatcher *m_dispatcher = nullptr;
-    FormPages *m_pages = nullptr;
     JournalAccess *m_journal = nullptr;
     std::vector<std::string> m_kindPath;
     EntryGridModel *m_rows;

@@ -52,7 +52,7 @@ void OperationEditorWindow::Build(const EditorServices &Services, JournalReloads
     m_panel->setObjectName(QStringLiteral("PanelMultiline"));
     m_panel->setMinimumHeight(kMinEditorPanelHeight);
     m_editor = new OperationEditor(Services.S, Services.Link, *m_panel, Kinds, this);
-    m_editor->SetDispatcher(&Services.Dispatcher, &Services.Pages);
+    m_editor->SetDispatcher(&Services.Dispatcher);
     m_editor->SetJournal(&Journal);
     m_operations = new OperationCommandButtons(*m_editor, Services.Dispatcher, Reloads, this);
     m_accounts = new AccountCommandButtons(Services.S, Services.Link, Services.Actions,

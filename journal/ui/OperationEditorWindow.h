@@ -25,7 +25,6 @@ namespace qdm {
 class AccountCommandButtons;
 class AnswerDispatcher;
 class CommandActions;
-class FormPages;
 class JournalAccess;
 class JournalReloads;
 class JournalWindows;
@@ -38,14 +37,12 @@ class Session;
 class ToolBarCommands;
 
 // What the editor's window works with: the session, the link, the commands'
-// actions, and the dispatcher and the form pages its lookup lists and
-// commands reach.
+// actions, and the dispatcher its lookup lists and commands reach.
 struct EditorServices {
     Session &S;
     RequestLink &Link;
     CommandActions &Actions;
     AnswerDispatcher &Dispatcher;
-    FormPages &Pages;
 };
 
 class OperationEditorWindow : public QObject {

@@ -3,6 +3,7 @@
 #include "core/Session.h"
 #include "core/Win1251.h"
 #include "journal/ui/AccountCommandButtons.h"
+#include "journal/ui/AccountEditor.h"
 #include "journal/ui/OperationCommandButtons.h"
 #include "widgets/CommandActions.h"
 
@@ -54,8 +55,8 @@ void ToolBarCommands::NewFor(QWidget *Active)
     if (!m_actions[Command::NewButton]->isEnabled() || !Active)
         return;
     Run([&] {
-        if (AccountCommandButtons::IsAccountEdit(Active))
-            m_accounts.New(Active);
+        if (const AccountEditor *account = AccountEditor::Of(Active))
+            m_accounts.New(*account);
         else
             m_operations.New();
     });
@@ -68,8 +69,8 @@ void ToolBarCommands::ReplaceFor(QWidget *Active)
     Run([&] {
         if (m_editorPanel.isAncestorOf(Active))
             m_operations.Replace();
-        else if (AccountCommandButtons::IsAccountEdit(Active))
-            m_accounts.Replace(Active);
+        else if (const AccountEditor *account = AccountEditor::Of(Active))
+            m_accounts.Replace(*account);
     });
 }
 

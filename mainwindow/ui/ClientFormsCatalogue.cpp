@@ -47,7 +47,7 @@ void TForm1::ShowClientForms(const ClientFormsNode &Root)
     root->setExpanded(true);
 }
 
-void TForm1::ClientFormsTreeViewDblClick(QObject *Sender)
+void TForm1::ClientFormsTreeViewDblClick()
 {
     const std::string file = ClientFormFileOfNode(m_ClientFormsTreeView->currentItem());
     if (file.empty())

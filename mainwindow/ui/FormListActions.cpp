@@ -4,6 +4,7 @@
 #include "core/Session.h"
 #include "core/TextPieces.h"
 #include "core/Win1251.h"
+#include "journal/ui/AccountEditor.h"
 #include "mainwindow/FormLineCommands.h"
 #include "mainwindow/Questions.h"
 #include "mainwindow/ui/FormControls.h"
@@ -31,7 +32,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
-#include <QToolButton>
 
 namespace qdm {
 namespace {
@@ -189,7 +189,7 @@ void FormListActions::MakeFunctionButtons(TMyListBox *List, QWidget *CustomPanel
                 [this, button] { FunctionButtonClick(button); });
         m_form.Actions().ChooseAccount({});
         if (UpperCaseWin(command).find("KEY=") != std::string::npos && trace && trace->isChecked())
-            button->click();
+            FunctionButtonClick(button);
         m_form.Actions().ChooseStamp(StampOfSoftCommand(command));
         if (command.compare(0, 4, "DIR ") == 0)
             m_preview.ShowDirectory(TrimCopy(command.substr(4)));
@@ -215,49 +215,18 @@ void FormListActions::QueryAccount(const std::string &Line, QWidget *FunctionPan
 void FormListActions::MakeAccountEditor(QWidget *FunctionPanel, const std::string &X,
                                         const AccountAnswer &A)
 {
-    const QFont font = m_form.font();
-    auto *label = new QToolButton(FunctionPanel);
-    label->setAutoRaise(true);
-    label->setFocusPolicy(Qt::NoFocus);
-    const std::string caption = "Введите субсчет счета "_w;
-    label->setText(WinToQString(caption));
-    label->resize(TextWidthForFont(font, caption) + 5, label->sizeHint().height());
-    label->hide();
-    struct EditLayout {
-        const char *name;
-        const std::string &text;
-        int maxLength, extra;
-        bool changes;
-    };
-    const EditLayout layouts[] = {{"EditN0", A.Parent, 9, 20, false},
-                                  {"EditN1", X, 9, 20, true},
-                                  {"EditN2", A.Title, 90, 30, true}};
-    for (const EditLayout &s : layouts) {
-        auto *edit = new QLineEdit(FunctionPanel);
-        edit->setObjectName(QString::fromLatin1(s.name));
-        // The limit is for what the user types: a longer text of the server
-        // stays whole, or a rename built from it would cut the account.
-        const QString text = WinToQString(s.text);
-        edit->setMaxLength(std::max(s.maxLength, static_cast<int>(text.size())));
-        edit->setText(text);
-        edit->resize(TextWidthForFont(font, s.text) + s.extra, edit->sizeHint().height());
-        const bool grey = !s.changes || (std::string(s.name) == "EditN1" && !A.Deletable);
-        if (grey)
-            edit->setBackgroundRole(QPalette::Button);
-        edit->setAutoFillBackground(grey);
-        edit->setReadOnly(!s.changes);
+    AccountEditor *editor =
+        AccountEditor::Make(*FunctionPanel, m_form.font(), X, A.Parent, A.Title, A.Deletable);
+    editor->SetReplaceHint(ReplaceAccountHint(X, A));
+    for (QLineEdit *edit : editor->Edits())
         edit->installEventFilter(this);
-        if (s.changes)
-            connect(edit, &QLineEdit::textChanged, this,
-                    [this, edit] { emit AccountEditChanged(edit); });
-        edit->hide();
-    }
+    connect(editor, &AccountEditor::Changed, this, &FormListActions::AccountEditChanged);
     // New and Replace act on the account while its edits have the focus.
     CommandActions &actions = m_form.Actions();
     actions[Command::NewButton]->setEnabled(true);
     actions.SetHint(Command::NewButton, NewAccountHint());
     actions[Command::ReplaceButton]->setEnabled(true);
-    actions.SetHint(Command::ReplaceButton, ReplaceAccountHint(X, A));
+    actions.SetHint(Command::ReplaceButton, editor->ReplaceHint());
 }
 
 bool FormListActions::eventFilter(QObject *, QEvent *Event)

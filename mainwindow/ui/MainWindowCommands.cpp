@@ -4,13 +4,13 @@
 #include "core/Session.h"
 #include "core/Win1251.h"
 #include "mainwindow/HelpPage.h"
-#include "mainwindow/ui/CommandDesktop.h"
 #include "mainwindow/ui/FormListActions.h"
 #include "mainwindow/ui/TForm1.h"
 #include "pages/AnswerDispatcher.h"
 #include "pages/OpenPages.h"
 #include "settings/FormFonts.h"
 #include "widgets/CommandActions.h"
+#include "widgets/CommandDesktop.h"
 #include "widgets/ScreenFonts.h"
 
 #include <QAction>

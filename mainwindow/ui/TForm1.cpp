@@ -459,15 +459,14 @@ void TForm1::ConnectControls()
 {
     // The page-change handlers answer the user's choices only: a page the
     // program shows or closes asks for nothing.
-    connect(m_PageControl1, &TPageControl::PageChosen, this,
-            [this](int) { PageControl1Change(m_PageControl1); });
+    connect(m_PageControl1, &TPageControl::PageChosen, this, [this](int) { PageControl1Change(); });
     connect(m_PageControl2, &TPageControl::PageChosen, this, [this](int) { PageControl2Change(); });
     connect(m_Splitter1, &QSplitter::splitterMoved, this, [this](int, int) { Splitter1Moved(); });
     connect(m_OperSplitter, &QSplitter::splitterMoved, this, &TForm1::EditorSplitterMoved);
     connect(m_ServerFormsTreeView, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem *, int) { ServerFormsTreeViewDblClick(m_ServerFormsTreeView); });
     connect(m_ClientFormsTreeView, &QTreeWidget::itemDoubleClicked, this,
-            [this](QTreeWidgetItem *, int) { ClientFormsTreeViewDblClick(m_ClientFormsTreeView); });
+            [this](QTreeWidgetItem *, int) { ClientFormsTreeViewDblClick(); });
     connect(m_ServerFormsTreeView, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem *node, QTreeWidgetItem *) { ServerFormsTreeViewChange(node); });
 }
@@ -838,7 +837,7 @@ void TForm1::Splitter1Moved()
     RelayoutMainWindow();
 }
 
-void TForm1::PageControl1Change(QObject *)
+void TForm1::PageControl1Change()
 {
     QWidget *page = m_PageControl1->currentWidget();
     if (!page)
@@ -876,7 +875,7 @@ void TForm1::SpeedButton1Click()
         QuietGuard quiet(this);
         m_PageControl1->setCurrentIndex(i);
     }
-    PageControl1Change(m_actions[Command::SpeedButton1]);
+    PageControl1Change();
 }
 
 void TForm1::PageControl2Change()

@@ -130,7 +130,7 @@ public:
     void Splitter1Moved();
     // The width the left pane takes for a proposed NewSize (never below 31).
     static int Splitter1CanResize(int NewSize);
-    void PageControl1Change(QObject *Sender);
+    void PageControl1Change();
     void PageControl2Change();
     // The left pane shows its page Index (0 "Дерево" .. 3 "CMD") as the
     // program chooses it: [Layout] keeps the user's choice.
@@ -147,7 +147,7 @@ public:
     void ServerFormsTreeViewChange(QTreeWidgetItem *Node);
     // The client-forms catalogue (ClientFormsCatalogue.cpp): the selected
     // form opened as a page.
-    void ClientFormsTreeViewDblClick(QObject *Sender);
+    void ClientFormsTreeViewDblClick();
 
 public slots:
     // The end-of-run steps, once per run whatever ends it (the window's

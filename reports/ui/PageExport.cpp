@@ -4,9 +4,6 @@
 #include "core/ExeDir.h"
 #include "core/Session.h"
 #include "core/Win1251.h"
-#include "mainwindow/ui/CommandDesktop.h"
-#include "mainwindow/ui/PreviewBrowser.h"
-#include "mainwindow/ui/PreviewPanel.h"
 #include "pages/AnswerDispatcher.h"
 #include "pages/OpenPages.h"
 #include "reports/ExcelBlocks.h"
@@ -15,17 +12,19 @@
 #include "reports/ui/WorkProgress.h"
 #include "reports/ui/WorkbookExport.h"
 #include "widgets/CommandActions.h"
+#include "widgets/CommandDesktop.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QTableView>
+#include <utility>
 
 namespace qdm {
 
-PageExport::PageExport(const PageSources &Sources, CommandDesktop *Desktop, PreviewPanel *Preview,
+PageExport::PageExport(const PageSources &Sources, CommandDesktop *Desktop, SidePreview Preview,
                        QObject *parent)
     : QObject(parent), m_sources(Sources), m_session(Sources.S), m_desktop(Desktop),
-      m_preview(Preview)
+      m_preview(std::move(Preview))
 {
     if (!m_desktop) {
         m_ownDesktop = std::make_unique<CommandDesktop>();
@@ -158,10 +157,11 @@ std::string PageExport::Write(const std::string &Name, ExportTarget Target,
 
 void PageExport::Open(const std::string &Path, ExportTarget Target, std::size_t Size)
 {
-    if (Target == ExportTarget::Browser && m_preview && m_session.Regimes.UsePreviewBrowserWindow &&
+    if (Target == ExportTarget::Browser && m_preview.Show &&
+        m_session.Regimes.UsePreviewBrowserWindow &&
         (m_sources.Dispatcher.Pages().JournalActive() || m_sources.Dispatcher.Pages().Current())) {
-        if (Size <= PreviewBrowser::kMaxLaidOutBytes) {
-            m_preview->ShowTarget(Utf8ToWin(Path), PreviewPanel::TargetWidth::AtLeastShrunk);
+        if (Size <= m_preview.MaxBytes) {
+            m_preview.Show(Utf8ToWin(Path));
             return;
         }
         // The panel would lay a document this large out for seconds or

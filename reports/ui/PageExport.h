@@ -18,14 +18,24 @@
 #include "reports/ui/PageSources.h"
 
 #include <QObject>
+#include <cstddef>
+#include <functional>
+#include <memory>
 #include <string>
 
 namespace qdm {
 
 class AnswerDispatcher;
 class CommandDesktop;
-class PreviewPanel;
 class Session;
+
+// The side browser of the pages, as the export uses it: it shows a
+// document (its path Windows-1251) beside the page, up to MaxBytes; a
+// larger one it would lay out for too long. No Show: there is none.
+struct SidePreview {
+    std::function<void(const std::string &Path)> Show;
+    std::size_t MaxBytes = 0;
+};
 
 class PageExport : public QObject {
     Q_OBJECT
@@ -33,9 +43,9 @@ public:
     // The pages are the dispatcher's; the journal's rows are its grid's
     // model as the grid shows them (its header the titles). Desktop opens
     // documents (not owned; nullptr: this machine's desktop); Preview is the
-    // side browser of the pages (nullptr: none, the desktop opens browser
-    // documents too). Joins the four buttons.
-    PageExport(const PageSources &Sources, CommandDesktop *Desktop, PreviewPanel *Preview,
+    // side browser of the pages (none: the desktop opens browser documents
+    // too). Joins the four buttons.
+    PageExport(const PageSources &Sources, CommandDesktop *Desktop, SidePreview Preview = {},
                QObject *parent = nullptr);
     ~PageExport() override;
 
@@ -69,7 +79,7 @@ private:
     PageSources m_sources;
     Session &m_session;
     CommandDesktop *m_desktop;
-    PreviewPanel *m_preview;
+    SidePreview m_preview;
     std::unique_ptr<CommandDesktop> m_ownDesktop;
     PackageFiller m_fill = nullptr;
 };

@@ -3,10 +3,10 @@
 #include "core/DebugLog.h"
 #include "core/Session.h"
 #include "core/Win1251.h"
-#include "mainwindow/ui/CommandDesktop.h"
 #include "reports/ExcelBlocks.h"
 #include "reports/WorkbookPaths.h"
 #include "reports/WorkbookRun.h"
+#include "widgets/CommandDesktop.h"
 
 #include <QApplication>
 #include <QDateTime>

@@ -3,6 +3,7 @@
 #include "EditorFixture.h"
 #include "NamedControls.h"
 #include "journal/ui/AccountCommandButtons.h"
+#include "journal/ui/AccountEditor.h"
 
 #include <QLineEdit>
 #include <QTimer>
@@ -18,18 +19,20 @@ public:
     AccountCommands()
     {
         panel.setObjectName(QStringLiteral("FunctionPanel"));
-        for (const char *name : {"EditN0", "EditN1", "EditN2"}) {
-            auto *e = new QLineEdit(&panel);
-            e->setObjectName(QLatin1String(name));
-            edits.push_back(e);
-        }
-        Type("60", "60.2", "Поставщик ООО Снабжение");
         // As the form list leaves them for the clicked line 60.2.
-        edits[1]->setProperty("ClickedAccount", QByteArray("60.2"));
+        MakeEditor("60.2");
         actions.ChooseAccount("60.2");
-        actions.SetHint(
-            Command::ReplaceButton,
-            Utf8ToWin("Заменить счет\r\n 60.2\r\nна\r\n60·60.2·Поставщик ООО Снабжение·"));
+    }
+    void MakeEditor(const char *clicked)
+    {
+        editor = AccountEditor::Make(panel, form.font(), clicked, "60",
+                                     Utf8ToWin("Поставщик ООО Снабжение"), true);
+        const auto made = editor->Edits();
+        edits.assign(made.begin(), made.end());
+        const std::string hint =
+            Utf8ToWin("Заменить счет\r\n 60.2\r\nна\r\n60·60.2·Поставщик ООО Снабжение·");
+        editor->SetReplaceHint(hint);
+        actions.SetHint(Command::ReplaceButton, hint);
     }
     void Type(const char *n0, const char *n1, const char *n2)
     {
@@ -40,6 +43,7 @@ public:
     ToolBarCommands &commands() { return window.Commands(); }
 
     QWidget panel;
+    AccountEditor *editor = nullptr;
     std::vector<QLineEdit *> edits;
 };
 
@@ -126,20 +130,33 @@ TEST_F(AccountCommands, RenameKeepsTheNumberOrNeedsAZeroBalance)
     EXPECT_EQ(WinToUtf8(link.sent[1].request), "K 60.2\r\nA ·60·60.9·Новое имя·");
 }
 
-TEST_F(AccountCommands, WithoutTheClickedPropertyTheHintNamesTheAccount)
+// The tool bar's hint is the last editor's: an editor left on another page
+// still asks about and renames its own account, never the one the hint
+// names.
+TEST_F(AccountCommands, AnEditorRenamesItsOwnAccountWhateverTheToolBarsHint)
 {
-    edits[1]->setProperty("ClickedAccount", QVariant());
+    actions.SetHint(Command::ReplaceButton,
+                    Utf8ToWin("Заменить счет\r\n 62.1\r\nна\r\n62·62.1·Покупатель·"));
     Type("60", "60.2", "Имя");
     dialogs.setNextAnswer(BoxAnswer::Yes);
     commands().ReplaceFor(edits[1]);
     ASSERT_EQ(link.sent.size(), 1u);
     EXPECT_EQ(link.sent[0].request.substr(0, 9), "K 60.2\r\nA");
-    // No account known at all: nothing is sent.
+    EXPECT_NE(Boxes()[0].find("Заменить счет\r\n 60.2\r\n"), std::string::npos) << Boxes()[0];
+    // An editor that knows no account sends nothing.
     link.sent.clear();
-    actions.SetHint(Command::ReplaceButton, {});
+    dialogs.clear();
+    MakeEditor("");
+    Type("60", "60.2", "Имя");
     dialogs.setNextAnswer(BoxAnswer::Yes);
     commands().ReplaceFor(edits[1]);
     EXPECT_TRUE(link.sent.empty());
+    // A control of no editor is no account command at all.
+    QLineEdit other(&panel);
+    dialogs.clear();
+    commands().ReplaceFor(&other);
+    EXPECT_TRUE(link.sent.empty());
+    EXPECT_TRUE(dialogs.shown().empty());
 }
 
 TEST_F(AccountCommands, DeleteWithShiftDeletesTheSelectedAccount)
@@ -165,8 +182,8 @@ TEST_F(AccountCommands, TypingUpdatesTheHintsButNotTheAccountToDelete)
 {
     // The form list announces every change; the program joins it to the
     // account commands.
-    QObject::connect(edits[1], &QLineEdit::textChanged, &form,
-                     [this] { window.Accounts().EditChange(edits[1]); });
+    QObject::connect(editor, &AccountEditor::Changed, &window.Accounts(),
+                     &AccountCommandButtons::EditChange);
     edits[1]->setText(QStringLiteral("60.9"));
     EXPECT_EQ(WinToUtf8(QStringToWin(test::Named<QToolButton>(form, "NewButton")->toolTip())),
               "Создать счет 60·60.9·Поставщик ООО Снабжение·");

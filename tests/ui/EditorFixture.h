@@ -65,7 +65,7 @@ public:
         S.PeriodToDay = 31;
         S.OperatorFilter = "ALL";
         kinds.Load(DemoTreeText());
-        PlaceOperationEditor(form, window);
+        PlaceOperationEditor(form, main.pages, window);
         form.resize(1100, 700);
         QObject::connect(&main.dispatcher, &AnswerDispatcher::JournalArrived,
                          [this](const std::string &a) { journalAnswers.push_back(a); });
@@ -147,8 +147,7 @@ public:
     JournalReloads reloads{main.dispatcher, link};
     HeldOperationKinds kinds;
     FakeJournal journal;
-    OperationEditorWindow window{
-        {S, link, actions, main.dispatcher, main.pages}, reloads, kinds, journal};
+    OperationEditorWindow window{{S, link, actions, main.dispatcher}, reloads, kinds, journal};
     std::vector<std::string> journalAnswers;
 };
 

@@ -111,7 +111,7 @@ protected:
     void PlaceEditorWindow(OperationEditorWindow &Editor)
     {
         delete stubPanel;
-        PlaceOperationEditor(form, Editor);
+        PlaceOperationEditor(form, main.pages, Editor);
     }
     // A bare editor panel on the main window, for tests of the journal that
     // put editor controls of their own on it.
@@ -125,7 +125,7 @@ protected:
         return stubPanel;
     }
     // What an operation editor over this journal works with.
-    EditorServices Services() { return {S, link, commands, main.dispatcher, main.pages}; }
+    EditorServices Services() { return {S, link, commands, main.dispatcher}; }
     QTimer *AutotrackTimer()
     {
         return journal.Actions().findChild<QTimer *>("AutotrackDelayTimer");

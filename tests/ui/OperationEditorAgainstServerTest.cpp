@@ -15,6 +15,7 @@
 #include "core/Win1251.h"
 #include "journal/JournalModel.h"
 #include "journal/ui/AccountCommandButtons.h"
+#include "journal/ui/AccountEditor.h"
 #include "journal/ui/EntryGridEvents.h"
 #include "journal/ui/JournalGrid.h"
 #include "journal/ui/JournalWindows.h"
@@ -70,7 +71,7 @@ public:
         InitExeDir();
         S.ClearLoginTables();
         PlaceJournalWindows(form, journal);
-        PlaceOperationEditor(form, window);
+        PlaceOperationEditor(form, main.pages, window);
         ConnectLinkToMainWindow(link, form);
         QObject::connect(&dispatcher, &AnswerDispatcher::JournalArrived,
                          [this](const std::string &a) { journalAnswers.push_back(a); });
@@ -151,7 +152,7 @@ public:
     AnswerDispatcher &dispatcher = main.dispatcher;
     OpenPages &pages = main.pageModel;
     JournalWindows journal{S, link, actions, dispatcher};
-    OperationEditorWindow window{{S, link, actions, dispatcher, main.pages}, journal};
+    OperationEditorWindow window{{S, link, actions, dispatcher}, journal};
     std::vector<std::string> journalAnswers;
 };
 
@@ -446,15 +447,12 @@ TEST_F(EditorAgainstServer, AccountsAreCreatedRenamedAndDeleted)
     LogIn();
     QWidget panel;
     std::vector<QLineEdit *> edits;
-    for (const char *name : {"EditN0", "EditN1", "EditN2"}) {
-        edits.push_back(new QLineEdit(&panel));
-        edits.back()->setObjectName(QLatin1String(name));
-    }
+    // The editor of the clicked line's account, typed in.
     auto type = [&](const char *n0, const char *n1, const char *n2, const char *clicked) {
-        edits[0]->setText(QString::fromUtf8(n0));
+        const auto made =
+            AccountEditor::Make(panel, form.font(), clicked, n0, Utf8ToWin(n2), true)->Edits();
+        edits.assign(made.begin(), made.end());
         edits[1]->setText(QString::fromUtf8(n1));
-        edits[2]->setText(QString::fromUtf8(n2));
-        edits[1]->setProperty("ClickedAccount", QByteArray(clicked));
     };
     type("60", "60.3", "Поставщик ЗАО Новый", "");
     commands().NewFor(edits[2]);

@@ -15,7 +15,6 @@
 #include "journal/ui/JournalWindows.h"
 #include "link/Link.h"
 #include "link/LoginSequence.h"
-#include "mainwindow/ui/CommandDesktop.h"
 #include "mainwindow/ui/MainWindowLoginHooks.h"
 #include "pages/OpenPages.h"
 #include "platform/ProfileFile.h"
@@ -26,6 +25,7 @@
 #include "reports/ui/PagePrinting.h"
 #include "server/ServerProcess.h"
 #include "support/FakePrinter.h"
+#include "widgets/CommandDesktop.h"
 
 #include <QListWidget>
 #include <QProcess>
@@ -135,7 +135,7 @@ protected:
     test::RecordingDesktop services;
     FormInteraction interaction{form, dispatcher, main.pages, &services};
     PageSources sources{S, commands, dispatcher, journal.Grid().View(), &form};
-    PageExport exporter{sources, &desktop, &interaction.Preview()};
+    PageExport exporter{sources, &desktop, SidePreviewOf(interaction.Preview())};
     WindowOnDemand<TPreviewForm> preview{[] {
         return std::make_unique<TPreviewForm>(nullptr, std::make_unique<test::FakePrinter>());
     }};

@@ -3,7 +3,7 @@
 // offered (and the user's choice).
 #pragma once
 
-#include "mainwindow/ui/CommandDesktop.h"
+#include "widgets/CommandDesktop.h"
 
 #include <QFont>
 #include <optional>

@@ -54,7 +54,7 @@ protected:
     {
         InitExeDir();
         PlaceJournalWindows(form, journal);
-        PlaceOperationEditor(form, editor);
+        PlaceOperationEditor(form, main.pages, editor);
         form.SetLoginDialog(&login);
         QObject::connect(&form, &TForm1::RunEnding, [this] { calls.push_back("SaveOpenForms"); });
         QObject::connect(&form, &TForm1::RunEnded,
@@ -81,7 +81,7 @@ protected:
     OpenPages &pages = main.pageModel;
     // The parts the program places on the main window.
     JournalWindows journal{S, link, commands, dispatcher};
-    OperationEditorWindow editor{{S, link, commands, dispatcher, main.pages}, journal};
+    OperationEditorWindow editor{{S, link, commands, dispatcher}, journal};
     CommandConsole console{form, dispatcher};
     IdleTimers *idle = new IdleTimers(form, dispatcher);
     std::vector<std::string> calls;
@@ -243,14 +243,13 @@ TEST_F(MainWindow, TheUsersPageChangesSetTheButtonsAndRefreshTheProgramsDoNot)
     test::Named<TPageControl>(form, "PageControl1")->setCurrentWidget(sheet);
     EXPECT_TRUE(refreshed.empty()); // the program's changes ask for nothing
 
-    form.PageControl1Change(
-        test::Named<TPageControl>(form, "PageControl1")); // the journal button's call
+    form.PageControl1Change(); // the journal button's call
     EXPECT_TRUE(test::Named<QToolButton>(form, "PinButton")->isChecked());
     EXPECT_EQ(refreshed, std::vector<std::string>{"·R BAL"_w});
     {
         auto quiet = form.QuietPageChanges();
         commands[Command::PinButton]->setChecked(false);
-        form.PageControl1Change(test::Named<TPageControl>(form, "PageControl1"));
+        form.PageControl1Change();
         EXPECT_TRUE(test::Named<QToolButton>(form, "PinButton")
                         ->isChecked());  // the buttons follow the page
         EXPECT_EQ(refreshed.size(), 1u); // no refresh inside the guard

@@ -84,7 +84,7 @@ TEST(WorkbookExportButton, DemoFormPageFillsItsWorkbooksFromTheSpreadsheetButton
     OpenPages &pages = main.pageModel;
     RecordingCommandDesktop desktop;
     const PageSources sources{S, commands, dispatcher, nullptr, &form};
-    PageExport exporter(sources, &desktop, nullptr);
+    PageExport exporter(sources, &desktop);
     exporter.SetPackageFiller(&FillWorkbookPackage);
     MainWindowLoginHooks hooks(form, dispatcher);
     LoginDialogFields fields = DemoLoginFields(server.Port(), box);

@@ -9,7 +9,6 @@
 #include "core/ExeDir.h"
 #include "core/Session.h"
 #include "core/Win1251.h"
-#include "mainwindow/ui/CommandDesktop.h"
 #include "reports/ExcelBlocks.h"
 #include "reports/WorkbookPackage.h"
 #include "reports/ZipPackage.h"
@@ -18,6 +17,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
 #include "support/WorkbookFiles.h"
+#include "widgets/CommandDesktop.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

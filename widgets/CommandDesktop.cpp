@@ -1,4 +1,4 @@
-#include "mainwindow/ui/CommandDesktop.h"
+#include "widgets/CommandDesktop.h"
 
 #include <QDesktopServices>
 #include <QFontDialog>

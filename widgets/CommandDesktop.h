@@ -1,6 +1,6 @@
-// What the main window's commands ask of the desktop: a local document
-// opened by the viewer the desktop has for its kind, and a font chosen for a
-// page. The program uses the desktop (QDesktopServices) and the standard
+// What the commands ask of the desktop: a local document (an export, a
+// report) opened by the viewer the desktop has for its kind, and a font
+// chosen for a page. The program uses the desktop (QDesktopServices) and the standard
 // font dialog; tests give a recording desktop in their place.
 #pragma once
 
