@@ -183,6 +183,7 @@ private:
     {
         loginHooks.SetOptionsWindow(&optionsForm);
         loginHooks.SetIdleTimers(idleTimers);
+        loginHooks.SetOpenFormsKeeper(keeper);
         form1.SetLoginDialog(&loginDialog);
         return true;
     }

@@ -21,6 +21,11 @@ MainWindowLoginHooks::MainWindowLoginHooks(TForm1 &Form, AnswerDispatcher &Dispa
 {
 }
 
+void MainWindowLoginHooks::SetOpenFormsKeeper(OpenFormsKeeper *Keeper)
+{
+    m_keeper = Keeper;
+}
+
 void MainWindowLoginHooks::HideActivePage()
 {
     if (m_form)
@@ -63,7 +68,7 @@ void MainWindowLoginHooks::BeginUserSession(const std::string &UserFile)
 {
     if (!m_form)
         return;
-    OpenFormsKeeper *keeper = OpenFormsKeeper::Of(*m_form);
+    OpenFormsKeeper *keeper = m_keeper;
     if (!keeper || keeper->UserFile().empty() || keeper->UserFile() == UserFile)
         return;
     keeper->SaveOpenForms();
@@ -139,8 +144,8 @@ void MainWindowLoginHooks::RestoreOpenForms(const std::string &Path)
     qdm::RestoreOpenForms(*m_form, m_dispatcher, Path);
     // The pages shown from now on are this user's: the end of the run
     // records them in this file.
-    if (OpenFormsKeeper *keeper = OpenFormsKeeper::Of(*m_form))
-        keeper->SetUserFile(Path);
+    if (m_keeper)
+        m_keeper->SetUserFile(Path);
 }
 
 void MainWindowLoginHooks::LoadSounds(const std::string &Path)

@@ -13,6 +13,7 @@ namespace qdm {
 
 class AnswerDispatcher;
 class IdleTimers;
+class OpenFormsKeeper;
 class OptionsWindowOnDemand;
 class TForm1;
 class TOptionsForm;
@@ -29,6 +30,9 @@ public:
     // The idle timers that the login stops, starts and sets to the user's
     // time-out; not owned, nullptr none.
     void SetIdleTimers(IdleTimers *Idle) { m_idle = Idle; }
+    // The keeper of the open forms, which records the pages of the user
+    // before and learns the new user's file; not owned, nullptr none.
+    void SetOpenFormsKeeper(OpenFormsKeeper *Keeper);
 
     void HideActivePage() override;
     void ShowActivePage() override;
@@ -57,6 +61,7 @@ private:
     QPointer<TOptionsForm> m_options;
     OptionsWindowOnDemand *m_onDemand = nullptr;
     IdleTimers *m_idle = nullptr;
+    QPointer<OpenFormsKeeper> m_keeper;
 };
 
 } // namespace qdm

@@ -27,11 +27,6 @@ OpenFormsKeeper::OpenFormsKeeper(TForm1 &Form, OpenPages &Pages)
             &OpenFormsKeeper::PinButtonClick);
 }
 
-OpenFormsKeeper *OpenFormsKeeper::Of(TForm1 &Form)
-{
-    return Form.findChild<OpenFormsKeeper *>(QString(), Qt::FindDirectChildrenOnly);
-}
-
 bool OpenFormsKeeper::SaveOpenForms()
 {
     if (m_userFile.empty())

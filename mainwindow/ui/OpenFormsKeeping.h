@@ -27,8 +27,6 @@ public:
     // cache directory emptied) and the pin button's click; a child of Form.
     // Pages: the open pages it records and pins.
     OpenFormsKeeper(TForm1 &Form, OpenPages &Pages);
-    // The keeper of Form; none when it has none.
-    static OpenFormsKeeper *Of(TForm1 &Form);
 
     // The per-user file of the completed login whose pages are shown.
     void SetUserFile(const std::string &Path) { m_userFile = Path; }

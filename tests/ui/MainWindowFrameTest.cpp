@@ -647,6 +647,7 @@ TEST_F(MainWindowFrame, OpenPagesAreRecordedOnlyAfterALogin)
     // The login's last step names the user's file; the run's end writes it.
     test::MarkLoggedIn(S);
     MainWindowLoginHooks hooks(form, dispatcher);
+    hooks.SetOpenFormsKeeper(keeper);
     hooks.RestoreOpenForms(UserIniPath(S));
     TMyTabSheet *balans = OpenForm("BALANS");
     TMyTabSheet *plan = OpenForm("PLAN");
@@ -706,6 +707,7 @@ TEST_F(MainWindowFrame, AFailedWriteOfTheOpenFormsOrThePinIsTold)
     const std::string ini = UserIniPath(S);
     fs::create_directories(ini);
     MainWindowLoginHooks hooks(form, dispatcher);
+    hooks.SetOpenFormsKeeper(keeper);
     hooks.RestoreOpenForms(ini);
     TMyTabSheet *plan = OpenForm("PLAN");
     ASSERT_NE(plan, nullptr);

@@ -47,7 +47,7 @@ struct ClientRun {
     ClientRun(std::uint16_t Port, const fs::path &Box) : port(Port), box(Box)
     {
         ConnectLinkToMainWindow(link, form);
-        new OpenFormsKeeper(form, pages);
+        hooks.SetOpenFormsKeeper(new OpenFormsKeeper(form, pages));
     }
     LoginOutcome LogIn()
     {

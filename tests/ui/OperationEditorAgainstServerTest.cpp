@@ -82,6 +82,7 @@ public:
         const std::uint16_t port = server.Port();
         ASSERT_NE(port, 0) << server.Output();
         MainWindowLoginHooks hooks(form, dispatcher);
+        hooks.SetOpenFormsKeeper(keeper);
         LoginDialogFields fields = test::DemoLoginFields(port, box);
         ASSERT_EQ(RunLoginSequence(S, link, fields, hooks).Outcome, LoginOutcome::LoggedIn)
             << ::testing::PrintToString(dialogs.shownTextsUtf8()) << server.Output();
@@ -154,6 +155,8 @@ public:
     JournalWindows journal{S, link, actions, dispatcher};
     OperationEditorWindow window{{S, link, actions, dispatcher}, journal};
     std::vector<std::string> journalAnswers;
+    // The keeper of the open forms, for the tests that record them.
+    OpenFormsKeeper *keeper = nullptr;
 };
 
 } // namespace
@@ -308,7 +311,7 @@ TEST_F(EditorAgainstServer, StoppedRegistrationToAFrozenServer)
 // saved as, the next one.
 TEST_F(EditorAgainstServer, ALoginAsAnotherUserLetsThePagesAndRowsOfTheOneBeforeGo)
 {
-    OpenFormsKeeper *keeper = new OpenFormsKeeper(form, pages);
+    keeper = new OpenFormsKeeper(form, pages);
     LogIn();
     OpenJournalOperation("ABAA-002");
     grid().SetGridCell(1, 1, "4321.00");
@@ -319,6 +322,7 @@ TEST_F(EditorAgainstServer, ALoginAsAnotherUserLetsThePagesAndRowsOfTheOneBefore
     const std::string regFile = UserIniPath(S);
 
     MainWindowLoginHooks hooks(form, dispatcher);
+    hooks.SetOpenFormsKeeper(keeper);
     TRegDlg dialog(S, link, &hooks, [] { return false; });
     dialog.Timer1Timer();
     auto logInFromDialog = [&](const char *user, const char *password) {
