@@ -59,11 +59,8 @@ void Session::ResetLoginState()
     MonthText.clear();
     ReportYearText.clear();
     PeriodColor = 0;
-    AccountToSelect.clear();
-    SelectedAccount.clear();
-    SelectedStamp.clear();
     OperatorFilter.clear();
-    EditorEntered = false;
+    m_editorEntered = false;
     FormFont = FontInfo{};
 }
 

@@ -103,11 +103,7 @@ public:
     std::string MonthText;
     std::string ReportYearText;
     int PeriodColor = 0; // background of new form pages, 0xRRGGBB
-    std::string AccountToSelect;
-    std::string SelectedAccount;
-    std::string SelectedStamp;
     std::string OperatorFilter;
-    bool EditorEntered = false;
     FontInfo FormFont;
 
     // --- The link's settings (not touched by `ResetLoginState`) -------------
@@ -149,6 +145,15 @@ public:
     // counts it; false, and nothing written, when the table is full.
     bool AppendFormsRegistryRow(const std::string &Name, const std::string &Caption);
 
+    // --- Where the keyboard went -------------------------------------------
+    // `EditorEntered`: the keyboard went into an input control (a question's
+    // control, an account field, the editor's date or comment) and not into
+    // a list since (a form list, the journal). While it is on, the mouse
+    // moving over a list does not take the keyboard out of the input.
+    bool EditorEntered() const { return m_editorEntered; }
+    void NoteInputEntered() { m_editorEntered = true; }
+    void NoteListEntered() { m_editorEntered = false; }
+
     // --- Dialogs ------------------------------------------------------------
     // The installed dialogs; never null (`StderrDialogs` until one is set).
     // For window code only: logic hands its messages back instead.
@@ -188,6 +193,7 @@ private:
     mutable StderrDialogs m_fallbackDialogs;
     UserDialogs *m_dialogs = nullptr;
     std::vector<std::string> m_statusTexts; // by panel
+    bool m_editorEntered = false;
 };
 
 } // namespace qdm

@@ -4,8 +4,6 @@
 #include "core/TextPieces.h"
 #include "core/Win1251.h"
 
-#include <charconv>
-
 namespace qdm {
 
 namespace {
@@ -25,16 +23,6 @@ std::string FetchHead(std::string &S, const std::string &Delim)
 std::string SectionBreak()
 {
     return "E-04: непpавильная команда\r\n"_w;
-}
-
-bool ParseYear(const std::string &Text, int &Value)
-{
-    if (Text.empty())
-        return false;
-    const char *b = Text.data();
-    const char *e = b + Text.size();
-    const auto r = std::from_chars(b, e, Value);
-    return r.ec == std::errc() && r.ptr == e && Value >= 0 && Value <= 65535;
 }
 
 void ReadDefinitionLines(Session &S, std::string rest, std::vector<std::string> &startCommands)

@@ -13,9 +13,6 @@ class Session;
 // batch's combined answer is cut into sections.
 std::string SectionBreak();
 
-// A decimal number without sign; false for anything else or above 65535.
-bool ParseYear(const std::string &Text, int &Value);
-
 // The definitions (into the session's `Aliases`, from row 0) and start
 // commands ("N:" lines, at most 100, in order) of the users' section.
 void ReadDefinitionLines(Session &S, std::string Rest, std::vector<std::string> &StartCommands);

@@ -12,6 +12,7 @@
 #include "settings/FormFonts.h"
 #include "settings/JournalLook.h"
 #include "settings/OptionsHeader.h"
+#include "settings/ReportPeriod.h"
 #include "settings/SessionValues.h"
 #include "settings/SettingsKeys.h"
 #include "settings/UserSettingsFile.h"
@@ -182,13 +183,12 @@ Stop LoginSteps::PrepareHome()
 // system becomes that "\"). An empty field stays empty.
 void LoginSteps::SetExchangeDirectory()
 {
-    std::string &dir = S.ExchangeDir;
-    dir = UpperCaseWin(F.Dir);
+    std::string dir = UpperCaseWin(F.Dir);
     if (!dir.empty() && dir.back() == '/')
         dir.back() = '\\';
     if (!dir.empty() && dir.back() != '\\')
         dir += '\\';
-    S.BaseExchangeDir = S.NewYearExchangeDir = dir;
+    SetLoginExchangeDir(S, dir);
     F.Dir = dir;
 }
 
@@ -295,9 +295,7 @@ Stop LoginSteps::ReadBatch1()
     std::string year = TrimCopy(section1.Next());
     if (const auto dot = year.find('.'); dot != std::string::npos)
         year.resize(dot);
-    S.ReportYearText = year;
-    int y = 0;
-    S.ReportYear = static_cast<std::uint16_t>(ParseYear(year, y) ? y : 0);
+    TakeWorkingYear(S, year);
 
     if (Stop stop = ReadYears(section2))
         return stop;
@@ -332,14 +330,12 @@ Stop LoginSteps::ReadYears(SectionLines &section2)
     // no database either.
     const std::string line3 = section2.Next();
     if (S.ReportYear == 0) {
-        S.ReportYearText = TrimCopy(line3);
-        int y = 0;
-        if (!ParseYear(S.ReportYearText, y) || y == 0) {
+        TakeWorkingYear(S, TrimCopy(line3));
+        if (S.ReportYear == 0) {
             Tell(ErrorBoxMessage(
                 "Ошибка определения года на сервере\r\nПродолжение работы не возможно."_w));
             return Abandon(LoginOutcome::ProgramEnds, DialogField::None);
         }
-        S.ReportYear = static_cast<std::uint16_t>(y);
     }
     if (Stop stop = ChooseYearMode(markLine))
         return stop;
@@ -361,22 +357,10 @@ Stop LoginSteps::ChooseYearMode(const std::string &markLine)
         // Four characters from five after the start of "Old:".
         oldYear = TrimCopy(Piece(markLine, static_cast<int>(p) + 2 + 5, 4));
     }
-    TOptionsPeriod &period = S.OptionsPeriod;
     if (oldYear < clientYear) {
-        const int y = S.ReportYear;
-        S.FirstYear = static_cast<std::uint16_t>(y);
-        S.SecondYear = static_cast<std::uint16_t>(y + 1);
-        period.SetPickerRange(QDate(y, 1, 1), QDate(y + 1, 11, 30));
-        period.SecondYearEnabled = true;
-        S.ReportYear = S.SecondYear;
-        S.ReportYearText = std::to_string(S.ReportYear);
-        S.ExchangeDir = S.BaseExchangeDir + "_NY_\\";
-        S.NewYearExchangeDir = S.ExchangeDir;
+        OpenYearChange(S);
     } else if (oldYear == clientYear) {
-        S.FirstYear = S.SecondYear = S.ReportYear;
-        period.SetPickerRange(QDate(S.ReportYear, 1, 1), QDate(S.ReportYear, 12, 31));
-        period.SecondYearEnabled = false;
-        S.ExchangeDir = S.BaseExchangeDir;
+        KeepOneYear(S);
     } else {
         Tell(ErrorBoxMessage("Год на клиентской машине меньше чем "_w + Quoted("старый год"_w) +
                              " на сервере.\r\nПродолжение работы не возможно.\r\nClient "

@@ -95,4 +95,9 @@ std::string RequestTooLongMessage(const std::string &Text)
            std::to_string(Text.size()) + "\r\n" + rest;
 }
 
+void ForgetDataStamp(Session &S)
+{
+    S.DataStamp.clear();
+}
+
 } // namespace qdm

@@ -23,6 +23,11 @@ std::string ComposeRequestText(const Session &S, const std::string &Request, cha
 std::string FormRequestHeader(const Session &S);
 // The header text of Kind in session S.
 std::string RequestHeaderText(const Session &S, HeaderKind Kind);
+// Every page filled until now is stale (the session's `DataStamp` := '',
+// which no page's stamp equals), so the next refresh asks for each again:
+// a form page's mode key was built anew. The exchanges set the stamp
+// otherwise.
+void ForgetDataStamp(Session &S);
 // The exchange directory of Request: its own, or the session's `ExchangeDir`.
 std::string RequestDir(const Session &S, const LinkRequest &Request);
 

@@ -286,7 +286,7 @@ void AnswerDispatcher::ShowCommandLinePage(const std::string &Reduced, const std
 void AnswerDispatcher::AccountCreated(const std::string &Reduced, const std::string &Answer,
                                       LinkOutcome Outcome)
 {
-    m_session.AccountToSelect = AccountFromAnswer(Answer);
+    Pages().SelectAccountWhenFilled(AccountFromAnswer(Answer));
     const MaybeMessage failure = AnswerFailure(m_session, Reduced, Answer, IsLinkFailure(Outcome));
     emit MessageRaised(failure ? *failure : UserMessage{BoxKind::Information, Answer, {}});
     RefreshFormsSoon();
@@ -307,7 +307,7 @@ void AnswerDispatcher::ShowUsers(const std::string &Answer)
         names = {m_session.UserName};
     // The list says what the journal shows: no filter yet shows everyone.
     if (m_session.OperatorFilter.empty())
-        m_session.OperatorFilter = "ALL";
+        ChooseOperatorFilter(m_session, "ALL");
     emit UsersListArrived(names,
                           UserMarksOfFilter(m_session.OperatorFilter, names, m_session.UserName));
 }

@@ -111,6 +111,13 @@ public:
     PageFreshness JournalFreshness() const { return m_journalFreshness; }
     // Announces `JournalFreshnessChanged` when it changed.
     void SetJournalFreshness(PageFreshness Freshness);
+    // The account whose line a form list selects when it is filled again
+    // (`AccountToSelect`): the one a command just created or is about to
+    // create, or the one a question's list names; a fill that finds it lets
+    // it go.
+    const std::string &AccountToSelect() const { return m_accountToSelect; }
+    void SelectAccountWhenFilled(const std::string &Account) { m_accountToSelect = Account; }
+
     // What the journal filter adds to every request of the journal page
     // (`JournalFilter`, journal/JournalFilter.h); '' while no filter is in
     // force.
@@ -146,6 +153,7 @@ private:
     std::deque<std::string> m_keys;
     int m_current = kJournalPage;
     PageFreshness m_journalFreshness = PageFreshness::Unmarked;
+    std::string m_accountToSelect;
     std::string m_journalFilter;
     std::string m_currentOperationKey;
 };

@@ -50,7 +50,7 @@ ServerFormParse PageAnswers::ReadServerForm(const std::string &Reduced, const st
 {
     ServerFormOptions options;
     options.ShowNLines = m_session.Regimes.ShowNLines;
-    options.AccountToSelect = m_session.AccountToSelect;
+    options.AccountToSelect = m_pages.AccountToSelect();
     options.Markup = &Markup;
     options.FormSection = FormNameFromCaption(Reduced);
     options.Progress = std::move(Progress);

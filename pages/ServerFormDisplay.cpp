@@ -56,7 +56,7 @@ FormDisplayed ServerFormDisplay::ShowServerForm(const std::string &Reduced,
     if (parsed.AccountFound) {
         if (parsed.SelectLine >= 0)
             pages.SetSelectedLine(r.Index, parsed.SelectLine);
-        S.AccountToSelect.clear();
+        pages.SelectAccountWhenFilled({});
     }
     r.Conditional = applied.Conditional;
     r.ErrorForm = parsed.ErrorForm;

@@ -1,5 +1,7 @@
 #include "settings/OperatorFilter.h"
 
+#include "core/Session.h"
+
 #include <algorithm>
 
 namespace qdm {
@@ -57,6 +59,11 @@ std::vector<bool> UserMarksOfFilter(const std::string &Filter,
         for (std::size_t i = 0; i < Names.size(); ++i)
             marks[i] = Names[i] == UserName;
     return marks;
+}
+
+void ChooseOperatorFilter(Session &S, const std::string &Filter)
+{
+    S.OperatorFilter = Filter;
 }
 
 } // namespace qdm

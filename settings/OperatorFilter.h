@@ -8,6 +8,13 @@
 
 namespace qdm {
 
+class Session;
+
+// The filter in force (the session's `OperatorFilter`): the one the user
+// list's checks give (below); "ALL" when the server's user list arrives
+// before any was chosen, since no filter shows every operator.
+void ChooseOperatorFilter(Session &S, const std::string &Filter);
+
 // A click on a user's check box (`CheckListBoxUsersClickCheck`): the filter
 // of the checked names. With none checked it is "USER=" + UserName, and the
 // user's own item (the first item when the list lacks it) is checked again.

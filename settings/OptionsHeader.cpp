@@ -39,4 +39,14 @@ void RebuildOptionsHeader(Session &S)
                            S.PeriodToMonth, S.PeriodFromDay, S.PeriodToDay);
 }
 
+void ChooseModeKey(Session &S, const std::string &Key)
+{
+    S.ModeKey = Key.substr(0, 24);
+}
+
+void ChooseFormArgs(Session &S, const std::string &Args)
+{
+    S.FormArgs = Args;
+}
+
 } // namespace qdm

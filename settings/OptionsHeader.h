@@ -34,4 +34,14 @@ std::string BuildOptionsHeader(bool SumsWithCommas, bool SumsWithPoint, bool Use
 // period, stored in its `OptionsHeader`.
 void RebuildOptionsHeader(Session &S);
 
+// What a form request carries behind the header (`FormRequestHeader`,
+// link/RequestText.h); each holds until it is chosen again:
+// * `ModeKey`: the pressed argument button's pair of a form page, at most
+//   24 characters (24 blanks at the start of a session and with no button
+//   pressed);
+// * `FormArgs`: the multi-line record of the entry grid that opened a
+//   lookup form, '' when a question's list is asked for.
+void ChooseModeKey(Session &S, const std::string &Key);
+void ChooseFormArgs(Session &S, const std::string &Args);
+
 } // namespace qdm

@@ -3,8 +3,26 @@
 #include "core/Session.h"
 
 #include <algorithm>
+#include <charconv>
+#include <optional>
 
 namespace qdm {
+
+namespace {
+
+// A decimal number without sign, at most 65535; none for anything else.
+std::optional<int> ParseYear(const std::string &Text)
+{
+    int value = 0;
+    const char *b = Text.data();
+    const char *e = b + Text.size();
+    const auto r = std::from_chars(b, e, value);
+    if (Text.empty() || r.ec != std::errc() || r.ptr != e || value < 0 || value > 65535)
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
 
 namespace {
 
@@ -72,6 +90,47 @@ std::string ShortDate(const QDate &d)
 }
 
 } // namespace
+
+void SetLoginExchangeDir(Session &S, const std::string &Dir)
+{
+    S.ExchangeDir = S.BaseExchangeDir = S.NewYearExchangeDir = Dir;
+}
+
+void TakeWorkingYear(Session &S, const std::string &Text)
+{
+    S.ReportYearText = Text;
+    const std::optional<int> year = ParseYear(Text);
+    S.ReportYear = static_cast<std::uint16_t>(year ? *year : 0);
+}
+
+void OpenYearChange(Session &S)
+{
+    const int y = S.ReportYear;
+    S.FirstYear = static_cast<std::uint16_t>(y);
+    S.SecondYear = static_cast<std::uint16_t>(y + 1);
+    S.OptionsPeriod.SetPickerRange(QDate(y, 1, 1), QDate(y + 1, 11, 30));
+    S.OptionsPeriod.SecondYearEnabled = true;
+    S.ReportYear = S.SecondYear;
+    S.ReportYearText = std::to_string(S.ReportYear);
+    S.ExchangeDir = S.BaseExchangeDir + "_NY_\\";
+    S.NewYearExchangeDir = S.ExchangeDir;
+}
+
+void KeepOneYear(Session &S)
+{
+    S.FirstYear = S.SecondYear = S.ReportYear;
+    S.OptionsPeriod.SetPickerRange(QDate(S.ReportYear, 1, 1), QDate(S.ReportYear, 12, 31));
+    S.OptionsPeriod.SecondYearEnabled = false;
+    S.ExchangeDir = S.BaseExchangeDir;
+}
+
+void TakeEditorDate(Session &S, const std::string &YearText, const std::string &MonthText,
+                    const std::string &DayText)
+{
+    S.ReportYearText = YearText;
+    S.MonthText = MonthText;
+    S.DayText = DayText;
+}
 
 void KeepCommandYear(Session &S, std::uint16_t Year)
 {

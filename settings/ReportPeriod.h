@@ -71,6 +71,29 @@ inline MaybeMessage DateTimePickerToChange(Session &S)
     return SyncPeriodFromPickers(S, 2);
 }
 
+// What the login learns of the books' years (the login then leaves the year
+// state to these routines and the tab's):
+// * the exchange directory of the first year, as entered (upper case, with
+//   its "\"): `ExchangeDir`, `BaseExchangeDir` and `NewYearExchangeDir`;
+// * the working year the server names, as its text: `ReportYearText`, and
+//   `ReportYear` its number (0 when it is none);
+// * the year mode: the year change open (the old year before the
+//   computer's), with `FirstYear` the working year and `SecondYear` the next,
+//   whose books lie in `BaseExchangeDir` + "_NY_\" and are reported on
+//   (pickers 01.01 of the first to 30.11 of the second year, the second
+//   year's button and months enabled); or one year, the first year's books
+//   (pickers over that year, the second year's controls disabled).
+void SetLoginExchangeDir(Session &S, const std::string &Dir);
+void TakeWorkingYear(Session &S, const std::string &Text);
+void OpenYearChange(Session &S);
+void KeepOneYear(Session &S);
+
+// The editor's date, as a lookup from its grid sends it (`ReportYearText`,
+// `MonthText`, `DayText`); they keep it until the login or the period sets
+// them again.
+void TakeEditorDate(Session &S, const std::string &YearText, const std::string &MonthText,
+                    const std::string &DayText);
+
 // A soft command's request went to Year's books (a request command to the
 // later year's, a journal jump to the year that held the operation):
 // `ReportYear` := Year, and so it stays until the next such request or a

@@ -20,7 +20,7 @@ MaybeMessage InitSessionValues(Session &S, const QDate &Today)
     S.PeriodFromDay = S.PeriodToDay = S.TodayDay;
     S.PeriodFromMonth = S.PeriodToMonth = S.TodayMonth;
     RebuildOptionsHeader(S);
-    S.ModeKey = PadPair12(" ", " ");
+    ChooseModeKey(S, PadPair12(" ", " "));
     MaybeMessage refusal = SetOptionsPeriod(S, S.PeriodFromDay, S.PeriodFromMonth, S.ReportYear,
                                             S.PeriodToDay, S.PeriodToMonth, S.ReportYear);
     ShowPeriodBars(S, S.PeriodFromMonth, S.PeriodToMonth, S.ReportYear);
@@ -34,6 +34,11 @@ void LoadClientFormsDir(Session &S, const std::string &Path)
     // program text.
     const std::string home = Utf8ToWin(ExeDir);
     S.ClientFormsDir = Path.empty() ? home : TIniFile(Path).ReadString(k.Section, k.Key, home);
+}
+
+void ShowClientFormsDir(Session &S, const std::string &Dir)
+{
+    S.Regimes.ClientFormsEdit = Dir;
 }
 
 } // namespace qdm

@@ -21,5 +21,8 @@ class Session;
 // `ClientFormsDir` := [Path] "ClientFormsDir" of the per-user file at Path,
 // default `ExeDir`.
 void LoadClientFormsDir(Session &S, const std::string &Path);
+// The option "Формы на клиенте в этой директории" (`Regimes.ClientFormsEdit`)
+// shows Dir, the directory the client forms were scanned in.
+void ShowClientFormsDir(Session &S, const std::string &Dir);
 
 } // namespace qdm

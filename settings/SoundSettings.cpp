@@ -44,4 +44,14 @@ QString SoundChooserFilter()
     return QStringLiteral("Sound files (*.[wW][aA][vV] *.[mM][pP]3)");
 }
 
+void ChooseSuccessSound(Session &S, const std::string &File)
+{
+    S.Sounds.OperRegSuccessEdit = File;
+}
+
+void ChooseErrorSound(Session &S, const std::string &File)
+{
+    S.Sounds.GeneralErrorSoundEdit = File;
+}
+
 } // namespace qdm

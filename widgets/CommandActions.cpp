@@ -1,6 +1,5 @@
 #include "widgets/CommandActions.h"
 
-#include "core/Session.h"
 #include "core/Win1251.h"
 
 #include <QAbstractButton>
@@ -150,9 +149,10 @@ const char *CommandActions::NameOf(Command C)
     return "";
 }
 
-void UpdateDeleteHint(CommandActions &Actions, const Session &S)
+void UpdateDeleteHint(CommandActions &Actions)
 {
-    Actions.SetHint(Command::DeleteButton, S.SelectedAccount + "\r\n" + S.SelectedStamp);
+    Actions.SetHint(Command::DeleteButton,
+                    Actions.SelectedAccount() + "\r\n" + Actions.SelectedStamp());
 }
 
 void FollowAction(QAbstractButton *Button, QAction *Action)

@@ -22,8 +22,6 @@ class QAction;
 
 namespace qdm {
 
-class Session;
-
 enum class Command {
     // The main tool bar, left to right, and the close button.
     SpeedButton1,
@@ -94,18 +92,29 @@ public:
     // The component name of a command ("NewButton").
     static const char *NameOf(Command C);
 
+    // What Delete acts on: the account the form list's line chose
+    // (`SelectedAccount`, or the text that says why there is none) and the
+    // operation key the user chose last (`SelectedStamp`, the journal's row
+    // or a soft command's "KEY="). `UpdateDeleteHint` shows them.
+    const std::string &SelectedAccount() const { return m_selectedAccount; }
+    const std::string &SelectedStamp() const { return m_selectedStamp; }
+    void ChooseAccount(const std::string &Account) { m_selectedAccount = Account; }
+    void ChooseStamp(const std::string &Stamp) { m_selectedStamp = Stamp; }
+
 private:
     std::array<QAction *, CommandCount> m_actions{};
     std::array<QAction *, TimeMenueItems> m_timeItems{};
     // An action without a tool tip reports its text as one: the hints are
     // kept here.
     std::array<std::string, CommandCount> m_hints{};
+    std::string m_selectedAccount;
+    std::string m_selectedStamp;
 };
 
 // `UpdateDeleteHint`: the hint of `DeleteButton` is the account and the
 // operation key the user chose last (`SelectedAccount` CR LF
 // `SelectedStamp`).
-void UpdateDeleteHint(CommandActions &Actions, const Session &S);
+void UpdateDeleteHint(CommandActions &Actions);
 
 // Button runs Action when clicked and follows its text, its enabled and
 // checked state, its checkability and its hint (the tool tip). Its picture

@@ -9,6 +9,7 @@
 #include "link/RequestLink.h"
 #include "link/ui/AnswerCheckBox.h"
 #include "pages/AnswerDispatcher.h"
+#include "pages/OpenPages.h"
 #include "widgets/CommandActions.h"
 #include "widgets/OwnedControls.h"
 #include "widgets/ScreenFonts.h"
@@ -55,20 +56,20 @@ void AccountCommandButtons::New(const AccountEditor &Editor)
         m_session.Dialogs().ShowError(why);
         return;
     }
-    m_session.AccountToSelect = AccountText(f);
+    m_dispatcher.Pages().SelectAccountWhenFilled(AccountText(f));
     const std::string request = NewAccountRequest(f);
     const LinkReply reply = m_requests.NewAccount(request);
     if (ToldUnknownResult(reply, "создан ли счет"_w)) {
-        m_session.AccountToSelect.clear();
+        m_dispatcher.Pages().SelectAccountWhenFilled({});
         return;
     }
     const bool created = CheckAnswer(m_session, reply.Command, reply.Answer, reply.LinkFailed());
     if (created) {
-        m_session.AccountToSelect = TrimCopy(f.N1);
+        m_dispatcher.Pages().SelectAccountWhenFilled(TrimCopy(f.N1));
         m_dispatcher.RefreshForms();
     }
     m_session.ShowStatus("Последний счет: "_w + NewAccountStatus(reply.Answer, created), 0);
-    m_session.AccountToSelect.clear();
+    m_dispatcher.Pages().SelectAccountWhenFilled({});
 }
 
 bool AccountCommandButtons::BalanceIsZero(const std::string &Account)
@@ -110,7 +111,7 @@ void AccountCommandButtons::Replace(const AccountEditor &Editor)
 
 void AccountCommandButtons::Delete()
 {
-    const std::string account = m_session.SelectedAccount;
+    const std::string account = m_actions.SelectedAccount();
     if (IsNoDeletableAccountText(account)) {
         m_session.Dialogs().ShowError(account);
         return;
@@ -146,7 +147,7 @@ void AccountCommandButtons::EditChange(QWidget *Edit)
     m_actions.SetHint(Command::NewButton, NewAccountHint(f));
     editor->SetReplaceHint(RewriteReplaceHint(editor->ReplaceHint(), f));
     m_actions.SetHint(Command::ReplaceButton, editor->ReplaceHint());
-    UpdateDeleteHint(m_actions, m_session);
+    UpdateDeleteHint(m_actions);
 }
 
 } // namespace qdm

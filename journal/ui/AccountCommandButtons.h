@@ -7,8 +7,8 @@
 // The form list announces every change of "EditN1" or "EditN2"
 // (`FormListActions::AccountEditChanged`; the program joins it to
 // `EditChange`). The account a rename acts on is the editor's clicked
-// account, never the number typed into "EditN1"; `SelectedAccount` stays as
-// the form list set it.
+// account, never the number typed into "EditN1"; `SelectedAccount`
+// (`CommandActions::SelectedAccount`) stays as the form list set it.
 #pragma once
 
 #include "journal/JournalRequester.h"

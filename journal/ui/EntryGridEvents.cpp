@@ -10,6 +10,8 @@
 #include "journal/ui/OperationEditor.h"
 #include "pages/AnswerDispatcher.h"
 #include "pages/OpenPages.h"
+#include "settings/OptionsHeader.h"
+#include "settings/ReportPeriod.h"
 #include "widgets/TMultiline.h"
 
 #include <QAction>
@@ -264,10 +266,8 @@ void EntryGridEvents::OpenLookup(int Column)
         const MultilineRecordResult m =
             BuildMultilineRecord(m_editor.CurrentGrid(), m_grid.currentColumn(),
                                  m_grid.currentRow() + 1, m_editor.Date());
-        S.ReportYearText = m.ReportYearText;
-        S.MonthText = m.MonthText;
-        S.DayText = m.DayText;
-        S.FormArgs = m.Text;
+        TakeEditorDate(S, m.ReportYearText, m.MonthText, m.DayText);
+        ChooseFormArgs(S, m.Text);
     };
     const std::string caption = S.FormCaptionByName(rec.ListTitle);
     int page = pages.IndexOf(caption);

@@ -193,14 +193,14 @@ bool JournalGrid::eventFilter(QObject *Watched, QEvent *Event)
     if (!m_view)
         return false;
     if (Watched == m_view->viewport()) {
-        if (Event->type() == QEvent::MouseMove && !m_session.EditorEntered && !m_view->hasFocus())
+        if (Event->type() == QEvent::MouseMove && !m_session.EditorEntered() && !m_view->hasFocus())
             m_view->setFocus(Qt::MouseFocusReason);
         else if (Event->type() == QEvent::Wheel)
             StringGrid1Click(); // the row current before the turn, as a click takes it
         else if (Event->type() == QEvent::Resize || Event->type() == QEvent::Show)
             ScheduleFit();
     } else if (Watched == m_view && Event->type() == QEvent::FocusIn) {
-        m_session.EditorEntered = false;
+        m_session.NoteListEntered();
     } else if (Watched == m_view && Event->type() == QEvent::Resize) {
         // The grid is resized by more than the window's relayout (the left
         // pane widening, for one): its text column follows every time.
@@ -388,8 +388,8 @@ void JournalGrid::CurrentRowChanged()
 
 void JournalGrid::StringGrid1Click()
 {
-    m_session.SelectedStamp = Rows().KeyAt(CurrentRow());
-    UpdateDeleteHint(m_actions, m_session);
+    m_actions.ChooseStamp(Rows().KeyAt(CurrentRow()));
+    UpdateDeleteHint(m_actions);
     ShowOperationSummary();
     emit RowClicked();
 }

@@ -10,9 +10,10 @@
 // never while painting).
 //
 // The journal state it keeps: `AutotrackRow` (the current row's number,
-// set with the summary); in the session `SelectedStamp` (the key of the row the
-// user clicked), `EditorEntered` (cleared when the grid gets the focus). The
-// operation to show current is handed to each load.
+// set with the summary). A click chooses its row's key for Delete
+// (`CommandActions::ChooseStamp`); the grid taking the focus clears the
+// session's `EditorEntered`. The operation to show current is handed to each
+// load.
 #pragma once
 
 #include "link/RequestLink.h"

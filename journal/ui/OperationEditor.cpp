@@ -252,7 +252,7 @@ bool OperationEditor::eventFilter(QObject *Watched, QEvent *Event)
 {
     if (Event->type() == QEvent::FocusIn && Watched &&
         (Watched == m_picker.data() || Watched == m_comment.data()))
-        m_session.EditorEntered = true;
+        m_session.NoteInputEntered();
     return QObject::eventFilter(Watched, Event);
 }
 

@@ -147,12 +147,12 @@ void FormListActions::ListBoxClick(TMyListBox *List)
              HeaderKind::Options,
              {}});
     MakeFunctionButtons(List, custom, chosen ? row : 0);
-    UpdateDeleteHint(m_form.Actions(), m_session);
+    UpdateDeleteHint(m_form.Actions());
     m_form.update();
     if (chosen)
         QueryAccount(LineText(List, row), function);
     else
-        m_session.SelectedAccount = NotAnAccountText();
+        m_form.Actions().ChooseAccount(NotAnAccountText());
     if (function) {
         LayOutFunctionPanel(function, search);
         SetOwnedVisible(function, true);
@@ -161,7 +161,7 @@ void FormListActions::ListBoxClick(TMyListBox *List)
         FlowLayout(custom, false, 5);
         SetOwnedVisible(custom, true);
     }
-    UpdateDeleteHint(m_form.Actions(), m_session);
+    UpdateDeleteHint(m_form.Actions());
 }
 
 void FormListActions::MakeFunctionButtons(TMyListBox *List, QWidget *CustomPanel, int Row)
@@ -187,10 +187,10 @@ void FormListActions::MakeFunctionButtons(TMyListBox *List, QWidget *CustomPanel
         button->hide();
         connect(button, &QPushButton::clicked, this,
                 [this, button] { FunctionButtonClick(button); });
-        m_session.SelectedAccount.clear();
+        m_form.Actions().ChooseAccount({});
         if (UpperCaseWin(command).find("KEY=") != std::string::npos && trace && trace->isChecked())
             FunctionButtonClick(button);
-        m_session.SelectedStamp = StampOfSoftCommand(command);
+        m_form.Actions().ChooseStamp(StampOfSoftCommand(command));
         if (command.compare(0, 4, "DIR ") == 0)
             m_preview.ShowDirectory(TrimCopy(command.substr(4)));
     }
@@ -201,13 +201,13 @@ void FormListActions::QueryAccount(const std::string &Line, QWidget *FunctionPan
     const std::string x = AccountWordOfLine(Line);
     const std::optional<std::string> query = AccountQuery(x);
     if (!query) {
-        m_session.SelectedAccount = NotAnAccountText();
+        m_form.Actions().ChooseAccount(NotAnAccountText());
         return;
     }
     const LinkReply reply =
         m_dispatcher.Requests().Send({*query, 'E', "E", HeaderKind::Options, {}});
     const AccountAnswer a = ReadAccountAnswer(x, reply.Answer, reply.LinkFailed());
-    m_session.SelectedAccount = a.SelectedAccount;
+    m_form.Actions().ChooseAccount(a.SelectedAccount);
     if (a.Outcome == AccountAnswer::Account && a.Editable && FunctionPanel)
         MakeAccountEditor(FunctionPanel, x, a);
 }
@@ -232,7 +232,7 @@ void FormListActions::MakeAccountEditor(QWidget *FunctionPanel, const std::strin
 bool FormListActions::eventFilter(QObject *, QEvent *Event)
 {
     if (Event->type() == QEvent::FocusIn)
-        m_session.EditorEntered = true;
+        m_session.NoteInputEntered();
     return false;
 }
 
@@ -270,7 +270,7 @@ void FormListActions::ListBoxDblClick(TMyListBox *List, bool FromEnter)
         else
             pages.ClosePage(pages.CurrentIndex());
     }
-    m_session.EditorEntered = true;
+    m_session.NoteInputEntered();
     m_dispatcher.RefreshFormsSoon();
     // The keyboard goes back to the question the line answered, or to the
     // list of the page that opened the lookup once its form has answered

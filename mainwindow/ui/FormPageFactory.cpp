@@ -34,10 +34,10 @@ protected:
     {
         auto *list = qobject_cast<QWidget *>(parent());
         if (e->type() == QEvent::FocusIn) {
-            m_session.EditorEntered = false;
+            m_session.NoteListEntered();
         } else if (e->type() == QEvent::MouseMove && list) {
             const QPoint p = static_cast<QMouseEvent *>(e)->position().toPoint();
-            if (!m_session.EditorEntered &&
+            if (!m_session.EditorEntered() &&
                 (std::abs(p.x() - m_last.x()) > 10 || std::abs(p.y() - m_last.y()) > 10)) {
                 list->setFocus();
                 m_last = p;

@@ -91,7 +91,7 @@ void MainWindowCommands::FontButtonClick()
     QFont font = ToQFont(m_session.FormFont, m_form.font());
     if (!m_desktop->ChooseFont(&m_form, font))
         return;
-    m_session.FormFont = FontInfoOf(font);
+    UseFormFont(m_session, FontInfoOf(font));
     if (journal)
         m_form.ApplyFormFont(m_session.FormFont);
     else if (page->Content == PageContent::List)

@@ -10,6 +10,7 @@
 #include "mainwindow/ui/TForm1.h"
 #include "pages/AnswerDispatcher.h"
 #include "settings/RegimesFile.h"
+#include "settings/SessionValues.h"
 #include "settings/SoundSettings.h"
 #include "settings/ui/TOptionsForm.h"
 
@@ -113,7 +114,7 @@ void MainWindowLoginHooks::ScanClientForms(const std::string &Dir)
     m_form->session().Dialogs().Show(unreadable);
     m_form->ShowClientForms(forms);
     // "Формы на клиенте в этой директории" shows the directory.
-    m_form->session().Regimes.ClientFormsEdit = Dir;
+    ShowClientFormsDir(m_form->session(), Dir);
     if (TOptionsForm *options = Options())
         options->ShowSessionValues();
 }

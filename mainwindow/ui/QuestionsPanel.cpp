@@ -4,6 +4,7 @@
 #include "core/Session.h"
 #include "core/TextPieces.h"
 #include "core/Win1251.h"
+#include "link/RequestText.h"
 #include "mainwindow/Questions.h"
 #include "mainwindow/ui/FormControls.h"
 #include "mainwindow/ui/FormPages.h"
@@ -11,6 +12,7 @@
 #include "mainwindow/ui/TMyTabSheet.h"
 #include "pages/AnswerDispatcher.h"
 #include "pages/OpenPages.h"
+#include "settings/OptionsHeader.h"
 #include "settings/UserSettingsFile.h"
 #include "widgets/CommandActions.h"
 #include "widgets/ControlSearch.h"
@@ -209,7 +211,7 @@ void QuestionsPanel::Watch(QWidget *Control)
 bool QuestionsPanel::eventFilter(QObject *Watched, QEvent *Event)
 {
     if (Event->type() == QEvent::FocusIn) {
-        m_session.EditorEntered = true; // `EnteringControl`
+        m_session.NoteInputEntered(); // `EnteringControl`
         return false;
     }
     if (Event->type() != QEvent::KeyPress)
@@ -260,14 +262,15 @@ void QuestionsPanel::ComboBoxDropDown(QComboBox *Combo)
 {
     m_form.Actions()[Command::TraceButton]->setChecked(false);
     MarkActivePageStale("");
-    m_session.AccountToSelect = TextBefore(QStringToWin(Combo->currentText()), " ");
+    m_dispatcher.Pages().SelectAccountWhenFilled(
+        TextBefore(QStringToWin(Combo->currentText()), " "));
     const std::string form = TrimCopy(QuestionHint(Combo));
     const std::string caption = m_session.FormCaptionByName(form);
     OpenPages &pages = m_pages.Model();
     const int found = pages.IndexOf(caption);
     if (found < 0 || !pages.At(found).Shown) {
         // A closed lookup page is asked for anew, which shows it again.
-        m_session.FormArgs.clear();
+        ChooseFormArgs(m_session, {});
         const LinkReply reply =
             m_dispatcher.Requests().Send({"R " + form, 'R', "F", HeaderKind::Form, {}});
         m_dispatcher.ProcessServerAnswer(reply, 'R', "TabSheet", Asker::User);
@@ -361,12 +364,12 @@ void QuestionsPanel::QuestionsSwitchButtonClick(TMyTabSheet *Page)
 
 void QuestionsPanel::BuildModeKey(int Page)
 {
-    m_session.DataStamp.clear();
-    m_session.ModeKey = NoModeKey();
+    ForgetDataStamp(m_session);
+    ChooseModeKey(m_session, NoModeKey());
     TMyTabSheet *sheet = m_pages.SheetOf(Page);
     for (QWidget *w : ChildWidgets(sheet ? sheet->Parts().CustomPanel : nullptr)) {
         if (auto *b = dynamic_cast<ArgumentButton *>(w); b && b->isChecked()) {
-            m_session.ModeKey = ModeKeyOfHint(b->Hint());
+            ChooseModeKey(m_session, ModeKeyOfHint(b->Hint()));
             return;
         }
     }

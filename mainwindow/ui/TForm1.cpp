@@ -496,7 +496,6 @@ void TForm1::FormCreate()
     if (QAction *eMail = ToolBar2ActionOf(m_Button1))
         eMail->setVisible(false);
     m_session.ResetLoginState();
-    m_session.AccountToSelect.clear();
     m_session.OptionsHeader = StartOptionsHeader();
     m_PageControl1->setTabText(0, WinToQString(JournalPageCaption()));
     if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -852,7 +851,7 @@ void TForm1::PageControl1Change()
         m_actions[Command::ReplaceButton]->setEnabled(true);
         m_actions.SetHint(Command::ReplaceButton, "Заменить операцию (Shift-F7)"_w);
         m_actions[Command::DeleteButton]->setEnabled(true);
-        UpdateDeleteHint(m_actions, m_session);
+        UpdateDeleteHint(m_actions);
         m_actions[Command::PinButton]->setChecked(false);
     } else if (const FormPage *p = m_dispatcher.Pages().Current(); p && !p->FormName.empty()) {
         m_actions[Command::PinButton]->setChecked(

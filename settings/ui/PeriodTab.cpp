@@ -292,7 +292,7 @@ void PeriodTab::CheckListBoxUsersClickCheck()
     std::vector<std::string> names;
     std::vector<bool> checked;
     ReadUsers(m_users, names, checked);
-    m_session.OperatorFilter = CheckedUsersFilter(names, checked, m_session.UserName);
+    ChooseOperatorFilter(m_session, CheckedUsersFilter(names, checked, m_session.UserName));
     ShowUserChecks(m_users, checked);
     ShowOperatorFilter();
 }
@@ -302,8 +302,8 @@ void PeriodTab::CheckBox1Click()
     std::vector<std::string> names;
     std::vector<bool> checked;
     ReadUsers(m_users, names, checked);
-    m_session.OperatorFilter =
-        AllUsersFilter(names, checked, m_session.UserName, m_allUsers->isChecked());
+    ChooseOperatorFilter(
+        m_session, AllUsersFilter(names, checked, m_session.UserName, m_allUsers->isChecked()));
     ShowUserChecks(m_users, checked);
     ShowOperatorFilter();
 }

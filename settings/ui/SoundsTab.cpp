@@ -2,6 +2,7 @@
 
 #include "core/Session.h"
 #include "core/Win1251.h"
+#include "settings/SoundSettings.h"
 #include "settings/ui/OptionsChoosers.h"
 
 #include <QGridLayout>
@@ -52,9 +53,9 @@ SoundsTab::SoundsTab(Session &S, OptionsChoosers *&Choosers, QWidget *parent)
     l->addLayout(grid);
     l->addStretch(1);
     connect(m_success, &QLineEdit::textChanged, this,
-            [this](const QString &t) { m_session.Sounds.OperRegSuccessEdit = QStringToWin(t); });
+            [this](const QString &t) { ChooseSuccessSound(m_session, QStringToWin(t)); });
     connect(m_error, &QLineEdit::textChanged, this,
-            [this](const QString &t) { m_session.Sounds.GeneralErrorSoundEdit = QStringToWin(t); });
+            [this](const QString &t) { ChooseErrorSound(m_session, QStringToWin(t)); });
     connect(b11, &QPushButton::clicked, this, [this] { Button11Click(); });
     connect(b12, &QPushButton::clicked, this, [this] { Button12Click(); });
     ShowValues();
@@ -67,24 +68,24 @@ void SoundsTab::ShowValues()
     m_error->setText(WinToQString(m_session.Sounds.GeneralErrorSoundEdit));
 }
 
-void SoundsTab::ChooseInto(QLineEdit *Edit, std::string &Value)
+// The edit's text, which its change hands to the session, then the sound.
+void SoundsTab::ChooseInto(QLineEdit *Edit)
 {
     std::string file;
     if (!m_choosers->ChooseSoundFile(window(), file))
         return;
     Edit->setText(WinToQString(file));
-    Value = file;
     m_session.PlaySoundFile(file);
 }
 
 void SoundsTab::Button11Click()
 {
-    ChooseInto(m_success, m_session.Sounds.OperRegSuccessEdit);
+    ChooseInto(m_success);
 }
 
 void SoundsTab::Button12Click()
 {
-    ChooseInto(m_error, m_session.Sounds.GeneralErrorSoundEdit);
+    ChooseInto(m_error);
 }
 
 } // namespace qdm

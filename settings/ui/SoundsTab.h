@@ -23,7 +23,7 @@ public:
     void Button12Click();
 
 private:
-    void ChooseInto(QLineEdit *Edit, std::string &Value);
+    void ChooseInto(QLineEdit *Edit);
 
     Session &m_session;
     OptionsChoosers *&m_choosers;

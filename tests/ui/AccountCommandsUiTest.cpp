@@ -21,7 +21,7 @@ public:
         panel.setObjectName(QStringLiteral("FunctionPanel"));
         // As the form list leaves them for the clicked line 60.2.
         MakeEditor("60.2");
-        S.SelectedAccount = "60.2";
+        actions.ChooseAccount("60.2");
     }
     void MakeEditor(const char *clicked)
     {
@@ -65,7 +65,7 @@ TEST_F(AccountCommands, NewCreatesTheAccountAndReportsIt)
     EXPECT_TRUE(dialogs.shown().empty());
     EXPECT_NE(std::find(status.begin(), status.end(), "Последний счет: субсчет 60.3 создан\r\n"),
               status.end());
-    EXPECT_TRUE(S.AccountToSelect.empty());
+    EXPECT_TRUE(main.pageModel.AccountToSelect().empty());
     // An existing account: the error box, and the status names the last one.
     answers["A "] = {Utf8ToWin("E-31: субсчет 60.2 уже есть, последний субсчет счета 60: 60.2")};
     commands().NewFor(edits[2]);
@@ -161,12 +161,12 @@ TEST_F(AccountCommands, AnEditorRenamesItsOwnAccountWhateverTheToolBarsHint)
 
 TEST_F(AccountCommands, DeleteWithShiftDeletesTheSelectedAccount)
 {
-    S.SelectedAccount = Utf8ToWin("Указанный (суб)счет нельзя удалять. По нему есть проводки или "
-                                  "остатки.");
+    actions.ChooseAccount(Utf8ToWin("Указанный (суб)счет нельзя удалять. По нему есть проводки или "
+                                    "остатки."));
     commands().DeleteWith(true);
     EXPECT_TRUE(link.sent.empty());
     EXPECT_NE(Boxes()[0].find("нельзя удалять"), std::string::npos);
-    S.SelectedAccount = "60.2";
+    actions.ChooseAccount("60.2");
     dialogs.setNextAnswer(BoxAnswer::Yes);
     answers["K "] = {Utf8ToWin("счет 60.2 удален\r\n")};
     commands().DeleteWith(true);
@@ -189,7 +189,7 @@ TEST_F(AccountCommands, TypingUpdatesTheHintsButNotTheAccountToDelete)
               "Создать счет 60·60.9·Поставщик ООО Снабжение·");
     EXPECT_EQ(WinToUtf8(QStringToWin(test::Named<QToolButton>(form, "ReplaceButton")->toolTip())),
               "Заменить счет\r\n 60.2\r\nна\r\n60·60.9·Поставщик ООО Снабжение·");
-    EXPECT_EQ(S.SelectedAccount, "60.2");
+    EXPECT_EQ(actions.SelectedAccount(), "60.2");
     EXPECT_EQ(test::Named<QToolButton>(form, "DeleteButton")->toolTip(),
               QStringLiteral("60.2\r\n"));
     EXPECT_GE(edits[1]->width(), 30);

@@ -99,7 +99,7 @@ TEST_F(FormLists, AClickedLineGetsItsButtonsAndItsAccountEditor)
             caption = b;
     ASSERT_NE(caption, nullptr);
     EXPECT_GE(caption->width(), caption->sizeHint().width());
-    EXPECT_EQ(S.SelectedAccount, "50.1");
+    EXPECT_EQ(commands.SelectedAccount(), "50.1");
     EXPECT_EQ(QStringToWin(test::Named<QToolButton>(form, "NewButton")->toolTip()),
               NewAccountHint());
     EXPECT_EQ(WinToUtf8(QStringToWin(test::Named<QToolButton>(form, "ReplaceButton")->toolTip())),
@@ -119,7 +119,7 @@ TEST_F(FormLists, AClickedLineGetsItsButtonsAndItsAccountEditor)
                   {2, "F2 Карточка"}, {13, "Enter"}, {20, "Найти ошибочную операцию ABCD-001"}}));
     EXPECT_EQ(Button(page, 20)->palette().color(QPalette::ButtonText), QColor(Qt::red));
     EXPECT_EQ(FindChildByName(function, "EditN0"), nullptr);
-    EXPECT_EQ(S.SelectedAccount, AccountQueryFailedText()); // "OK" is no account answer
+    EXPECT_EQ(commands.SelectedAccount(), AccountQueryFailedText()); // "OK" is no account answer
     EXPECT_EQ(SentSince(before).back().rfind("E [pa 51]", 0), 0u);
 }
 
@@ -168,7 +168,7 @@ TEST_F(FormLists, WithoutAChosenLineOrAPlainAccountWordNothingIsAsked)
     std::size_t before = link.sent.size();
     emit dispatcher.FormListFilled(page->Index());
     EXPECT_TRUE(SentSince(before).empty());
-    EXPECT_EQ(S.SelectedAccount, NotAnAccountText());
+    EXPECT_EQ(commands.SelectedAccount(), NotAnAccountText());
     // Buttons of the first row are still offered.
     EXPECT_EQ(Buttons(page).count(13), 1u);
 
@@ -181,7 +181,7 @@ TEST_F(FormLists, WithoutAChosenLineOrAPlainAccountWordNothingIsAsked)
     const std::vector<std::string> sent = SentSince(before);
     ASSERT_EQ(sent.size(), 1u); // the line notice only, no account query
     EXPECT_EQ(sent[0].rfind("E [SED", 0), 0u);
-    EXPECT_EQ(S.SelectedAccount, NotAnAccountText());
+    EXPECT_EQ(commands.SelectedAccount(), NotAnAccountText());
 }
 
 TEST_F(FormLists, EnterOnAPlainListRunsItsCommandOnce)
@@ -234,7 +234,7 @@ TEST_F(FormLists, ALookupFillsItsComboAndClosesOnlyItself)
     EXPECT_EQ(LastSent('R'), "R LOOK");
     test::Press(form, combo, Qt::Key_Return);
     EXPECT_EQ(LastSent('R'), "·R ANALIZ·51·");
-    EXPECT_TRUE(S.EditorEntered);
+    EXPECT_TRUE(S.EditorEntered());
 }
 
 TEST_F(FormLists, ALookupFillsTheEntryGridColumnItWasOpenedFor)
@@ -291,7 +291,7 @@ TEST_F(FormLists, FunctionButtonsHandTheirKeysToTheKeyMap)
     commands[Command::TraceButton]->setChecked(true);
     answers["R OTHER"] = "N:F3:J O KEY=ABCD-002\r\nстрока\r\n"_w;
     Open("OTHER");
-    EXPECT_EQ(S.SelectedStamp, "ABCD-002");
+    EXPECT_EQ(commands.SelectedStamp(), "ABCD-002");
     EXPECT_EQ(interaction.Keys().DeferredKey(), 114);
     // The later year, then the first.
     EXPECT_TRUE(test::RunUntil([&] { return Count("J O KEY=ABCD-002") == 2; }));

@@ -247,7 +247,7 @@ TEST_F(Actions, PressingTheTraceButtonSwitchesAutotrackOn)
     MouseAt(trace, centre, QEvent::MouseButtonPress);
     MouseAt(trace, centre, QEvent::MouseButtonRelease);
     EXPECT_TRUE(trace->isChecked());
-    EXPECT_EQ(S.SelectedStamp, "ABAA-003");
+    EXPECT_EQ(commands.SelectedStamp(), "ABAA-003");
     EXPECT_TRUE(AutotrackTimer()->isActive());
     ASSERT_TRUE(RunUntil([&] { return !chosen.empty(); }));
     EXPECT_EQ(chosen[0].node->Text, "Начисление"_w);

@@ -407,10 +407,10 @@ TEST_F(Journal, TheTableLooksCommentColumnGrowsToEveryComment)
 TEST_F(Journal, AClickNotesTheRowsKeyAndTheDeleteButtonsHint)
 {
     LoadJournal(JournalText({test::kCashLine, test::kStockLine, test::kPayLine}));
-    S.SelectedAccount = "50";
+    commands.ChooseAccount("50");
     ClickRow(2);
     EXPECT_EQ(journal.Grid().CurrentRow(), 2);
-    EXPECT_EQ(S.SelectedStamp, "ABAA-003");
+    EXPECT_EQ(commands.SelectedStamp(), "ABAA-003");
     EXPECT_EQ(QStringToWin(test::Named<QToolButton>(form, "DeleteButton")->toolTip()),
               "50\r\nABAA-003");
     EXPECT_EQ(journal.Grid().AutotrackRow(), 3);
@@ -423,13 +423,13 @@ TEST_F(Journal, TheMouseWheelClicksTheCurrentRowFirst)
 {
     LoadJournal(JournalText({test::kCashLine, test::kStockLine, test::kPayLine}));
     journal.Grid().SetCurrentRow(1);
-    S.SelectedStamp.clear();
+    commands.ChooseStamp({});
     QWidget *viewport = Grid()->viewport();
     const QPointF at(10, 10);
     QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(viewport, &wheel);
-    EXPECT_EQ(S.SelectedStamp, Rows().KeyAt(1));
+    EXPECT_EQ(commands.SelectedStamp(), Rows().KeyAt(1));
     EXPECT_EQ(journal.Grid().AutotrackRow(), 2);
 }
 
@@ -438,9 +438,9 @@ TEST_F(Journal, TheMouseWheelClicksTheCurrentRowFirst)
 TEST_F(Journal, AClickOnAnEmptyJournalTakesNoKey)
 {
     LoadJournal("Операций нет\r\n"_w);
-    S.SelectedStamp = "ABAA-001";
+    commands.ChooseStamp("ABAA-001");
     journal.Grid().StringGrid1Click();
-    EXPECT_EQ(S.SelectedStamp, "");
+    EXPECT_EQ(commands.SelectedStamp(), "");
     EXPECT_EQ(journal.Grid().AutotrackRow(), 1);
     EXPECT_EQ(WinToUtf8(Heading(kJournalBlock)), "Хоз. операция");
 }

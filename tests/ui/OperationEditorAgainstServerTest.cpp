@@ -491,12 +491,12 @@ TEST_F(EditorAgainstServer, AccountsAreCreatedRenamedAndDeleted)
     // Deleted with Shift: the new sub-account goes; an account with
     // sub-accounts stays and the refusal is shown.
     dialogs.clear();
-    S.SelectedAccount = "60.4";
+    actions.ChooseAccount("60.4");
     dialogs.setNextAnswer(BoxAnswer::Yes);
     commands().DeleteWith(true);
     EXPECT_EQ(Ask("E [n2 60.4]").substr(0, 4), "E-12");
     EXPECT_EQ(dialogs.shown().size(), 1u) << ::testing::PrintToString(Boxes());
-    S.SelectedAccount = "60";
+    actions.ChooseAccount("60");
     dialogs.setNextAnswer(BoxAnswer::Yes);
     commands().DeleteWith(true);
     EXPECT_NE(Boxes().back().find("E-33"), std::string::npos) << Boxes().back();

@@ -93,10 +93,10 @@ TEST_F(OperationEditorTest, TheDateAndCommentMarkTheEditorAsEntered)
     Open({IncomeLine()});
     for (QWidget *w : {static_cast<QWidget *>(editor().DatePicker()),
                        static_cast<QWidget *>(editor().CommentField())}) {
-        S.EditorEntered = false;
+        S.NoteListEntered();
         QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
         QApplication::sendEvent(w, &in);
-        EXPECT_TRUE(S.EditorEntered) << w->objectName().toStdString();
+        EXPECT_TRUE(S.EditorEntered()) << w->objectName().toStdString();
     }
 }
 

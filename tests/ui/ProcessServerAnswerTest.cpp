@@ -459,7 +459,7 @@ TEST_F(Dispatcher, AnAccountAnswerOfAFailedLinkIsNoSuccess)
     ProcessServerAnswer(Cmd("A 41"), "Ok. субсчет 41.1 создан."_w, 'A', "_", Asker::Program);
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(dialogs.shown()[0].kind, BoxKind::Information);
-    EXPECT_EQ(S.AccountToSelect, "41.1");
+    EXPECT_EQ(main.pageModel.AccountToSelect(), "41.1");
 }
 
 TEST_F(Dispatcher, StalePagesAreRequestedAgainAndConditionalFormsStayStale)
@@ -529,10 +529,10 @@ TEST_F(Dispatcher, FormListsDrawSelectedLinesWhiteAndEndEditingOnEntry)
     ProcessServerAnswer(Cmd("R BAL"), "a\r\nb", 'R', "TabSheet", Asker::Program);
     TMyListBox *list = List(Page("Баланс"_w));
     EXPECT_EQ(list->palette().color(QPalette::HighlightedText), QColor(Qt::white));
-    S.EditorEntered = true;
+    S.NoteInputEntered();
     QFocusEvent in(QEvent::FocusIn);
     QApplication::sendEvent(list, &in);
-    EXPECT_FALSE(S.EditorEntered);
+    EXPECT_FALSE(S.EditorEntered());
 }
 
 TEST_F(Dispatcher, RefreshSendsQuestionAnswersOrTheClientFormText)
