@@ -64,7 +64,11 @@ AccountEditor *AccountEditor::Make(QWidget &Panel, const QFont &Font, const std:
     label->setFocusPolicy(Qt::NoFocus);
     const std::string caption = "Введите субсчет счета "_w;
     label->setText(WinToQString(caption));
-    label->resize(TextWidthForFont(Font, caption) + 5, label->sizeHint().height());
+    // The caption's width + 5 leaves no room for the button's own margins,
+    // which would cut the caption at both ends: the button is at least as
+    // wide as it needs.
+    label->resize(std::max(TextWidthForFont(Font, caption) + 5, label->sizeHint().width()),
+                  label->sizeHint().height());
     label->hide();
 
     AccountEdit *n0 = MakeEdit(Panel, Font, {"EditN0", Parent, 9, 20, false}, true);

@@ -92,6 +92,13 @@ TEST_F(FormLists, AClickedLineGetsItsButtonsAndItsAccountEditor)
     EXPECT_EQ(n1->text(), QStringLiteral("50.1"));
     EXPECT_EQ(n2->text(), WinToQString("Касса рубли"_w));
     EXPECT_TRUE(n0->isReadOnly());
+    // Its caption is shown whole: the button leaves room for its margins.
+    QToolButton *caption = nullptr;
+    for (QToolButton *b : function->findChildren<QToolButton *>())
+        if (QStringToWin(b->text()) == "Введите субсчет счета "_w)
+            caption = b;
+    ASSERT_NE(caption, nullptr);
+    EXPECT_GE(caption->width(), caption->sizeHint().width());
     EXPECT_EQ(commands.SelectedAccount(), "50.1");
     EXPECT_EQ(QStringToWin(test::Named<QToolButton>(form, "NewButton")->toolTip()),
               NewAccountHint());
