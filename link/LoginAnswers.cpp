@@ -25,8 +25,9 @@ std::string SectionBreak()
     return "E-04: непpавильная команда\r\n"_w;
 }
 
-void ReadDefinitionLines(Session &S, std::string rest, std::vector<std::string> &startCommands)
+std::vector<std::string> ReadDefinitionLines(Session &S, std::string rest)
 {
+    std::vector<std::string> startCommands;
     constexpr std::size_t MaxStartCommands = 100;
     int count = 0;
     while (!rest.empty() && count < AliasRows) {
@@ -46,6 +47,7 @@ void ReadDefinitionLines(Session &S, std::string rest, std::vector<std::string> 
         S.Aliases[static_cast<std::size_t>(count)] = {key, value};
         ++count;
     }
+    return startCommands;
 }
 
 void ReadServerFormsList(Session &S, const std::string &answer, int pos)

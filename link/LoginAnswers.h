@@ -13,9 +13,9 @@ class Session;
 // batch's combined answer is cut into sections.
 std::string SectionBreak();
 
-// The definitions (into the session's `Aliases`, from row 0) and start
-// commands ("N:" lines, at most 100, in order) of the users' section.
-void ReadDefinitionLines(Session &S, std::string Rest, std::vector<std::string> &StartCommands);
+// The definitions of the users' section Text into the session's `Aliases`
+// (from row 0); its start commands ("N:" lines, at most 100) in order.
+std::vector<std::string> ReadDefinitionLines(Session &S, std::string Text);
 
 // The forms list and the chart's names, from the 1-based position Pos of
 // Answer on, appended to `FormsRegistry` until it is full.

@@ -157,8 +157,8 @@ Stop LoginSteps::PrepareHome()
 {
     // The user name becomes a file name and a protocol field: refuse it in
     // the dialog before anything else happens.
-    if (std::string why; !AcceptableUserName(F.User, why)) {
-        Tell(ErrorBoxMessage(why));
+    if (MaybeMessage refusal = UserNameRefusal(F.User)) {
+        Tell(std::move(*refusal));
         return Outcome(LoginOutcome::DialogAgain, DialogField::User);
     }
     QFile::remove(QString::fromStdString(QdmLogPath()));
@@ -307,7 +307,7 @@ Stop LoginSteps::ReadBatch1()
 
     // 18: the definitions and start commands, into emptied tables.
     S.ClearLoginTables();
-    ReadDefinitionLines(S, section3, m_result.StartCommands);
+    m_result.StartCommands = ReadDefinitionLines(S, section3);
     return {};
 }
 
@@ -475,7 +475,7 @@ bool LoginHooks::DirectoryExists(const std::string &Dir)
     return !Dir.empty() && QFileInfo(QString::fromStdString(LocalDirPath(Dir))).isDir();
 }
 
-bool AcceptableUserName(const std::string &Name, std::string &Why)
+MaybeMessage UserNameRefusal(const std::string &Name)
 {
     bool bad = Name.find("..") != std::string::npos;
     for (const char ch : Name) {
@@ -484,10 +484,10 @@ bool AcceptableUserName(const std::string &Name, std::string &Why)
             bad = true;
     }
     if (!bad)
-        return true;
-    Why = "Имя пользователя не может содержать символы / \\ · , две точки подряд и "
-          "переводы строки: из имени составляется имя файла настроек и поле запроса."_w;
-    return false;
+        return std::nullopt;
+    return ErrorBoxMessage(
+        "Имя пользователя не может содержать символы / \\ · , две точки подряд и "
+        "переводы строки: из имени составляется имя файла настроек и поле запроса."_w);
 }
 
 MaybeMessage LibraryVersionRefusal(const std::string &Version)

@@ -102,10 +102,10 @@ public:
     virtual void LoadSounds(const std::string &Path) {}
 };
 
-// Refuses a user name that cannot name the per-user file or travel as a
-// protocol field: "/", "\", "..", "·" or control characters (CR, LF).
-// Why gets the message for the user.
-bool AcceptableUserName(const std::string &Name, std::string &Why);
+// The error box that refuses a user name that cannot name the per-user
+// file or travel as a protocol field ("/", "\", "..", "·" or control
+// characters, CR and LF among them); nothing for a name that can.
+[[nodiscard]] MaybeMessage UserNameRefusal(const std::string &Name);
 
 // The library version the client was built for, and the bridge's banner.
 inline const std::string RequiredLibraryVersion = "v. 1.8 Crypt";

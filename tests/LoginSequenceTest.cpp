@@ -586,8 +586,7 @@ TEST_F(LoginSequenceTest, UserNamesThatCannotNameAFileAreRefused)
         EXPECT_TRUE(server.sent.empty());
         EXPECT_TRUE(hooks.calls.empty()); // the dialog stays where it is
     }
-    std::string why;
-    EXPECT_TRUE(AcceptableUserName("ИВАНОВ.А"_w, why));
+    EXPECT_FALSE(UserNameRefusal("ИВАНОВ.А"_w));
 }
 
 TEST_F(LoginSequenceTest, WorkingYearSources)
