@@ -39,7 +39,7 @@ bool IsNumber(const std::string &S)
 }
 
 // Removes every numbered key of Section above Last.
-bool DeleteKeysAbove(TIniFile &Ini, const std::string &Section, int Last)
+bool DeleteKeysAbove(ProfileFile &Ini, const std::string &Section, int Last)
 {
     std::vector<std::string> names;
     Ini.ReadSection(Section, names);
@@ -90,7 +90,7 @@ bool SaveArguments(const std::string &IniPath, const std::string &FormName,
 {
     if (IniPath.empty() || FormName.empty())
         return false;
-    TMemIniFile ini(IniPath);
+    BufferedProfileFile ini(IniPath);
     const std::string section = keys::ArgumentsSection(FormName);
     bool ok = true;
     int n = 0;
@@ -111,7 +111,7 @@ std::vector<ArgumentRow> LoadArguments(const std::string &IniPath, const std::st
     std::vector<ArgumentRow> rows;
     if (IniPath.empty() || FormName.empty())
         return rows;
-    const TIniFile ini(IniPath);
+    const ProfileFile ini(IniPath);
     const std::string section = keys::ArgumentsSection(FormName);
     for (int r = 1; r <= keys::MaxArgumentRows; ++r) {
         std::string value = ini.ReadString(section, std::to_string(r), "");
@@ -148,7 +148,7 @@ std::string FormNameOfEntry(const std::string &Entry)
     return TrimCopy(Entry.substr(0, Entry.find('*')));
 }
 
-int FormEntryForClick(const std::vector<std::string> &Entries, int Index)
+int FormEntryNear(const std::vector<std::string> &Entries, int Index)
 {
     const int n = static_cast<int>(Entries.size());
     if (Index < 0 || Index >= n)

@@ -71,7 +71,7 @@ std::string FormNameOfEntry(const std::string &Entry);
 // The entry to use for a click on entry Index: Index itself when it names a
 // form, else the nearest entry above it that does, else the nearest below;
 // -1 when no entry names a form.
-int FormEntryForClick(const std::vector<std::string> &Entries, int Index);
+int FormEntryNear(const std::vector<std::string> &Entries, int Index);
 
 // The rules of a cell the user changed, for columns 1 to 6. Text is made
 // valid for its column: a key without "Shift" is cleared; a name or an

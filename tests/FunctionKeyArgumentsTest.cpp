@@ -19,7 +19,7 @@ protected:
     std::string Path() const { return home.dir() + "REG.ini"; }
     std::string Key(const std::string &form, int n) const
     {
-        return TIniFile(Path()).ReadString(form + " Arguments", std::to_string(n), "<missing>");
+        return ProfileFile(Path()).ReadString(form + " Arguments", std::to_string(n), "<missing>");
     }
     static ArgumentRow Row(const char *key, const char *nameUtf8, const char *arg1 = "",
                            const char *commentUtf8 = "")
@@ -126,8 +126,8 @@ TEST(FunctionKeyArgumentForms, AClickOnASeparatorFindsTheNearestForm)
         int entry;
     };
     for (const Case c : {Case{0, 1}, Case{1, 1}, Case{2, 1}, Case{3, 3}, Case{-1, -1}, Case{4, -1}})
-        EXPECT_EQ(FormEntryForClick(list, c.click), c.entry) << c.click;
-    EXPECT_EQ(FormEntryForClick({sep, sep}, 1), -1);
+        EXPECT_EQ(FormEntryNear(list, c.click), c.entry) << c.click;
+    EXPECT_EQ(FormEntryNear({sep, sep}, 1), -1);
 }
 
 TEST(FunctionKeyArgumentGrid, EachColumnKeepsItsTextWithinItsRule)
