@@ -27,9 +27,6 @@ KeyAction FixedAction(int Key, bool ShiftHeld)
         return Run(KeyAction::DeleteOperation);
     case 9:
         return Run(KeyAction::SearchHelp);
-    case 10:
-        // The menu bar, as F10 opens it in every window of the desktop.
-        return ShiftHeld ? Run(KeyAction::Nothing) : Run(KeyAction::OpenMenuBar);
     default:
         return f >= 1 && f <= 12 ? Run(KeyAction::NotYetAvailable, f) : Run(KeyAction::Nothing);
     }

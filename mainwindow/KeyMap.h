@@ -37,7 +37,6 @@ struct KeyAction {
         ReplaceOperation, // Replace (Shift+F7)
         DeleteOperation,  // Delete (F8)
         SearchHelp,       // the search button's explanation (F9)
-        OpenMenuBar,      // the menu bar's first menu, for the keyboard (F10)
         CloseActivePage,  // Esc on a form page
         JournalEscape,    // Esc on the journal page: the last pop-up window, or nothing
     } Run = Nothing;

@@ -55,8 +55,10 @@ TEST(KeyMap, WhatAKeyRuns)
         {118, true, Other, Form, {}, A::ReplaceOperation, 0, false},
         {119, false, Other, Form, {}, A::DeleteOperation, 0, false},
         {120, false, Other, Form, {}, A::SearchHelp, 0, false},
-        {121, false, Other, Form, {}, A::OpenMenuBar, 0, false},
-        {121, false, Other, Journal, all, A::OpenMenuBar, 0, false},
+        // F10 is no menu key here: the menus open with Alt.
+        {121, false, Other, Form, {}, A::NotYetAvailable, 10, false},
+        {121, true, Other, Form, {}, A::NotYetAvailable, 10, false},
+        {121, false, Other, Journal, all, A::NotYetAvailable, 10, false},
         {121, false, Other, Form, all, A::SoftCommand, 10, false},
         {123, false, Other, Form, {}, A::NotYetAvailable, 12, false},
         {13, false, Other, Form, {}, A::Nothing, 0, false},

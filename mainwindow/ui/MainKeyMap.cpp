@@ -39,7 +39,7 @@ Command CommandOfKey(KeyAction::What Run)
 
 MainKeyMap::MainKeyMap(TForm1 &Form, CommandActions &Actions, SoftCommandRunner &Soft,
                        AnswerDispatcher &Dispatcher, QObject *parent)
-    : QObject(parent), m_form(Form), m_session(Form.session()), m_actions(Actions), m_soft(Soft),
+    : QObject(parent), m_session(Form.session()), m_actions(Actions), m_soft(Soft),
       m_dispatcher(Dispatcher)
 {
     m_functionButtonClick.setObjectName(QStringLiteral("FunctionButtonClickTimer"));
@@ -98,9 +98,6 @@ void MainKeyMap::RunKey(int Key, Qt::KeyboardModifiers Shift)
         break;
     case KeyAction::NotYetAvailable:
         m_session.Dialogs().ShowInfo(NotYetAvailableText(a.Number));
-        break;
-    case KeyAction::OpenMenuBar:
-        m_form.OpenMenuBar();
         break;
     case KeyAction::Postings:
     case KeyAction::NewOperation:

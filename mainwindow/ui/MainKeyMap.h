@@ -4,8 +4,8 @@
 // decided: the soft command of a function button of the active page
 // (`SoftCommandRunner`), a command of the tool bar by triggering its action
 // (widgets/CommandActions.h: F6 postings, F7 New, Shift+F7 Replace, F8
-// Delete, F9 search), a "not yet" box, the menu bar, or Esc's closing of a
-// page or of the last pop-up answer window.
+// Delete, F9 search), a "not yet" box (F10 among them: the menus open with
+// Alt), or Esc's closing of a page or of the last pop-up answer window.
 //
 // A function button's click and a double click on a plain form list hand
 // their key over a moment later (`DeferKey`, `FunctionButtonClickTimer`),
@@ -52,7 +52,6 @@ private:
     void RunKey(int Key, Qt::KeyboardModifiers Shift);
     void JournalEscape();
 
-    TForm1 &m_form;
     Session &m_session;
     CommandActions &m_actions;
     SoftCommandRunner &m_soft;

@@ -2,8 +2,9 @@
 # An operation registered with the keyboard alone, through the real client
 # and its own key map, against the stand-in server on a day without
 # operations (a new user's first day). The test types the password and Enter
-# into the login dialog; in the main window it opens the menu bar with F10
-# and with Alt alone (Esc closes it again), chooses "Касса / Приход
+# into the login dialog; in the main window it opens the menu bar with Alt
+# alone (Esc closes it again), presses F10, which only says "Функция еще не
+# реализована. (F10)" in a box that Enter closes, chooses "Касса / Приход
 # наличных" in the tree of kinds with the arrows and Enter, which opens the
 # editor on a new empty operation with the keyboard in its first cell, types
 # the amount and the two accounts (Tab between the cells) and presses F7. It
@@ -39,16 +40,23 @@ shown_windows() { xdotool search --onlyvisible --class qdm 2>/dev/null | wc -l; 
 BEFORE=$(shown_windows)
 more_windows() { [ "$(shown_windows)" -gt "$BEFORE" ]; }
 as_before() { [ "$(shown_windows)" -le "$BEFORE" ]; }
-for keys in F10 Alt; do
-  xdotool key "$keys"
-  wait_for "a menu opened by $keys" more_windows
-  # Esc closes the menu; a second one leaves the menu bar.
-  xdotool key Escape
-  sleep 0.3
-  xdotool key Escape
-  wait_for "the menu closed" as_before
-  sleep 0.3
-done
+# Alt opens the menu bar's first menu; Esc closes the menu, a second one
+# leaves the menu bar.
+xdotool key alt
+wait_for "a menu opened by Alt" more_windows
+xdotool key Escape
+sleep 0.3
+xdotool key Escape
+wait_for "the menu closed" as_before
+sleep 0.3
+# F10 runs no soft command on the journal page: the box "Функция еще не
+# реализована. (F10)"; Enter closes it and the keyboard is back in the tree.
+xdotool key F10
+wait_for "the box of F10" more_windows
+sleep 0.3
+xdotool key Return
+wait_for "the box of F10 closed" as_before
+sleep 0.3
 
 # The tree of kinds has the keyboard after the login: the root, "Касса"
 # opened, its first kind "Приход наличных", Enter.
@@ -84,12 +92,12 @@ grep 'cmd=O ' "$WORK/server.log"
 # One F7, one registration.
 [ "$(grep -c 'cmd=O ' "$WORK/server.log")" -eq 1 ] || fail "F7 registered more than once"
 
-# A server form opened from the keyboard: F10, "Документы", "Формы на
+# A server form opened from the keyboard: Alt, "Документы", "Формы на
 # сервере"; the forms list has the keyboard; three lines down is "BALANS",
 # and Enter asks for "R #1", the form on the line the client reported as
 # chosen. An answer of a few hundred bytes is the form; "Форма не найдена"
 # would be a short error line.
-xdotool key F10
+xdotool key alt
 sleep 0.3
 xdotool key Right Down Return
 forms_listed() { alive && sed -n '/cmd=O /,$p' "$WORK/server.log" | grep -q 'cmd=F '; }

@@ -48,7 +48,7 @@ save_still_screen "$ARTEFACTS/relogin-before.png"
 
 # "!" / "Регистрация": the login dialog again, the keyboard in its password
 # field; the user field before it takes IVANOV.
-xdotool key F10
+xdotool key alt
 sleep 0.5
 xdotool key Down Return
 wait_for "the login dialog again" has_window 'Zuzade-RUM'
