@@ -120,11 +120,13 @@ LinkReply LoginSteps::Send(const std::string &request, char kind, const std::str
     return m_link.SendRequest(r);
 }
 
-// A login refused after batch 1 leaves no session behind: not logged in,
-// and no idle timer re-requesting pages for the refused user.
+// A login refused once the credentials are built leaves no session behind:
+// nobody is logged in (no request goes out until the next login), and no
+// idle timer re-requests pages for the refused user.
 LoginResult LoginSteps::Abandon(LoginOutcome o, DialogField focus)
 {
     S.LoggedIn = false;
+    S.Credentials.clear();
     H.StopTimeOutTimer();
     return Outcome(o, focus);
 }
@@ -133,6 +135,10 @@ LoginResult LoginSteps::Run()
 {
     LoginResult result = RunSteps();
     result.Messages = std::move(m_told);
+    // The link's last word ("Выполнено.") was about the exchange, not the
+    // login: the progress panel says how the login ended.
+    if (result.Outcome == LoginOutcome::DialogAgain || result.Outcome == LoginOutcome::EndedHidden)
+        S.ShowStatus(LoginNotDoneText(), 1);
     return result;
 }
 
@@ -221,14 +227,16 @@ Stop LoginSteps::ProbeBridge()
     if (F.BoundIPChecked)
         S.IdTCPClient1.BoundIP = F.BoundIP;
     const LinkReply probe = Send("nil", ' ', "", "VERSION");
-    // A failed link says nothing about the bridge's version: back to the
-    // dialog so the user can correct the address or retry.
+    // The link's failure texts ("Error#..."), and the others it gives too
+    // ("E-00" for no answer, the library's), are shown as the failure they
+    // are, never compared with the banner: a bridge that did not answer has
+    // no version to conflict with, and the program must not end for it.
     if (probe.LinkFailed()) {
         Tell(ErrorMessage(probe.Answer));
-        return Outcome(LoginOutcome::DialogAgain, DialogField::HostPort);
+        return Outcome(LoginOutcome::EndedHidden);
     }
     if (probe.Answer.empty())
-        return Outcome(LoginOutcome::DialogAgain, DialogField::HostPort);
+        return Outcome(LoginOutcome::EndedHidden);
     const std::string expected = BridgeBanner + H.LibraryVersion();
     if (probe.Answer != expected) {
         Tell(ErrorBoxMessage(
@@ -260,18 +268,16 @@ Stop LoginSteps::SendBatch1()
     H.StopTimeOutTimer();
     S.LoggedIn = false;
     // A failed link is no statement about the user or the year: show it and
-    // let the user retry from the dialog.
-    // The page hidden for the batch comes back whatever the answer: a failed
-    // login takes nothing away from what the window shows.
+    // let the user retry from the dialog, the page hidden for the batch shown
+    // again. The server's refusal ("E-") leaves the page hidden.
     if (reply.LinkFailed()) {
         H.ShowActivePage();
         Tell(ErrorMessage(reply.Answer));
-        return Outcome(LoginOutcome::DialogAgain, m_linkField);
+        return Abandon(LoginOutcome::DialogAgain, m_linkField);
     }
     if (reply.Outcome == LinkOutcome::ServerError) {
-        H.ShowActivePage();
         Tell(ErrorBoxMessage("Ошибка\r"_w + reply.Answer));
-        return Outcome(LoginOutcome::DialogAgain, DialogField::User);
+        return Abandon(LoginOutcome::DialogAgain, DialogField::User);
     }
     m_answer1 = reply.Answer;
     S.LoggedIn = true;
@@ -488,6 +494,11 @@ MaybeMessage UserNameRefusal(const std::string &Name)
     return ErrorBoxMessage(
         "Имя пользователя не может содержать символы / \\ · , две точки подряд и "
         "переводы строки: из имени составляется имя файла настроек и поле запроса."_w);
+}
+
+std::string LoginNotDoneText()
+{
+    return "Регистрация не выполнена."_w;
 }
 
 MaybeMessage LibraryVersionRefusal(const std::string &Version)

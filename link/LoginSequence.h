@@ -33,7 +33,8 @@ enum class DialogField { None, HostPort, Directory, User };
 enum class LoginOutcome {
     LoggedIn,    // every step done
     DialogAgain, // the dialog is shown again, focus in `Focus`
-    EndedHidden, // the login stopped; the dialog stays hidden
+    EndedHidden, // the login stopped; the dialog stays hidden (the menu's
+                 // "Регистрация" shows it again)
     ProgramEnds, // fatal: the program quits at once, without the end-of-run
                  // saving (open forms, position), so nothing saved is lost
 };
@@ -63,7 +64,7 @@ public:
     // directory. The default finds it on this file system (`LocalDirPath`).
     virtual bool DirectoryExists(const std::string &Dir);
     // Around batch 1 the active form page is hidden, and shown again after a
-    // good answer.
+    // good answer or a failed link; the server's refusal leaves it hidden.
     virtual void HideActivePage() {}
     virtual void ShowActivePage() {}
     // The main window's `TimeOutTimer`: stopped after batch 1, started again
@@ -106,6 +107,9 @@ public:
 // file or travel as a protocol field ("/", "\", "..", "·" or control
 // characters, CR and LF among them); nothing for a name that can.
 [[nodiscard]] MaybeMessage UserNameRefusal(const std::string &Name);
+
+// Status panel 1 after a login that did not log anybody in.
+std::string LoginNotDoneText();
 
 // The library version the client was built for, and the bridge's banner.
 inline const std::string RequiredLibraryVersion = "v. 1.8 Crypt";

@@ -487,26 +487,28 @@ TEST_F(LoginSequenceTest, FailureRowsShowTheirMessageAndSendTheUserOn)
          "v.1.9U, DLL: v. 1.8 Crypt\"\r\nДля продолжения работы приведите в соответствие версии "
          "ЖМТ-IP моста, Клиента-QD и библиотеки QDDLL.DLL.",
          BoxKind::Error},
+        // An empty probe or an "Error" one ends the login, the dialog hidden
+        // (the menu's "Регистрация" brings it back).
         {"empty probe answer",
          [](LoginSequenceTest &t) {
              t.fields.TcpChecked = true;
              t.server.probeOverride = test::FakeReply("");
          },
-         LoginOutcome::DialogAgain, DialogField::HostPort, "", BoxKind::Error},
+         LoginOutcome::EndedHidden, DialogField::None, "", BoxKind::Error},
         {"probe reports a link failure",
          [](LoginSequenceTest &t) {
              t.fields.TcpChecked = true;
              t.server.probeOverride =
                  test::FakeReply("Error#9 Unable to connect", LinkOutcome::NoConnection);
          },
-         LoginOutcome::DialogAgain, DialogField::HostPort,
-         "Ошибка!\r\nError#9 Unable to connect\r\n", BoxKind::Error},
+         LoginOutcome::EndedHidden, DialogField::None, "Ошибка!\r\nError#9 Unable to connect\r\n",
+         BoxKind::Error},
         {"no answer to the probe is no version conflict",
          [](LoginSequenceTest &t) {
              t.fields.TcpChecked = true;
              t.server.probeOverride = test::FakeReply(NoReplyAnswer(), LinkOutcome::NoReply);
          },
-         LoginOutcome::DialogAgain, DialogField::HostPort,
+         LoginOutcome::EndedHidden, DialogField::None,
          "Ошибка!\r\nE-00: Can not get a reply from server.\r\n", BoxKind::Error},
         {"link failure at batch 1 is no year error",
          [](LoginSequenceTest &t) {
@@ -536,15 +538,25 @@ TEST_F(LoginSequenceTest, FailureRowsShowTheirMessageAndSendTheUserOn)
         const LoginResult r = Login();
         EXPECT_EQ(r.Outcome, c.outcome);
         EXPECT_EQ(r.Focus, c.focus);
-        // Only a complete login leaves the user logged in, or the idle timer on.
+        // Only a complete login leaves the user logged in, or the idle timer
+        // on; a login refused once the credentials were built leaves nobody
+        // logged in. The progress panel says the login did not happen.
         EXPECT_FALSE(S.LoggedIn);
         if (!hooks.timerEvents.empty()) {
             EXPECT_EQ(hooks.timerEvents.back(), "stop");
         }
-        // A page hidden around batch 1 is shown again, whatever came of it.
+        if (server.Find(LoginBatch1())) {
+            EXPECT_EQ(S.Credentials, "");
+        }
+        if (c.outcome != LoginOutcome::ProgramEnds) {
+            EXPECT_EQ(S.StatusText(1), "Регистрация не выполнена."_w);
+        }
+        // A page hidden around batch 1 is shown again, unless the server
+        // refused the batch ("E-"): then it stays hidden.
         const auto hidden = std::find(hooks.calls.rbegin(), hooks.calls.rend(), "HideActivePage");
         if (hidden != hooks.calls.rend()) {
-            EXPECT_NE(std::find(hooks.calls.rbegin(), hidden, "ShowActivePage"), hidden);
+            const bool shown = std::find(hooks.calls.rbegin(), hidden, "ShowActivePage") != hidden;
+            EXPECT_EQ(shown, std::string(c.name) != "wrong password");
         }
         if (c.message.empty() && c.kind != BoxKind::Warning) {
             EXPECT_TRUE(r.Messages.empty());
@@ -714,6 +726,13 @@ TEST_F(LoginSequenceTest, FormsListIntoTheRegistry)
     }
 }
 
+// A forms list that fills the registry ends the reading of the list, not
+// the login: ending the login there (before the client forms, the server
+// forms tree, the start commands and the user's settings) would leave the
+// user logged in with his regimes and open forms unread, and the first
+// "Close" of the options and the end of the run would write the defaults
+// and an empty page list over the ones in his file; the idle time-out would
+// also stay at its start interval of a second.
 TEST_F(LoginSequenceTest, FullRegistryStopsFillingButTheLoginGoesOn)
 {
     std::string list = "root\r\nsecond\r\n";
