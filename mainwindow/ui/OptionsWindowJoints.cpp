@@ -76,8 +76,8 @@ void ConnectOptionsMenu(TForm1 &Form, QObject *Context,
 void ConnectOptionsWindowToMainWindow(TOptionsForm &Options, TForm1 &Form,
                                       AnswerDispatcher &Dispatcher)
 {
-    QObject::connect(&Options, &TOptionsForm::Closing, &Form, [&Form, &Dispatcher] {
-        Form.SavePosition();
+    QObject::connect(&Options, &TOptionsForm::Closing, &Form, &TForm1::SavePosition);
+    QObject::connect(&Options, &TOptionsForm::UserSettingsSaved, &Form, [&Form, &Dispatcher] {
         ApplyActivePageFont(Form.session(), Dispatcher.Pages());
     });
     QObject::connect(&Options, &TOptionsForm::OptionsChanged, &Form,

@@ -174,6 +174,7 @@ void TOptionsForm::Button1Click()
     if (!SaveUserSettings())
         m_session.Dialogs().ShowWarning("Не все настройки удалось сохранить в файле "_w +
                                         Utf8ToWin(UserIniPath(m_session)));
+    emit UserSettingsSaved();
     hide();
     RebuildOptionsHeader(m_session);
     emit OptionsChanged();

@@ -12,9 +12,9 @@
 // period marks. Closing by the title bar only hides the window.
 //
 // What the window asks of the main window goes out as signals: `Closing`
-// (save the main window's position and give the active page its form
-// font), the journal look, and the captions of the world clock when the
-// window runs a clock of its own.
+// (save the main window's position), `UserSettingsSaved` (give the active
+// page its form font), the journal look, and the captions of the world
+// clock when the window runs a clock of its own.
 #pragma once
 
 #include "settings/ui/OptionsChoosers.h"
@@ -85,9 +85,13 @@ public:
     void ShowJournalView(bool Traditional, bool Table);
 
 signals:
-    // "Close" was pressed: the main window saves its position and gives its
-    // active page the form font of that page's form.
+    // "Close" was pressed: the main window saves its position (the first of
+    // the steps of "Close").
     void Closing();
+    // "Close" has written the user's settings (regimes, arguments, sounds):
+    // the main window gives its active page the form font of that page's
+    // form, before the window hides.
+    void UserSettingsSaved();
     // A journal look was applied (Table: the table look).
     void JournalViewChanged(bool Table);
     // "Close" wrote `CurrentHeaderRegimes`, `Regimes` or the period and

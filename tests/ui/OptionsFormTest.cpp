@@ -201,6 +201,30 @@ TEST_F(OptionsFormTest, CloseRebuildsTheHeaderAndRefreshesThePages)
     EXPECT_EQ(link.sent[0].header.substr(0, 8), "630A0C@@");
 }
 
+// "Close" runs its steps in order: the main window's position, the user's
+// settings, the active page's font, then the header and the refresh.
+TEST_F(OptionsFormTest, CloseSavesThePositionThenTheUserFileThenTheFont)
+{
+    AddPage("BAL", true);
+    ProfileFile(QdmIniPath()).WriteString("BAL", "FontName", "Courier New");
+    std::vector<std::string> steps;
+    auto look = [&](const char *when) {
+        const bool position =
+            home.readFile("qdm.ini").find("[Form_Form1_Position]") != std::string::npos;
+        const bool regimes = UserValue("Regimes", "TimeoutValue") != "<missing>";
+        steps.push_back(std::string(when) + (position ? " +position" : "") +
+                        (regimes ? " +regimes" : ""));
+    };
+    // After the main window's own handlers of each step.
+    QObject::connect(&options, &TOptionsForm::Closing, [&] { look("closing"); });
+    QObject::connect(&pages, &OpenPages::FontChanged, [&] { look("font"); });
+    QObject::connect(&options, &TOptionsForm::OptionsChanged, [&] { look("changed"); });
+    options.ShowOptions();
+    options.Button1()->click();
+    EXPECT_EQ(steps, (std::vector<std::string>{"closing +position", "font +position +regimes",
+                                               "changed +position +regimes"}));
+}
+
 TEST_F(OptionsFormTest, TheTitleBarOnlyHidesTheWindow)
 {
     options.ShowOptions();
