@@ -48,22 +48,6 @@ void RestoreFormPosition(const std::string &ComponentName, WindowRect &Rect,
     Rect = KeptOnDesktop(r, Desktop);
 }
 
-bool HasSavedFormPosition(const std::string &ComponentName)
-{
-    return ProfileFile(QdmIniPath()).SectionExists(keys::FormPositionSection(ComponentName));
-}
-
-WindowRect CentredOnScreen(WindowRect Rect, const WindowRect &Screen)
-{
-    if (Screen.Width <= 0 || Screen.Height <= 0)
-        return Rect;
-    Rect.Width = std::min(Rect.Width, Screen.Width);
-    Rect.Height = std::min(Rect.Height, Screen.Height);
-    Rect.Left = Screen.Left + (Screen.Width - Rect.Width) / 2;
-    Rect.Top = Screen.Top + (Screen.Height - Rect.Height) / 2;
-    return Rect;
-}
-
 WindowRect KeptOnDesktop(WindowRect Rect, const WindowRect &Desktop)
 {
     KeepInside(Rect.Left, Rect.Width, Desktop.Left, Desktop.Width, MinWindowWidth);

@@ -25,10 +25,6 @@ constexpr int MinWindowHeight = 150;
 // Desktop (the virtual desktop) with a usable size.
 void RestoreFormPosition(const std::string &ComponentName, WindowRect &Rect,
                          const WindowRect &Desktop);
-// True when the window's position was ever saved (not a first start).
-bool HasSavedFormPosition(const std::string &ComponentName);
-// Rect cut to Screen and centred on it: a window's first place.
-WindowRect CentredOnScreen(WindowRect Rect, const WindowRect &Screen);
 // Rect moved and cut so that it lies on Desktop with a usable size (the
 // rule `RestoreFormPosition` applies to what it reads).
 WindowRect KeptOnDesktop(WindowRect Rect, const WindowRect &Desktop);

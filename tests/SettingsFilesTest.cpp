@@ -168,28 +168,6 @@ TEST_F(SettingsFilesTest, RestoreFormPositionKeepsTheWindowOnTheDesktop)
     }
 }
 
-// A first start: the design size, cut to the screen's free area, centred;
-// never larger than the screen.
-TEST_F(SettingsFilesTest, AFirstPlaceIsCutToTheScreenAndCentred)
-{
-    struct Case {
-        WindowRect design, screen, want;
-    } cases[] = {
-        {{0, 0, 1120, 740}, {0, 0, 1280, 1024}, {80, 142, 1120, 740}},
-        {{0, 0, 1120, 740}, {0, 0, 800, 600}, {0, 0, 800, 600}},
-        {{0, 0, 1120, 740}, {0, 30, 1024, 738}, {0, 30, 1024, 738}},
-        {{0, 0, 1120, 740}, {1920, 0, 1920, 1080}, {2320, 170, 1120, 740}},
-    };
-    for (const auto &c : cases) {
-        const WindowRect r = CentredOnScreen(c.design, c.screen);
-        EXPECT_EQ(r, c.want) << r.Left << "," << r.Top << " " << r.Width << "x" << r.Height;
-    }
-    Ini("");
-    EXPECT_FALSE(HasSavedFormPosition("Form1"));
-    Ini("[Form_Form1_Position]\r\nLeft=1\r\n");
-    EXPECT_TRUE(HasSavedFormPosition("Form1"));
-}
-
 TEST_F(SettingsFilesTest, SaveFormPositionRoundTrip)
 {
     S.CurrentScreenWidth = 1600;

@@ -229,10 +229,10 @@ void TRegDlg::ConnectControls()
     connect(DirComboBox, &QComboBox::editTextChanged, this, [this] { DirComboBoxChange(); });
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
-    // Enter reaches the combo boxes' own edits first.
-    for (QWidget *w :
-         {static_cast<QWidget *>(DirComboBox->lineEdit()),
-          static_cast<QWidget *>(UserComboBox->lineEdit()), static_cast<QWidget *>(PassWordEdit)})
+    // An editable combo box keeps the keyboard itself and hands keys to its
+    // edit directly, past any filter of the edit: Enter is caught on the box.
+    for (QWidget *w : {static_cast<QWidget *>(DirComboBox), static_cast<QWidget *>(UserComboBox),
+                       static_cast<QWidget *>(PassWordEdit)})
         w->installEventFilter(this);
 }
 
@@ -427,6 +427,7 @@ void TRegDlg::CentreOn(const QRect &MainWindow)
 
 void TRegDlg::showEvent(QShowEvent *event)
 {
+    emit Showing();
     for (QWidget *w : QApplication::topLevelWidgets()) {
         if (qobject_cast<QMainWindow *>(w) && w->isVisible()) {
             CentreOn(w->frameGeometry());
@@ -447,11 +448,11 @@ bool TRegDlg::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (watched == DirComboBox->lineEdit()) {
+            if (watched == DirComboBox) {
                 UserComboBox->setFocus();
                 return true;
             }
-            if (watched == UserComboBox->lineEdit()) {
+            if (watched == UserComboBox) {
                 PassWordEdit->setFocus();
                 return true;
             }

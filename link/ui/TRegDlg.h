@@ -80,6 +80,9 @@ public:
     void CentreOn(const QRect &MainWindow);
 
 signals:
+    // The dialog is about to show: the main window takes its saved place
+    // first, so that the dialog is centred on where the window will be.
+    void Showing();
     // The login or the start check decided that the program ends. The
     // program connects it to ending the event loop at once with code 1;
     // nothing is saved on the way.
@@ -87,7 +90,8 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    // `FormShow`: centred on the main window when there is one.
+    // `FormShow`: `Showing`, then centred on the main window when there is
+    // one.
     void showEvent(QShowEvent *event) override;
 
 private:

@@ -74,8 +74,9 @@ void MainWindowCommands::SpeedButton2Click()
     const std::string request = "R " + m_session.LookupAlias("__SYS001");
     const LinkReply reply =
         m_dispatcher.Requests().Send({request, 'R', "R", HeaderKind::Options, {}});
-    // The button asked: the report's page comes to the front.
-    m_dispatcher.ProcessServerAnswer(reply, 'R', "TabSheet", Asker::User);
+    // Handed on without a sender: the report's page is filled where it
+    // stands among the tabs, and the page the user is on stays in front.
+    m_dispatcher.ProcessServerAnswer(reply, 'R', "TabSheet", Asker::Program);
 }
 
 void MainWindowCommands::FontButtonClick()

@@ -75,13 +75,13 @@ template <class T> T *Named(T *w, const char *name)
 // The height of one row of the tool bar.
 constexpr int kToolRowHeight = 35;
 
-// A flat button of the tool bar, 34 x 31, with its picture, named Name.
+// A flat button of the tool bar, 31 x 31, with its picture, named Name.
 QToolButton *PlaceToolButton(QToolBar *bar, const char *name)
 {
     auto *b = Named(new FlatToolButton(bar), name);
     b->setIcon(ToolButtonPicture(QString::fromLatin1(name)));
     b->setIconSize(QSize(ToolPictureSide, ToolPictureSide));
-    b->setFixedSize(34, 31);
+    b->setFixedSize(31, 31);
     // A tool bar shows its widgets through actions: visibility goes there.
     QAction *action = bar->addWidget(b);
     action->setObjectName(QString::fromLatin1(name));
@@ -198,7 +198,11 @@ TForm1::TForm1(Session &S, RequestLink &Link, CommandActions &Actions, AnswerDis
       m_loginDialog(loginDialog)
 {
     setObjectName(QString::fromLatin1(kFormName));
-    resize(DesignSize);
+    // The design size, cut to the screen's free area: a small screen shows
+    // the whole window from the start.
+    const WindowRect screen = ScreenRect(this);
+    resize(std::min(DesignSize.width(), screen.Width),
+           std::min(DesignSize.height(), screen.Height));
     BuildLayout();
     ConnectSession();
     ConnectCommands();
@@ -413,6 +417,10 @@ void TForm1::BuildStatusBar()
         panel->SetPanelWidth(widths[i]);
         if (i == 0)
             panel->setText(WinToQString("Готов"_w));
+        // The link's panel reads "On-line" whatever the link's state: its
+        // picture tells that.
+        if (i == 2)
+            panel->setText(QStringLiteral("On-line"));
         // The link's state and the rate stay readable in a narrow window.
         panel->SetKeepWhole(i >= 2);
         m_StatusBar1->addWidget(panel);
@@ -507,29 +515,24 @@ void TForm1::StatusText(const std::string &text, int panel)
 {
     if (panel < 0 || panel >= static_cast<int>(m_StatusPanels.size()))
         return;
-    m_pendingStatus.resize(m_StatusPanels.size());
-    m_pendingStatus[static_cast<std::size_t>(panel)] = WinToQString(text);
-    // Put on at the next turn of the event loop: the window's paint is posted
-    // at a lower priority, so it comes after. A long wait shows the texts as
-    // they come (the link's wait window runs the event loop).
-    if (!std::exchange(m_statusPutPosted, true))
-        QMetaObject::invokeMethod(
-            this, [this] { PutPendingStatusTexts(); }, Qt::QueuedConnection);
-}
-
-void TForm1::PutPendingStatusTexts() const
-{
-    m_statusPutPosted = false;
-    for (std::size_t i = 0; i < m_pendingStatus.size(); ++i) {
-        // A panel grows to fit a longer text and never shrinks (`StatusPanel`).
-        if (std::optional<QString> text = std::exchange(m_pendingStatus[i], std::nullopt))
-            m_StatusPanels[i]->setText(*text);
+    QLabel *p = m_StatusPanels[static_cast<std::size_t>(panel)];
+    const QString shown = WinToQString(text);
+    if (p->text() == shown)
+        return;
+    // A panel grows to fit a longer text and never shrinks (`StatusPanel`).
+    p->setText(shown);
+    // Painted at once: the text shows while the handler that set it goes on
+    // working (a long request, a journal being read).
+    if (m_StatusBar1->isVisible()) {
+        m_StatusBar1->layout()->activate();
+        m_StatusBar1->repaint();
     }
 }
 
 void TForm1::ShowLinkStatus(const LinkStatusIcons &Icons)
 {
     m_linkIcons = Icons;
+    m_linkReported = true;
     RepaintStatusBar();
 }
 
@@ -539,10 +542,7 @@ void TForm1::RepaintStatusBar()
     // reported: the state of the link, the direction of the last transfer.
     auto *link = static_cast<StatusPanel *>(m_StatusPanels[2]);
     auto *rate = static_cast<StatusPanel *>(m_StatusPanels[3]);
-    // The link panel's text as it will be shown (one may be pending).
-    const bool pending = m_pendingStatus.size() > 2 && m_pendingStatus[2];
-    const bool linkShown = pending ? !m_pendingStatus[2]->isEmpty() : !link->text().isEmpty();
-    link->SetIcon(linkShown ? LinkStateIcon(m_linkIcons.ConnectionIcon) : QIcon());
+    link->SetIcon(m_linkReported ? LinkStateIcon(m_linkIcons.ConnectionIcon) : QIcon());
     rate->SetIcon(m_linkIcons.RateShown ? TransferIcon(m_linkIcons.RateIcon) : QIcon());
     m_StatusBar1->update();
 }
@@ -674,7 +674,12 @@ QPoint TForm1::PopupOrigin() const
 
 void TForm1::SetLoginDialog(TRegDlg *dialog)
 {
+    if (m_loginDialog)
+        disconnect(m_loginDialog, nullptr, this, nullptr);
     m_loginDialog = dialog;
+    // The dialog centres itself on the window at its saved place.
+    if (dialog)
+        connect(dialog, &TRegDlg::Showing, this, &TForm1::RestorePosition);
 }
 
 void TForm1::FormShow()
@@ -695,22 +700,19 @@ void TForm1::FormShow()
     dlg->raise();
 }
 
+void TForm1::RestorePosition()
+{
+    WindowRect rect = RectOf(this);
+    RestoreFormPosition(kFormName, rect, DesktopRect());
+    if (QRect(rect.Left, rect.Top, rect.Width, rect.Height) != geometry())
+        setGeometry(rect.Left, rect.Top, rect.Width, rect.Height);
+}
+
 void TForm1::FormActivate()
 {
-    // The saved place is taken once, at the first activation: later ones
-    // (coming back from another window or program) leave the window where
-    // the user put it. A first start keeps the window's design size, cut to
-    // the screen's free area and centred on it: never larger than the
-    // screen, and no jump to a smaller default.
-    if (!m_positionRestored) {
-        m_positionRestored = true;
-        WindowRect rect = RectOf(this);
-        if (HasSavedFormPosition(kFormName))
-            RestoreFormPosition(kFormName, rect, DesktopRect());
-        else
-            rect = CentredOnScreen(rect, ScreenRect(this));
-        setGeometry(rect.Left, rect.Top, rect.Width, rect.Height);
-    }
+    // Every activation puts the window back at its saved place (kept on
+    // the desktop with a usable size).
+    RestorePosition();
     // The tree's width: that of the left pane's current page, which the tree
     // fills when it is shown (a hidden page keeps a stale size).
     const QWidget *page = m_PageControl2->currentWidget();

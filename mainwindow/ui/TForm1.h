@@ -136,7 +136,7 @@ public:
     // program chooses it: [Layout] keeps the user's choice.
     void ShowLeftPage(int Index);
     void SearchButtonClick();
-    // The menu bar's first menu opens, for the keyboard (F10, Alt alone).
+    // The menu bar's first menu opens, for the keyboard (Alt alone).
     void OpenMenuBar();
     // Another user logs in: every form page is closed and emptied
     // (`OpenPages::ForgetAll`; the journal page stays, to be loaded for him)
@@ -164,8 +164,10 @@ public slots:
     void SetMainCaption(const std::string &caption);
     // The hourglass over the whole program while the link waits.
     void ShowBusy(bool on);
-    // The window's position into "qdm.ini".
+    // The window's position into "qdm.ini", and back from there
+    // (`RestoreFormPosition`: kept on the desktop with a usable size).
     void SavePosition();
+    void RestorePosition();
     // Around the login's first batch the active page is hidden, then shown.
     void HideActivePage();
     void ShowActivePage();
@@ -240,12 +242,8 @@ private:
     // The first row's action that shows Button; null when it is not there.
     QAction *ToolBar2ActionOf(const QWidget *Button) const;
     void ShowRegistration();
-    // Text into status panel `panel`; the panel only grows. A request sets
-    // a dozen texts in turn (the link's steps, the fill's progress), which
-    // the window cannot show before its next paint: each panel takes the
-    // last of them before the window paints again.
+    // Text into status panel `panel`, painted at once; the panel only grows.
     void StatusText(const std::string &text, int panel);
-    void PutPendingStatusTexts() const;
     // Where the first pop-up answer window goes: below the document area,
     // right of the tree.
     QPoint PopupOrigin() const;
@@ -310,17 +308,14 @@ private:
     QPointer<QWidget> m_StringGrid1;
     QPointer<QWidget> m_PanelMultiline;
     QPointer<QTextEdit> m_CMDRichEdit;
-    // The texts given since the panels were last set, by panel.
-    mutable std::vector<std::optional<QString>> m_pendingStatus;
     LinkStatusIcons m_linkIcons; // the link's, as last reported
-    mutable bool m_statusPutPosted = false;
+    bool m_linkReported = false;
 
     PopupAnswers m_popups;
     QPointer<TRegDlg> m_loginDialog;
     QPointer<QWidget> m_hiddenPage;
     bool m_created = false;
     bool m_shownOnce = false;
-    bool m_positionRestored = false;
     bool m_endOfRunDone = false;
     int m_quietPageChanges = 0;
     // The key event last handed to the key map, so that one key is handed on

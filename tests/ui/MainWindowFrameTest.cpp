@@ -304,7 +304,7 @@ TEST_F(MainWindowFrame, TheToolBarHoldsItsButtonsWithTheirHints)
     int lastX = -1;
     for (const Button &b : buttons) {
         EXPECT_EQ(Utf8(b.button->toolTip()), b.hint);
-        EXPECT_EQ(b.button->size(), QSize(34, 31)) << b.hint;
+        EXPECT_EQ(b.button->size(), QSize(31, 31)) << b.hint;
         EXPECT_GT(b.button->x(), lastX) << b.hint; // left to right
         lastX = b.button->x();
     }
@@ -497,8 +497,9 @@ TEST_F(MainWindowFrame, TheFillsProgressLeavesTheStatusBar)
     EXPECT_EQ(test::StatusPanel(form, 1)->text(), "");
 }
 
-// The turnover report opens as the active form page; the console button
-// shows the console ready for typing.
+// The turnover report opens as a form page, handed to the dispatcher
+// without a sender: the page the user is on stays in front. The console
+// button shows the console ready for typing.
 TEST_F(MainWindowFrame, TheTurnoverAndTheConsoleButtons)
 {
     test::MarkLoggedIn(S);
@@ -508,9 +509,10 @@ TEST_F(MainWindowFrame, TheTurnoverAndTheConsoleButtons)
     EXPECT_EQ(link.sent[0].request, "R OBOROT");
     EXPECT_EQ(link.sent[0].kind, 'R');
     EXPECT_EQ(link.sent[0].context, "R");
-    auto *page = qobject_cast<TMyTabSheet *>(main.pages.ActiveSheet());
-    ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->FormName(), "OBOROT");
+    ASSERT_EQ(main.pageModel.Count(), 1);
+    EXPECT_EQ(main.pageModel.At(0).FormName, "OBOROT");
+    EXPECT_EQ(main.pageModel.At(0).Request, "·R OBOROT"_w);
+    EXPECT_TRUE(main.pageModel.JournalActive());
 
     test::Named<QToolButton>(form, "SpeedButton9")->click();
     ASSERT_EQ(dialogs.shown().size(), 1u);

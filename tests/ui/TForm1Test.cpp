@@ -215,20 +215,44 @@ TEST_F(MainWindow, TheStatusBarSaysReadyAtStart)
     EXPECT_EQ(QStringToWin(test::StatusPanel(form, 0)->text()), "Готов"_w);
 }
 
-TEST_F(MainWindow, TheFirstActivationPutsTheWindowAtItsSavedPlaceLaterOnesLeaveIt)
+// Every activation puts the window back at the place last saved; a first
+// start (nothing saved) takes the defaults, 800 x 600 at the desktop's top
+// left corner. The window is made at its design size cut to the screen.
+TEST_F(MainWindow, EveryActivationPutsTheWindowBackAtItsSavedPlace)
 {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE(form.width(), screen.width());
+    EXPECT_LE(form.height(), screen.height());
+    EXPECT_EQ(form.size(), TForm1::DesignSize.boundedTo(screen.size()));
+
+    const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
+    form.FormActivate();
+    EXPECT_EQ(form.geometry(), QRect(desktop.left(), desktop.top(), std::min(800, desktop.width()),
+                                     std::min(600, desktop.height())));
+
     ASSERT_TRUE(SaveFormPosition(S, "Form1", WindowRect{40, 30, 700, 500}));
-    form.setGeometry(300, 200, 800, 600);
+    form.setGeometry(300, 200, 600, 400);
     form.FormActivate();
     EXPECT_EQ(form.geometry(), QRect(40, 30, 700, 500));
     // As wide as the tree (on the left pane's current page, "CMD") + 6.
     EXPECT_EQ(test::StatusPanel(form, 0)->sizeHint().width(),
               test::Named<PageTabs>(form, "PageControl2")->currentWidget()->width() + 6);
 
-    // The user moves the window, switches to another program and back.
+    // The user moves the window, switches to another program and back: it
+    // jumps back to the place last saved.
     form.setGeometry(120, 90, 640, 480);
     form.FormActivate();
-    EXPECT_EQ(form.geometry(), QRect(120, 90, 640, 480));
+    EXPECT_EQ(form.geometry(), QRect(40, 30, 700, 500));
+
+    // The login dialog, shown, first puts the window at its saved place and
+    // then centres itself on it.
+    form.setGeometry(120, 90, 640, 480);
+    form.show();
+    ASSERT_TRUE(login.isVisible());
+    EXPECT_EQ(form.geometry(), QRect(40, 30, 700, 500));
+    const QRect frame = form.frameGeometry();
+    EXPECT_EQ(login.pos(), QPoint(frame.left() + frame.width() / 2 - login.width() / 2,
+                                  frame.top() + frame.height() / 2 - login.height() / 2));
 }
 
 TEST_F(MainWindow, TheUsersPageChangesSetTheButtonsAndRefreshTheProgramsDoNot)

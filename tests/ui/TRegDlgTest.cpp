@@ -172,10 +172,20 @@ TEST_F(TRegDlgTest, EnterWalksToTheLoginAndLogsIn)
     dlg->Timer1Timer();
     dlg->DirComboBox->setEditText(QString::fromStdString(box.path().string()));
     dlg->UserComboBox->setEditText(QStringLiteral("ivanov"));
-    dlg->PassWordEdit->setText(QStringLiteral("pw"));
-    PressEnter(dlg->DirComboBox->lineEdit());
-    PressEnter(dlg->UserComboBox->lineEdit());
-    PressEnter(dlg->PassWordEdit);
+    // Enter goes where the keyboard is: in an editable combo box, the box.
+    dlg->DirComboBox->setFocus();
+    PressEnter(dlg->focusWidget());
+    EXPECT_EQ(dlg->focusWidget(), dlg->UserComboBox);
+    PressEnter(dlg->focusWidget());
+    ASSERT_EQ(dlg->focusWidget(), dlg->PassWordEdit);
+    // What is typed next is the password, not more of the user's name.
+    for (const char c : {'p', 'w'}) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_A + (c - 'a'), Qt::NoModifier, QString(QChar(c)));
+        QApplication::sendEvent(dlg->focusWidget(), &key);
+    }
+    EXPECT_EQ(dlg->PassWordEdit->text(), QStringLiteral("pw"));
+    EXPECT_EQ(dlg->UserComboBox->currentText(), QStringLiteral("ivanov"));
+    PressEnter(dlg->focusWidget());
 
     ASSERT_EQ(dlg->LastResult().Outcome, LoginOutcome::LoggedIn)
         << ::testing::PrintToString(dialogs.shownTextsUtf8());

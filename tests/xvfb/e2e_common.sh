@@ -57,7 +57,9 @@ faked_clock() {
 
 # --- stand-in server ----------------------------------------------------------
 # start_server [SERVER_OPTIONS...]: the demo books on a free loopback port and
-# a temporary exchange directory; qdm.ini of the client's home points at them.
+# a temporary exchange directory; qdm.ini of the client's home points at them
+# and keeps the main window's place at its design size (each activation of
+# the window puts it back there).
 start_server() {
   mkdir -p "$WORK/box" "$WORK/home/qdmcache" "$WORK/runtime"
   chmod 700 "$WORK/runtime"
@@ -67,7 +69,7 @@ start_server() {
   wait_for "listening port from qdm-server" grep -q 'listening on 127.0.0.1:[0-9]' "$WORK/server.out"
   PORT=$(sed -n 's/.*listening on 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$WORK/server.out" | head -1)
   echo "qdm-server on 127.0.0.1:$PORT, exchange directory $WORK/box"
-  printf '[Common Definitions]\r\nHostPort=127.0.0.1:%s\r\nFinBox=%s\r\nUser=REG\r\n[Connection]\r\nTCP=1\r\nBOX=0\r\n' \
+  printf '[Common Definitions]\r\nHostPort=127.0.0.1:%s\r\nFinBox=%s\r\nUser=REG\r\n[Connection]\r\nTCP=1\r\nBOX=0\r\n[Form_Form1_Position]\r\nTop=142\r\nLeft=80\r\nHeight=740\r\nWidth=1120\r\n' \
     "$PORT" "$WORK/box" >"$WORK/home/qdm.ini"
 }
 
@@ -124,10 +126,10 @@ at_design_size() {
 }
 
 # toolbar_button_x N GROUPS: the middle x of the tool bar's N-th button
-# (from 0) with GROUPS group gaps before it: buttons 34 pixels apart, a gap
+# (from 0) with GROUPS group gaps before it: buttons 31 pixels apart, a gap
 # 8 (see TForm1's tool bar); TOOLBAR_Y is the buttons' middle y. Both from
 # the main window's geometry when at_design_size placed it.
-toolbar_button_x() { echo $((TOOLBAR_LEFT + 2 + $1 * 34 + $2 * 8 + 17)); }
+toolbar_button_x() { echo $((TOOLBAR_LEFT + 2 + $1 * 31 + $2 * 8 + 15)); }
 toolbar_origin() {
   TOOLBAR_LEFT=$X
   TOOLBAR_Y=$((Y + 40))
