@@ -113,7 +113,8 @@ TEST_F(LoginOverLink, Bridge)
 TEST_F(LoginOverLink, AnUnreachableBridgeIsNoVersionConflict)
 {
     // A refused port, and a host that never accepts whose wait the user
-    // ends: the failure is shown as it is and the dialog comes back.
+    // ends: the failure is shown as it is and the login ends, the dialog
+    // hidden (no version conflict: the program goes on).
     struct StopAfterAWhile : WaitObserver {
         bool Waiting(std::chrono::milliseconds elapsed) override { return elapsed < 200ms; }
     } observer;
@@ -136,8 +137,7 @@ TEST_F(LoginOverLink, AnUnreachableBridgeIsNoVersionConflict)
         dialogs.clear();
         fields.HostPort = "127.0.0.1:" + std::to_string(c.port);
         const LoginResult r = RunLoginSequence(S, link, fields, hooks);
-        EXPECT_EQ(r.Outcome, LoginOutcome::DialogAgain);
-        EXPECT_EQ(r.Focus, DialogField::HostPort);
+        EXPECT_EQ(r.Outcome, LoginOutcome::EndedHidden);
         EXPECT_TRUE(dialogs.shown().empty()); // the link itself tells nothing more
         ASSERT_EQ(r.Messages.size(), 1u);
         EXPECT_EQ(r.Messages[0].Kind, BoxKind::Error);

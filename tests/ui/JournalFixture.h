@@ -13,6 +13,7 @@
 #include "journal/ui/OperationEditorWindow.h"
 #include "mainwindow/ui/TForm1.h"
 #include "pages/AnswerDispatcher.h"
+#include "settings/WindowPositions.h"
 #include "support/FakeLink.h"
 #include "support/OperationTexts.h"
 #include "support/ScriptedDialogs.h"
@@ -58,6 +59,8 @@ protected:
         S.OperatorFilter = "ALL";
         PlaceJournalWindows(form, journal);
         StubEditorPanel(); // the editor's place, as the program lays it out
+        // The window's saved place: each activation puts it back there.
+        SaveFormPosition(S, "Form1", {0, 0, 1100, 700});
         form.resize(1100, 700);
         form.show();
         QApplication::processEvents();
