@@ -3,7 +3,9 @@
 #include "core/Win1251.h"
 
 #include <QApplication>
+#include <QMainWindow>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace qdm {
 namespace {
@@ -53,18 +55,63 @@ QMessageBox::StandardButton ButtonOf(BoxAnswer a)
     return QMessageBox::NoButton;
 }
 
+// True while a shown window of the program stays on top of the others (the
+// login dialog, the options window).
+bool OnTopWindowShown()
+{
+    for (const QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && (w->windowFlags() & Qt::WindowStaysOnTopHint))
+            return true;
+    return false;
+}
+
+// The main window when it is shown.
+QWidget *ShownMainWindow()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow *>(w) && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+// The keyboard back where it was before a box: the control that had it, in
+// its window made active again (without a window manager nobody else does
+// it, and the keys would go nowhere). A control gone or hidden meanwhile
+// gives way to its window, then to the main window.
+void GiveKeyboardBack(QWidget *Control, QWidget *Window)
+{
+    QWidget *target = Control && Control->isVisible() ? Control : nullptr;
+    if (!target)
+        target = Window && Window->isVisible() ? Window : ShownMainWindow();
+    if (!target)
+        return;
+    QWidget *window = target->window();
+    window->activateWindow();
+    if (target != window)
+        target->setFocus(Qt::ActiveWindowFocusReason);
+    else if (QWidget *inner = window->focusWidget())
+        inner->setFocus(Qt::ActiveWindowFocusReason);
+}
+
 } // namespace
 
 BoxAnswer QtDialogs::Show(BoxKind kind, const std::string &caption, const std::string &text,
                           BoxButtons buttons, BoxAnswer defaultAnswer)
 {
+    const QPointer<QWidget> focus = QApplication::focusWidget();
+    const QPointer<QWidget> owner = QApplication::activeWindow();
     const QString title =
         caption.empty() ? QApplication::applicationDisplayName() : WinToQString(caption);
-    QMessageBox box(IconOf(kind), title, WinToQString(text), ButtonsOf(buttons),
-                    QApplication::activeWindow());
+    QMessageBox box(IconOf(kind), title, WinToQString(text), ButtonsOf(buttons), owner);
+    // Above a window that stays on top (the login dialog over the main
+    // window), or it would open behind it and hold the keyboard unseen.
+    if (OnTopWindowShown())
+        box.setWindowFlag(Qt::WindowStaysOnTopHint);
     if (ButtonsOf(buttons) & ButtonOf(defaultAnswer))
         box.setDefaultButton(ButtonOf(defaultAnswer));
-    switch (box.exec()) {
+    const int pressed = box.exec();
+    GiveKeyboardBack(focus, owner);
+    switch (pressed) {
     case QMessageBox::Yes:
         return BoxAnswer::Yes;
     case QMessageBox::No:

@@ -5,6 +5,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
 #include <QTranslator>
@@ -76,4 +78,43 @@ TEST(QtDialogs, StandardButtonsSpeakRussian)
     delete translator;
     buttons.sort();
     EXPECT_EQ(buttons, QString::fromUtf8("Да,Нет,Отмена").split(','));
+}
+
+// Closed with Enter or Esc, a box gives the keyboard back to the control
+// that had it, its window active again (nobody else does without a window
+// manager); a box opened while a window that stays on top is shown opens
+// above it.
+TEST(QtDialogs, TheKeyboardGoesBackToTheControlThatHadIt)
+{
+    QWidget window;
+    auto *first = new QLineEdit(&window);
+    auto *second = new QLineEdit(&window);
+    second->move(0, 40);
+    window.show();
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    second->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), second) << "the platform gives no focus";
+
+    QWidget onTop(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint);
+    QtDialogs dialogs;
+    for (const int key : {Qt::Key_Return, Qt::Key_Escape}) {
+        onTop.setVisible(key == Qt::Key_Escape);
+        bool boxOnTop = false;
+        QTimer::singleShot(0, [key, &boxOnTop] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            boxOnTop = box->windowFlags() & Qt::WindowStaysOnTopHint;
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+            QApplication::sendEvent(box->focusWidget() ? box->focusWidget() : box, &press);
+        });
+        dialogs.Show(BoxKind::Information, "", "?", BoxButtons::Ok, BoxAnswer::Ok);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), second) << key;
+        EXPECT_EQ(QApplication::activeWindow(), &window) << key;
+        EXPECT_EQ(boxOnTop, key == Qt::Key_Escape);
+    }
+    EXPECT_NE(first, QApplication::focusWidget());
 }
