@@ -12,6 +12,7 @@
 #include "journal/ui/OperationTreeKeys.h"
 #include "journal/ui/SoftCommandOperation.h"
 #include "link/Link.h"
+#include "link/LoginGate.h"
 #include "link/ui/LinkWaitWindow.h"
 #include "link/ui/TRegDlg.h"
 #include "mainwindow/ui/FormListActions.h"
@@ -76,23 +77,26 @@ struct Program::Parts {
     QtDialogs dialogs;
     bool homeChecked = CheckHome();
     Link link{session};
+    // What the windows send needs somebody logged in; the login dialog talks
+    // to the link itself.
+    LoginGate userLink{session, link};
     SoundPlayer soundPlayer{session};
     // The open pages and the pop-up answers as data, and the dispatcher that
     // puts every answer of the server on them (and announces the rest).
     OpenPages pageModel;
     PopupAnswerList popupAnswers;
-    AnswerDispatcher dispatcher{session, link, pageModel, popupAnswers};
+    AnswerDispatcher dispatcher{session, userLink, pageModel, popupAnswers};
     // The commands of the tool bar, the menus and the key map.
     CommandActions actions;
-    TForm1 form1{session, link, actions, dispatcher};
+    TForm1 form1{session, userLink, actions, dispatcher};
     bool linkJoined = (ConnectLinkToMainWindow(link, form1), true);
     // The view of the pages, placed on the main window's page control.
     FormPages formPages{form1, dispatcher};
     // Long waits for the server show the wait window with its stop button.
     LinkWaitWindow waitWindow{&form1};
     bool waitJoined = (link.SetWaitObserver(&waitWindow), true);
-    JournalWindows journal{session, link, actions, dispatcher};
-    OperationEditorWindow operationEditor{{session, link, actions, dispatcher}, journal};
+    JournalWindows journal{session, userLink, actions, dispatcher};
+    OperationEditorWindow operationEditor{{session, userLink, actions, dispatcher}, journal};
     OperationTreeKeys treeKeys{journal.Tree()};
     bool windowsPlaced = PlaceWindows();
     // Children of the main window: the idle timers, the menu's and tool

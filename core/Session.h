@@ -124,6 +124,10 @@ public:
     int CurrentScreenWidth = 1024;
 
     // --- Routines on the login state ---------------------------------------
+    // Somebody is logged in: a login built `Credentials` and was not refused
+    // (a refused login empties them). The idle time-out, which turns
+    // `LoggedIn` off and drops the password, leaves the user logged in.
+    bool SomeoneLoggedIn() const { return !Credentials.empty(); }
     // Every login-state member above back to its start value: texts '',
     // numbers 0, flags off, both tables empty, `FormsCount` 0, and
     // `OptionsHeader` = `StartOptionsHeader()`. The link's settings, the

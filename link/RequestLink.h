@@ -52,6 +52,7 @@ enum class LinkOutcome {
     DecipherFailure,   // TCP: the answer could not be deciphered (the library's text)
     DecompressFailure, // TCP: the answer could not be decompressed (the library's text)
     AnswerFileError,   // exchange directory: the answer file could not be opened or read
+    NotLoggedIn,       // not sent: nobody is logged in (link/LoginGate.h)
 };
 
 // True for every outcome but `Answered` and `ServerError`.

@@ -102,7 +102,9 @@ void AnswerDispatcher::Process(const std::string &Cmd, std::string Answer, std::
     const AnswerTarget target = AnswerTarget::Of(Letter, Context);
     m_session.ShowStatus("Обработка ответа сервера..."_w, 1);
     const std::string reduced = ReduceCommand(Cmd, Who == Asker::User);
-    if (IsLinkFailure(Outcome)) {
+    if (Outcome == LinkOutcome::NotLoggedIn) {
+        // Not sent: the status bar has said so, and nothing asked for is stale.
+    } else if (IsLinkFailure(Outcome)) {
         ShowLinkFailure(reduced, Answer, target);
     } else if (Answer.size() < 2) {
         emit MessageRaised(ErrorBoxMessage("Ошибка!\r\nОтвет сервера пуст!"_w));
