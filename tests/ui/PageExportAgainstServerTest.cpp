@@ -52,11 +52,11 @@ public:
 
 class ChosenFile : public SaveListDialog {
 public:
-    bool Choose(QWidget *, std::string &Path, int &FilterIndex) override
+    std::optional<ChosenListFile> Choose(QWidget *) override
     {
-        Path = path;
-        FilterIndex = filter;
-        return !path.empty();
+        if (path.empty())
+            return std::nullopt;
+        return ChosenListFile{path, filter};
     }
     std::string path;
     int filter = 1;
