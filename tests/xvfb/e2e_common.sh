@@ -237,3 +237,24 @@ open_form_from_console() {
   form_shown() { [ "$(proc_ends)" -gt "$ends_before" ]; }
   wait_for "form $1 shown by the client" form_shown
 }
+
+# --- the window pinged as a window manager pings it ----------------------------
+# start_ping: the main window pinged (_NET_WM_PING) every tenth of a second
+# by PING (the test's qdm_window_ping) until stop_ping.
+start_ping() {
+  : >"$WORK/ping.txt"
+  "$PING" "$MAIN" "$WORK/ping.txt" &
+  PING_PID=$!
+  PIDS+=($PING_PID)
+}
+# stop_ping WHAT: the pinging ended; PING_COUNT pings were sent, the longest
+# answer (a ping still unanswered counts as long as it waited) took PING_MAX
+# ms; fails unless every answer came within a second.
+stop_ping() {
+  stop_pid "$PING_PID"
+  PING_COUNT=$(grep -c . "$WORK/ping.txt")
+  PING_MAX=$(sort -n "$WORK/ping.txt" | tail -1)
+  echo "$1: $PING_COUNT pings, the longest ${PING_MAX} ms"
+  [ -n "$PING_MAX" ] && [ "$PING_MAX" -lt 1000 ] ||
+    fail "$1: the window did not answer within a second (${PING_MAX:-no} ms)"
+}
