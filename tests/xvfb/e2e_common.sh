@@ -133,6 +133,17 @@ toolbar_origin() {
   TOOLBAR_Y=$((Y + 40))
 }
 
+# show_print_preview WHAT: "Печать" on the tool bar of the main window
+# (after toolbar_origin); waits for the print preview and gives it the
+# keyboard. PREVIEW is its window afterwards.
+show_print_preview() {
+  timeout "$WAIT_S" xdotool windowfocus --sync "$MAIN" || fail "main window takes no focus"
+  xdotool mousemove "$(toolbar_button_x 3 1)" "$TOOLBAR_Y" click 1
+  wait_for "print preview of $1" has_window '^Просмотр перед печатью$'
+  PREVIEW=$(window_named '^Просмотр перед печатью$')
+  timeout "$WAIT_S" xdotool windowfocus --sync "$PREVIEW" || fail "the preview takes no focus"
+}
+
 # recording_opener: a stand-in xdg-open in $WORK/bin that appends what it
 # is asked to open to $WORK/opened.txt and opens nothing; start the client
 # with PATH="$WORK/bin:$PATH" so that the desktop's opener is this one.

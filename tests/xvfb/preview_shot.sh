@@ -42,12 +42,8 @@ colour_share() {
 # preview's sky-blue background around a white sheet with its shadow.
 preview_shot() {
   local kind=$1
-  timeout "$WAIT_S" xdotool windowfocus --sync "$MAIN" || fail "main window takes no focus"
-  xdotool mousemove "$(toolbar_button_x 3 1)" "$TOOLBAR_Y" click 1
-  wait_for "print preview ($kind)" has_window '^Просмотр перед печатью$'
-  local preview
-  preview=$(window_named '^Просмотр перед печатью$')
-  timeout "$WAIT_S" xdotool windowfocus --sync "$preview" || fail "the preview takes no focus"
+  show_print_preview "the $kind"
+  local preview=$PREVIEW
   xdotool windowmove "$preview" 40 40 windowsize "$preview" 900 760
   preview_sized() {
     eval "$(xdotool getwindowgeometry --shell "$preview")"
