@@ -12,15 +12,15 @@
 #include "journal/ui/OperationTreeKeys.h"
 #include "journal/ui/SoftCommandOperation.h"
 #include "link/Link.h"
+#include "link/ui/LinkWaitWindow.h"
 #include "link/ui/TRegDlg.h"
-#include "link/ui/TWaitForm.h"
-#include "mainwindow/ui/FormInteraction.h"
 #include "mainwindow/ui/FormListActions.h"
+#include "mainwindow/ui/FormPageTools.h"
 #include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/IdleTimers.h"
 #include "mainwindow/ui/LinkStatusDisplay.h"
+#include "mainwindow/ui/LoginWindowSide.h"
 #include "mainwindow/ui/MainWindowCommands.h"
-#include "mainwindow/ui/MainWindowLoginHooks.h"
 #include "mainwindow/ui/OpenFormsKeeping.h"
 #include "mainwindow/ui/OptionsWindowOnDemand.h"
 #include "mainwindow/ui/QtDialogs.h"
@@ -89,8 +89,8 @@ struct Program::Parts {
     // The view of the pages, placed on the main window's page control.
     FormPages formPages{form1, dispatcher};
     // Long waits for the server show the wait window with its stop button.
-    TWaitForm waitForm{&form1};
-    bool waitJoined = (link.SetWaitObserver(&waitForm), true);
+    LinkWaitWindow waitWindow{&form1};
+    bool waitJoined = (link.SetWaitObserver(&waitWindow), true);
     JournalWindows journal{session, link, actions, dispatcher};
     OperationEditorWindow operationEditor{{session, link, actions, dispatcher}, journal};
     OperationTreeKeys treeKeys{journal.Tree()};
@@ -106,9 +106,9 @@ struct Program::Parts {
     // from the start.
     OptionsWindowOnDemand optionsForm{session, form1, dispatcher};
     bool optionsJoined = JoinOptions();
-    FormInteraction formInteraction{form1, dispatcher, formPages};
-    bool formsJoined = JoinFormInteraction();
-    MainWindowLoginHooks loginHooks{form1, dispatcher};
+    FormPageTools formPageTools{form1, dispatcher, formPages};
+    bool formsJoined = JoinFormPageTools();
+    LoginWindowSide loginHooks{form1, dispatcher};
     TRegDlg loginDialog{session, link, &loginHooks};
     bool loginJoined = JoinLogin();
     // Windows that a run may never open are made on first use.
@@ -125,7 +125,7 @@ struct Program::Parts {
     ReportMarkup reportMarkup{session};
     bool markupJoined = (dispatcher.SetReportMarkup(&reportMarkup), true);
     PageSources pageSources{session, actions, dispatcher, journal.Grid().View(), &form1};
-    PageExport pageExport{pageSources, nullptr, SidePreviewOf(formInteraction.Preview())};
+    PageExport pageExport{pageSources, nullptr, SidePreviewOf(formPageTools.Preview())};
     bool exportJoined =
         (QObject::connect(&form1, &TForm1::RunEnded, &pageExport, &PageExport::RemoveExports),
          true);
@@ -159,20 +159,20 @@ private:
         // Settings, the log and the cache live in the home; say so at once
         // when they cannot be written there, rather than losing them
         // silently.
-        if (std::string why; !ExeDirWritable(why))
-            session.Dialogs().ShowWarning(why);
+        if (const MaybeMessage warning = ExeDirWarning())
+            session.Dialogs().Show(*warning);
         return true;
     }
-    bool JoinFormInteraction()
+    bool JoinFormPageTools()
     {
-        commands->ConnectFormLists(formInteraction.Lists());
-        QObject::connect(&formInteraction.Lists(), &FormListActions::AccountEditChanged,
+        commands->ConnectFormLists(formPageTools.Lists());
+        QObject::connect(&formPageTools.Lists(), &FormListActions::AccountEditChanged,
                          &operationEditor.Accounts(), &AccountCommandButtons::EditChange);
         QObject::connect(&journal.Actions(), &JournalActions::AutotrackStartedOnFormPage,
-                         &formInteraction.Lists(), &FormListActions::PageListClick);
-        QObject::connect(&formInteraction.Commands(), &SoftCommandRunner::JournalJumpAnswered,
+                         &formPageTools.Lists(), &FormListActions::ClickSelectedLineOfPage);
+        QObject::connect(&formPageTools.Commands(), &SoftCommandRunner::JournalJumpAnswered,
                          &journal.Actions(), &JournalActions::JumpToOperation);
-        QObject::connect(&formInteraction.Commands(), &SoftCommandRunner::OperationLineChosen,
+        QObject::connect(&formPageTools.Commands(), &SoftCommandRunner::OperationLineChosen,
                          &operationEditor.Editor(), [this](const std::string &Line) {
                              OpenSoftCommandOperation(session, pageModel, journal.Tree(),
                                                       operationEditor.Editor(), Line);

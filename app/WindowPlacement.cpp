@@ -8,7 +8,7 @@
 #include "mainwindow/ui/PreviewPanel.h"
 #include "mainwindow/ui/TForm1.h"
 #include "mainwindow/ui/TMyTabSheet.h"
-#include "widgets/ControlSetters.h"
+#include "widgets/ControlProperties.h"
 #include "widgets/TMultiline.h"
 #include "widgets/TMyListBox.h"
 

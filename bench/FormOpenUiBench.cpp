@@ -39,8 +39,8 @@
 #include "platform/Qddll.h"
 #include "tests/ui/MainWindowParts.h"
 #include "widgets/CommandActions.h"
+#include "widgets/PageTabs.h"
 #include "widgets/TMyListBox.h"
-#include "widgets/TPageControl.h"
 
 #include <QApplication>
 #include <QDir>

@@ -11,7 +11,7 @@
 #include "pages/OpenPages.h"
 #include "reports/ui/PageExport.h"
 #include "widgets/CommandDesktop.h"
-#include "widgets/TPageControl.h"
+#include "widgets/PageTabs.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>

@@ -18,7 +18,7 @@ struct PeriodPicker {
     QDate MaxDate;
 };
 
-struct TOptionsPeriod {
+struct PeriodControls {
     PeriodPicker DateTimePickerFrom;
     PeriodPicker DateTimePickerTo;
     std::array<bool, 12> CheckListBox1{}; // months of `FirstYear`, item i = month i + 1
@@ -27,7 +27,7 @@ struct TOptionsPeriod {
     std::string ReportRangeCaption;       // the main menu item `ReportRange`
 
     // Back to the start: no dates, no range, nothing checked.
-    void Reset() { *this = TOptionsPeriod{}; }
+    void Reset() { *this = PeriodControls{}; }
     // Both pickers' selectable range.
     void SetPickerRange(const QDate &Min, const QDate &Max)
     {

@@ -117,7 +117,7 @@ public:
     // --- The options (written by the options window) ----------------------
     HeaderRegimes CurrentHeaderRegimes;
     OptionRegimes Regimes;
-    TOptionsPeriod OptionsPeriod;
+    PeriodControls OptionsPeriod;
     SoundFiles Sounds;
     // The screen's width in pixels (the windows keep it up to date); font
     // sizes and window positions are scaled by it.

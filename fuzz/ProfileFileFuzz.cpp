@@ -14,14 +14,11 @@ namespace {
 using Values = std::vector<std::tuple<std::string, std::string, std::string>>;
 
 // Section, key and value of every key the file holds, in file order.
-Values ReadAll(const qdm::TIniFile &ini)
+Values ReadAll(const qdm::ProfileFile &ini)
 {
     Values values;
-    std::vector<std::string> sections, keys;
-    ini.ReadSections(sections);
-    for (const std::string &section : sections) {
-        ini.ReadSection(section, keys);
-        for (const std::string &key : keys) {
+    for (const std::string &section : ini.ReadSections()) {
+        for (const std::string &key : ini.ReadSection(section)) {
             values.emplace_back(section, key, ini.ReadString(section, key, ""));
             ini.ReadInteger(section, key, 0);
         }
@@ -38,11 +35,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string path = dir.dir() + "qdm.ini";
     test::WriteFileBytes(path, fuzz::Bytes(data, size));
 
-    TIniFile ini(path);
+    ProfileFile ini(path);
     const Values before = ReadAll(ini);
     const std::string section = before.empty() ? "Main" : std::get<0>(before.front());
     const std::string key = "FuzzKey";
-    if (!TIniFile::ValidSectionName(section))
+    if (!ProfileFile::ValidSectionName(section))
         return 0;
     fuzz::Require(ini.WriteString(section, key, "value 1"));
     fuzz::Require(ini.ReadString(section, key, "") == "value 1");

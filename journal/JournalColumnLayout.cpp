@@ -11,7 +11,7 @@ namespace {
 
 class LookWidths {
 public:
-    LookWidths(const char *section, const TIniFile &ini, const TextMeasure &measure)
+    LookWidths(const char *section, const ProfileFile &ini, const TextMeasure &measure)
         : m_section(section), m_ini(ini), m_measure(measure)
     {
     }
@@ -30,7 +30,7 @@ public:
 
 private:
     const char *m_section;
-    const TIniFile &m_ini;
+    const ProfileFile &m_ini;
     const TextMeasure &m_measure;
 };
 
@@ -44,7 +44,7 @@ int Sum(const JournalColumnWidths &w, std::initializer_list<int> columns)
 
 } // namespace
 
-JournalColumnWidths JournalViewWidths(JournalLook Look, int GridWidth, const TIniFile &Ini,
+JournalColumnWidths JournalViewWidths(JournalLook Look, int GridWidth, const ProfileFile &Ini,
                                       const TextMeasure &Measure)
 {
     const bool table = Look == JournalLook::Table;

@@ -15,7 +15,7 @@
 
 namespace qdm {
 
-class TIniFile;
+class ProfileFile;
 
 // A width for each shown column; nullopt leaves the column as it is.
 using JournalColumnWidths = std::array<std::optional<int>, kJournalShownColumns>;
@@ -27,7 +27,7 @@ using TextMeasure = std::function<int(const std::string &)>;
 // its sample text, its fixed number or the rest of the grid. Traditional:
 // 0, 1, 2, 3 and 4 (the rest), 5 to 9 hidden. Table: 0 to 3, 4 hidden, 7 to
 // 9, 5 (three quarters of the rest) and 6 (a quarter of it).
-JournalColumnWidths JournalViewWidths(JournalLook Look, int GridWidth, const TIniFile &Ini,
+JournalColumnWidths JournalViewWidths(JournalLook Look, int GridWidth, const ProfileFile &Ini,
                                       const TextMeasure &Measure);
 
 // The width of the column that shows the operation (4 in the traditional

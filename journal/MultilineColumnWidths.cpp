@@ -25,7 +25,7 @@ std::optional<std::vector<int>> ReadMultilineColumnWidths(const Session &S,
     const std::string path = UserIniPath(S);
     if (path.empty() || Section.empty())
         return std::nullopt;
-    const TIniFile ini(path);
+    const ProfileFile ini(path);
     if (!ini.SectionExists(Section))
         return std::nullopt;
     std::vector<int> widths;
@@ -42,7 +42,7 @@ void WriteMultilineColumnWidths(const Session &S, const std::string &Section,
     const std::string path = UserIniPath(S);
     if (path.empty() || Section.empty())
         return;
-    TMemIniFile ini(path);
+    BufferedProfileFile ini(path);
     for (size_t i = 0; i < Headings.size() && i < Widths.size(); ++i)
         ini.WriteInteger(Section, Headings[i], Widths[i]);
     ini.UpdateFile();

@@ -9,7 +9,7 @@ namespace qdm {
 
 namespace {
 
-std::vector<std::string> ReadHistory(const TIniFile &ini, const keys::HistoryList &list)
+std::vector<std::string> ReadHistory(const ProfileFile &ini, const keys::HistoryList &list)
 {
     std::vector<std::string> items;
     for (int i = 0;; ++i) {
@@ -21,19 +21,19 @@ std::vector<std::string> ReadHistory(const TIniFile &ini, const keys::HistoryLis
     return items;
 }
 
-void WriteHistory(TIniFile &ini, const keys::HistoryList &list,
+void WriteHistory(ProfileFile &ini, const keys::HistoryList &list,
                   const std::vector<std::string> &items)
 {
     for (std::size_t i = 0; i < items.size(); ++i)
         ini.WriteString(list.Section, list.Prefix + std::to_string(i), items[i]);
 }
 
-std::string Read(const TIniFile &ini, const keys::TextKey &k)
+std::string Read(const ProfileFile &ini, const keys::TextKey &k)
 {
     return ini.ReadString(k.Section, k.Key, k.Default);
 }
 
-bool Read(const TIniFile &ini, const keys::BoolKey &k)
+bool Read(const ProfileFile &ini, const keys::BoolKey &k)
 {
     return ini.ReadBool(k.Section, k.Key, k.Default);
 }
@@ -47,7 +47,7 @@ void ChooseProtocol(Session &S, bool Tcp)
 
 LoginDialogFields ReadConnectionSettings()
 {
-    const TIniFile ini(QdmIniPath());
+    const ProfileFile ini(QdmIniPath());
     LoginDialogFields f;
     f.HostPort = Read(ini, keys::HostPort);
     f.HostPortItems = ReadHistory(ini, keys::HostPortHistory);
@@ -62,7 +62,7 @@ LoginDialogFields ReadConnectionSettings()
 
 void SaveConnection(const Session &S, const LoginDialogFields &f)
 {
-    TMemIniFile ini(QdmIniPath());
+    BufferedProfileFile ini(QdmIniPath());
     ini.WriteBool(keys::ConnectionTcp.Section, keys::ConnectionTcp.Key, f.TcpChecked);
     ini.WriteBool(keys::ConnectionBox.Section, keys::ConnectionBox.Key, f.BoxChecked);
     if (f.TcpChecked) {

@@ -26,7 +26,7 @@ public:
 // writing the request, reading the answer); never while the answer flows in
 // without a pause. False ends the wait as if the user had declined to wait
 // longer (outcome `NoReply`). `WaitEnded` follows every exchange. The wait
-// window (link/ui/TWaitForm.h) attaches here.
+// window (link/ui/LinkWaitWindow.h) attaches here.
 class WaitObserver {
 public:
     virtual ~WaitObserver() = default;

@@ -358,7 +358,7 @@ Stop LoginSteps::ChooseYearMode(const std::string &markLine)
         oldYear = TrimCopy(Piece(markLine, static_cast<int>(p) + 2 + 5, 4));
     }
     if (oldYear < clientYear) {
-        OpenYearChange(S);
+        OpenTwoYears(S);
     } else if (oldYear == clientYear) {
         KeepOneYear(S);
     } else {

@@ -52,7 +52,7 @@ struct LoginResult {
 };
 
 // The window side of the login. Every call does nothing by default; the main
-// window overrides what it shows (mainwindow/ui/MainWindowLoginHooks.h).
+// window overrides what it shows (mainwindow/ui/LoginWindowSide.h).
 class LoginHooks {
 public:
     virtual ~LoginHooks() = default;

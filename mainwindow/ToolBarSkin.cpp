@@ -44,7 +44,7 @@ void ToolBarSkin::Show(SkinnedButton Button, int Picture, int Tag)
     m_tag[Index(Button)] = Tag;
 }
 
-void ToolBarSkin::ButtonMouseMove(SkinnedButton Button, int X, int Y)
+void ToolBarSkin::HoverButton(SkinnedButton Button, int X, int Y)
 {
     const SkinPictures p = PicturesOf(Button);
     const bool inner = X >= kInnerFrom && X <= kInnerTo && Y >= kInnerFrom && Y <= kInnerTo;
@@ -58,22 +58,21 @@ void ToolBarSkin::ButtonMouseMove(SkinnedButton Button, int X, int Y)
     }
 }
 
-void ToolBarSkin::ButtonMouseDown(SkinnedButton Button)
+void ToolBarSkin::PressButton(SkinnedButton Button)
 {
     const SkinPictures p = PicturesOf(Button);
     if (p.Pressed >= 0)
         Show(Button, p.Pressed, p.Pressed);
 }
 
-void ToolBarSkin::ButtonMouseUp(SkinnedButton Button)
+void ToolBarSkin::ReleaseButton(SkinnedButton Button)
 {
     const SkinPictures p = PicturesOf(Button);
     if (p.Pressed >= 0)
         Show(Button, p.Normal, p.Normal);
 }
 
-void ToolBarSkin::ToolBarMouseMove(QPoint Cursor,
-                                   const std::array<QRect, SkinnedButtonCount> &Rects)
+void ToolBarSkin::HoverToolBar(QPoint Cursor, const std::array<QRect, SkinnedButtonCount> &Rects)
 {
     for (SkinnedButton b : {SkinnedButton::Delete, SkinnedButton::New, SkinnedButton::Replace}) {
         if (Tag(b) != 0 && !StrictlyInside(Cursor, Rects[Index(b)]))

@@ -41,17 +41,17 @@ public:
     // The mouse over Button at button coordinates (X, Y): the picture for
     // under the mouse inside the inner square 4..25 (both ways), the normal
     // picture elsewhere on the button.
-    void ButtonMouseMove(SkinnedButton Button, int X, int Y);
+    void HoverButton(SkinnedButton Button, int X, int Y);
     // Delete, New and Replace show their pressed picture while the mouse is
     // down, the normal one after; Invert has none.
-    void ButtonMouseDown(SkinnedButton Button);
-    void ButtonMouseUp(SkinnedButton Button);
+    void PressButton(SkinnedButton Button);
+    void ReleaseButton(SkinnedButton Button);
     // The mouse over the tool bar (or the window) at tool-bar coordinates:
     // Delete, New and Replace, unless reset already, go back to their normal
     // picture when Cursor is not strictly inside their rectangle (Rects, in
     // tool-bar coordinates, by `SkinnedButton`). Invert is not reset here:
     // it keeps its picture until the mouse moves over it again.
-    void ToolBarMouseMove(QPoint Cursor, const std::array<QRect, SkinnedButtonCount> &Rects);
+    void HoverToolBar(QPoint Cursor, const std::array<QRect, SkinnedButtonCount> &Rects);
 
 private:
     static std::size_t Index(SkinnedButton Button) { return static_cast<std::size_t>(Button); }

@@ -19,7 +19,7 @@ bool ReadFormPin(const Session &S, const std::string &FormName)
 {
     const std::string path = UserIniPath(S);
     return CanBePinned(FormName) && !path.empty() &&
-           TIniFile(path).ReadBool(FormName, keys::Pin, keys::DefaultPin);
+           ProfileFile(path).ReadBool(FormName, keys::Pin, keys::DefaultPin);
 }
 
 bool ReadActivePagePin(const Session &S, OpenPages &Pages)
@@ -36,7 +36,7 @@ bool StoreFormPin(const Session &S, OpenPages &Pages, const std::string &FormNam
     const std::string path = UserIniPath(S);
     if (FormName.empty() || path.empty())
         return false;
-    if (!TIniFile(path).WriteBool(FormName, keys::Pin, Pinned))
+    if (!ProfileFile(path).WriteBool(FormName, keys::Pin, Pinned))
         return false; // the pages keep the pin that is stored
     for (int i = 0; i < Pages.Count(); ++i) {
         if (Pages.At(i).FormName == FormName)

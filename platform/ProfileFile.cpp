@@ -158,7 +158,7 @@ bool SameProfileName(const std::string &a, const std::string &b)
     return true;
 }
 
-struct TIniFile::Contents {
+struct ProfileFile::Contents {
     std::vector<std::string> lines; // without line breaks
     std::string eol = "\r\n";
 
@@ -194,27 +194,27 @@ struct TIniFile::Contents {
     }
 };
 
-struct TIniFile::Held {
+struct ProfileFile::Held {
     Contents contents;
     bool readable = true; // the file read fine (or was missing)
     bool changed = false;
 };
 
-TIniFile::TIniFile(std::string FileName) : m_fileName(std::move(FileName))
+ProfileFile::ProfileFile(std::string FileName) : m_fileName(std::move(FileName))
 {
 }
 
-TMemIniFile::TMemIniFile(std::string FileName) : TIniFile(std::move(FileName))
+BufferedProfileFile::BufferedProfileFile(std::string FileName) : ProfileFile(std::move(FileName))
 {
     auto held = std::make_shared<Held>();
     // Read before the held copy takes over the reads.
     Contents c;
-    held->readable = TIniFile::Load(c);
+    held->readable = ProfileFile::Load(c);
     held->contents = std::move(c);
     m_held = std::move(held);
 }
 
-bool TMemIniFile::UpdateFile()
+bool BufferedProfileFile::UpdateFile()
 {
     if (!m_held->changed)
         return true;
@@ -224,7 +224,7 @@ bool TMemIniFile::UpdateFile()
     return true;
 }
 
-bool TIniFile::Load(Contents &c) const
+bool ProfileFile::Load(Contents &c) const
 {
     if (m_held) {
         c = m_held->contents;
@@ -256,7 +256,7 @@ bool TIniFile::Load(Contents &c) const
     return true;
 }
 
-bool TIniFile::Store(const Contents &c) const
+bool ProfileFile::Store(const Contents &c) const
 {
     if (m_held) {
         m_held->contents = c;
@@ -266,7 +266,7 @@ bool TIniFile::Store(const Contents &c) const
     return StoreToFile(c);
 }
 
-bool TIniFile::StoreToFile(const Contents &c) const
+bool ProfileFile::StoreToFile(const Contents &c) const
 {
     std::string data;
     for (const auto &l : c.lines) {
@@ -309,12 +309,12 @@ bool TIniFile::StoreToFile(const Contents &c) const
     return true;
 }
 
-bool TIniFile::ValidSectionName(const std::string &Section)
+bool ProfileFile::ValidSectionName(const std::string &Section)
 {
     return Section.find_first_of(std::string("\r\n]\0", 4)) == std::string::npos;
 }
 
-bool TIniFile::ValidKeyName(const std::string &Ident)
+bool ProfileFile::ValidKeyName(const std::string &Ident)
 {
     const std::string t = TrimmedOfBlanks(Ident);
     if (t.empty() || t[0] == '[' || t[0] == ';')
@@ -322,13 +322,13 @@ bool TIniFile::ValidKeyName(const std::string &Ident)
     return Ident.find_first_of(std::string("\r\n=\0", 4)) == std::string::npos;
 }
 
-bool TIniFile::ValidValue(const std::string &Value)
+bool ProfileFile::ValidValue(const std::string &Value)
 {
     return Value.find_first_of(std::string("\r\n\0", 3)) == std::string::npos;
 }
 
-std::string TIniFile::ReadString(const std::string &Section, const std::string &Ident,
-                                 const std::string &Default) const
+std::string ProfileFile::ReadString(const std::string &Section, const std::string &Ident,
+                                    const std::string &Default) const
 {
     Contents c;
     if (!Load(c))
@@ -344,7 +344,8 @@ std::string TIniFile::ReadString(const std::string &Section, const std::string &
     return value;
 }
 
-int TIniFile::ReadInteger(const std::string &Section, const std::string &Ident, int Default) const
+int ProfileFile::ReadInteger(const std::string &Section, const std::string &Ident,
+                             int Default) const
 {
     int v = Default;
     if (!ParseInteger(ReadString(Section, Ident, std::string()), v))
@@ -352,13 +353,13 @@ int TIniFile::ReadInteger(const std::string &Section, const std::string &Ident, 
     return v;
 }
 
-bool TIniFile::ReadBool(const std::string &Section, const std::string &Ident, bool Default) const
+bool ProfileFile::ReadBool(const std::string &Section, const std::string &Ident, bool Default) const
 {
     return ReadInteger(Section, Ident, Default ? 1 : 0) != 0;
 }
 
-bool TIniFile::WriteString(const std::string &Section, const std::string &Ident,
-                           const std::string &Value)
+bool ProfileFile::WriteString(const std::string &Section, const std::string &Ident,
+                              const std::string &Value)
 {
     if (!ValidSectionName(Section) || !ValidKeyName(Ident) || !ValidValue(Value))
         return false;
@@ -388,51 +389,53 @@ bool TIniFile::WriteString(const std::string &Section, const std::string &Ident,
     return Store(c);
 }
 
-bool TIniFile::WriteInteger(const std::string &Section, const std::string &Ident, int Value)
+bool ProfileFile::WriteInteger(const std::string &Section, const std::string &Ident, int Value)
 {
     return WriteString(Section, Ident, std::to_string(Value));
 }
 
-bool TIniFile::WriteBool(const std::string &Section, const std::string &Ident, bool Value)
+bool ProfileFile::WriteBool(const std::string &Section, const std::string &Ident, bool Value)
 {
     return WriteString(Section, Ident, Value ? "1" : "0");
 }
 
-void TIniFile::ReadSection(const std::string &Section, std::vector<std::string> &Keys) const
+std::vector<std::string> ProfileFile::ReadSection(const std::string &Section) const
 {
-    Keys.clear();
+    std::vector<std::string> Keys;
     Contents c;
     if (!Load(c))
-        return;
+        return Keys;
     const long h = c.FindSection(Section);
     if (h < 0)
-        return;
+        return Keys;
     const std::size_t end = c.SectionEnd(h);
     std::string key, value;
     for (std::size_t i = static_cast<std::size_t>(h) + 1; i < end; ++i)
         if (ParseKey(c.lines[i], key, value))
             Keys.push_back(key);
+    return Keys;
 }
 
-void TIniFile::ReadSections(std::vector<std::string> &Sections) const
+std::vector<std::string> ProfileFile::ReadSections() const
 {
-    Sections.clear();
+    std::vector<std::string> Sections;
     Contents c;
     if (!Load(c))
-        return;
+        return Sections;
     std::string name;
     for (const auto &l : c.lines)
         if (ParseHeader(l, name))
             Sections.push_back(name);
+    return Sections;
 }
 
-bool TIniFile::SectionExists(const std::string &Section) const
+bool ProfileFile::SectionExists(const std::string &Section) const
 {
     Contents c;
     return Load(c) && c.FindSection(Section) >= 0;
 }
 
-bool TIniFile::ValueExists(const std::string &Section, const std::string &Ident) const
+bool ProfileFile::ValueExists(const std::string &Section, const std::string &Ident) const
 {
     Contents c;
     if (!Load(c))
@@ -441,7 +444,7 @@ bool TIniFile::ValueExists(const std::string &Section, const std::string &Ident)
     return h >= 0 && c.FindKey(h, Ident) >= 0;
 }
 
-bool TIniFile::EraseSection(const std::string &Section)
+bool ProfileFile::EraseSection(const std::string &Section)
 {
     Contents c;
     if (!Load(c))
@@ -457,7 +460,7 @@ bool TIniFile::EraseSection(const std::string &Section)
     return Store(c);
 }
 
-bool TIniFile::DeleteKey(const std::string &Section, const std::string &Ident)
+bool ProfileFile::DeleteKey(const std::string &Section, const std::string &Ident)
 {
     Contents c;
     if (!Load(c))

@@ -22,7 +22,7 @@
 //   (CR LF for a new file).
 // * Duplicate sections or keys: the first one counts, as on Windows.
 //
-// A save of many keys uses `TMemIniFile`: the file is read once, the writes
+// A save of many keys uses `BufferedProfileFile`: the file is read once, the writes
 // change what it holds in memory, and `UpdateFile` stores it once.
 #pragma once
 
@@ -32,9 +32,9 @@
 
 namespace qdm {
 
-class TIniFile {
+class ProfileFile {
 public:
-    explicit TIniFile(std::string FileName);
+    explicit ProfileFile(std::string FileName);
 
     const std::string &FileName() const { return m_fileName; }
 
@@ -55,9 +55,9 @@ public:
     bool WriteBool(const std::string &Section, const std::string &Ident, bool Value);
 
     // The keys of Section in file order (names as written in the file).
-    void ReadSection(const std::string &Section, std::vector<std::string> &Keys) const;
+    std::vector<std::string> ReadSection(const std::string &Section) const;
     // The section names in file order.
-    void ReadSections(std::vector<std::string> &Sections) const;
+    std::vector<std::string> ReadSections() const;
     bool SectionExists(const std::string &Section) const;
     bool ValueExists(const std::string &Section, const std::string &Ident) const;
 
@@ -81,7 +81,7 @@ public:
 
 protected:
     struct Contents;
-    // Reads and writes go to Held instead of the file (see `TMemIniFile`).
+    // Reads and writes go to Held instead of the file (see `BufferedProfileFile`).
     struct Held;
     std::shared_ptr<Held> m_held;
     bool StoreToFile(const Contents &c) const;
@@ -95,12 +95,12 @@ private:
 
 // A profile file read once at construction; reads and writes work on what
 // it holds, and `UpdateFile` stores the changes in one atomic write (the
-// contract of `TIniFile` otherwise). A file that could not be read refuses
+// contract of `ProfileFile` otherwise). A file that could not be read refuses
 // every write, so it is never overwritten. Nothing is stored without
 // `UpdateFile`.
-class TMemIniFile : public TIniFile {
+class BufferedProfileFile : public ProfileFile {
 public:
-    explicit TMemIniFile(std::string FileName);
+    explicit BufferedProfileFile(std::string FileName);
     // True when nothing was changed or the file now holds the changes.
     bool UpdateFile();
 };

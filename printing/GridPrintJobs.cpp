@@ -230,7 +230,7 @@ std::string TCustomTextGridPrintJob::GetCellText(int pageIndex, int col, int row
     return {};
 }
 
-TCellAlignment TCustomTextGridPrintJob::GetCellAlignment(int col, int row)
+CellAlignment TCustomTextGridPrintJob::GetCellAlignment(int col, int row)
 {
     return col == kIndexColumn || row == kFooterRow ? caRight : caLeft;
 }

@@ -40,7 +40,7 @@ enum BorderKind : int { bkTable = 0, bkHeader = 1, bkPage = 2, bkFooter = 3 };
 
 enum TClipMode : int { cmNone, cmClip, cmEllipsis };
 
-enum TCellAlignment : int { caLeft = 0, caRight = 1, caCenter = 2 };
+enum CellAlignment : int { caLeft = 0, caRight = 1, caCenter = 2 };
 
 class TCustomGridPrintJob : public TCustomPrintJob {
 public:
@@ -131,7 +131,7 @@ public:
     // numbers, the number of a body row, "Page n of m" in the footer's last
     // column; empty elsewhere.
     virtual std::string GetCellText(int pageIndex, int col, int row);
-    virtual TCellAlignment GetCellAlignment(int col, int row);
+    virtual CellAlignment GetCellAlignment(int col, int row);
 
 protected:
     void DrawCell(PageCanvas &canvas, const PxRect &rect, int pageIndex, int col, int row,

@@ -63,7 +63,7 @@ bool Inside(const fs::path &File, const fs::path &Dir)
 
 fs::path WorkbooksDirectory()
 {
-    const TIniFile ini(QdmIniPath());
+    const ProfileFile ini(QdmIniPath());
     const std::string dir =
         ini.ReadString(keys::WorkbooksDirectory.Section, keys::WorkbooksDirectory.Key,
                        keys::WorkbooksDirectory.Default);

@@ -3,17 +3,11 @@
 // the machine), held in memory as an immutable snapshot that request threads
 // read without locking each other. Every change is one transaction,
 // committed before its answer leaves the server, after which a new snapshot
-// replaces the old one.
-//
-// Texts of the snapshot are Windows-1251, except form bodies, which stay
-// UTF-8 because they may hold box-drawing characters (turned into code
-// page 866 by Utf8ToDos when answered).
+// replaces the old one (server/BookData.h).
 #pragma once
 
-#include "server/KindTree.h"
-#include "server/Operation.h"
-#include "server/OperationList.h"
-#include "server/SharedTable.h"
+#include "server/BookData.h"
+#include "server/BooksWriter.h"
 #include "server/StatementCache.h"
 
 #include <cstdint>
@@ -21,121 +15,10 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <vector>
 
 struct sqlite3;
 
 namespace qdm::server {
-
-struct User {
-    std::string name; // upper case
-    std::string password;
-    std::string access; // "YES" or "NO"
-    std::string fullName;
-};
-
-struct Account {
-    std::string code;
-    std::string title;
-    bool active = true;
-    std::string parent; // '' for an account of the chart's first level
-};
-
-// One entry of a list that questions and fields are answered from.
-struct CatalogItem {
-    std::string kind; // the list: "СКЛАД", "ТОВАР", ...
-    std::string code; // one word, what the operation keeps
-    std::string title;
-};
-
-// One line of the tree of operation kinds; kind is "root", "node",
-// "question", "amount", "noamount", "field", "hotkey" or "null".
-struct TreeLine {
-    int depth = 0;
-    std::string kind;
-    std::string text;
-};
-
-struct Form {
-    std::string name; // upper case, at most 8 characters
-    std::string caption;
-    std::string group;
-    std::string kind;     // "text" or the name of a computed form
-    std::string bodyUtf8; // the text of kind "text"; the list of kind "catalog"
-};
-
-struct BookData {
-    int year = 0;
-    std::string serverLine;
-    std::string formsTitle;
-    std::uint64_t dataVersion = 1;
-    std::uint64_t nextKey = 1;
-    std::string docsDir; // a directory beside the books for the forms' documents
-    SharedTable<std::vector<User>> users;
-    // Definition lines per user, in order ("N:" start commands included).
-    SharedTable<std::vector<std::pair<std::string, std::string>>> definitions;
-    SharedTable<std::vector<Account>> accounts; // by code
-    SharedTable<std::vector<CatalogItem>> catalog;
-    SharedTable<std::vector<TreeLine>> tree;
-    SharedTable<KindTree> kinds;
-    OperationList operations;             // by date, position in the day, key, member
-    SharedTable<std::vector<Form>> forms; // in catalogue order
-
-    const User *FindUser(const std::string &name) const;
-    const Account *FindAccount(const std::string &code) const;
-    const Form *FindForm(const std::string &name) const;
-    const CatalogItem *FindItem(const std::string &kind, const std::string &code) const;
-    // The members of the group `key`, in order; empty when there is none.
-    std::vector<OperationPtr> FindGroup(const std::string &key) const;
-    // Debit minus credit of `code` and its sub-accounts over all operations.
-    double Balance(const std::string &code) const;
-};
-
-// What a fresh books file is filled with.
-struct BooksSeed {
-    int year = 0;       // the working year; 0 keeps the demo's
-    int generated = 0;  // operations generated beside the reference ones
-    unsigned seed = 16; // of the generator: the same seed gives the same books
-};
-
-// A change in the making: a copy of the books to change and the open
-// transaction to record the change in.
-class BooksWriter {
-public:
-    BooksWriter(StatementCache &statements, BookData &data) : m_statements(statements), m_data(data)
-    {
-    }
-    BookData &data() { return m_data; }
-    // The next free operation key.
-    std::string AllocateKey();
-    // Inserts a group (its members in order; their key is set here) and
-    // returns the key.
-    std::string InsertGroup(std::vector<Operation> members);
-    void DeleteGroup(const std::string &key);
-    void PutAccount(const Account &account);
-    void DeleteAccount(const std::string &code);
-    // Keeps `answer` as the answer of request `id` (a part of a claimed
-    // exchange file), and finds it again: '' when none was kept.
-    void RecordAnswer(const std::string &id, const std::string &answer);
-    std::string RecordedAnswer(const std::string &id);
-    void SetMeta(const std::string &key, const std::string &value);
-    // The change added one group under the key it allocated, and took no
-    // group away: that key is then the highest in the books, and the next
-    // key and the new data version follow from it and from the meta values
-    // last written (FixNextKey, when the books open). Such a change, the
-    // usual registration, writes neither: a page less in every commit.
-    bool KeyAndVersionFollowFromRows() const
-    {
-        return m_keysAllocated == 1 && m_groupsInserted == 1 && !m_deletedGroups;
-    }
-
-private:
-    StatementCache &m_statements; // of the connection the transaction is open on
-    BookData &m_data;
-    int m_keysAllocated = 0;
-    int m_groupsInserted = 0; // of one member or more
-    bool m_deletedGroups = false;
-};
 
 class Books {
 public:
@@ -216,13 +99,4 @@ private:
     mutable std::mutex m_writeMutex;              // one change at a time, and the connection
     std::shared_ptr<const BookData> m_data;
 };
-
-// The ten-character time stamp of an operation registered now: ddmmhhmmss.
-std::string StampNow();
-// Operation key number n (from 1): "AAAA-001" is 1; the first letter runs
-// from A to L only.
-std::string KeyFromNumber(std::uint64_t n);
-// The number of a key, 0 when it is not one.
-std::uint64_t NumberOfKey(const std::string &key);
-
 } // namespace qdm::server

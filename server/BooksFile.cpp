@@ -1,14 +1,17 @@
 #include "server/BooksFile.h"
 
 #include "core/Win1251.h"
+#include "server/BooksWriter.h"
 #include "server/DemoBooks.h"
 #include "server/DemoGenerator.h"
 #include "server/ReportDemoForms.h"
 #include "server/StatementCache.h"
 #include "server/WireText.h"
 
+#include <algorithm>
 #include <fcntl.h>
 #include <filesystem>
+#include <map>
 #include <sqlite3.h>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -175,6 +178,56 @@ bool Create(const std::string &path, const BooksSeed &seed, std::string *error)
     return true;
 }
 
+// A text column read with its length: a text that holds a NUL (books
+// written before such texts were refused) reads back whole, as it was
+// stored, and not cut at the NUL.
+std::string ColumnUtf8(sqlite3_stmt *st, int i)
+{
+    const auto *t = sqlite3_column_text(st, i);
+    return t ? std::string(reinterpret_cast<const char *>(t),
+                           static_cast<std::size_t>(sqlite3_column_bytes(st, i)))
+             : std::string();
+}
+
+std::string Column(sqlite3_stmt *st, int i)
+{
+    return Utf8ToWin(ColumnUtf8(st, i));
+}
+
+// Runs `sql` and calls `row` for every result row; false on an SQL error.
+template <typename F> bool Query(sqlite3 *db, const char *sql, F row, std::string *error)
+{
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
+        *error = sqlite3_errmsg(db);
+        return false;
+    }
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+        row(st);
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) {
+        *error = sqlite3_errmsg(db);
+        return false;
+    }
+    return true;
+}
+
+// The debit and credit accounts of an operation: its fields named so.
+void FillPostingFields(const KindTree &kinds, Operation &o)
+{
+    const int kind = kinds.KindOfPath(o.path);
+    if (kind < 0)
+        return;
+    const auto &names = kinds.Node(kind).fields;
+    for (std::size_t i = 0; i < names.size() && i < o.fields.size(); ++i) {
+        if (names[i] == "ДЕБЕТ"_w)
+            o.debit = o.fields[i];
+        else if (names[i] == "КРЕДИТ"_w)
+            o.credit = o.fields[i];
+    }
+}
+
 } // namespace
 
 bool EnsureBooksFile(const std::string &path, const BooksSeed &seed, std::string *error)
@@ -259,175 +312,134 @@ std::string BooksDocsDir(const std::string &booksPath)
     return (p.parent_path() / (p.stem().string() + "-docs")).string();
 }
 
-// ---- BooksWriter -----------------------------------------------------------
-
-namespace {
-
-// One statement with its arguments bound in order: texts (Windows-1251,
-// stored as UTF-8) and numbers.
-class Statement {
-public:
-    Statement(StatementCache &cache, const char *sql) : m_db(cache.db()), m_st(cache.Get(sql))
-    {
-        if (!m_st)
-            throw std::runtime_error(sqlite3_errmsg(m_db));
-    }
-    // The statement goes back to the cache reset, so that it holds no read
-    // of the books open past its use.
-    ~Statement() { sqlite3_reset(m_st); }
-    Statement(const Statement &) = delete;
-    Statement &operator=(const Statement &) = delete;
-    sqlite3_stmt *get() const { return m_st; }
-    Statement &Text(const std::string &win)
-    {
-        const std::string utf8 = WinToUtf8(win);
-        sqlite3_bind_text(m_st, ++m_n, utf8.c_str(), static_cast<int>(utf8.size()),
-                          SQLITE_TRANSIENT);
-        return *this;
-    }
-    Statement &Blob(const std::string &bytes)
-    {
-        sqlite3_bind_blob(m_st, ++m_n, bytes.data(), static_cast<int>(bytes.size()),
-                          SQLITE_TRANSIENT);
-        return *this;
-    }
-    Statement &Number(double v)
-    {
-        sqlite3_bind_double(m_st, ++m_n, v);
-        return *this;
-    }
-    Statement &Int(long long v)
-    {
-        sqlite3_bind_int64(m_st, ++m_n, v);
-        return *this;
-    }
-    void Run()
-    {
-        if (sqlite3_step(m_st) != SQLITE_DONE)
-            throw std::runtime_error(sqlite3_errmsg(m_db));
-    }
-    // Run for a change that must touch a row: one that touched none means
-    // the books in memory and on disk disagree, and the change fails
-    // instead of being answered as made.
-    void RunChanging()
-    {
-        Run();
-        if (sqlite3_changes(m_db) == 0)
-            throw std::runtime_error("no row changed");
-    }
-
-private:
-    sqlite3 *m_db;
-    sqlite3_stmt *m_st;
-    int m_n = 0;
-};
-
-std::string Join(const std::vector<std::string> &parts)
+bool LoadBookData(sqlite3 *db, BookData &d, std::string *error)
 {
-    std::string s;
-    for (std::size_t i = 0; i < parts.size(); ++i)
-        s += (i ? kDot : "") + parts[i];
-    return s;
+    bool ok = Query(
+        db, "SELECT key, value FROM meta",
+        [&](sqlite3_stmt *st) {
+            const std::string key = ColumnUtf8(st, 0);
+            const std::string value = Column(st, 1);
+            if (key == "year")
+                d.year = std::atoi(value.c_str());
+            else if (key == "server")
+                d.serverLine = value;
+            else if (key == "forms_title")
+                d.formsTitle = value;
+            else if (key == "data_version")
+                d.dataVersion = std::strtoull(value.c_str(), nullptr, 10);
+            else if (key == "next_key")
+                d.nextKey = std::strtoull(value.c_str(), nullptr, 10);
+        },
+        error);
+    ok = ok && Query(
+                   db, "SELECT name, password, access, full_name FROM users ORDER BY ord",
+                   [&](sqlite3_stmt *st) {
+                       d.users.Edit().push_back({UpperWin(Column(st, 0)), UpperWin(Column(st, 1)),
+                                                 UpperWin(Column(st, 2)), Column(st, 3)});
+                   },
+                   error);
+    ok = ok && Query(
+                   db, "SELECT user, line FROM definitions ORDER BY user, ord",
+                   [&](sqlite3_stmt *st) {
+                       d.definitions.Edit().emplace_back(UpperWin(Column(st, 0)), Column(st, 1));
+                   },
+                   error);
+    ok = ok && Query(
+                   db, "SELECT code, title, active, parent FROM accounts ORDER BY code",
+                   [&](sqlite3_stmt *st) {
+                       d.accounts.Edit().push_back({Column(st, 0), Column(st, 1),
+                                                    sqlite3_column_int(st, 2) != 0, Column(st, 3)});
+                   },
+                   error);
+    ok = ok && Query(
+                   db, "SELECT kind, code, title FROM catalog ORDER BY kind, ord",
+                   [&](sqlite3_stmt *st) {
+                       d.catalog.Edit().push_back({Column(st, 0), Column(st, 1), Column(st, 2)});
+                   },
+                   error);
+    ok = ok && Query(
+                   db, "SELECT depth, kind, text FROM tree ORDER BY ord",
+                   [&](sqlite3_stmt *st) {
+                       d.tree.Edit().push_back(
+                           {sqlite3_column_int(st, 0), ColumnUtf8(st, 1), Column(st, 2)});
+                   },
+                   error);
+    ok = ok && d.kinds.Edit().Read(TreeTextLines(d.tree), error);
+    ok = ok &&
+         Query(
+             db,
+             "SELECT key, seq, month, day, position, amount, has_amount, path, fields, "
+             "comment, operator, stamp FROM operations ORDER BY month, day, position, key, seq",
+             [&](sqlite3_stmt *st) {
+                 auto o = std::make_shared<Operation>();
+                 o->key = Column(st, 0);
+                 o->seq = sqlite3_column_int(st, 1);
+                 o->month = sqlite3_column_int(st, 2);
+                 o->day = sqlite3_column_int(st, 3);
+                 o->position = sqlite3_column_int(st, 4);
+                 o->amount = sqlite3_column_double(st, 5);
+                 o->hasAmount = sqlite3_column_int(st, 6) != 0;
+                 o->path = Column(st, 7);
+                 const std::string fields = Column(st, 8);
+                 if (!fields.empty())
+                     o->fields = SplitAll(fields, kDot);
+                 o->comment = Column(st, 9);
+                 o->op = UpperWin(Column(st, 10));
+                 o->stamp = Column(st, 11);
+                 FillPostingFields(d.kinds, *o);
+                 d.operations.push_back(std::move(o));
+             },
+             error);
+    ok = ok &&
+         Query(
+             db, "SELECT name, caption, grp, kind, body FROM forms ORDER BY ord",
+             [&](sqlite3_stmt *st) {
+                 d.forms.Edit().push_back({UpperWin(Column(st, 0)), Column(st, 1), Column(st, 2),
+                                           ColumnUtf8(st, 3), ColumnUtf8(st, 4)});
+             },
+             error);
+    if (!ok)
+        return false;
+    // The index gives the order; keys outside the letters and digits of
+    // this server's own (books of an older server) may sort otherwise as
+    // stored text than as Windows-1251.
+    const auto before = [](const OperationPtr &a, const OperationPtr &b) {
+        return OperationBefore(a, b);
+    };
+    if (std::is_sorted_until(d.operations.begin(), d.operations.end(), before) !=
+        d.operations.end()) {
+        std::vector<OperationPtr> all(d.operations.begin(), d.operations.end());
+        std::sort(all.begin(), all.end(), before);
+        d.operations = {};
+        for (auto &o : all)
+            d.operations.push_back(std::move(o));
+    }
+    std::map<std::string, int> sizes;
+    for (const auto &o : d.operations)
+        ++sizes[o->key];
+    for (const auto &o : d.operations)
+        std::const_pointer_cast<Operation>(o)->groupSize = sizes[o->key];
+    return true;
 }
 
-} // namespace
-
-std::string BooksWriter::AllocateKey()
+std::vector<std::string> TreeTextLines(const std::vector<TreeLine> &tree)
 {
-    ++m_keysAllocated;
-    return KeyFromNumber(m_data.nextKey++);
-}
-
-std::string BooksWriter::InsertGroup(std::vector<Operation> members)
-{
-    const std::string key = AllocateKey();
-    if (!members.empty())
-        ++m_groupsInserted;
-    int seq = 0;
-    for (auto &m : members) {
-        m.key = key;
-        m.seq = seq++;
-        m.groupSize = static_cast<int>(members.size());
-        Statement(m_statements, "INSERT INTO operations VALUES (?,?,?,?,?,?,?,?,?,?,?,?)")
-            .Text(m.key)
-            .Int(m.seq)
-            .Int(m.month)
-            .Int(m.day)
-            .Int(m.position)
-            .Number(m.amount)
-            .Int(m.hasAmount ? 1 : 0)
-            .Text(m.path)
-            .Text(Join(m.fields))
-            .Text(m.comment)
-            .Text(m.op)
-            .Text(m.stamp)
-            .Run();
-        m_data.operations.Insert(std::make_shared<const Operation>(m));
+    std::vector<std::string> lines;
+    for (const auto &t : tree) {
+        std::string line(static_cast<std::size_t>(std::max(t.depth, 0)), '\x11');
+        if (t.kind == "amount")
+            line += "\x10$";
+        else if (t.kind == "noamount")
+            line += "\x10";
+        else if (t.kind == "field")
+            line += "\x10" + t.text;
+        else if (t.kind == "hotkey")
+            line += "\x10\x10" + t.text;
+        else
+            line += t.text;
+        lines.push_back(std::move(line));
     }
-    return key;
-}
-
-void BooksWriter::DeleteGroup(const std::string &key)
-{
-    m_deletedGroups = true;
-    Statement(m_statements, "DELETE FROM operations WHERE key = ?").Text(key).RunChanging();
-    m_data.operations.EraseGroup(key);
-}
-
-void BooksWriter::PutAccount(const Account &a)
-{
-    Statement(m_statements, "INSERT OR REPLACE INTO accounts VALUES (?,?,?,?)")
-        .Text(a.code)
-        .Text(a.title)
-        .Int(a.active ? 1 : 0)
-        .Text(a.parent)
-        .Run();
-    auto &accounts = m_data.accounts.Edit();
-    const auto at =
-        std::lower_bound(accounts.begin(), accounts.end(), a.code,
-                         [](const Account &x, const std::string &c) { return x.code < c; });
-    if (at != accounts.end() && at->code == a.code)
-        *at = a;
-    else
-        accounts.insert(at, a);
-}
-
-void BooksWriter::DeleteAccount(const std::string &code)
-{
-    Statement(m_statements, "DELETE FROM accounts WHERE code = ?").Text(code).RunChanging();
-    auto &accounts = m_data.accounts.Edit();
-    accounts.erase(std::remove_if(accounts.begin(), accounts.end(),
-                                  [&](const Account &a) { return a.code == code; }),
-                   accounts.end());
-}
-
-void BooksWriter::RecordAnswer(const std::string &id, const std::string &answer)
-{
-    Statement(m_statements, "INSERT OR REPLACE INTO answered VALUES (?,?,strftime('%s','now'))")
-        .Text(id)
-        .Blob(answer)
-        .Run();
-}
-
-std::string BooksWriter::RecordedAnswer(const std::string &id)
-{
-    Statement st(m_statements, "SELECT answer FROM answered WHERE id = ?");
-    st.Text(id);
-    std::string answer;
-    if (sqlite3_step(st.get()) == SQLITE_ROW)
-        answer.assign(static_cast<const char *>(sqlite3_column_blob(st.get(), 0)),
-                      static_cast<std::size_t>(sqlite3_column_bytes(st.get(), 0)));
-    return answer;
-}
-
-void BooksWriter::SetMeta(const std::string &key, const std::string &value)
-{
-    // Updated in place, a row keeps its entry in the key's index: every write
-    // sets two values here, and a replacement (a delete and an insert) would
-    // change that index's page too, one more page to write and sync.
-    Statement(m_statements, "UPDATE meta SET value = ? WHERE key = ?").Text(value).Text(key).Run();
-    if (sqlite3_changes(m_statements.db()) == 0)
-        Statement(m_statements, "INSERT INTO meta VALUES (?,?)").Text(key).Text(value).Run();
+    return lines;
 }
 
 } // namespace qdm::server

@@ -5,7 +5,7 @@
 // reading it into a snapshot.
 #pragma once
 
-#include "server/Books.h"
+#include "server/BookData.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "server/DemoGenerator.h"
 
 #include "core/Win1251.h"
-#include "server/Registration.h"
+#include "server/RegistrationText.h"
 #include "server/WireText.h"
 
 #include <cstdio>

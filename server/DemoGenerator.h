@@ -6,7 +6,7 @@
 // exactly what a client could have registered.
 #pragma once
 
-#include "server/Books.h"
+#include "server/BookData.h"
 
 #include <vector>
 

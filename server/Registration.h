@@ -1,40 +1,21 @@
-// Registering operations (command letter O): the server's reading of the
-// registration text the operation editor composes, its checks against the
-// books, and the write.
-//
-// A registration text is one operation line, or a group: an opening line
-// whose path is "{" and whose amount word is the number of the editor's rows,
-// the member lines, and a closing line whose path is "}". An operation line:
-//   "O PD=p DC=d MC=m  amount ·level·level··question·answer·level·\x7Fvalue···comment·"
-// The levels lead from level 1 down to a kind without children; a question
-// node is written as an empty level, its question and the answer; the field
-// values follow in the kind's order.
-//
-// The answer is the new key, one key for a whole group (its members share
-// it), one line per unit of the text. Anything wrong answers one line
-// beginning "E-" that names it, and then nothing of the request is written.
+// Registering operations (command letter O): the registration text, read
+// and checked (server/RegistrationText.h), written to the books in one
+// change.
 #pragma once
 
-#include "server/Books.h"
+#include "server/RegistrationText.h"
 
 #include <string>
 #include <vector>
 
 namespace qdm::server {
 
-// The units (single operations or groups) of a registration text, checked
-// against `books`: members carry everything but their key. Returns '' or
-// the error answer line (Windows-1251).
-std::string ReadRegistration(const BookData &books, const std::vector<std::string> &lines,
-                             const std::string &user, std::vector<std::vector<Operation>> *units);
+class Books;
 
 // Registers the text; `requestId`, when not empty, records the answer with
 // the change (an exchange-directory request finished again after a restart
 // gets the same answer instead of a second registration).
 std::string Register(Books &books, const std::vector<std::string> &lines, const std::string &user,
                      const std::string &requestId);
-
-// The days of `month` in `year`.
-int DaysInMonth(int month, int year);
 
 } // namespace qdm::server

@@ -50,7 +50,7 @@ struct DefaultFont {
     int size, pitch, style, width;
 };
 
-DefaultFont ReadDefaultFont(const TIniFile &ini, int currentWidth)
+DefaultFont ReadDefaultFont(const ProfileFile &ini, int currentWidth)
 {
     const char *section = keys::DefaultFontSection;
     return {ini.ReadString(section, keys::FontName, keys::DefaultFontName),
@@ -77,7 +77,7 @@ int ScaledSize(int size, int currentWidth, int savedWidth)
 
 void LoadDefaultFont(const Session &S, FontInfo &Font, int &ScreenWidth)
 {
-    const TIniFile ini(QdmIniPath());
+    const ProfileFile ini(QdmIniPath());
     const DefaultFont d = ReadDefaultFont(ini, S.CurrentScreenWidth);
     Font.Name = d.name;
     Font.Size = d.size;
@@ -89,7 +89,7 @@ void LoadDefaultFont(const Session &S, FontInfo &Font, int &ScreenWidth)
 void LoadFormFont(const Session &S, const std::string &Section, FontInfo &Font)
 {
     // Read once for the eight values (every new form page asks).
-    const TMemIniFile ini(QdmIniPath());
+    const BufferedProfileFile ini(QdmIniPath());
     const DefaultFont d = ReadDefaultFont(ini, S.CurrentScreenWidth);
     int width = d.width;
     int pitch = d.pitch;
@@ -113,7 +113,7 @@ void UseFormFont(Session &S, const FontInfo &Font)
 
 bool SaveFormFont(const std::string &Section, const FontInfo &Font, int ScreenWidth)
 {
-    TMemIniFile ini(QdmIniPath());
+    BufferedProfileFile ini(QdmIniPath());
     bool ok = ini.WriteString(Section, keys::FontName, Font.Name);
     ok = ok && ini.WriteInteger(Section, keys::FontSize, Font.Size);
     ok = ok && ini.WriteInteger(Section, keys::FontPitch, Font.Pitch);

@@ -8,6 +8,7 @@
 #include "settings/SettingsKeys.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace qdm {
 
@@ -39,12 +40,10 @@ bool IsNumber(const std::string &S)
 }
 
 // Removes every numbered key of Section above Last.
-bool DeleteKeysAbove(TIniFile &Ini, const std::string &Section, int Last)
+bool DeleteKeysAbove(ProfileFile &Ini, const std::string &Section, int Last)
 {
-    std::vector<std::string> names;
-    Ini.ReadSection(Section, names);
     bool ok = true;
-    for (const std::string &name : names)
+    for (const std::string &name : Ini.ReadSection(Section))
         if (IsNumber(name) && std::stoi(name) > Last)
             ok = Ini.DeleteKey(Section, name) && ok;
     return ok;
@@ -90,7 +89,7 @@ bool SaveArguments(const std::string &IniPath, const std::string &FormName,
 {
     if (IniPath.empty() || FormName.empty())
         return false;
-    TMemIniFile ini(IniPath);
+    BufferedProfileFile ini(IniPath);
     const std::string section = keys::ArgumentsSection(FormName);
     bool ok = true;
     int n = 0;
@@ -111,7 +110,7 @@ std::vector<ArgumentRow> LoadArguments(const std::string &IniPath, const std::st
     std::vector<ArgumentRow> rows;
     if (IniPath.empty() || FormName.empty())
         return rows;
-    const TIniFile ini(IniPath);
+    const ProfileFile ini(IniPath);
     const std::string section = keys::ArgumentsSection(FormName);
     for (int r = 1; r <= keys::MaxArgumentRows; ++r) {
         std::string value = ini.ReadString(section, std::to_string(r), "");
@@ -148,7 +147,7 @@ std::string FormNameOfEntry(const std::string &Entry)
     return TrimCopy(Entry.substr(0, Entry.find('*')));
 }
 
-int FormEntryForClick(const std::vector<std::string> &Entries, int Index)
+int FormEntryNear(const std::vector<std::string> &Entries, int Index)
 {
     const int n = static_cast<int>(Entries.size());
     if (Index < 0 || Index >= n)
@@ -165,14 +164,14 @@ int FormEntryForClick(const std::vector<std::string> &Entries, int Index)
     return -1;
 }
 
-bool CheckArgumentCell(int Column, std::string &Text)
+CheckedArgumentCell CheckArgumentCell(int Column, std::string Text)
 {
     int longest = 0;
     switch (Column) {
     case 1:
         if (Text.find("Shift") == std::string::npos)
             Text.clear();
-        return false;
+        return {std::move(Text), false};
     case 2:
     case 3:
     case 4:
@@ -182,12 +181,12 @@ bool CheckArgumentCell(int Column, std::string &Text)
         longest = ArgCommentWidth;
         break;
     default:
-        return false;
+        return {std::move(Text), false};
     }
     if (static_cast<int>(Text.size()) <= longest)
-        return false;
+        return {std::move(Text), false};
     Text.resize(static_cast<std::size_t>(longest));
-    return true;
+    return {std::move(Text), true};
 }
 
 std::string ShiftFunctionKeyText(int N)

@@ -8,7 +8,7 @@ namespace qdm {
 
 JournalView LoadJournalView()
 {
-    const TIniFile ini(QdmIniPath());
+    const ProfileFile ini(QdmIniPath());
     const keys::BoolKey &traditional = keys::JournalTraditional;
     const keys::BoolKey &table = keys::JournalTable;
     return {ini.ReadBool(traditional.Section, traditional.Key, traditional.Default),
@@ -17,7 +17,7 @@ JournalView LoadJournalView()
 
 bool SaveJournalView(bool Traditional, bool Table)
 {
-    TMemIniFile ini(QdmIniPath());
+    BufferedProfileFile ini(QdmIniPath());
     const bool ok = ini.WriteBool(keys::JournalTraditional.Section, keys::JournalTraditional.Key,
                                   Traditional) &&
                     ini.WriteBool(keys::JournalTable.Section, keys::JournalTable.Key, Table);

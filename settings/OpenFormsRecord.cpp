@@ -29,7 +29,7 @@ bool WriteOpenFormsRecord(const std::string &IniPath, const std::vector<SavedFor
 {
     if (IniPath.empty())
         return false;
-    TMemIniFile ini(IniPath);
+    BufferedProfileFile ini(IniPath);
     const char *section = keys::OpenFormsCount.Section;
     bool ok = true;
     auto write = [&](const keys::TextKey &key, int i, const std::string &text) {
@@ -51,7 +51,7 @@ OpenFormsRecord ReadOpenFormsRecord(const std::string &IniPath)
     OpenFormsRecord r;
     if (IniPath.empty())
         return r;
-    const TIniFile ini(IniPath);
+    const ProfileFile ini(IniPath);
     const char *section = keys::OpenFormsCount.Section;
     r.Count = ini.ReadInteger(section, keys::OpenFormsCount.Key, keys::OpenFormsCount.Default);
     r.Active = ini.ReadInteger(section, keys::OpenFormsActive.Key, keys::OpenFormsActive.Default);

@@ -124,7 +124,7 @@ bool SaveRegimes(Session &S, const std::string &IniPath)
 {
     if (IniPath.empty())
         return false;
-    TMemIniFile ini(IniPath);
+    BufferedProfileFile ini(IniPath);
     bool ok = true;
     for (int i = 0; i < RegimeCount(); ++i)
         ok = ini.WriteString(keys::RegimesSection, RegimeKey(i), RegimeValueText(S, i)) && ok;
@@ -138,7 +138,7 @@ void LoadRegimes(Session &S, const std::string &IniPath)
 {
     if (IniPath.empty())
         return;
-    const TIniFile ini(IniPath);
+    const ProfileFile ini(IniPath);
     for (int i = 0; i < RegimeCount(); ++i) {
         const char *key = RegimeKey(i);
         if (bool *on = RegimeSwitch(S, i)) {

@@ -103,7 +103,7 @@ void TakeWorkingYear(Session &S, const std::string &Text)
     S.ReportYear = static_cast<std::uint16_t>(year ? *year : 0);
 }
 
-void OpenYearChange(Session &S)
+void OpenTwoYears(Session &S)
 {
     const int y = S.ReportYear;
     S.FirstYear = static_cast<std::uint16_t>(y);
@@ -154,7 +154,7 @@ int MonthEnd(int Month, int Year)
 
 MaybeMessage SetOptionsPeriod(Session &S, int D1, int M1, int Y1, int D2, int M2, int Y2)
 {
-    TOptionsPeriod &w = S.OptionsPeriod;
+    PeriodControls &w = S.OptionsPeriod;
     const QDate from = FormDate(D1, M1, Y1);
     if (!from.isValid() || !InRange(w.DateTimePickerFrom, from))
         return ErrorBoxMessage("Error setting date " +
@@ -184,9 +184,9 @@ void ShowPeriodBars(Session &S, int FromMonth, int ToMonth, int Year)
     S.SetReportRangeCaption(caption);
 }
 
-MaybeMessage PresetClick(Session &S, PeriodPreset Preset)
+MaybeMessage ChoosePreset(Session &S, PeriodPreset Preset)
 {
-    TOptionsPeriod &w = S.OptionsPeriod;
+    PeriodControls &w = S.OptionsPeriod;
     const PresetRow row = PresetMonths(Preset);
     for (int i = 0; i < 12; ++i)
         w.CheckListBox1[i] = i + 1 >= row.FromMonth && i + 1 <= row.ToMonth;
@@ -219,7 +219,7 @@ MaybeMessage CheckListBox1ClickCheck(Session &S, int Index)
 {
     if (Index < 0 || Index >= 12)
         return std::nullopt;
-    TOptionsPeriod &w = S.OptionsPeriod;
+    PeriodControls &w = S.OptionsPeriod;
     for (int i = 0; i < 12; ++i)
         w.CheckListBox1[i] = i == Index;
     const int month = Index + 1;
@@ -239,7 +239,7 @@ MaybeMessage CheckListBox2ClickCheck(Session &S, int Index)
 {
     if (Index < 0 || Index >= 11)
         return std::nullopt;
-    TOptionsPeriod &w = S.OptionsPeriod;
+    PeriodControls &w = S.OptionsPeriod;
     w.CheckListBox1.fill(false);
     S.ReportYear = S.SecondYear;
     S.ReportYearText = std::to_string(S.SecondYear);
@@ -265,7 +265,7 @@ MaybeMessage TodayOptionsButtonClick(Session &S, const QDate &Now)
 
 MaybeMessage SyncPeriodFromPickers(Session &S, int Mode)
 {
-    TOptionsPeriod &w = S.OptionsPeriod;
+    PeriodControls &w = S.OptionsPeriod;
     PeriodPicker &DateTimePickerFrom = w.DateTimePickerFrom;
     PeriodPicker &DateTimePickerTo = w.DateTimePickerTo;
     if (!DateTimePickerFrom.Date.isValid() || !DateTimePickerTo.Date.isValid())

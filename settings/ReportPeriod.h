@@ -48,7 +48,7 @@ enum class PeriodPreset {
 // back the box of a date the pickers refused (`SetOptionsPeriod`).
 
 // `Button2Click` .. `Button9Click`: the presets of `FirstYear`.
-MaybeMessage PresetClick(Session &S, PeriodPreset Preset);
+MaybeMessage ChoosePreset(Session &S, PeriodPreset Preset);
 MaybeMessage NYButtonClick(Session &S);
 // A click on the check box of item Index (0-based) of a month list.
 MaybeMessage CheckListBox1ClickCheck(Session &S, int Index);
@@ -85,7 +85,7 @@ inline MaybeMessage DateTimePickerToChange(Session &S)
 //   (pickers over that year, the second year's controls disabled).
 void SetLoginExchangeDir(Session &S, const std::string &Dir);
 void TakeWorkingYear(Session &S, const std::string &Text);
-void OpenYearChange(Session &S);
+void OpenTwoYears(Session &S);
 void KeepOneYear(Session &S);
 
 // The editor's date, as a lookup from its grid sends it (`ReportYearText`,

@@ -33,7 +33,7 @@ void LoadClientFormsDir(Session &S, const std::string &Path)
     // `ExeDir` is spelt as the file system spells it; the setting is
     // program text.
     const std::string home = Utf8ToWin(ExeDir);
-    S.ClientFormsDir = Path.empty() ? home : TIniFile(Path).ReadString(k.Section, k.Key, home);
+    S.ClientFormsDir = Path.empty() ? home : ProfileFile(Path).ReadString(k.Section, k.Key, home);
 }
 
 void ShowClientFormsDir(Session &S, const std::string &Dir)

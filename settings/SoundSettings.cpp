@@ -10,7 +10,7 @@ bool SaveSounds(const Session &S, const std::string &IniPath)
 {
     if (IniPath.empty())
         return false;
-    TMemIniFile ini(IniPath);
+    BufferedProfileFile ini(IniPath);
     const keys::TextKey &success = keys::OperRegSuccessSound;
     const keys::TextKey &error = keys::GeneralErrorSound;
     const bool ok = ini.WriteString(success.Section, success.Key, S.Sounds.OperRegSuccessEdit) &&
@@ -22,7 +22,7 @@ void LoadSounds(Session &S, const std::string &IniPath)
 {
     if (IniPath.empty())
         return;
-    const TIniFile ini(IniPath);
+    const ProfileFile ini(IniPath);
     const keys::TextKey &success = keys::OperRegSuccessSound;
     const keys::TextKey &error = keys::GeneralErrorSound;
     S.Sounds.OperRegSuccessEdit = ini.ReadString(success.Section, success.Key, success.Default);

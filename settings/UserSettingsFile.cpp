@@ -33,7 +33,7 @@ void WriteUserInteger(const Session &S, const std::string &Section, const std::s
     const std::string path = UserIniPath(S);
     if (path.empty())
         return;
-    TIniFile ini(path);
+    ProfileFile ini(path);
     ini.WriteInteger(Section, Ident, Value);
     ini.UpdateFile();
 }
@@ -44,7 +44,7 @@ int ReadUserInteger(const Session &S, const std::string &Section, const std::str
     const std::string path = UserIniPath(S);
     if (path.empty())
         return -1;
-    const TIniFile ini(path);
+    const ProfileFile ini(path);
     const int v = ini.ReadInteger(Section, Ident, Default);
     return ini.LastReadFailed() ? -1 : v;
 }

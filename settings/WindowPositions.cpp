@@ -38,7 +38,7 @@ void KeepInside(int &start, int &length, int lo, int span, int minimum)
 void RestoreFormPosition(const std::string &ComponentName, WindowRect &Rect,
                          const WindowRect &Desktop)
 {
-    const TIniFile ini(QdmIniPath());
+    const ProfileFile ini(QdmIniPath());
     const std::string section = keys::FormPositionSection(ComponentName);
     WindowRect r;
     r.Top = ini.ReadInteger(section, keys::PositionTop, keys::DefaultTop);
@@ -50,7 +50,7 @@ void RestoreFormPosition(const std::string &ComponentName, WindowRect &Rect,
 
 bool HasSavedFormPosition(const std::string &ComponentName)
 {
-    return TIniFile(QdmIniPath()).SectionExists(keys::FormPositionSection(ComponentName));
+    return ProfileFile(QdmIniPath()).SectionExists(keys::FormPositionSection(ComponentName));
 }
 
 WindowRect CentredOnScreen(WindowRect Rect, const WindowRect &Screen)
@@ -73,7 +73,7 @@ WindowRect KeptOnDesktop(WindowRect Rect, const WindowRect &Desktop)
 
 bool SaveFormPosition(const Session &S, const std::string &ComponentName, const WindowRect &Rect)
 {
-    TMemIniFile ini(QdmIniPath());
+    BufferedProfileFile ini(QdmIniPath());
     const std::string section = keys::FormPositionSection(ComponentName);
     bool ok = ini.WriteInteger(section, keys::PositionScreenResolution, S.CurrentScreenWidth);
     ok = ok && ini.WriteInteger(section, keys::PositionTop, Rect.Top);

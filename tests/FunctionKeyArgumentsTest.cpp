@@ -19,7 +19,7 @@ protected:
     std::string Path() const { return home.dir() + "REG.ini"; }
     std::string Key(const std::string &form, int n) const
     {
-        return TIniFile(Path()).ReadString(form + " Arguments", std::to_string(n), "<missing>");
+        return ProfileFile(Path()).ReadString(form + " Arguments", std::to_string(n), "<missing>");
     }
     static ArgumentRow Row(const char *key, const char *nameUtf8, const char *arg1 = "",
                            const char *commentUtf8 = "")
@@ -126,8 +126,8 @@ TEST(FunctionKeyArgumentForms, AClickOnASeparatorFindsTheNearestForm)
         int entry;
     };
     for (const Case c : {Case{0, 1}, Case{1, 1}, Case{2, 1}, Case{3, 3}, Case{-1, -1}, Case{4, -1}})
-        EXPECT_EQ(FormEntryForClick(list, c.click), c.entry) << c.click;
-    EXPECT_EQ(FormEntryForClick({sep, sep}, 1), -1);
+        EXPECT_EQ(FormEntryNear(list, c.click), c.entry) << c.click;
+    EXPECT_EQ(FormEntryNear({sep, sep}, 1), -1);
 }
 
 TEST(FunctionKeyArgumentGrid, EachColumnKeepsItsTextWithinItsRule)
@@ -148,9 +148,9 @@ TEST(FunctionKeyArgumentGrid, EachColumnKeepsItsTextWithinItsRule)
           Case{3, "ABCDEFGHIJKL", "ABCDEFGHIJKL", false},
           Case{4, long13, long13.substr(0, 12), true},
           Case{6, long251, long251.substr(0, 250), true}, Case{5, yes, yes, false}}) {
-        std::string text = c.text;
-        EXPECT_EQ(CheckArgumentCell(c.column, text), c.beep) << c.column;
-        EXPECT_EQ(text, c.kept) << c.column;
+        const CheckedArgumentCell checked = CheckArgumentCell(c.column, c.text);
+        EXPECT_EQ(checked.Cut, c.beep) << c.column;
+        EXPECT_EQ(checked.Text, c.kept) << c.column;
     }
     EXPECT_EQ(ShiftFunctionKeyText(1), "Shift-F1");
     EXPECT_EQ(ShiftFunctionKeyText(12), "Shift-F12");

@@ -106,7 +106,7 @@ TEST(AutotrackIndex, ClampsTheNotedRowToTheJournal)
 TEST(JournalColumnLayout, EachLookSetsItsColumnsFromTheSettingsOrTheirSamples)
 {
     test::TempDir dir;
-    TIniFile ini((dir.path() / "qdm.ini").string());
+    ProfileFile ini((dir.path() / "qdm.ini").string());
     const TextMeasure measure = [](const std::string &s) { return static_cast<int>(s.size()) * 7; };
 
     const JournalColumnWidths t = JournalViewWidths(JournalLook::Traditional, 800, ini, measure);
@@ -137,7 +137,7 @@ TEST(JournalColumnLayout, EachLookSetsItsColumnsFromTheSettingsOrTheirSamples)
 TEST(JournalColumnLayout, TheTableLookSharesTheRestBetweenTextAndComment)
 {
     test::TempDir dir;
-    TIniFile ini((dir.path() / "qdm.ini").string());
+    ProfileFile ini((dir.path() / "qdm.ini").string());
     const std::map<std::string, int> samples = {{"000", 20},          {"00.00", 40},
                                                 {" 0000000000 ", 80}, {" SUPERVISOR ", 80},
                                                 {" 9999999999 ", 80}, {" AAAA-999 ", 60}};

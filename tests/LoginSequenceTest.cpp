@@ -331,7 +331,7 @@ TEST_F(LoginSequenceTest, ExchangeDirectoryLoginFillsTheSession)
     EXPECT_EQ(server.Find("R BAL")->context, "R");
 
     // "qdm.ini" keeps the connection; no host:port in exchange-directory mode.
-    const TIniFile ini(QdmIniPath());
+    const ProfileFile ini(QdmIniPath());
     EXPECT_FALSE(ini.ReadBool("Connection", "TCP", true));
     EXPECT_TRUE(ini.ReadBool("Connection", "BOX", false));
     EXPECT_EQ(ini.ReadString("Common Definitions", "FinBox", ""), UpperBoxDir());
@@ -381,7 +381,7 @@ TEST_F(LoginSequenceTest, BridgeLoginProbesTheVersionFirst)
     EXPECT_EQ(server.sent[0].dir, "VERSION");
     EXPECT_EQ(S.ExchangeDir, "C:\\BOOKS\\");
 
-    const TIniFile ini(QdmIniPath());
+    const ProfileFile ini(QdmIniPath());
     EXPECT_TRUE(ini.ReadBool("Connection", "TCP", false));
     EXPECT_EQ(ini.ReadString("Common Definitions", "HostPort", ""), "127.0.0.5:3000");
     EXPECT_EQ(ini.ReadString("HostPort", "HostPort1", ""), "127.0.0.6:3000");

@@ -49,7 +49,7 @@ TEST(ToolBarSkin, TheInnerSquareShowsThePictureForUnderTheMouse)
     };
     for (const Case &c : cases) {
         ToolBarSkin skin;
-        skin.ButtonMouseMove(c.button, c.x, c.y);
+        skin.HoverButton(c.button, c.x, c.y);
         EXPECT_EQ(skin.Picture(c.button), c.picture) << int(c.button) << " " << c.x << "," << c.y;
         EXPECT_EQ(skin.Tag(c.button), c.tag) << int(c.button) << " " << c.x << "," << c.y;
     }
@@ -58,15 +58,15 @@ TEST(ToolBarSkin, TheInnerSquareShowsThePictureForUnderTheMouse)
 TEST(ToolBarSkin, PressingShowsThePressedPictureInvertHasNone)
 {
     ToolBarSkin skin;
-    skin.ButtonMouseDown(SkinnedButton::New);
+    skin.PressButton(SkinnedButton::New);
     EXPECT_EQ(skin.Picture(SkinnedButton::New), 6);
-    skin.ButtonMouseUp(SkinnedButton::New);
+    skin.ReleaseButton(SkinnedButton::New);
     EXPECT_EQ(skin.Picture(SkinnedButton::New), 4);
-    skin.ButtonMouseDown(SkinnedButton::Delete);
+    skin.PressButton(SkinnedButton::Delete);
     EXPECT_EQ(skin.Picture(SkinnedButton::Delete), 2);
-    skin.ButtonMouseMove(SkinnedButton::Inverse, 10, 10);
-    skin.ButtonMouseDown(SkinnedButton::Inverse);
-    skin.ButtonMouseUp(SkinnedButton::Inverse);
+    skin.HoverButton(SkinnedButton::Inverse, 10, 10);
+    skin.PressButton(SkinnedButton::Inverse);
+    skin.ReleaseButton(SkinnedButton::Inverse);
     EXPECT_EQ(skin.Picture(SkinnedButton::Inverse), 15);
 }
 
@@ -75,23 +75,23 @@ TEST(ToolBarSkin, PressingShowsThePressedPictureInvertHasNone)
 TEST(ToolBarSkin, TheToolBarResetsAllButInvert)
 {
     ToolBarSkin skin;
-    skin.ButtonMouseMove(SkinnedButton::Delete, 10, 10);
-    skin.ButtonMouseMove(SkinnedButton::New, 10, 10);
-    skin.ButtonMouseDown(SkinnedButton::Replace);
-    skin.ButtonMouseMove(SkinnedButton::Inverse, 10, 10);
+    skin.HoverButton(SkinnedButton::Delete, 10, 10);
+    skin.HoverButton(SkinnedButton::New, 10, 10);
+    skin.PressButton(SkinnedButton::Replace);
+    skin.HoverButton(SkinnedButton::Inverse, 10, 10);
     // Over New (strictly inside): New stays, the others go back.
-    skin.ToolBarMouseMove(QPoint(134 + 10, 12), Rects());
+    skin.HoverToolBar(QPoint(134 + 10, 12), Rects());
     EXPECT_EQ(skin.Picture(SkinnedButton::New), 7);
     EXPECT_EQ(skin.Picture(SkinnedButton::Delete), 0);
     EXPECT_EQ(skin.Tag(SkinnedButton::Delete), 0);
     EXPECT_EQ(skin.Picture(SkinnedButton::Replace), 8);
     EXPECT_EQ(skin.Tag(SkinnedButton::Replace), 0);
     // On New's left edge is not strictly inside.
-    skin.ToolBarMouseMove(QPoint(134, 12), Rects());
+    skin.HoverToolBar(QPoint(134, 12), Rects());
     EXPECT_EQ(skin.Picture(SkinnedButton::New), 4);
     EXPECT_EQ(skin.Tag(SkinnedButton::New), 0);
     EXPECT_EQ(skin.Picture(SkinnedButton::Inverse), 15);
-    skin.ButtonMouseMove(SkinnedButton::Inverse, 0, 0);
+    skin.HoverButton(SkinnedButton::Inverse, 0, 0);
     EXPECT_EQ(skin.Picture(SkinnedButton::Inverse), 12);
 }
 

@@ -26,7 +26,7 @@ TEST(OpenFormsRecord, PagesComeBackAsWrittenInCodePage866)
         {"* Журнал операций *"_w, "J O MC=1,1 1,1 USER=REG", ""},
         {"Баланс"_w, "R BALANS\xB7", "* Журнал операций *"_w}};
     ASSERT_TRUE(WriteOpenFormsRecord(Path(home), pages, 1));
-    EXPECT_EQ(TIniFile(Path(home)).ReadString("OpenForms", "FormHint1", ""),
+    EXPECT_EQ(ProfileFile(Path(home)).ReadString("OpenForms", "FormHint1", ""),
               WinToDos("R BALANS\xB7", 255));
     const OpenFormsRecord r = ReadOpenFormsRecord(Path(home));
     EXPECT_EQ(r.Count, 2);
@@ -43,7 +43,7 @@ TEST(OpenFormsRecord, ARequestOfSeveralLinesKeepsItsFirstLine)
     const std::string request = "G /FORMS/BALANS\r\nXX*Баланс\r\n[Regimes]\r\nTimeoutValue=0\r\n"_w;
     ASSERT_TRUE(WriteOpenFormsRecord(Path(home), {{"Баланс"_w, request, ""}}, 0));
     EXPECT_EQ(ReadOpenFormsRecord(Path(home)).Pages.at(0).Hint, "G /FORMS/BALANS");
-    EXPECT_FALSE(TIniFile(Path(home)).SectionExists("Regimes"));
+    EXPECT_FALSE(ProfileFile(Path(home)).SectionExists("Regimes"));
 }
 
 TEST(OpenFormsRecord, MissingKeysReadAsTheirDefaults)

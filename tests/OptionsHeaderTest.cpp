@@ -114,7 +114,7 @@ TEST_F(PeriodTest, PresetsChooseTheFirstYear)
         SCOPED_TRACE(c.period);
         YearChange(2006);
         S.OptionsPeriod.CheckListBox2.fill(true);
-        PresetClick(S, c.preset);
+        ChoosePreset(S, c.preset);
         EXPECT_EQ(Period(), c.period);
         EXPECT_EQ(S.ReportYear, 2006);
         EXPECT_EQ(S.ReportYearText, "2006");
@@ -133,7 +133,7 @@ TEST_F(PeriodTest, PresetsChooseTheFirstYear)
 TEST_F(PeriodTest, NYButtonChoosesTheSecondYearAndItsDirectory)
 {
     YearChange(2006);
-    PresetClick(S, PeriodPreset::Year);
+    ChoosePreset(S, PeriodPreset::Year);
     NYButtonClick(S);
     EXPECT_EQ(Period(), "1.1-30.11");
     EXPECT_EQ(S.ReportYear, 2007);
@@ -162,7 +162,7 @@ TEST_F(PeriodTest, MonthListsMakeOneMonthThePeriod)
 
     // The second list: the month of the second year, in its database.
     YearChange(2004);
-    PresetClick(S, PeriodPreset::Year);
+    ChoosePreset(S, PeriodPreset::Year);
     CheckListBox2ClickCheck(S, 1);
     EXPECT_EQ(Period(), "1.2-28.2");
     EXPECT_EQ(S.ReportYear, 2005);
@@ -244,7 +244,7 @@ TEST_F(PeriodTest, PickersKeepTheDatesInOrder)
 TEST_F(PeriodTest, ADayTheMonthLacksIsRefusedWithTheDatesBox)
 {
     NormalYear(2006);
-    PresetClick(S, PeriodPreset::Quarter1); // 1 January to 31 March
+    ChoosePreset(S, PeriodPreset::Quarter1); // 1 January to 31 March
     Pickers(QDate(2006, 4, 15), QDate(2006, 3, 31));
     const MaybeMessage april31 = SyncPeriodFromPickers(S, 1);
     ASSERT_TRUE(april31);
@@ -259,7 +259,7 @@ TEST_F(PeriodTest, ADayTheMonthLacksIsRefusedWithTheDatesBox)
     // 29 February carried into a common year by the To picker: the From date
     // itself cannot be formed.
     YearChange(2007);
-    PresetClick(S, PeriodPreset::Year);
+    ChoosePreset(S, PeriodPreset::Year);
     Pickers(QDate(2008, 2, 29), QDate(2007, 3, 10));
     const MaybeMessage february29 = SyncPeriodFromPickers(S, 2);
     ASSERT_TRUE(february29);
@@ -276,7 +276,7 @@ TEST_F(PeriodTest, PickersMoveYearAndDatabaseTogether)
     // Moving the From picker into the second year takes the To date along and
     // switches the requests to the second year's database.
     YearChange(2007);
-    PresetClick(S, PeriodPreset::Year);
+    ChoosePreset(S, PeriodPreset::Year);
     Pickers(QDate(2008, 2, 10), QDate(2007, 12, 31));
     EXPECT_FALSE(SyncPeriodFromPickers(S, 1));
     EXPECT_EQ(S.OptionsPeriod.DateTimePickerTo.Date, QDate(2008, 11, 30)); // the range's end
@@ -311,7 +311,7 @@ TEST_F(PeriodTest, TodayFollowsTheYearOfTheDate)
 {
     // During the year change "today" lies in the second year: its database.
     YearChange(2006);
-    PresetClick(S, PeriodPreset::Year);
+    ChoosePreset(S, PeriodPreset::Year);
     EXPECT_FALSE(TodayOptionsButtonClick(S, QDate(2007, 1, 15)));
     EXPECT_EQ(Period(), "15.1-15.1");
     EXPECT_EQ(S.ReportYear, 2007);

@@ -48,14 +48,12 @@ protected:
 
 TEST_F(ProfileFileTest, MissingFileGivesDefaultsAndIsNotCreated)
 {
-    TIniFile ini(path);
+    ProfileFile ini(path);
     EXPECT_EQ(ini.ReadString("S", "K", "def"), "def");
     EXPECT_EQ(ini.ReadInteger("S", "K", 42), 42);
     EXPECT_TRUE(ini.ReadBool("S", "K", true));
     EXPECT_FALSE(ini.SectionExists("S"));
-    std::vector<std::string> list{"stale"};
-    ini.ReadSections(list);
-    EXPECT_TRUE(list.empty());
+    EXPECT_TRUE(ini.ReadSections().empty());
     EXPECT_FALSE(ini.LastReadFailed());
     EXPECT_FALSE(fs::exists(path));
 }
@@ -68,7 +66,7 @@ TEST_F(ProfileFileTest, NamesMatchWithoutRegardToCase)
         "=1\r\n"
         "[" +
         "ёлка"_w + "]\r\nk=2\r\n");
-    const TIniFile ini(path);
+    const ProfileFile ini(path);
     struct Case {
         std::string section, key, want;
     } cases[] = {
@@ -85,12 +83,10 @@ TEST_F(ProfileFileTest, NamesMatchWithoutRegardToCase)
         EXPECT_EQ(ini.ReadString(c.section, c.key, "none"), c.want) << c.section << "/" << c.key;
 
     // A write through another spelling updates the same key, not a new one.
-    TIniFile writer(path);
+    ProfileFile writer(path);
     ASSERT_TRUE(writer.WriteString("COMMON definitions", "HOSTPORT", "other:1"));
     EXPECT_EQ(ini.ReadString("Common Definitions", "HostPort", ""), "other:1");
-    std::vector<std::string> sections;
-    ini.ReadSections(sections);
-    EXPECT_EQ(sections.size(), 3u);
+    EXPECT_EQ(ini.ReadSections().size(), 3u);
 }
 
 TEST_F(ProfileFileTest, IntegersAreDecimalOrHexElseDefault)
@@ -120,10 +116,10 @@ TEST_F(ProfileFileTest, IntegersAreDecimalOrHexElseDefault)
     };
     for (const auto &c : cases) {
         Put(std::string("[S]\r\nK=") + c.text + "\r\n");
-        EXPECT_EQ(TIniFile(path).ReadInteger("S", "K", -99), c.want) << "'" << c.text << "'";
+        EXPECT_EQ(ProfileFile(path).ReadInteger("S", "K", -99), c.want) << "'" << c.text << "'";
     }
     Put("[S]\r\nOn=1\r\nOff=0\r\nOdd=yes\r\n");
-    const TIniFile ini(path);
+    const ProfileFile ini(path);
     EXPECT_TRUE(ini.ReadBool("S", "On", false));
     EXPECT_FALSE(ini.ReadBool("S", "Off", true));
     EXPECT_TRUE(ini.ReadBool("S", "Odd", true));
@@ -140,7 +136,7 @@ TEST_F(ProfileFileTest, WritesKeepUntouchedLinesAndLineBreaks)
                                "[B]\r\n"
                                "y=2\r\n";
     Put(before);
-    TIniFile ini(path);
+    ProfileFile ini(path);
     ASSERT_TRUE(ini.WriteInteger("a", "X", 5));    // in place
     ASSERT_TRUE(ini.WriteString("A", "z", "new")); // after A's last non-blank line
     ASSERT_TRUE(ini.WriteBool("C", "on", true));   // new section at the end
@@ -190,7 +186,7 @@ TEST_F(ProfileFileTest, WritesThatWouldBreakTheFileAreRefused)
         {"S", "K", std::string("a\0b", 3)},
         {std::string("S\0", 2), "K", "v"},
     };
-    TIniFile ini(path);
+    ProfileFile ini(path);
     for (const auto &c : cases) {
         EXPECT_FALSE(ini.WriteString(c.section, c.key, c.value)) << c.section << "/" << c.key;
         EXPECT_EQ(Get(), before);
@@ -204,7 +200,7 @@ TEST_F(ProfileFileTest, WriteIsAtomicAndLeavesNoTemporaryFile)
 {
     Put("[S]\r\nK=old\r\n");
     ::chmod(path.c_str(), 0600);
-    TIniFile ini(path);
+    ProfileFile ini(path);
     for (int i = 0; i < 5; ++i)
         ASSERT_TRUE(ini.WriteInteger("S", "N" + std::to_string(i), i));
     EXPECT_EQ(DirEntries(), std::vector<std::string>{"test.ini"});
@@ -235,7 +231,7 @@ TEST_F(ProfileFileTest, ReadOnlyDirectoryFailsWithoutHarm)
         GTEST_SKIP() << "the superuser writes into read-only directories";
     Put("[S]\r\nK=old\r\n");
     ::chmod(dir.path().c_str(), 0555);
-    TIniFile ini(path);
+    ProfileFile ini(path);
     const bool wrote = ini.WriteString("S", "K", "new");
     ::chmod(dir.path().c_str(), 0755);
     EXPECT_FALSE(wrote);
@@ -245,7 +241,7 @@ TEST_F(ProfileFileTest, ReadOnlyDirectoryFailsWithoutHarm)
 TEST_F(ProfileFileTest, UnreadableFileIsNeverOverwritten)
 {
     fs::create_directory(path); // exists, but cannot be read as a file
-    TIniFile ini(path);
+    ProfileFile ini(path);
     EXPECT_EQ(ini.ReadInteger("S", "K", 7), 7);
     EXPECT_TRUE(ini.LastReadFailed());
     EXPECT_FALSE(ini.WriteString("S", "K", "v"));
@@ -257,13 +253,10 @@ TEST_F(ProfileFileTest, SectionListsAndRemoval)
     Put("[Users]\r\nUser0=IVANOV\r\n; note\r\nUser1=PETROV\r\nnot a key\r\n"
         "[Other]\r\nA=1\r\n"
         "[USERS]\r\nUser9=LATE\r\n");
-    TIniFile ini(path);
-    std::vector<std::string> keys;
-    ini.ReadSection("users", keys);
-    EXPECT_EQ(keys, (std::vector<std::string>{"User0", "User1"})); // first section counts
-    std::vector<std::string> sections;
-    ini.ReadSections(sections);
-    EXPECT_EQ(sections, (std::vector<std::string>{"Users", "Other", "USERS"}));
+    ProfileFile ini(path);
+    EXPECT_EQ(ini.ReadSection("users"),
+              (std::vector<std::string>{"User0", "User1"})); // first section counts
+    EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"Users", "Other", "USERS"}));
     EXPECT_TRUE(ini.ValueExists("USERS", "user1"));
     EXPECT_FALSE(ini.ValueExists("Users", "User9"));
 
@@ -285,7 +278,7 @@ TEST_F(ProfileFileTest, AHeldFileIsStoredOnceByUpdateFile)
 {
     Put("; kept\r\n[S]\r\n1=a\r\n5=old\r\n");
     const auto before = fs::last_write_time(path);
-    TMemIniFile ini(path);
+    BufferedProfileFile ini(path);
     for (int i = 1; i <= 255; ++i)
         ASSERT_TRUE(ini.WriteString("S", std::to_string(i), "v" + std::to_string(i)));
     EXPECT_TRUE(ini.DeleteKey("S", "5"));
@@ -297,7 +290,7 @@ TEST_F(ProfileFileTest, AHeldFileIsStoredOnceByUpdateFile)
     EXPECT_EQ(fs::last_write_time(path), before);
 
     ASSERT_TRUE(ini.UpdateFile());
-    const TIniFile file(path);
+    const ProfileFile file(path);
     EXPECT_EQ(file.ReadString("S", "1", ""), "v1");
     EXPECT_EQ(file.ReadString("S", "255", ""), "v255");
     EXPECT_FALSE(file.ValueExists("S", "5"));
@@ -308,7 +301,7 @@ TEST_F(ProfileFileTest, AHeldFileIsStoredOnceByUpdateFile)
 TEST_F(ProfileFileTest, AHeldFileThatCouldNotBeReadIsNeverOverwritten)
 {
     fs::create_directory(path);
-    TMemIniFile ini(path);
+    BufferedProfileFile ini(path);
     EXPECT_TRUE(ini.LastReadFailed());
     EXPECT_FALSE(ini.WriteString("S", "K", "v"));
     EXPECT_TRUE(ini.UpdateFile()); // nothing changed: nothing to store

@@ -20,7 +20,7 @@ protected:
     std::string Path() const { return home.dir() + "ANNA.ini"; }
     std::string Value(const char *key) const
     {
-        return TIniFile(Path()).ReadString(keys::RegimesSection, key, "<missing>");
+        return ProfileFile(Path()).ReadString(keys::RegimesSection, key, "<missing>");
     }
     test::TempHome home;
     Session S;
@@ -40,8 +40,7 @@ TEST_F(RegimesFileTest, DefaultRegimesAreWrittenUnderTheirKeysWithThePath)
 {
     S.Regimes.ClientFormsEdit = Utf8ToWin("/формы/клиент");
     ASSERT_TRUE(SaveRegimes(S, Path()));
-    std::vector<std::string> names;
-    TIniFile(Path()).ReadSection(keys::RegimesSection, names);
+    const std::vector<std::string> names = ProfileFile(Path()).ReadSection(keys::RegimesSection);
     ASSERT_EQ(names.size(), 21u);
     for (int i = 0; i < RegimeCount(); ++i)
         EXPECT_EQ(names[static_cast<std::size_t>(i)], RegimeKey(i)); // in the tab's order
@@ -50,7 +49,7 @@ TEST_F(RegimesFileTest, DefaultRegimesAreWrittenUnderTheirKeysWithThePath)
     EXPECT_EQ(Value("TimeoutValue"), "5");
     EXPECT_EQ(Value("LabeledEditAutoCloseForm"), "15");
     EXPECT_EQ(Value("LabeledEditMinOpenForms"), "20");
-    EXPECT_EQ(TIniFile(Path()).ReadString("Path", "ClientFormsDir", ""),
+    EXPECT_EQ(ProfileFile(Path()).ReadString("Path", "ClientFormsDir", ""),
               Utf8ToWin("/формы/клиент"));
     EXPECT_EQ(S.ClientFormsDir, Utf8ToWin("/формы/клиент"));
     EXPECT_FALSE(SaveRegimes(S, "")); // no user file: nothing written, and said so

@@ -96,11 +96,11 @@ TEST_F(FontDirective, StoredOncePerFillAndKeptWithHtmlShown)
     EXPECT_EQ(S.FormFont.Size, 14);
 
     const std::string ini = QdmIniPath();
-    auto storedSize = [&] { return TIniFile(ini).ReadInteger("DOLG", "FontSize", 0); };
+    auto storedSize = [&] { return ProfileFile(ini).ReadInteger("DOLG", "FontSize", 0); };
     EXPECT_EQ(storedSize(), 14);
     // Overwritten behind the markup's back: a repeated directive in the
     // same fill does not write again, the next fill does.
-    TIniFile(ini).WriteInteger("DOLG", "FontSize", 9);
+    ProfileFile(ini).WriteInteger("DOLG", "FontSize", 9);
     line = directive;
     markup.StripReportTags(line, "DOLG");
     EXPECT_EQ(storedSize(), 9);

@@ -87,7 +87,7 @@ TEST(WorkbookPlacesFromSettings, DirectoryComesFromTheIniUnderTheProgramsHome)
     TempHome home;
     EXPECT_EQ(WorkbooksDirectory(), fs::path(ExeDir) / "workbooks");
     EXPECT_EQ(FilledCopiesDirectory(), fs::path(ExeDir) / "filled");
-    TIniFile ini(QdmIniPath());
+    ProfileFile ini(QdmIniPath());
     ASSERT_TRUE(ini.WriteString(keys::WorkbooksDirectory.Section, keys::WorkbooksDirectory.Key,
                                 "/srv/books"));
     EXPECT_EQ(WorkbooksDirectory(), fs::path("/srv/books"));

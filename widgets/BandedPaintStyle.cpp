@@ -1,5 +1,6 @@
 #include "widgets/BandedPaintStyle.h"
 
+#include "widgets/PaintBands.h"
 #include "widgets/PngByNameStyle.h"
 
 #include <QApplication>

@@ -18,10 +18,6 @@ class QWidget;
 
 namespace qdm {
 
-// The most lines (or pixels of a line) one band of painting covers: under
-// the engine's threshold of 96 spans, and as few bands as that allows.
-inline constexpr int kBandLines = 88;
-
 // A new banded style drawing through Base, which it takes over.
 QStyle *NewBandedStyle(QStyle *Base);
 

@@ -1,6 +1,6 @@
 #include "widgets/ControlSearch.h"
 
-#include "widgets/ControlTag.h"
+#include "widgets/ControlState.h"
 
 #include <QTabWidget>
 

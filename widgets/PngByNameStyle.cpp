@@ -1,6 +1,6 @@
 #include "widgets/PngByNameStyle.h"
 
-#include "widgets/BandedPaintStyle.h"
+#include "widgets/PaintBands.h"
 
 #include <QGroupBox>
 #include <QGuiApplication>

@@ -6,7 +6,7 @@
 // (the rows above keep their cyclic order). A tab wider than the header is
 // cut to its width, its text elided. Hidden tabs take no place.
 //
-// It replaces the tab bar of `TPageControl` (widgets/TPageControl.h) and
+// It replaces the tab bar of `PageTabs` (widgets/PageTabs.h) and
 // keeps the tab bar's own state (texts, icons, visibility, text colours,
 // the current index and its signals); only the geometry, the painting and
 // the mouse are its own. Its size hint asks for the rows needed at the

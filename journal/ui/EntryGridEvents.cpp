@@ -1,17 +1,9 @@
 #include "journal/ui/EntryGridEvents.h"
 
-#include "core/Session.h"
 #include "core/Win1251.h"
 #include "journal/EntryCellLook.h"
 #include "journal/EntryGridModel.h"
 #include "journal/EntryRows.h"
-#include "journal/JournalAccess.h"
-#include "journal/MultilineRecord.h"
-#include "journal/ui/OperationEditor.h"
-#include "pages/AnswerDispatcher.h"
-#include "pages/OpenPages.h"
-#include "settings/OptionsHeader.h"
-#include "settings/ReportPeriod.h"
 #include "widgets/TMultiline.h"
 
 #include <QAction>
@@ -97,8 +89,8 @@ void EntryGridDelegate::CommitOpenEditor()
     emit closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
-EntryGridEvents::EntryGridEvents(OperationEditor &Editor, TMultiline &Grid)
-    : QObject(&Grid), m_editor(Editor), m_grid(Grid)
+EntryGridEvents::EntryGridEvents(EntryGridModel &Rows, TMultiline &Grid)
+    : QObject(&Grid), m_rows(Rows), m_grid(Grid)
 {
     m_delegate = new EntryGridDelegate(Grid);
     Grid.setItemDelegate(m_delegate);
@@ -229,7 +221,7 @@ void EntryGridEvents::MultilineMouseMove(const QPoint &Pos)
 {
     m_grid.viewport()->setToolTip(QString());
     const int c = ColumnAt(Pos.x(), false);
-    const auto &columns = m_editor.Columns();
+    const auto &columns = m_rows.Grid().Columns;
     if (c >= 0 && static_cast<size_t>(c) < columns.size() && columns[static_cast<size_t>(c)].Record)
         m_grid.viewport()->setToolTip(
             WinToQString(columns[static_cast<size_t>(c)].Record->Questions));
@@ -237,55 +229,16 @@ void EntryGridEvents::MultilineMouseMove(const QPoint &Pos)
 
 void EntryGridEvents::MultilineMouseUp(const QPoint &Pos, bool InHeader)
 {
-    m_editor.SaveMultilineColumnWidths();
+    emit ColumnWidthsMayHaveChanged();
     const int c = std::max(0, ColumnAt(Pos.x(), InHeader));
     const int r = InHeader ? -1 : m_grid.rowAt(Pos.y());
     m_grid.SetMarkCol(c);
     m_grid.SetMarkRow(r + 1);
-    const auto &columns = m_editor.Columns();
+    const auto &columns = m_rows.Grid().Columns;
     if (static_cast<size_t>(c) < columns.size() && columns[static_cast<size_t>(c)].Record &&
         !columns[static_cast<size_t>(c)].Record->ListRequest.empty())
-        OpenLookup(c);
+        emit LookupWanted(c);
     m_grid.viewport()->update();
-}
-
-// The column's lookup list: its form page asked for (or asked for again when
-// stale) with the multi-line record as form arguments, bound to the grid.
-void EntryGridEvents::OpenLookup(int Column)
-{
-    AnswerDispatcher *dispatcher = m_editor.Dispatcher();
-    if (!dispatcher)
-        return;
-    if (JournalAccess *journal = m_editor.Journal())
-        journal->ReleaseTraceButton();
-    Session &S = m_editor.session();
-    OpenPages &pages = dispatcher->Pages();
-    const TMultCellRecord &rec = *m_editor.Columns()[static_cast<size_t>(Column)].Record;
-    auto multilineRecord = [&] {
-        CommitOpenEdit();
-        const MultilineRecordResult m =
-            BuildMultilineRecord(m_editor.CurrentGrid(), m_grid.currentColumn(),
-                                 m_grid.currentRow() + 1, m_editor.Date());
-        TakeEditorDate(S, m.ReportYearText, m.MonthText, m.DayText);
-        ChooseFormArgs(S, m.Text);
-    };
-    const std::string caption = S.FormCaptionByName(rec.ListTitle);
-    int page = pages.IndexOf(caption);
-    if (page < 0) {
-        multilineRecord();
-        const LinkReply reply = m_editor.Requests().LookupList(rec.ListTitle);
-        dispatcher->ProcessServerAnswer(reply, 'R', "TabSheet", Asker::User);
-        if ((page = pages.IndexOf(caption)) >= 0)
-            emit LookupPageShown(page, &m_grid);
-        return;
-    }
-    dispatcher->RefreshForms();
-    if (pages.At(page).Stamp != S.DataStamp) {
-        multilineRecord();
-        dispatcher->RefreshFormSheet(page);
-    }
-    emit LookupPageShown(page, &m_grid);
-    pages.SetCurrent(page);
 }
 
 template <class Op> void EntryGridEvents::ChangeRows(Op op)
@@ -295,7 +248,7 @@ template <class Op> void EntryGridEvents::ChangeRows(Op op)
     if (column < 1 || IsReadOnlyEntryColumn(m_grid.GridCell(column, 0)))
         column = 1;
     const int row = m_grid.currentRow() + 1;
-    const int current = m_editor.Rows().ChangeRows([&](EntryGrid &g) { return op(g, row); });
+    const int current = m_rows.ChangeRows([&](EntryGrid &g) { return op(g, row); });
     if (current >= 1)
         m_grid.setCurrentCell(current - 1, std::min(column, m_grid.columnCount() - 1));
 }

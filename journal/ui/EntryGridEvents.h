@@ -4,9 +4,11 @@
 // appends, marks and restores rows.
 //
 // Made by the operation editor for each grid it builds and owned by that
-// grid (journal/ui/OperationEditor.h). The menu's actions are the grid's
-// own, so their shortcuts (Shift+Insert, Insert, Ctrl+D) work while the
-// grid or a cell being edited has the focus.
+// grid (journal/ui/OperationEditor.h), over the rows the grid shows; what
+// needs more than the grid (the saved widths, the lookup's form page) it
+// announces to the editor. The menu's actions are the grid's own, so their
+// shortcuts (Shift+Insert, Insert, Ctrl+D) work while the grid or a cell
+// being edited has the focus.
 #pragma once
 
 #include <QObject>
@@ -18,7 +20,7 @@ class QMenu;
 
 namespace qdm {
 
-class OperationEditor;
+class EntryGridModel;
 class TMultiline;
 
 // Paints a cell from `LookOfEntryCell` (journal/EntryCellLook.h): the text
@@ -43,7 +45,7 @@ private:
 class EntryGridEvents : public QObject {
     Q_OBJECT
 public:
-    EntryGridEvents(OperationEditor &Editor, TMultiline &Grid);
+    EntryGridEvents(EntryGridModel &Rows, TMultiline &Grid);
 
     TMultiline &Grid() const { return m_grid; }
     QMenu *PopupMenu1() const { return m_menu; }
@@ -54,7 +56,8 @@ public:
     // it becomes the marked one (and current, when it may).
     void MultilineMouseDown(const QPoint &Pos);
     // Any button released at a point of the viewport (InHeader: of the
-    // heading row): widths saved, the cell marked, its lookup list opened.
+    // heading row): the widths announced, the cell marked, its lookup list
+    // asked for.
     void MultilineMouseUp(const QPoint &Pos, bool InHeader);
     void MultilineMouseMove(const QPoint &Pos);
 
@@ -65,8 +68,11 @@ public slots:
     void N17Click();          // "Восстановить"
 
 signals:
-    // The column's lookup list is the list of form page Page, shown now.
-    void LookupPageShown(int Page, TMultiline *Grid);
+    // A button was released over the grid or its heading: a column may have
+    // been dragged to another width.
+    void ColumnWidthsMayHaveChanged();
+    // The marked cell's column has a lookup list: its form page is wanted.
+    void LookupWanted(int Column);
 
 protected:
     bool eventFilter(QObject *Watched, QEvent *Event) override;
@@ -77,10 +83,9 @@ private:
     QAction *AddAction(QMenu *Menu, const std::string &Caption, const QKeySequence &Key,
                        void (EntryGridEvents::*Handler)());
     int ColumnAt(int X, bool InHeader) const;
-    void OpenLookup(int Column);
     template <class Op> void ChangeRows(Op op);
 
-    OperationEditor &m_editor;
+    EntryGridModel &m_rows;
     TMultiline &m_grid;
     EntryGridDelegate *m_delegate = nullptr;
     QMenu *m_menu = nullptr;

@@ -86,7 +86,7 @@ signals:
     void OperationChosen(const OperationNodeRef &Node, const std::vector<std::string> &Lines);
     // Autotrack was switched on over form page Index (of the dispatcher's
     // pages): its list acts on its current line again as on a click (the
-    // form interaction's `ListBoxClick`).
+    // form pages' tools' `ListBoxClick`).
     void AutotrackStartedOnFormPage(int Index);
 
 private:

@@ -350,7 +350,7 @@ void JournalGrid::ApplyJournalView(bool Traditional, bool Table)
     m_model->SetLook(look);
     m_view->setShowGrid(look == JournalLook::Table);
     const QFont font = m_view->font();
-    const TIniFile ini(QdmIniPath());
+    const ProfileFile ini(QdmIniPath());
     const JournalColumnWidths widths =
         JournalViewWidths(look, m_view->width(), ini,
                           [&font](const std::string &s) { return TextWidthForFont(font, s); });

@@ -9,12 +9,17 @@
 #include "journal/JournalAccess.h"
 #include "journal/LongAccountNames.h"
 #include "journal/MultilineColumnWidths.h"
+#include "journal/MultilineRecord.h"
 #include "journal/OperationEntry.h"
 #include "journal/OperationKinds.h"
 #include "journal/OperationRequests.h"
 #include "journal/ui/EntryGridEvents.h"
 #include "link/AccountTitle.h"
 #include "link/RequestLink.h"
+#include "pages/AnswerDispatcher.h"
+#include "pages/OpenPages.h"
+#include "settings/OptionsHeader.h"
+#include "settings/ReportPeriod.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/DrawnPicture.h"
 #include "widgets/OwnedControls.h"
@@ -382,9 +387,47 @@ void OperationEditor::AddGrid(const EntryGrid &Grid)
     grid->setTabKeyNavigation(true);
     grid->resize(m_panel.contentsRect().width() - 15,
                  std::max(m_panel.contentsRect().height() - 75, 100));
-    m_gridEvents = new EntryGridEvents(*this, *grid);
-    connect(m_gridEvents, &EntryGridEvents::LookupPageShown, this,
-            &OperationEditor::LookupPageShown);
+    m_gridEvents = new EntryGridEvents(*m_rows, *grid);
+    connect(m_gridEvents, &EntryGridEvents::ColumnWidthsMayHaveChanged, this,
+            &OperationEditor::SaveMultilineColumnWidths);
+    connect(m_gridEvents, &EntryGridEvents::LookupWanted, this, &OperationEditor::OpenLookup);
+}
+
+void OperationEditor::OpenLookup(int Column)
+{
+    AnswerDispatcher *dispatcher = m_dispatcher;
+    TMultiline *grid = Grid();
+    if (!dispatcher || !grid)
+        return;
+    if (m_journal)
+        m_journal->ReleaseTraceButton();
+    Session &S = m_session;
+    OpenPages &pages = dispatcher->Pages();
+    const TMultCellRecord &rec = *Columns()[static_cast<size_t>(Column)].Record;
+    auto multilineRecord = [&] {
+        CommitOpenEdit();
+        const MultilineRecordResult m = BuildMultilineRecord(CurrentGrid(), grid->currentColumn(),
+                                                             grid->currentRow() + 1, Date());
+        TakeEditorDate(S, m.ReportYearText, m.MonthText, m.DayText);
+        ChooseFormArgs(S, m.Text);
+    };
+    const std::string caption = S.FormCaptionByName(rec.ListTitle);
+    int page = pages.IndexOf(caption);
+    if (page < 0) {
+        multilineRecord();
+        const LinkReply reply = m_requests.LookupList(rec.ListTitle);
+        dispatcher->ProcessServerAnswer(reply, 'R', "TabSheet", Asker::User);
+        if ((page = pages.IndexOf(caption)) >= 0)
+            emit LookupPageShown(page, grid);
+        return;
+    }
+    dispatcher->RefreshForms();
+    if (pages.At(page).Stamp != S.DataStamp) {
+        multilineRecord();
+        dispatcher->RefreshFormSheet(page);
+    }
+    emit LookupPageShown(page, grid);
+    pages.SetCurrent(page);
 }
 
 void OperationEditor::AddCommentField(const std::string &Comment)

@@ -136,6 +136,9 @@ public slots:
     void LoadMultilineColumnWidths();
     void SaveMultilineColumnWidths();
     void OperSplitterMoved();
+    // The lookup list of the grid's Column shown as a form page, asked for
+    // (again, when stale) with the multi-line record as form arguments.
+    void OpenLookup(int Column);
 
     // Empties the panel: no operation open.
     void ClearPanel();

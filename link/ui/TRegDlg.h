@@ -6,7 +6,7 @@
 // controls on the first tick of `Timer1`, and checks the compression
 // library's version there. The login itself is `RunLoginSequence` over the
 // session and the link the dialog is given; what it asks of the main window
-// goes to the `LoginHooks` given (mainwindow/ui/MainWindowLoginHooks.h).
+// goes to the `LoginHooks` given (mainwindow/ui/LoginWindowSide.h).
 #pragma once
 
 #include "link/LoginSequence.h"

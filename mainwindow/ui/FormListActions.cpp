@@ -16,11 +16,11 @@
 #include "mainwindow/ui/TMyTabSheet.h"
 #include "pages/AnswerDispatcher.h"
 #include "pages/OpenPages.h"
+#include "widgets/CaptionedEdit.h"
 #include "widgets/CommandActions.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/OwnedControls.h"
 #include "widgets/ScreenFonts.h"
-#include "widgets/TLabeledEdit.h"
 #include "widgets/TMultiline.h"
 #include "widgets/TMyListBox.h"
 
@@ -49,7 +49,7 @@ template <class Pred> void FreeMadeByClick(QWidget *Panel, Pred Free)
 
 // The function panel's flow: the search field's label follows its edit and
 // takes no place of its own.
-void LayOutFunctionPanel(QWidget *Panel, TLabeledEdit *Search)
+void LayOutFunctionPanel(QWidget *Panel, CaptionedEdit *Search)
 {
     QLabel *label = Search ? Search->EditLabel() : nullptr;
     FlowLayout(Panel, false, 5);
@@ -81,10 +81,11 @@ FormListActions::FormListActions(TForm1 &Form, AnswerDispatcher &Dispatcher, For
         if (TMyListBox *list = Sheet->Parts().List)
             AttachList(list);
     });
-    connect(&Dispatcher, &AnswerDispatcher::FormListFilled, this, &FormListActions::PageListClick);
+    connect(&Dispatcher, &AnswerDispatcher::FormListFilled, this,
+            &FormListActions::ClickSelectedLineOfPage);
 }
 
-void FormListActions::PageListClick(int Index)
+void FormListActions::ClickSelectedLineOfPage(int Index)
 {
     TMyTabSheet *sheet = m_pages.SheetOf(Index);
     if (TMyListBox *list = sheet ? sheet->Parts().List.data() : nullptr)
@@ -132,7 +133,7 @@ void FormListActions::ListBoxClick(TMyListBox *List)
     m_pages.Model().SetSelectedLine(sheet->Index(), row);
     QWidget *custom = sheet->Parts().CustomPanel;
     QWidget *function = sheet->Parts().FunctionPanel;
-    TLabeledEdit *search = sheet->Parts().SearchEdit;
+    CaptionedEdit *search = sheet->Parts().SearchEdit;
     FreeMadeByClick(function, [search](const QWidget *w) {
         return w != search && (!search || w != search->EditLabel());
     });

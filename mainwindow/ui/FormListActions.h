@@ -58,7 +58,7 @@ public:
 
     void ListBoxClick(TMyListBox *List);
     // The same on the list of page Index of the pages.
-    void PageListClick(int Index);
+    void ClickSelectedLineOfPage(int Index);
     // FromEnter: the key map has already run the page's Enter command, so a
     // plain list does not press Enter again.
     void ListBoxDblClick(TMyListBox *List, bool FromEnter = false);

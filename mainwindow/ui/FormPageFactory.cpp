@@ -8,9 +8,9 @@
 #include "mainwindow/ui/FormPagePanelParts.h"
 #include "mainwindow/ui/TMyTabSheet.h"
 #include "pages/OpenPages.h"
+#include "widgets/CaptionedEdit.h"
 #include "widgets/OwnedControls.h"
 #include "widgets/ScreenFonts.h"
-#include "widgets/TLabeledEdit.h"
 #include "widgets/TMyListBox.h"
 
 #include <QItemSelectionModel>
@@ -183,7 +183,7 @@ void FormPageFactory::MakePanels(TMyTabSheet *Sheet)
 void FormPageFactory::MakeSearchEdit(TMyTabSheet *Sheet)
 {
     QWidget *functionPanel = Sheet->Parts().FunctionPanel;
-    auto *search = new TLabeledEdit(functionPanel);
+    auto *search = new CaptionedEdit(functionPanel);
     search->setObjectName(QStringLiteral("SearchEdit"));
     search->EditLabel()->setObjectName(QStringLiteral("SearchEditLabel"));
     search->EditLabel()->setText(WinToQString("Найдено: 0"_w));
@@ -258,7 +258,7 @@ void FormPageFactory::StyleList(TMyTabSheet *Sheet)
 
 void FormPageFactory::SearchEditChange(TMyTabSheet *Sheet)
 {
-    TLabeledEdit *edit = Sheet->Parts().SearchEdit;
+    CaptionedEdit *edit = Sheet->Parts().SearchEdit;
     TMyListBox *list = Sheet->Parts().List;
     if (!edit || !list || list->count() == 0 || !list->selectionModel())
         return;

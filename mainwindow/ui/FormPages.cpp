@@ -10,7 +10,7 @@
 #include "pages/PagePins.h"
 #include "widgets/CommandActions.h"
 #include "widgets/OwnedControls.h"
-#include "widgets/TPageControl.h"
+#include "widgets/PageTabs.h"
 
 #include <QAction>
 #include <QTabWidget>
@@ -100,7 +100,7 @@ void FormPages::PagePrepared(int Index, const std::string &Name)
 
 void FormPages::DrawJournalImage()
 {
-    auto *pc = qobject_cast<TPageControl *>(m_pageControl.data());
+    auto *pc = qobject_cast<PageTabs *>(m_pageControl.data());
     if (pc && pc->count() > 0)
         pc->setTabIcon(0, pc->ImageAt(static_cast<int>(m_model.JournalFreshness())));
 }

@@ -5,7 +5,7 @@
 // it is made (in `Program`, after the main window).
 //
 // Items whose commands belong to other parts are joined there: the period,
-// the options and "Сегодня" (mainwindow/ui/OptionsWindowLink.h), the pin
+// the options and "Сегодня" (mainwindow/ui/OptionsWindowJoints.h), the pin
 // (mainwindow/ui/OpenFormsKeeping.h), the operation commands (the operation
 // editor); the server forms list and the reload are the form lists'
 // (`ConnectFormLists`); system information, the speedometer and the about

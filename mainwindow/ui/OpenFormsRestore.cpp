@@ -11,7 +11,7 @@
 #include "pages/OpenPages.h"
 #include "platform/ProfileFile.h"
 #include "settings/SettingsKeys.h"
-#include "widgets/TPageControl.h"
+#include "widgets/PageTabs.h"
 
 #include <QDir>
 
@@ -77,7 +77,7 @@ void RestoreOpenForms(TForm1 &Form, AnswerDispatcher &Dispatcher, const std::str
     if (Path.empty())
         return;
     const keys::IntKey &layout = keys::TreeOrCMD;
-    const int left = TIniFile(Path).ReadInteger(layout.Section, layout.Key, layout.Default);
+    const int left = ProfileFile(Path).ReadInteger(layout.Section, layout.Key, layout.Default);
     Form.ShowLeftPage(left);
 
     const OpenFormsRecord record = ReadOpenFormsRecord(Path);

@@ -1,6 +1,6 @@
 #include "mainwindow/ui/OptionsWindowOnDemand.h"
 
-#include "mainwindow/ui/OptionsWindowLink.h"
+#include "mainwindow/ui/OptionsWindowJoints.h"
 #include "mainwindow/ui/TForm1.h"
 #include "pages/AnswerDispatcher.h"
 #include "settings/JournalLook.h"

@@ -35,7 +35,7 @@ public:
     TOptionsForm *IfMade() const { return m_window.IfMade(); }
     WorldClockTicker &Clock() { return m_clock; }
 
-    // The login's steps (MainWindowLoginHooks), to the window once made.
+    // The login's steps (LoginWindowSide), to the window once made.
     void ClearUserList();
     void ApplyJournalView(bool Traditional, bool Table);
     void ShowSessionValues();

@@ -7,7 +7,7 @@
 #include "mainwindow/ui/PreviewBrowser.h"
 #include "mainwindow/ui/TMyTabSheet.h"
 #include "pages/OpenPages.h"
-#include "widgets/ControlSetters.h"
+#include "widgets/ControlProperties.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>

@@ -6,7 +6,7 @@
 #include "mainwindow/ui/TForm1.h"
 #include "pages/AnswerDispatcher.h"
 #include "pages/OpenPages.h"
-#include "widgets/TPageControl.h"
+#include "widgets/PageTabs.h"
 
 #include <QTabBar>
 #include <QTabWidget>

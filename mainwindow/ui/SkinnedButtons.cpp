@@ -52,11 +52,11 @@ bool SkinnedButtons::eventFilter(QObject *Watched, QEvent *Event)
         const auto button = static_cast<SkinnedButton>(index);
         if (type == QEvent::MouseMove) {
             const QPoint at = static_cast<QMouseEvent *>(Event)->position().toPoint();
-            m_skin.ButtonMouseMove(button, at.x(), at.y());
+            m_skin.HoverButton(button, at.x(), at.y());
         } else if (type == QEvent::MouseButtonPress) {
-            m_skin.ButtonMouseDown(button);
+            m_skin.PressButton(button);
         } else if (type == QEvent::MouseButtonRelease) {
-            m_skin.ButtonMouseUp(button);
+            m_skin.ReleaseButton(button);
         }
     }
     if (type == QEvent::MouseMove && m_bar && Watched->isWidgetType()) {
@@ -79,7 +79,7 @@ void SkinnedButtons::ToolBar2MouseMove(QPoint Cursor)
     for (std::size_t i = 0; i < m_buttons.size(); ++i)
         if (m_buttons[i])
             rects[i] = QRect(m_buttons[i]->mapTo(m_bar, QPoint(0, 0)), m_buttons[i]->size());
-    m_skin.ToolBarMouseMove(Cursor, rects);
+    m_skin.HoverToolBar(Cursor, rects);
 }
 
 void SkinnedButtons::ShowPictures()

@@ -16,7 +16,7 @@
 #include "settings/ReportPeriod.h"
 #include "widgets/ControlSearch.h"
 #include "widgets/OwnedControls.h"
-#include "widgets/TPageControl.h"
+#include "widgets/PageTabs.h"
 
 #include <QFileInfo>
 #include <QTextEdit>

@@ -18,14 +18,14 @@
 #include "settings/WindowPositions.h"
 #include "widgets/CommandActions.h"
 #include "widgets/ControlSearch.h"
-#include "widgets/ControlTag.h"
+#include "widgets/ControlState.h"
 #include "widgets/DrawnPicture.h"
 #include "widgets/OwnedControls.h"
+#include "widgets/PageTabs.h"
 #include "widgets/ScreenCapture.h"
 #include "widgets/ScreenFonts.h"
 #include "widgets/StatusIcons.h"
 #include "widgets/StatusPanel.h"
-#include "widgets/TPageControl.h"
 #include "widgets/TabRows.h"
 #include "widgets/TreeIcons.h"
 #include "widgets/TreeNodePath.h"
@@ -353,7 +353,7 @@ void TForm1::BuildLeftPane()
     left->setContentsMargins(0, 0, 0, 0);
     left->setSpacing(0);
     m_ToolBar1 = Named(new QToolBar(m_Panel2), "ToolBar1");
-    m_PageControl2 = Named(new TPageControl(m_Panel2), "PageControl2");
+    m_PageControl2 = Named(new PageTabs(m_Panel2), "PageControl2");
     m_PageControl2->setUsesScrollButtons(false);
     left->addWidget(m_ToolBar1);
     left->addWidget(m_PageControl2, 1);
@@ -392,7 +392,7 @@ void TForm1::BuildDocumentArea()
     m_OperSplitter->setHandleWidth(5);
     doc->addWidget(m_OperSplitter, 1);
     m_OperSplitter->setChildrenCollapsible(false);
-    m_PageControl1 = Named(new TPageControl(m_OperSplitter), "PageControl1");
+    m_PageControl1 = Named(new PageTabs(m_OperSplitter), "PageControl1");
     m_PageControl1->setUsesScrollButtons(false);
     m_PageControl1->Images = PageStateIcons();
     // Pages come and go with pictures: the pages keep their place.
@@ -459,8 +459,8 @@ void TForm1::ConnectControls()
 {
     // The page-change handlers answer the user's choices only: a page the
     // program shows or closes asks for nothing.
-    connect(m_PageControl1, &TPageControl::PageChosen, this, [this](int) { PageControl1Change(); });
-    connect(m_PageControl2, &TPageControl::PageChosen, this, [this](int) { PageControl2Change(); });
+    connect(m_PageControl1, &PageTabs::PageChosen, this, [this](int) { PageControl1Change(); });
+    connect(m_PageControl2, &PageTabs::PageChosen, this, [this](int) { PageControl2Change(); });
     connect(m_Splitter1, &QSplitter::splitterMoved, this, [this](int, int) { Splitter1Moved(); });
     connect(m_OperSplitter, &QSplitter::splitterMoved, this, &TForm1::EditorSplitterMoved);
     connect(m_ServerFormsTreeView, &QTreeWidget::itemDoubleClicked, this,

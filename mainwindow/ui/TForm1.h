@@ -21,7 +21,7 @@
 //
 // Qt differences handled here:
 // * The page-change handlers run on the user's choices of a page
-//   (`TPageControl::PageChosen`), not on the changes the program makes
+//   (`PageTabs::PageChosen`), not on the changes the program makes
 //   (a page shown by an answer, a page closed); the journal button calls
 //   `PageControl1Change` itself. While a `QuietPageChanges` guard lives,
 //   `PageControl1Change` sets the buttons but refreshes no page; nor does
@@ -57,7 +57,7 @@ class CommandActions;
 class MainMenu;
 class RequestLink;
 class Session;
-class TPageControl;
+class PageTabs;
 class TRegDlg;
 struct ServerFormsNode;
 struct ClientFormsNode;
@@ -86,7 +86,7 @@ public:
     CommandActions &Actions() const { return m_actions; }
     // The document area's page control: page 0 is the journal's, the form
     // pages' view places a sheet per open page after it.
-    TPageControl &PageControl1() const { return *m_PageControl1; }
+    PageTabs &PageControl1() const { return *m_PageControl1; }
 
     // Placement points. The tree of operation kinds fills the left pane's
     // page "Дерево"; the journal's grid fills the journal page; the editor's
@@ -288,7 +288,7 @@ private:
     QToolButton *m_SpeedButton7 = nullptr;
     QWidget *m_Panel2 = nullptr;
     QToolBar *m_ToolBar1 = nullptr;
-    TPageControl *m_PageControl2 = nullptr;
+    PageTabs *m_PageControl2 = nullptr;
     QWidget *m_TabSheet2 = nullptr;
     QWidget *m_TabSheet3 = nullptr;
     QTreeWidget *m_ServerFormsTreeView = nullptr;
@@ -300,7 +300,7 @@ private:
     QWidget *m_Panel1 = nullptr;
     QWidget *m_DocPanel = nullptr;
     QSplitter *m_OperSplitter = nullptr;
-    TPageControl *m_PageControl1 = nullptr;
+    PageTabs *m_PageControl1 = nullptr;
     QWidget *m_TabSheet0 = nullptr;
     QStatusBar *m_StatusBar1 = nullptr;
     std::vector<QLabel *> m_StatusPanels;

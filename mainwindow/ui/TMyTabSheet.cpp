@@ -2,8 +2,8 @@
 
 #include "core/Win1251.h"
 #include "pages/OpenPages.h"
+#include "widgets/PageTabs.h"
 #include "widgets/TMyListBox.h"
-#include "widgets/TPageControl.h"
 
 #include <QStackedWidget>
 #include <QTextEdit>
@@ -178,7 +178,7 @@ void TMyTabSheet::DrawImage()
     const int i = PageIndex();
     if (i < 0)
         return;
-    auto *images = qobject_cast<TPageControl *>(PageControl());
+    auto *images = qobject_cast<PageTabs *>(PageControl());
     const QIcon icon = images ? images->ImageAt(ImageIndex()) : QIcon();
     if (PageControl()->tabIcon(i).cacheKey() != icon.cacheKey())
         PageControl()->setTabIcon(i, icon);

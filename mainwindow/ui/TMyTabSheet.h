@@ -22,7 +22,7 @@ class QTextEdit;
 namespace qdm {
 
 class OpenPages;
-class TLabeledEdit;
+class CaptionedEdit;
 class TMyListBox;
 struct FormPage;
 
@@ -78,7 +78,7 @@ public:
         QPointer<QWidget> CustomPanel;    // argument, "?" and function buttons
         QPointer<QWidget> QuestionsPanel; // the questions of the form
         QPointer<QWidget> FunctionPanel;  // the search field and the account editor
-        QPointer<TLabeledEdit> SearchEdit;
+        QPointer<CaptionedEdit> SearchEdit;
         QPointer<QWidget> PreviewPanel; // the side preview, when the page has one
         QPointer<QWidget> PreviewSplitter;
         QPointer<TMyListBox> List; // a form list's page

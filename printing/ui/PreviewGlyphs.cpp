@@ -1,6 +1,6 @@
 #include "printing/ui/PreviewGlyphs.h"
 
-#include "printing/ui/TPreviewToolbar.h"
+#include "printing/ui/PreviewButtonKinds.h"
 #include "widgets/DrawnPicture.h"
 
 #include <QPainter>

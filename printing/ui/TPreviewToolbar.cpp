@@ -26,14 +26,6 @@ const char *const kHints[kButtonKinds] = {"Print",
 
 } // namespace
 
-TButtons ButtonRange(TButtonKind first, TButtonKind last)
-{
-    TButtons b = 0;
-    for (int k = first; k <= last; ++k)
-        b |= ButtonBit(static_cast<TButtonKind>(k));
-    return b;
-}
-
 TCustomPreviewToolbar::TCustomPreviewToolbar(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("PreviewToolbar"));

@@ -4,6 +4,7 @@
 // `ButtonClicked`; the enabled states follow the preview.
 #pragma once
 
+#include "printing/ui/PreviewButtonKinds.h"
 #include "printing/ui/TPreview.h"
 
 #include <QPixmap>
@@ -17,31 +18,6 @@ class QToolButton;
 namespace qdm {
 
 class TPreviewComboBox;
-
-enum TButtonKind : int {
-    btnPrint,
-    btnPrintDialog,
-    btnPrinterSetupDialog,
-    btnFirstPage,
-    btnPrevPage,
-    btnNextPage,
-    btnLastPage,
-    btnWholePage,
-    btnPageWidth,
-    btnZoomOut,
-    btnZoomIn,
-    btnRefresh,
-    btnClose,
-    btnUser,
-};
-inline constexpr int kButtonKinds = btnUser + 1;
-using TButtons = unsigned;
-constexpr TButtons ButtonBit(TButtonKind k)
-{
-    return 1u << k;
-}
-// Every kind from `first` to `last`.
-TButtons ButtonRange(TButtonKind first, TButtonKind last);
 
 class TCustomPreviewToolbar : public QWidget, public PreviewLinkedControl {
     Q_OBJECT

@@ -174,7 +174,7 @@ void ArgumentsTab::FormShow()
     if (m_entries.empty())
         return;
     const int wanted = m_tag <= static_cast<int>(m_entries.size()) - 1 ? m_tag : 0;
-    const int entry = FormEntryForClick(m_entries, wanted);
+    const int entry = FormEntryNear(m_entries, wanted);
     m_list->setCurrentRow(entry < 0 ? wanted : entry);
     if (entry >= 0)
         LoadArgs(FormNameOfEntry(m_entries[static_cast<std::size_t>(entry)]));
@@ -183,7 +183,7 @@ void ArgumentsTab::FormShow()
 // A separator line stands for the form above it (or, at the top, below it).
 void ArgumentsTab::FormNamesListBoxClick(int Index)
 {
-    const int entry = FormEntryForClick(m_entries, Index);
+    const int entry = FormEntryNear(m_entries, Index);
     if (entry < 0)
         return;
     m_list->setCurrentRow(entry);
@@ -231,12 +231,11 @@ void ArgumentsTab::ArgsStringGridSetEditText(int Row, int Column)
     if (Row == m_grid->rowCount() - 1 && !text.empty() &&
         m_grid->rowCount() < keys::MaxArgumentRows)
         AppendRow(EmptyArgumentRow());
-    const std::string before = text;
-    const bool beep = CheckArgumentCell(Column, text);
-    if (text != before)
-        SetCell(Row, Column, text);
+    const CheckedArgumentCell checked = CheckArgumentCell(Column, text);
+    if (checked.Text != text)
+        SetCell(Row, Column, checked.Text);
     m_filling = false;
-    if (beep)
+    if (checked.Cut)
         QApplication::beep();
     m_modified = true;
 }

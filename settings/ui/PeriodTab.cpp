@@ -136,7 +136,7 @@ QPushButton *PeriodTab::PresetButton(const char *Name, const std::string &Captio
 {
     auto *b = Named(new QPushButton(WinToQString(Caption), this), Name);
     connect(b, &QPushButton::clicked, this, [this, Preset] {
-        ShowRefusal(PresetClick(m_session, Preset));
+        ShowRefusal(ChoosePreset(m_session, Preset));
         ShowPeriod();
     });
     return b;
@@ -205,7 +205,7 @@ QWidget *PeriodTab::BuildJournalLook()
 
 void PeriodTab::ShowPeriod()
 {
-    const TOptionsPeriod &p = m_session.OptionsPeriod;
+    const PeriodControls &p = m_session.OptionsPeriod;
     ShowPicker(m_from, p.DateTimePickerFrom);
     ShowPicker(m_to, p.DateTimePickerTo);
     ShowChecks(m_months1, p.CheckListBox1);
@@ -218,7 +218,7 @@ void PeriodTab::ShowPeriod()
 // from them.
 void PeriodTab::PickerChanged(int Mode)
 {
-    TOptionsPeriod &p = m_session.OptionsPeriod;
+    PeriodControls &p = m_session.OptionsPeriod;
     p.DateTimePickerFrom.Date = m_from->date();
     p.DateTimePickerTo.Date = m_to->date();
     const MaybeMessage refusal = SyncPeriodFromPickers(m_session, Mode);

@@ -3,7 +3,7 @@
 // of them, and the buttons show what the action holds.
 #include "widgets/CommandActions.h"
 
-#include "FormInteractionSupport.h"
+#include "FormPageToolsSupport.h"
 #include "core/Win1251.h"
 
 #include <QAction>
@@ -116,7 +116,7 @@ TEST(CommandActions, ASwitchAndItsButtonKeepOneState)
 
 namespace {
 
-class CommandsOfTheFrame : public test::FormInteractionFixture {
+class CommandsOfTheFrame : public test::FormPageToolsFixture {
 protected:
     template <class T> T *Named(const char *Name) const
     {

@@ -1,15 +1,15 @@
 #include "core/Win1251.h"
 #include "mainwindow/ui/TMyTabSheet.h"
 #include "pages/OpenPages.h"
+#include "widgets/CaptionedEdit.h"
+#include "widgets/ControlProperties.h"
 #include "widgets/ControlSearch.h"
-#include "widgets/ControlSetters.h"
-#include "widgets/ControlTag.h"
+#include "widgets/ControlState.h"
 #include "widgets/OwnedControls.h"
+#include "widgets/PageTabs.h"
 #include "widgets/ScreenFonts.h"
-#include "widgets/TLabeledEdit.h"
 #include "widgets/TMultiline.h"
 #include "widgets/TMyListBox.h"
-#include "widgets/TPageControl.h"
 #include "widgets/TreeNodePath.h"
 
 #include <QApplication>
@@ -201,7 +201,7 @@ TEST(ControlUtilities, HintsBindingAndPickerRange)
 
 TEST(MyComponents, PageStateMirrorsOntoTheTabAndCommandsAreOwnCopies)
 {
-    TPageControl pc;
+    PageTabs pc;
     pc.Images = {QIcon(), QIcon()};
     pc.addTab(new QWidget, "journal");
     OpenPages model;
@@ -280,7 +280,7 @@ TEST(LabeledEdit, TheLabelFitsItsTextAndFont)
                  {QString::fromUtf8("Найдено: 125  "), false},
                  {QString(), false}};
     for (const auto &c : cases) {
-        auto *edit = new TLabeledEdit(&owner);
+        auto *edit = new CaptionedEdit(&owner);
         if (c.large)
             edit->EditLabel()->setFont(larger);
         edit->EditLabel()->setText(c.text);

@@ -5,7 +5,7 @@
 #include "NamedControls.h"
 #include "journal/ui/AccountCommandButtons.h"
 #include "journal/ui/EntryGridEvents.h"
-#include "widgets/TPageControl.h"
+#include "widgets/PageTabs.h"
 
 #include <QCoreApplication>
 #include <QDateEdit>
@@ -477,7 +477,7 @@ TEST_F(EditorCommands, ReplaceRefusesRowsOfDifferentDates)
 TEST_F(EditorCommands, ReplaceNeedsTheFocusInTheEditor)
 {
     Open({IncomeLine()});
-    commands().ReplaceFor(test::Named<TPageControl>(form, "PageControl1"));
+    commands().ReplaceFor(test::Named<PageTabs>(form, "PageControl1"));
     EXPECT_TRUE(link.sent.empty());
     EXPECT_TRUE(dialogs.shown().empty());
 }

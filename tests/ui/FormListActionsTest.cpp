@@ -5,11 +5,11 @@
 
 #include "EntryGridSample.h"
 #include "EventLoopWaits.h"
-#include "FormInteractionSupport.h"
+#include "FormPageToolsSupport.h"
 #include "NamedControls.h"
 #include "journal/EntryGridModel.h"
 #include "mainwindow/FormLineCommands.h"
-#include "widgets/ControlSetters.h"
+#include "widgets/ControlProperties.h"
 #include "widgets/TMultiline.h"
 
 #include <QClipboard>
@@ -26,7 +26,7 @@ namespace {
 const std::string D = "·"_w;
 const std::string Sep = "\r\nE-04: непpавильная команда\r\n"_w;
 
-class FormLists : public test::FormInteractionFixture {
+class FormLists : public test::FormPageToolsFixture {
 protected:
     FormLists()
     {
@@ -358,7 +358,7 @@ TEST_F(FormLists, AListMadeWhileTheAnswerWasAwaitedSitsOnItsPageLikeOneMadeWithI
     dispatcher.SendAndProcess("R LOOK", 'R', "TabSheet");
     TMyTabSheet *followed = Page("LOOK");
     ASSERT_TRUE(opened && followed);
-    const std::vector<std::string> pageOwn = {"qdm::TLabeledEdit SearchEdit",
+    const std::vector<std::string> pageOwn = {"qdm::CaptionedEdit SearchEdit",
                                               "qdm::TMyListBox MyListBox"};
     for (TMyTabSheet *page : {opened, followed}) {
         EXPECT_EQ(TabOrderOn(page), pageOwn);

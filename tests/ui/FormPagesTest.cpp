@@ -4,7 +4,7 @@
 #include "core/ExeDir.h"
 #include "core/Session.h"
 #include "core/Win1251.h"
-#include "mainwindow/ui/FormInteraction.h"
+#include "mainwindow/ui/FormPageTools.h"
 #include "mainwindow/ui/TMyTabSheet.h"
 #include "pages/AnswerDispatcher.h"
 #include "pages/AnswerRouting.h"
@@ -16,8 +16,8 @@
 #include "support/TempHome.h"
 #include "widgets/CommandActions.h"
 #include "widgets/ControlSearch.h"
+#include "widgets/PageTabs.h"
 #include "widgets/TMyListBox.h"
-#include "widgets/TPageControl.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -62,7 +62,7 @@ protected:
     test::FakeLink link{S, [](const LinkRequest &) { return test::FakeReply("line"); }};
     CommandActions commands;
     test::MainWindowParts main{S, link, commands};
-    TPageControl &pc = main.form.PageControl1();
+    PageTabs &pc = main.form.PageControl1();
     QAction &pin = *commands[Command::PinButton];
     OpenPages &model = main.pageModel;
     FormPages &pages = main.pages;
@@ -73,7 +73,7 @@ protected:
 
 TEST_F(FormPagesTest, CloseReturnsToTheCallerAndKeepsThePageForReuse)
 {
-    FormInteraction interaction{main.form, main.dispatcher, pages}; // the questions' window
+    FormPageTools interaction{main.form, main.dispatcher, pages}; // the questions' window
     TMyTabSheet *a = sheets[0], *b = sheets[1];
     b->SetHelpKeyword("form a");
     pc.setCurrentWidget(b);
@@ -154,7 +154,7 @@ TEST_F(FormPagesTest, PinButtonShowsTheActivePagesFormFromTheUserFile)
     test::TempHome home;
     InitExeDir();
     S.UserName = "IVAN";
-    TIniFile(UserIniPath(S)).WriteBool("B", "Pin", true);
+    ProfileFile(UserIniPath(S)).WriteBool("B", "Pin", true);
 
     pc.setCurrentWidget(sheets[1]);
     EXPECT_TRUE(pin.isChecked());
@@ -166,7 +166,7 @@ TEST_F(FormPagesTest, PinButtonShowsTheActivePagesFormFromTheUserFile)
     pc.setCurrentIndex(0); // the journal
     EXPECT_FALSE(pin.isChecked());
     // The page of free commands is never pinned, whatever the file holds.
-    TIniFile(UserIniPath(S)).WriteBool(kFreeCommandsForm, "Pin", true);
+    ProfileFile(UserIniPath(S)).WriteBool(kFreeCommandsForm, "Pin", true);
     sheets[0]->SetFormName(kFreeCommandsForm);
     pc.setCurrentWidget(sheets[0]);
     pin.setChecked(true);
@@ -183,7 +183,7 @@ TEST_F(FormPagesTest, FindingTheActivePageByCaptionSetsThePinButton)
     test::TempHome home;
     InitExeDir();
     S.UserName = "IVAN";
-    TIniFile(UserIniPath(S)).WriteBool("C", "Pin", true);
+    ProfileFile(UserIniPath(S)).WriteBool("C", "Pin", true);
     pc.setCurrentWidget(sheets[2]);
     pin.setChecked(false);
     EXPECT_EQ(main.dispatcher.PrepareFormPage("C", " form c ", PageContent::List, "·R C"_w),

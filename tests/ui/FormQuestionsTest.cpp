@@ -1,14 +1,14 @@
 // The questions panel of a form page against a scripted server: the
 // controls an answer's questions make, the answers and the mode key the
 // page's next request carries, and the "?" and argument buttons.
-#include "FormInteractionSupport.h"
+#include "FormPageToolsSupport.h"
 #include "NamedControls.h"
 #include "core/TextPieces.h"
 #include "mainwindow/Questions.h"
 #include "mainwindow/ui/QuestionsPanel.h"
 #include "settings/FunctionKeyArguments.h"
 #include "settings/UserSettingsFile.h"
-#include "widgets/ControlTag.h"
+#include "widgets/ControlState.h"
 #include "widgets/ScreenFonts.h"
 
 #include <QComboBox>
@@ -21,7 +21,7 @@ namespace {
 
 const std::string D = "·"_w;
 
-class FormQuestions : public test::FormInteractionFixture {
+class FormQuestions : public test::FormPageToolsFixture {
 protected:
     static QWidget *Questions(QWidget *Page) { return FindChildByName(Page, "QuestionsPanel"); }
     template <class T> static T *Control(QWidget *Page)

@@ -18,8 +18,8 @@
 #include "support/TempHome.h"
 #include "widgets/CommandActions.h"
 #include "widgets/ControlSearch.h"
+#include "widgets/PageTabs.h"
 #include "widgets/TMyListBox.h"
-#include "widgets/TPageControl.h"
 
 #include <QPushButton>
 #include <algorithm>
@@ -81,16 +81,16 @@ TEST(FormsEndToEnd, FormOpensRunsItsFollowUpAndIsAskedAgainWhenStale)
     dispatcher.SendAndProcess("R BAL", 'R', "TabSheet", Asker::User);
 
     auto *bal = qobject_cast<TMyTabSheet *>(
-        FindPageByCaption(test::Named<TPageControl>(form, "PageControl1"), "Баланс"_w));
+        FindPageByCaption(test::Named<PageTabs>(form, "PageControl1"), "Баланс"_w));
     ASSERT_NE(bal, nullptr);
     auto *list = FindControlByClassAndName<TMyListBox>(bal, "MyListBox");
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->count(), 1);
     EXPECT_EQ(QStringToWin(list->LineText(0)), "строка баланса"_w);
     EXPECT_EQ(list->Commands().at(0, 5), "R DETAIL");
-    EXPECT_EQ(test::Named<TPageControl>(form, "PageControl1")->currentWidget(), bal);
+    EXPECT_EQ(test::Named<PageTabs>(form, "PageControl1")->currentWidget(), bal);
     auto *other = qobject_cast<TMyTabSheet *>(
-        FindPageByCaption(test::Named<TPageControl>(form, "PageControl1"), "Другая"_w));
+        FindPageByCaption(test::Named<PageTabs>(form, "PageControl1"), "Другая"_w));
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(server.requests().size(), 2u);
     EXPECT_EQ(bal->PageStamp(), S.DataStamp);

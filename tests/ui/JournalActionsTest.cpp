@@ -5,8 +5,8 @@
 #include "mainwindow/ui/TMyTabSheet.h"
 #include "widgets/ColorRefQt.h"
 #include "widgets/ControlSearch.h"
+#include "widgets/PageTabs.h"
 #include "widgets/TMyListBox.h"
-#include "widgets/TPageControl.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -53,7 +53,7 @@ protected:
     QColor GridColour() const { return Grid()->palette().color(QPalette::Base); }
     bool JournalTabShows(int image) const
     {
-        const TPageControl *pc = test::Named<TPageControl>(form, "PageControl1");
+        const PageTabs *pc = test::Named<PageTabs>(form, "PageControl1");
         return pc->tabIcon(0).cacheKey() == pc->ImageAt(image).cacheKey();
     }
     void LoadThree()
@@ -271,7 +271,7 @@ TEST_F(Actions, OnAFormPageTheTraceButtonClicksThePagesList)
     S.FormsRegistry[3] = {"BAL", "Баланс"_w, ""};
     S.FormsCount = 4;
     dispatcher.ProcessServerAnswer(Cmd("R BAL"), "one\r\ntwo", 'R', "TabSheet");
-    TPageControl &pc = form.PageControl1();
+    PageTabs &pc = form.PageControl1();
     pc.setCurrentWidget(FindPageByCaption(&pc, "Баланс"_w));
     ASSERT_FALSE(pages.JournalActive());
     QWidget *clicked = nullptr;
@@ -279,8 +279,7 @@ TEST_F(Actions, OnAFormPageTheTraceButtonClicksThePagesList)
                      [&](int page) { clicked = main.pages.SheetOf(page)->Parts().List; });
     journal.Actions().TraceButtonMouseUp();
     ASSERT_NE(clicked, nullptr);
-    EXPECT_EQ(clicked,
-              FindListBox(test::Named<TPageControl>(form, "PageControl1")->currentWidget()));
+    EXPECT_EQ(clicked, FindListBox(test::Named<PageTabs>(form, "PageControl1")->currentWidget()));
 }
 
 TEST_F(Actions, PostingsAndDocumentOfTheCurrentOperation)
@@ -303,7 +302,7 @@ TEST_F(Actions, PostingsAndDocumentOfTheCurrentOperation)
     EXPECT_EQ(link.sent[1].request, "L ABAA-002");
     EXPECT_EQ(link.sent[1].kind, 'L');
     EXPECT_EQ(link.sent[1].context, "TabSheet");
-    QWidget *page = FindPageByCaption(test::Named<TPageControl>(form, "PageControl1"),
+    QWidget *page = FindPageByCaption(test::Named<PageTabs>(form, "PageControl1"),
                                       "Запрос еще не обрабатывается"_w);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(FindControlByClass<QTextEdit>(page)->toPlainText(),

@@ -17,14 +17,14 @@
 #include "link/Link.h"
 #include "link/LoginSequence.h"
 #include "mainwindow/ui/LinkStatusDisplay.h"
-#include "mainwindow/ui/MainWindowLoginHooks.h"
+#include "mainwindow/ui/LoginWindowSide.h"
 #include "mainwindow/ui/TForm1.h"
 #include "server/ServerProcess.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
 #include "widgets/CommandActions.h"
 #include "widgets/ControlSearch.h"
-#include "widgets/TPageControl.h"
+#include "widgets/PageTabs.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -60,7 +60,7 @@ protected:
         const std::uint16_t port = server->Port();
         ASSERT_NE(port, 0) << server->Output();
         ConnectLinkToMainWindow(link, form);
-        MainWindowLoginHooks hooks(form, dispatcher);
+        LoginWindowSide hooks(form, dispatcher);
         LoginDialogFields fields = test::DemoLoginFields(port, box);
         ASSERT_EQ(RunLoginSequence(S, link, fields, hooks, QDate(2026, 12, 12)).Outcome,
                   LoginOutcome::LoggedIn)
@@ -228,7 +228,7 @@ TEST_F(JournalAgainstServer, PostingsAndDocumentOfTheCurrentOperation)
     EXPECT_NE(postings.find("20000.00"), std::string::npos) << postings;
 
     test::Named<QToolButton>(form, "SpeedButton8")->click();
-    QWidget *page = FindPageByCaption(test::Named<TPageControl>(form, "PageControl1"),
+    QWidget *page = FindPageByCaption(test::Named<PageTabs>(form, "PageControl1"),
                                       "Запрос еще не обрабатывается"_w);
     ASSERT_NE(page, nullptr);
     const std::string document =

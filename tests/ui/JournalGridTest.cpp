@@ -4,8 +4,8 @@
 #include "journal/ui/JournalDelegate.h"
 #include "journal/ui/WrappedCellText.h"
 #include "platform/ProfileFile.h"
+#include "widgets/PageTabs.h"
 #include "widgets/ScreenFonts.h"
-#include "widgets/TPageControl.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -315,7 +315,7 @@ TEST_F(Journal, TheTwoLooksSetTheirColumns)
     EXPECT_EQ(Width(kJournalBlock), v->width() - Width(kJournalPosition) - Width(kJournalDate) -
                                         Width(kJournalAmount) - 30);
     // The widths a user stored win over the samples.
-    TIniFile ini(QdmIniPath());
+    ProfileFile ini(QdmIniPath());
     ASSERT_TRUE(ini.WriteInteger("TableView", "jcStamp1", 111));
     journal.Grid().ApplyJournalView(false, true);
     EXPECT_EQ(Width(kJournalOperator), 111);
@@ -512,12 +512,12 @@ TEST_F(Journal, TheDateFitsItsColumnInBothLooks)
 
 TEST_F(Journal, TheJournalButtonShowsAndRefreshesTheJournalOnce)
 {
-    test::Named<TPageControl>(form, "PageControl1")->addTab(new QWidget, "Другая");
-    test::Named<TPageControl>(form, "PageControl1")->setCurrentIndex(1);
+    test::Named<PageTabs>(form, "PageControl1")->addTab(new QWidget, "Другая");
+    test::Named<PageTabs>(form, "PageControl1")->setCurrentIndex(1);
     link.sent.clear();
     Answer("J O MC=1,12 1,31 ALL", JournalText({test::kCashLine}));
     test::Named<QToolButton>(form, "SpeedButton1")->click();
-    EXPECT_EQ(test::Named<TPageControl>(form, "PageControl1")->currentIndex(), 0);
+    EXPECT_EQ(test::Named<PageTabs>(form, "PageControl1")->currentIndex(), 0);
     EXPECT_EQ(SentRequests(), std::vector<std::string>{"J O MC=1,12 1,31 ALL"});
     EXPECT_EQ(Grid()->model()->rowCount(), 1);
 }

@@ -17,15 +17,15 @@
 #include "link/ui/TRegDlg.h"
 #include "mainwindow/ui/ClientFormsCatalogue.h"
 #include "mainwindow/ui/CommandConsole.h"
-#include "mainwindow/ui/FormInteraction.h"
+#include "mainwindow/ui/FormPageTools.h"
 #include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/LinkStatusDisplay.h"
+#include "mainwindow/ui/LoginWindowSide.h"
 #include "mainwindow/ui/MainKeyMap.h"
 #include "mainwindow/ui/MainMenu.h"
 #include "mainwindow/ui/MainWindowCommands.h"
-#include "mainwindow/ui/MainWindowLoginHooks.h"
 #include "mainwindow/ui/OpenFormsKeeping.h"
-#include "mainwindow/ui/OptionsWindowLink.h"
+#include "mainwindow/ui/OptionsWindowJoints.h"
 #include "mainwindow/ui/SkinnedButtons.h"
 #include "mainwindow/ui/TForm1.h"
 #include "mainwindow/ui/TMyTabSheet.h"
@@ -43,11 +43,11 @@
 #include "widgets/CommandActions.h"
 #include "widgets/CommandDesktop.h"
 #include "widgets/ControlSearch.h"
-#include "widgets/ControlTag.h"
+#include "widgets/ControlState.h"
+#include "widgets/PageTabs.h"
 #include "widgets/StatusIcons.h"
 #include "widgets/StatusPanel.h"
 #include "widgets/TMyListBox.h"
-#include "widgets/TPageControl.h"
 
 #include <QAction>
 #include <QApplication>
@@ -189,12 +189,12 @@ TEST_F(MainWindowFrame, EveryMenuItemReachesItsHandler)
     OpenForm("BALANS");
     actions[Command::N4]->trigger();
     EXPECT_EQ(journalClicks, 1);
-    EXPECT_EQ(test::Named<TPageControl>(form, "PageControl1")->currentIndex(), 0);
+    EXPECT_EQ(test::Named<PageTabs>(form, "PageControl1")->currentIndex(), 0);
 
     // The program's choice of the left page is not the user's: [Layout]
     // keeps the user's.
     actions[Command::N6]->trigger();
-    EXPECT_EQ(test::Named<TPageControl>(form, "PageControl2")->currentIndex(), 2);
+    EXPECT_EQ(test::Named<PageTabs>(form, "PageControl2")->currentIndex(), 2);
     EXPECT_EQ(ReadUserInteger(S, "Layout", "TreeOrCMD", -5), -5);
 
     actions[Command::N7]->trigger();
@@ -357,7 +357,7 @@ TEST_F(MainWindowFrame, TheToolBarHoldsItsButtonsWithTheirHints)
 TEST_F(MainWindowFrame, TheCloseButtonHandsEscToTheKeyMap)
 {
     test::MarkLoggedIn(S);
-    FormInteraction interaction(form, dispatcher, main.pages);
+    FormPageTools interaction(form, dispatcher, main.pages);
     form.show();
     login.hide();
     QApplication::processEvents();
@@ -520,7 +520,7 @@ TEST_F(MainWindowFrame, TheTurnoverAndTheConsoleButtons)
     login.hide();
     form.activateWindow();
     test::Named<QToolButton>(form, "SpeedButton11")->click();
-    EXPECT_EQ(test::Named<TPageControl>(form, "PageControl2")->currentWidget(),
+    EXPECT_EQ(test::Named<PageTabs>(form, "PageControl2")->currentWidget(),
               test::Named<QWidget>(form, "Cmd"));
 }
 
@@ -536,7 +536,7 @@ TEST_F(MainWindowFrame, TheFontButtonChoosesAndKeepsThePagesFont)
     ASSERT_EQ(desktop.offered.size(), 1u);
     EXPECT_EQ(test::Named<QTableView>(form, "StringGrid1")->font().pointSize(), 13);
     EXPECT_EQ(test::Named<QTextEdit>(form, "CMDRichEdit")->font().pointSize(), 13);
-    const TIniFile ini(QdmIniPath());
+    const ProfileFile ini(QdmIniPath());
     EXPECT_EQ(ini.ReadInteger("JOP~FONT", "FontSize", 0), 13);
     EXPECT_EQ(ini.ReadInteger("JOP~FONT", "ScreenWidth", 0), S.CurrentScreenWidth);
 
@@ -547,11 +547,11 @@ TEST_F(MainWindowFrame, TheFontButtonChoosesAndKeepsThePagesFont)
     test::Named<QToolButton>(form, "FontButton")->click();
     EXPECT_EQ(FindControlByClass<TMyListBox>(page)->font().pointSize(), 15);
     EXPECT_EQ(test::Named<QTableView>(form, "StringGrid1")->font().pointSize(), 13);
-    EXPECT_EQ(TIniFile(QdmIniPath()).ReadInteger("BALANS", "FontSize", 0), 15);
+    EXPECT_EQ(ProfileFile(QdmIniPath()).ReadInteger("BALANS", "FontSize", 0), 15);
     // Cancelled: nothing changes.
     desktop.choice.reset();
     test::Named<QToolButton>(form, "FontButton")->click();
-    EXPECT_EQ(TIniFile(QdmIniPath()).ReadInteger("BALANS", "FontSize", 0), 15);
+    EXPECT_EQ(ProfileFile(QdmIniPath()).ReadInteger("BALANS", "FontSize", 0), 15);
 }
 
 // The catalogue from a directory of forms: sorted nodes under the root, a
@@ -566,7 +566,7 @@ TEST_F(MainWindowFrame, AClientFormOpensOnItsPage)
         << WinToDos("XX*Касса\r\nbody\r\n"_w, 255);
     std::ofstream(dir / "balans.rpt", std::ios::binary) << "*Balance\r\n";
     fs::create_directory_symlink("..", dir / "Sub.rpt" / "loop");
-    MainWindowLoginHooks hooks(form, dispatcher);
+    LoginWindowSide hooks(form, dispatcher);
     hooks.ScanClientForms(Utf8ToWin(dir.string()));
 
     QTreeWidget *tree = test::Named<QTreeWidget>(form, "ClientFormsTreeView");
@@ -615,7 +615,7 @@ TEST_F(MainWindowFrame, AnUnreadableClientFormIsTold)
     fs::create_directories(dir);
     std::ofstream(dir / "kassa.rpt", std::ios::binary) << "*Kassa\r\n";
     fs::create_symlink(dir / "missing", dir / "broken.rpt");
-    MainWindowLoginHooks hooks(form, dispatcher);
+    LoginWindowSide hooks(form, dispatcher);
     hooks.ScanClientForms(Utf8ToWin(dir.string()));
     EXPECT_EQ(
         dialogs.shownTextsUtf8(),
@@ -639,14 +639,14 @@ TEST_F(MainWindowFrame, AnUnreadableClientFormIsTold)
 TEST_F(MainWindowFrame, OpenPagesAreRecordedOnlyAfterALogin)
 {
     S.UserName = "REG";
-    TIniFile(UserIniPath(S)).WriteInteger("OpenForms", "Count", 7);
+    ProfileFile(UserIniPath(S)).WriteInteger("OpenForms", "Count", 7);
     form.EndOfRun();
     EXPECT_EQ(ReadOpenFormsRecord(UserIniPath(S)).Count, 7);
     EXPECT_FALSE(fs::exists(home.path() / ".ini"));
 
     // The login's last step names the user's file; the run's end writes it.
     test::MarkLoggedIn(S);
-    MainWindowLoginHooks hooks(form, dispatcher);
+    LoginWindowSide hooks(form, dispatcher);
     hooks.SetOpenFormsKeeper(keeper);
     hooks.RestoreOpenForms(UserIniPath(S));
     TMyTabSheet *balans = OpenForm("BALANS");
@@ -672,7 +672,7 @@ TEST_F(MainWindowFrame, ThePinOfTheActivePageIsStoredAsItsOwn)
 {
     test::MarkLoggedIn(S);
     const std::string ini = UserIniPath(S);
-    TIniFile(ini).WriteBool("PLAN", "Pin", true);
+    ProfileFile(ini).WriteBool("PLAN", "Pin", true);
     TMyTabSheet *plan = OpenForm("PLAN");
     ASSERT_NE(plan, nullptr);
     EXPECT_TRUE(test::Named<QToolButton>(form, "PinButton")->isChecked());
@@ -682,21 +682,21 @@ TEST_F(MainWindowFrame, ThePinOfTheActivePageIsStoredAsItsOwn)
     ASSERT_EQ(main.pages.ActiveSheet(), plan);
     EXPECT_TRUE(test::Named<QToolButton>(form, "PinButton")->isChecked());
     test::Named<QToolButton>(form, "PinButton")->click(); // unpin PLAN
-    EXPECT_FALSE(TIniFile(ini).ReadBool("PLAN", "Pin", true));
-    EXPECT_FALSE(TIniFile(ini).ValueExists("BALANS", "Pin"));
+    EXPECT_FALSE(ProfileFile(ini).ReadBool("PLAN", "Pin", true));
+    EXPECT_FALSE(ProfileFile(ini).ValueExists("BALANS", "Pin"));
 
     // Pinned BALANS shows pressed on its page, whoever makes it active.
-    TIniFile(ini).WriteBool("BALANS", "Pin", true);
+    ProfileFile(ini).WriteBool("BALANS", "Pin", true);
     pages.SetCurrent(pages.IndexOf(S.FormCaptionByName("BALANS")));
     EXPECT_TRUE(test::Named<QToolButton>(form, "PinButton")->isChecked());
     test::Named<QToolButton>(form, "PinButton")->click();
-    EXPECT_EQ(TIniFile(ini).ReadString("BALANS", "Pin", ""), "0");
+    EXPECT_EQ(ProfileFile(ini).ReadString("BALANS", "Pin", ""), "0");
 
     // The journal cannot be pinned.
     form.SpeedButton1Click();
     test::Named<QToolButton>(form, "PinButton")->click();
     EXPECT_FALSE(test::Named<QToolButton>(form, "PinButton")->isChecked());
-    EXPECT_FALSE(TIniFile(ini).SectionExists(JournalPageCaption()));
+    EXPECT_FALSE(ProfileFile(ini).SectionExists(JournalPageCaption()));
 }
 
 // A per-user file that cannot be written (here a directory stands in its
@@ -706,7 +706,7 @@ TEST_F(MainWindowFrame, AFailedWriteOfTheOpenFormsOrThePinIsTold)
     test::MarkLoggedIn(S);
     const std::string ini = UserIniPath(S);
     fs::create_directories(ini);
-    MainWindowLoginHooks hooks(form, dispatcher);
+    LoginWindowSide hooks(form, dispatcher);
     hooks.SetOpenFormsKeeper(keeper);
     hooks.RestoreOpenForms(ini);
     TMyTabSheet *plan = OpenForm("PLAN");
@@ -726,13 +726,13 @@ TEST_F(MainWindowFrame, AFailedWriteOfTheOpenFormsOrThePinIsTold)
               std::string::npos);
 }
 
-// With the form interaction's key map, the close button closes the active
+// With the form pages' tools' key map, the close button closes the active
 // form page as Esc does; "Формы на сервере" and the reload button reach the
 // form lists' commands.
-TEST_F(MainWindowFrame, TheFormInteractionAnswersTheCloseButtonAndTheFormItems)
+TEST_F(MainWindowFrame, TheFormPageToolsAnswersTheCloseButtonAndTheFormItems)
 {
     test::MarkLoggedIn(S);
-    FormInteraction interaction(form, dispatcher, main.pages);
+    FormPageTools interaction(form, dispatcher, main.pages);
     commands->ConnectFormLists(interaction.Lists());
     form.show();
     login.hide();

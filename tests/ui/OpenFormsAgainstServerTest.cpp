@@ -14,7 +14,7 @@
 #include "link/LoginSequence.h"
 #include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/LinkStatusDisplay.h"
-#include "mainwindow/ui/MainWindowLoginHooks.h"
+#include "mainwindow/ui/LoginWindowSide.h"
 #include "mainwindow/ui/OpenFormsKeeping.h"
 #include "mainwindow/ui/TForm1.h"
 #include "mainwindow/ui/TMyTabSheet.h"
@@ -26,9 +26,9 @@
 #include "support/TempHome.h"
 #include "widgets/CommandActions.h"
 #include "widgets/ControlSearch.h"
-#include "widgets/ControlTag.h"
+#include "widgets/ControlState.h"
+#include "widgets/PageTabs.h"
 #include "widgets/TMyListBox.h"
-#include "widgets/TPageControl.h"
 
 #include <QToolButton>
 #include <QTreeWidget>
@@ -78,7 +78,7 @@ struct ClientRun {
     TForm1 &form = main.form;
     AnswerDispatcher &dispatcher = main.dispatcher;
     OpenPages &pages = main.pageModel;
-    MainWindowLoginHooks hooks{form, dispatcher};
+    LoginWindowSide hooks{form, dispatcher};
 };
 
 class OpenFormsAgainstServer : public ::testing::Test {
@@ -92,7 +92,7 @@ protected:
         fs::create_directories(Forms());
         std::ofstream(Forms() / "Scheta.Rpt", std::ios::binary)
             << WinToDos("XX*Счета по скрипту\r\n#План\r\n"_w, 255);
-        TIniFile(home.dir() + "REG.ini")
+        ProfileFile(home.dir() + "REG.ini")
             .WriteString("Path", "ClientFormsDir", Utf8ToWin(Forms().string()) + "/");
     }
     fs::path Box()

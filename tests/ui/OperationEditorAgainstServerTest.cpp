@@ -24,11 +24,11 @@
 #include "journal/ui/ToolBarCommands.h"
 #include "link/Link.h"
 #include "link/LoginSequence.h"
+#include "link/ui/LinkWaitWindow.h"
 #include "link/ui/TRegDlg.h"
-#include "link/ui/TWaitForm.h"
 #include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/LinkStatusDisplay.h"
-#include "mainwindow/ui/MainWindowLoginHooks.h"
+#include "mainwindow/ui/LoginWindowSide.h"
 #include "mainwindow/ui/OpenFormsKeeping.h"
 #include "mainwindow/ui/TForm1.h"
 #include "mainwindow/ui/TMyTabSheet.h"
@@ -40,9 +40,9 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TempHome.h"
 #include "widgets/CommandActions.h"
+#include "widgets/PageTabs.h"
 #include "widgets/TMultiline.h"
 #include "widgets/TMyListBox.h"
-#include "widgets/TPageControl.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -81,7 +81,7 @@ public:
     {
         const std::uint16_t port = server.Port();
         ASSERT_NE(port, 0) << server.Output();
-        MainWindowLoginHooks hooks(form, dispatcher);
+        LoginWindowSide hooks(form, dispatcher);
         hooks.SetOpenFormsKeeper(keeper);
         LoginDialogFields fields = test::DemoLoginFields(port, box);
         ASSERT_EQ(RunLoginSequence(S, link, fields, hooks).Outcome, LoginOutcome::LoggedIn)
@@ -260,8 +260,8 @@ TEST_F(EditorAgainstServer, StoppedRegistrationToAFrozenServer)
         grid().SetGridCell(1, 1, c.amount);
         dialogs.clear();
         // The wait window, its "Стоп" pressed as soon as it shows.
-        TWaitForm wait(&form, std::chrono::milliseconds(300));
-        QObject::connect(&wait, &TWaitForm::Shown, [&wait] {
+        LinkWaitWindow wait(&form, std::chrono::milliseconds(300));
+        QObject::connect(&wait, &LinkWaitWindow::Shown, [&wait] {
             QMetaObject::invokeMethod(wait.StopButton, "click", Qt::QueuedConnection);
         });
         link.SetWaitObserver(&wait);
@@ -321,7 +321,7 @@ TEST_F(EditorAgainstServer, ALoginAsAnotherUserLetsThePagesAndRowsOfTheOneBefore
     ASSERT_FALSE(page.isNull());
     const std::string regFile = UserIniPath(S);
 
-    MainWindowLoginHooks hooks(form, dispatcher);
+    LoginWindowSide hooks(form, dispatcher);
     hooks.SetOpenFormsKeeper(keeper);
     TRegDlg dialog(S, link, &hooks, [] { return false; });
     dialog.Timer1Timer();
@@ -339,8 +339,8 @@ TEST_F(EditorAgainstServer, ALoginAsAnotherUserLetsThePagesAndRowsOfTheOneBefore
     // The page is closed and empty (pages are kept for the whole run).
     ASSERT_FALSE(page.isNull());
     auto tabShown = [&] {
-        return test::Named<TPageControl>(form, "PageControl1")
-            ->isTabVisible(test::Named<TPageControl>(form, "PageControl1")->indexOf(page));
+        return test::Named<PageTabs>(form, "PageControl1")
+            ->isTabVisible(test::Named<PageTabs>(form, "PageControl1")->indexOf(page));
     };
     EXPECT_FALSE(tabShown());
     for (TMyListBox *list : page->findChildren<TMyListBox *>())

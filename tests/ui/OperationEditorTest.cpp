@@ -10,9 +10,9 @@
 #include "platform/ProfileFile.h"
 #include "settings/UserSettingsFile.h"
 #include "widgets/ControlSearch.h"
-#include "widgets/ControlTag.h"
+#include "widgets/ControlState.h"
+#include "widgets/PageTabs.h"
 #include "widgets/TMyListBox.h"
-#include "widgets/TPageControl.h"
 
 #include <QAction>
 #include <QApplication>
@@ -251,7 +251,7 @@ TEST_F(OperationEditorTest, ColumnWidthsAreSavedPerKindAndNeverBelowThirty)
     // Widths of zero or below read back as 30; a missing key as 125.
     WriteUserInteger(S, section, "ДЕБЕТ"_w, 0);
     WriteUserInteger(S, section, "КРЕДИТ"_w, -20);
-    TIniFile(UserIniPath(S)).DeleteKey(section, "Сумма"_w);
+    ProfileFile(UserIniPath(S)).DeleteKey(section, "Сумма"_w);
     editor().LoadMultilineColumnWidths();
     EXPECT_EQ(grid().columnWidth(2), 30);
     EXPECT_EQ(grid().columnWidth(3), 30);
@@ -322,7 +322,7 @@ TEST_F(OperationEditorTest, ALookupOpensTheColumnsListWithTheMultilineRecord)
     EXPECT_EQ(S.FormArgs.substr(0, 20), "MODOKEY   0305------");
     EXPECT_EQ(WinToUtf8(S.FormArgs.substr(20)), "ДЕБЕТ     50        ");
     // The page's list fills the grid.
-    QWidget *page = test::Named<TPageControl>(form, "PageControl1")->currentWidget();
+    QWidget *page = test::Named<PageTabs>(form, "PageControl1")->currentWidget();
     auto *list = FindControlByClass<TMyListBox>(page);
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->SourceControl(), &grid());

@@ -8,7 +8,7 @@
 #include "core/Session.h"
 #include "core/Win1251.h"
 #include "mainwindow/ui/FormPages.h"
-#include "mainwindow/ui/OptionsWindowLink.h"
+#include "mainwindow/ui/OptionsWindowJoints.h"
 #include "mainwindow/ui/TForm1.h"
 #include "mainwindow/ui/TMyTabSheet.h"
 #include "pages/AnswerDispatcher.h"
@@ -27,8 +27,8 @@
 #include "support/TempHome.h"
 #include "support/TestLogins.h"
 #include "widgets/CommandActions.h"
-#include "widgets/ControlTag.h"
-#include "widgets/TPageControl.h"
+#include "widgets/ControlState.h"
+#include "widgets/PageTabs.h"
 
 #include <QAction>
 #include <QApplication>
@@ -55,19 +55,10 @@ namespace {
 // Answers the choosers as a test tells it.
 class ScriptedChoosers : public OptionsChoosers {
 public:
-    bool ChooseFont(QWidget *, QFont &Font) override
+    std::optional<QFont> ChooseFont(QWidget *, const QFont &) override { return font; }
+    std::optional<std::string> ChooseSoundFile(QWidget *) override
     {
-        if (!font)
-            return false;
-        Font = *font;
-        return true;
-    }
-    bool ChooseSoundFile(QWidget *, std::string &FileName) override
-    {
-        if (file.empty())
-            return false;
-        FileName = file;
-        return true;
+        return file.empty() ? std::nullopt : std::optional<std::string>(file);
     }
     std::optional<QFont> font;
     std::string file;
@@ -90,7 +81,7 @@ protected:
     }
     std::string UserValue(const std::string &section, const std::string &key) const
     {
-        return TIniFile(home.dir() + "REG.ini").ReadString(section, key, "<missing>");
+        return ProfileFile(home.dir() + "REG.ini").ReadString(section, key, "<missing>");
     }
     // A form page of the main window, current under the data stamp.
     TMyTabSheet *AddPage(const char *name, bool active)
@@ -345,10 +336,10 @@ TEST_F(OptionsFormTest, TheJournalLookIsWrittenAndGoesToTheJournal)
     });
     options.ApplyJournalView(false, true);
     EXPECT_TRUE(Find<QRadioButton>("JournalTable")->isChecked());
-    EXPECT_TRUE(TIniFile(QdmIniPath()).ReadBool("Journal View", "Table", false));
+    EXPECT_TRUE(ProfileFile(QdmIniPath()).ReadBool("Journal View", "Table", false));
     Find<QRadioButton>("JournalTraditional")->click();
-    EXPECT_FALSE(TIniFile(QdmIniPath()).ReadBool("Journal View", "Table", true));
-    EXPECT_TRUE(TIniFile(QdmIniPath()).ReadBool("Journal View", "Traditional", false));
+    EXPECT_FALSE(ProfileFile(QdmIniPath()).ReadBool("Journal View", "Table", true));
+    EXPECT_TRUE(ProfileFile(QdmIniPath()).ReadBool("Journal View", "Traditional", false));
     EXPECT_EQ(looks, (std::vector<std::pair<bool, bool>>{{false, true}, {true, false}}));
 }
 
@@ -496,8 +487,8 @@ TEST_F(OptionsFormTest, TheDefaultFormFontIsChosenAndSaved)
     Find<QPushButton>("Button10")->click();
     EXPECT_EQ(options.DeafultFormFontLabel()->text(), "DejaVu Sans 14");
     EXPECT_EQ(S.FormFont.Name, "DejaVu Sans");
-    EXPECT_EQ(TIniFile(QdmIniPath()).ReadString("FormDefault", "FontName", ""), "DejaVu Sans");
-    EXPECT_EQ(TIniFile(QdmIniPath()).ReadInteger("FormDefault", "FontSize", 0), 14);
+    EXPECT_EQ(ProfileFile(QdmIniPath()).ReadString("FormDefault", "FontName", ""), "DejaVu Sans");
+    EXPECT_EQ(ProfileFile(QdmIniPath()).ReadInteger("FormDefault", "FontSize", 0), 14);
 }
 
 TEST_F(OptionsFormTest, TheClockWritesTheMenuCaptions)

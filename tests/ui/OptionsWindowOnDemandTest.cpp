@@ -49,7 +49,7 @@ protected:
     QAction *Clock() const { return commands[Command::TimeMenue]; }
     bool Stored(const keys::BoolKey &key) const
     {
-        return TIniFile(QdmIniPath()).ReadBool(key.Section, key.Key, key.Default);
+        return ProfileFile(QdmIniPath()).ReadBool(key.Section, key.Key, key.Default);
     }
 
     test::TempHome home;

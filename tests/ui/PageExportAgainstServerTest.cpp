@@ -6,7 +6,7 @@
 #ifdef QDM_SERVER_BIN
 
 #include "DemoLogin.h"
-#include "FormInteractionSupport.h"
+#include "FormPageToolsSupport.h"
 #include "MainWindowParts.h"
 #include "NamedControls.h"
 #include "app/WindowPlacement.h"
@@ -15,7 +15,7 @@
 #include "journal/ui/JournalWindows.h"
 #include "link/Link.h"
 #include "link/LoginSequence.h"
-#include "mainwindow/ui/MainWindowLoginHooks.h"
+#include "mainwindow/ui/LoginWindowSide.h"
 #include "pages/OpenPages.h"
 #include "platform/ProfileFile.h"
 #include "printing/ui/TPreviewForm.h"
@@ -52,11 +52,11 @@ public:
 
 class ChosenFile : public SaveListDialog {
 public:
-    bool Choose(QWidget *, std::string &Path, int &FilterIndex) override
+    std::optional<ChosenListFile> Choose(QWidget *) override
     {
-        Path = path;
-        FilterIndex = filter;
-        return !path.empty();
+        if (path.empty())
+            return std::nullopt;
+        return ChosenListFile{path, filter};
     }
     std::string path;
     int filter = 1;
@@ -93,7 +93,7 @@ protected:
         server = std::make_unique<server::test::ServerProcess>(std::vector<std::string>{
             "--dir", box.string(), "--port", "0", "--books", (work.path() / "b.sqlite").string()});
         ASSERT_NE(server->Port(), 0) << server->Output();
-        MainWindowLoginHooks hooks(form, dispatcher);
+        LoginWindowSide hooks(form, dispatcher);
         LoginDialogFields fields = test::DemoLoginFields(server->Port(), box);
         ASSERT_EQ(RunLoginSequence(S, link, fields, hooks, QDate::currentDate()).Outcome,
                   LoginOutcome::LoggedIn)
@@ -106,7 +106,7 @@ protected:
     {
         dispatcher.SendAndProcess("R " + Name, 'R', "TabSheet", Asker::User);
         auto *page = qobject_cast<TMyTabSheet *>(FindPageByCaption(
-            test::Named<TPageControl>(form, "PageControl1"), S.FormCaptionByName(Name)));
+            test::Named<PageTabs>(form, "PageControl1"), S.FormCaptionByName(Name)));
         if (page)
             pages.SetCurrent(page->Index());
         return page;
@@ -133,7 +133,7 @@ protected:
     JournalWindows journal{S, link, commands, dispatcher};
     OpeningDesktop desktop;
     test::RecordingDesktop services;
-    FormInteraction interaction{form, dispatcher, main.pages, &services};
+    FormPageTools interaction{form, dispatcher, main.pages, &services};
     PageSources sources{S, commands, dispatcher, journal.Grid().View(), &form};
     PageExport exporter{sources, &desktop, SidePreviewOf(interaction.Preview())};
     WindowOnDemand<TPreviewForm> preview{[] {
@@ -360,7 +360,7 @@ TEST_F(PageExportAgainstServer, TheJournalIsATableOfItsGrid)
     test::Named<QToolButton>(form, "ExplorerButton")->click();
     EXPECT_TRUE(desktop.opened.empty());
     QWidget *panel =
-        FindChildByName(test::Named<TPageControl>(form, "PageControl1")->widget(0), "PreviewPanel");
+        FindChildByName(test::Named<PageTabs>(form, "PageControl1")->widget(0), "PreviewPanel");
     ASSERT_TRUE(panel);
     EXPECT_TRUE(panel->isVisible());
     EXPECT_GE(panel->width(), 100);
@@ -500,7 +500,7 @@ TEST_F(PageExportAgainstServer, TheMarkupOfShownLines)
     EXPECT_NE(Shown()[0].find("Ошибка обработки HTML разметки."), std::string::npos);
     // The font directive went into the form's section.
     EXPECT_EQ(S.FormFont.Size, 11);
-    EXPECT_EQ(TIniFile(QdmIniPath()).ReadInteger("RAZMETKA", "ScreenWidth", 0), 1024);
+    EXPECT_EQ(ProfileFile(QdmIniPath()).ReadInteger("RAZMETKA", "ScreenWidth", 0), 1024);
 }
 
 } // namespace

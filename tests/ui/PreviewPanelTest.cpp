@@ -4,9 +4,9 @@
 // the panel's tool buttons.
 #include "mainwindow/ui/PreviewPanel.h"
 
-#include "FormInteractionSupport.h"
+#include "FormPageToolsSupport.h"
 #include "mainwindow/ui/PreviewBrowser.h"
-#include "widgets/ControlTag.h"
+#include "widgets/ControlState.h"
 
 #include <QAbstractButton>
 #include <QClipboard>
@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class SidePreview : public test::FormInteractionFixture {
+class SidePreview : public test::FormPageToolsFixture {
 protected:
     SidePreview()
     {

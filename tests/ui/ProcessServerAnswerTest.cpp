@@ -19,9 +19,9 @@
 #include "ui/TabClicks.h"
 #include "widgets/CommandActions.h"
 #include "widgets/ControlSearch.h"
-#include "widgets/ControlTag.h"
+#include "widgets/ControlState.h"
+#include "widgets/PageTabs.h"
 #include "widgets/TMyListBox.h"
-#include "widgets/TPageControl.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -61,7 +61,7 @@ protected:
     TMyTabSheet *Page(const std::string &caption) const
     {
         return qobject_cast<TMyTabSheet *>(
-            FindPageByCaption(test::Named<TPageControl>(form, "PageControl1"), caption));
+            FindPageByCaption(test::Named<PageTabs>(form, "PageControl1"), caption));
     }
     void ProcessServerAnswer(const std::string &Cmd, const std::string &Answer, char Letter,
                              const std::string &Context, Asker Who)
@@ -116,8 +116,7 @@ TEST_F(Dispatcher, AFormOpensOnItsPageWithCommandsColoursAndFollowUps)
     EXPECT_EQ(page->Hint(), "·R BAL"_w);
     EXPECT_EQ(page->PageStamp(), "ST1");
     EXPECT_EQ(page->ImageIndex(), 3);
-    EXPECT_FALSE(
-        test::Named<TPageControl>(form, "PageControl1")->tabIcon(page->PageIndex()).isNull());
+    EXPECT_FALSE(test::Named<PageTabs>(form, "PageControl1")->tabIcon(page->PageIndex()).isNull());
     TMyListBox *list = List(page);
     EXPECT_EQ(Lines(list), (std::vector<std::string>{"<FONT COLOR=#FF0000>total", "second"}));
     EXPECT_EQ(list->model()->index(0, 0).data(Qt::ForegroundRole).value<QColor>(),
@@ -135,13 +134,13 @@ TEST_F(Dispatcher, AFormOpensOnItsPageWithCommandsColoursAndFollowUps)
     EXPECT_EQ(sent[1].request, "R OTHER");
     EXPECT_EQ(sent[1].context, "TabSheet");
     EXPECT_EQ(Lines(List(Page("Другая"_w))), std::vector<std::string>{"other line"});
-    EXPECT_EQ(test::Named<TPageControl>(form, "PageControl1")->currentIndex(), 0);
+    EXPECT_EQ(test::Named<PageTabs>(form, "PageControl1")->currentIndex(), 0);
     EXPECT_TRUE(dialogs.shown().empty());
 
     // A sender brings the page to the front without starting a page refresh.
     const std::size_t before = sent.size();
     ProcessServerAnswer(Cmd("R BAL"), "again", 'r', "TabSheet", Asker::User);
-    EXPECT_EQ(test::Named<TPageControl>(form, "PageControl1")->currentWidget(), page);
+    EXPECT_EQ(test::Named<PageTabs>(form, "PageControl1")->currentWidget(), page);
     const std::size_t refreshes = sent.size() - before;
     EXPECT_EQ(refreshes, 0u);
     EXPECT_EQ(Lines(list), std::vector<std::string>{"again"});
@@ -342,7 +341,7 @@ TEST_F(Dispatcher, CloseOrdersHideTheirPages)
     ProcessServerAnswer(Cmd("R OTHER"), "other", 'R', "TabSheet", Asker::Program);
     ProcessServerAnswer(Cmd("R BAL"), "bal", 'R', "TabSheet", Asker::User);
     TMyTabSheet *bal = Page("Баланс"_w);
-    ASSERT_EQ(test::Named<TPageControl>(form, "PageControl1")->currentWidget(), bal);
+    ASSERT_EQ(test::Named<PageTabs>(form, "PageControl1")->currentWidget(), bal);
 
     // Closing another page by caption, then closing itself.
     ProcessServerAnswer(Cmd("R BAL"), "a\r\nN:AUTO:#C:Другая\r\nb\r\nN:AUTO:#C:#close\r\nc"_w, 'R',
@@ -350,7 +349,7 @@ TEST_F(Dispatcher, CloseOrdersHideTheirPages)
     EXPECT_FALSE(Page("Другая"_w)->TabVisible());
     EXPECT_FALSE(bal->TabVisible());
     EXPECT_EQ(bal->Request(), "·R BAL·"_w);
-    EXPECT_EQ(test::Named<TPageControl>(form, "PageControl1")->currentIndex(), 0);
+    EXPECT_EQ(test::Named<PageTabs>(form, "PageControl1")->currentIndex(), 0);
     EXPECT_TRUE(test::Named<QTimer>(main.dispatcher, "BceButtonClickTimer")->isActive());
 
     // Reopening shows the hidden page again.
@@ -402,7 +401,7 @@ TEST_F(Dispatcher, TextPagesCommandLinesAndJournalAnswers)
     ASSERT_NE(cmd, nullptr);
     EXPECT_EQ(cmd->FormName(), "temp~~~");
     EXPECT_EQ(Lines(List(cmd)), (std::vector<std::string>{"one", "two"}));
-    EXPECT_EQ(test::Named<TPageControl>(form, "PageControl1")->currentWidget(), cmd);
+    EXPECT_EQ(test::Named<PageTabs>(form, "PageControl1")->currentWidget(), cmd);
 
     ProcessServerAnswer(Cmd("Q 1"), "what", 'Q', "Q", Asker::Program);
     TMyTabSheet *other = Page("Запрос еще не обрабатывается"_w);
@@ -422,7 +421,7 @@ TEST_F(Dispatcher, TextPagesCommandLinesAndJournalAnswers)
     QObject::connect(&dispatcher, &AnswerDispatcher::JournalArrived,
                      [&](const std::string &a) { loaded = a; });
     answers["J O MC=0,0 0,0 "] = "journal text";
-    test::ClickTab(test::Named<TPageControl>(form, "PageControl1"),
+    test::ClickTab(test::Named<PageTabs>(form, "PageControl1"),
                    0); // the user's switch to the journal refreshes it
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(loaded, "journal text");
@@ -442,7 +441,7 @@ TEST_F(Dispatcher, OnlyTheJournalPagesRefreshCarriesTheFilter)
     JournalWindows journal{S, link, commands, dispatcher}; // the journal's reloads
     S.OperatorFilter = "ALL";
     main.pageModel.SetJournalFilter(" PATH="_w + "·"_w + "Касса"_w + "·"_w);
-    ASSERT_EQ(test::Named<TPageControl>(form, "PageControl1")->currentIndex(), 0);
+    ASSERT_EQ(test::Named<PageTabs>(form, "PageControl1")->currentIndex(), 0);
     dispatcher.RefreshFormSheet(kJournalPage); // the journal page's refresh
     ProcessServerAnswer(Cmd("O 1"), "registered", 'O', "J", Asker::Program);
     ASSERT_EQ(sent.size(), 2u);
@@ -514,7 +513,7 @@ TEST_F(Dispatcher, SearchFieldMarksAtMostAHundredLines)
 TEST_F(Dispatcher, FormListsTakeTheFormFontAndIgnoreTypedLetters)
 {
     // The form's own font goes into the shared form font, and onto the list.
-    TIniFile ini(QdmIniPath());
+    ProfileFile ini(QdmIniPath());
     ini.WriteString("BAL", "FontName", "DejaVu Sans Mono");
     ini.WriteInteger("BAL", "FontSize", 14);
     ini.WriteInteger("BAL", "ScreenWidth", 0);
@@ -623,7 +622,7 @@ TEST_F(Dispatcher, TheActivePageHoldsWhatItsListShowsAndItsOwnAnswer)
     EXPECT_EQ(other->Received, WinToDos("other line", 255));
 
     // Back on the journal page there is no active form page.
-    test::Named<TPageControl>(form, "PageControl1")->setCurrentIndex(0);
+    test::Named<PageTabs>(form, "PageControl1")->setCurrentIndex(0);
     EXPECT_EQ(pages.Current(), nullptr);
 }
 

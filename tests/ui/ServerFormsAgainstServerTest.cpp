@@ -13,7 +13,7 @@
 #include "link/LoginSequence.h"
 #include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/LinkStatusDisplay.h"
-#include "mainwindow/ui/MainWindowLoginHooks.h"
+#include "mainwindow/ui/LoginWindowSide.h"
 #include "mainwindow/ui/ServerFormsCatalogue.h"
 #include "mainwindow/ui/TForm1.h"
 #include "mainwindow/ui/TMyTabSheet.h"
@@ -22,8 +22,8 @@
 #include "support/TempHome.h"
 #include "widgets/CommandActions.h"
 #include "widgets/ControlSearch.h"
+#include "widgets/PageTabs.h"
 #include "widgets/TMyListBox.h"
-#include "widgets/TPageControl.h"
 
 #include <QTreeWidget>
 #include <filesystem>
@@ -65,7 +65,7 @@ TEST(ServerFormsAgainstServer, EveryDemoFormOpensFromTheCatalogueAfterTheLogin)
     TForm1 &form = main.form;
     AnswerDispatcher &dispatcher = main.dispatcher;
     ConnectLinkToMainWindow(link, form);
-    MainWindowLoginHooks hooks(form, dispatcher);
+    LoginWindowSide hooks(form, dispatcher);
     LoginDialogFields fields = test::DemoLoginFields(port, box);
     ASSERT_EQ(RunLoginSequence(S, link, fields, hooks).Outcome, LoginOutcome::LoggedIn)
         << ::testing::PrintToString(dialogs.shownTextsUtf8()) << server.Output();
@@ -85,9 +85,9 @@ TEST(ServerFormsAgainstServer, EveryDemoFormOpensFromTheCatalogueAfterTheLogin)
         tree->setCurrentItem(node);
         form.ServerFormsTreeViewDblClick(tree);
         auto *page = qobject_cast<TMyTabSheet *>(FindPageByCaption(
-            test::Named<TPageControl>(form, "PageControl1"), S.FormCaptionByName(name)));
+            test::Named<PageTabs>(form, "PageControl1"), S.FormCaptionByName(name)));
         ASSERT_NE(page, nullptr);
-        EXPECT_EQ(test::Named<TPageControl>(form, "PageControl1")->currentWidget(), page);
+        EXPECT_EQ(test::Named<PageTabs>(form, "PageControl1")->currentWidget(), page);
         auto *list = FindControlByClassAndName<TMyListBox>(page, "MyListBox");
         ASSERT_NE(list, nullptr);
         ASSERT_GE(list->count(), 1);
@@ -114,7 +114,7 @@ TEST(ServerFormsAgainstServer, EveryDemoFormOpensFromTheCatalogueAfterTheLogin)
     EXPECT_TRUE(sawConditional);
     // The turnover sheet keeps its box-drawn frame as plain characters.
     auto *balans = qobject_cast<TMyTabSheet *>(FindPageByCaption(
-        test::Named<TPageControl>(form, "PageControl1"), S.FormCaptionByName("BALANS")));
+        test::Named<PageTabs>(form, "PageControl1"), S.FormCaptionByName("BALANS")));
     ASSERT_NE(balans, nullptr);
     const std::string sheet = ListText(FindControlByClassAndName<TMyListBox>(balans, "MyListBox"));
     EXPECT_NE(sheet.find("+--"), std::string::npos) << sheet;

@@ -14,7 +14,7 @@
 #include "link/LoginSequence.h"
 #include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/LinkStatusDisplay.h"
-#include "mainwindow/ui/MainWindowLoginHooks.h"
+#include "mainwindow/ui/LoginWindowSide.h"
 #include "mainwindow/ui/QuestionsPanel.h"
 #include "mainwindow/ui/TForm1.h"
 #include "mainwindow/ui/TMyTabSheet.h"
@@ -23,9 +23,9 @@
 #include "support/TempHome.h"
 #include "widgets/CommandActions.h"
 #include "widgets/ControlSearch.h"
-#include "widgets/ControlTag.h"
+#include "widgets/ControlState.h"
+#include "widgets/PageTabs.h"
 #include "widgets/TMyListBox.h"
-#include "widgets/TPageControl.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -130,7 +130,7 @@ protected:
             return WinToDos("E-04: непpавильная команда\r\n"_w, 255);
         });
 
-        MainWindowLoginHooks hooks(*form, main->dispatcher);
+        LoginWindowSide hooks(*form, main->dispatcher);
         hooks.ShowServerForms(BuildServerFormsTree(FormsListAnswer()));
         tree = test::Named<QTreeWidget>(*form, "ServerFormsTreeView");
     }
@@ -151,7 +151,7 @@ protected:
     TMyTabSheet *Page(const std::string &caption) const
     {
         return qobject_cast<TMyTabSheet *>(
-            FindPageByCaption(test::Named<TPageControl>(*form, "PageControl1"), caption));
+            FindPageByCaption(test::Named<PageTabs>(*form, "PageControl1"), caption));
     }
 
     test::TempHome home;
@@ -225,7 +225,7 @@ TEST_F(ServerFormsCatalogue, DoubleClickOnAFormOpensItsPage)
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->FormName(), "BALANS");
     EXPECT_EQ(page->Hint(), "·R BALANS"_w);
-    EXPECT_EQ(test::Named<TPageControl>(*form, "PageControl1")->currentWidget(), page);
+    EXPECT_EQ(test::Named<PageTabs>(*form, "PageControl1")->currentWidget(), page);
     auto *list = FindControlByClassAndName<TMyListBox>(page, "MyListBox");
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->count(), 2);
@@ -245,7 +245,7 @@ TEST_F(ServerFormsCatalogue, DoubleClickOnNodesThatAreNoFormsSendsNothing)
         form->ServerFormsTreeViewDblClick(tree);
     }
     EXPECT_TRUE(server->requests().empty());
-    EXPECT_EQ(test::Named<TPageControl>(*form, "PageControl1")->count(),
+    EXPECT_EQ(test::Named<PageTabs>(*form, "PageControl1")->count(),
               1); // the journal page only
 }
 
@@ -282,7 +282,7 @@ TEST_F(ServerFormsCatalogue, ChoosingAFormMarksTheTabsWithItsCaption)
         tree->setCurrentItem(NodeStartingWith(tree, name));
         form->ServerFormsTreeViewDblClick(tree);
     }
-    QTabWidget *pc = test::Named<TPageControl>(*form, "PageControl1");
+    QTabWidget *pc = test::Named<PageTabs>(*form, "PageControl1");
     const int balans = pc->indexOf(Page("Баланс"_w));
     const int kassa = pc->indexOf(Page("Касса"_w));
     ASSERT_GT(balans, 0);

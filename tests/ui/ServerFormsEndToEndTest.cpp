@@ -18,8 +18,8 @@
 #include "support/TempHome.h"
 #include "widgets/CommandActions.h"
 #include "widgets/ControlSearch.h"
+#include "widgets/PageTabs.h"
 #include "widgets/TMyListBox.h"
-#include "widgets/TPageControl.h"
 
 #include <QPushButton>
 #include <filesystem>
@@ -62,9 +62,9 @@ TEST(ServerFormsEndToEnd, FormFollowUpAndStaleRefreshAgainstTheServer)
     dispatcher.SendAndProcess("R SVOD", 'R', "TabSheet", Asker::User);
 
     auto *svod = qobject_cast<TMyTabSheet *>(
-        FindPageByCaption(test::Named<TPageControl>(form, "PageControl1"), "Сводка"_w));
+        FindPageByCaption(test::Named<PageTabs>(form, "PageControl1"), "Сводка"_w));
     ASSERT_NE(svod, nullptr);
-    EXPECT_EQ(test::Named<TPageControl>(form, "PageControl1")->currentWidget(), svod);
+    EXPECT_EQ(test::Named<PageTabs>(form, "PageControl1")->currentWidget(), svod);
     auto *list = FindControlByClassAndName<TMyListBox>(svod, "MyListBox");
     ASSERT_NE(list, nullptr);
     ASSERT_GE(list->count(), 3);
@@ -77,7 +77,7 @@ TEST(ServerFormsEndToEnd, FormFollowUpAndStaleRefreshAgainstTheServer)
 
     // The follow-up filled the turnover sheet on a page of its own.
     auto *balans = qobject_cast<TMyTabSheet *>(FindPageByCaption(
-        test::Named<TPageControl>(form, "PageControl1"), "Оборотно-сальдовая ведомость"_w));
+        test::Named<PageTabs>(form, "PageControl1"), "Оборотно-сальдовая ведомость"_w));
     ASSERT_NE(balans, nullptr);
     EXPECT_GT(FindControlByClassAndName<TMyListBox>(balans, "MyListBox")->count(), 3);
 

@@ -19,8 +19,8 @@
 #include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/IdleTimers.h"
 #include "mainwindow/ui/LinkStatusDisplay.h"
-#include "mainwindow/ui/MainWindowLoginHooks.h"
-#include "mainwindow/ui/OptionsWindowLink.h"
+#include "mainwindow/ui/LoginWindowSide.h"
+#include "mainwindow/ui/OptionsWindowJoints.h"
 #include "mainwindow/ui/TForm1.h"
 #include "mainwindow/ui/TMyTabSheet.h"
 #include "pages/AnswerDispatcher.h"
@@ -33,9 +33,9 @@
 #include "support/TempHome.h"
 #include "widgets/CommandActions.h"
 #include "widgets/ControlSearch.h"
-#include "widgets/ControlTag.h"
+#include "widgets/ControlState.h"
+#include "widgets/PageTabs.h"
 #include "widgets/TMyListBox.h"
-#include "widgets/TPageControl.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -97,7 +97,7 @@ struct Client {
     TMyTabSheet *Page(const std::string &caption) const
     {
         return qobject_cast<TMyTabSheet *>(
-            FindPageByCaption(test::Named<TPageControl>(form, "PageControl1"), caption));
+            FindPageByCaption(test::Named<PageTabs>(form, "PageControl1"), caption));
     }
     std::string StatusPanel(int i) const
     {
@@ -118,7 +118,7 @@ struct Client {
     JournalReloads reloads{dispatcher, link};
     IdleTimers *idle = new IdleTimers(form, dispatcher);
     TOptionsForm options{S};
-    MainWindowLoginHooks hooks{form, dispatcher};
+    LoginWindowSide hooks{form, dispatcher};
     std::vector<std::pair<int, std::string>> statusTexts;
 };
 
@@ -153,7 +153,7 @@ protected:
 // order, and the active one).
 void RecordOpenPages(Client &c)
 {
-    const TPageControl *pc = test::Named<TPageControl>(c.form, "PageControl1");
+    const PageTabs *pc = test::Named<PageTabs>(c.form, "PageControl1");
     std::vector<SavedFormPage> pages;
     int active = 0;
     for (int i = 0; i < pc->count(); ++i) {
@@ -227,8 +227,8 @@ TEST_F(SettingsAgainstServer, ASecondLoginOfTheSameUserBringsBackWhatTheFirstLef
         TMyTabSheet *balans = first->Page(first->S.FormCaptionByName("BALANS"));
         ASSERT_NE(balans, nullptr);
         first->pages.SetCurrent(balans->Index());
-        TIniFile(UserIniPath(first->S)).WriteString("BALANS", "Pin", "1");
-        test::ClickTab(test::Named<TPageControl>(first->form, "PageControl2"),
+        ProfileFile(UserIniPath(first->S)).WriteString("BALANS", "Pin", "1");
+        test::ClickTab(test::Named<PageTabs>(first->form, "PageControl2"),
                        2); // the user chooses the left page
         RecordOpenPages(*first);
     }
@@ -243,13 +243,13 @@ TEST_F(SettingsAgainstServer, ASecondLoginOfTheSameUserBringsBackWhatTheFirstLef
     EXPECT_EQ(S.ClientFormsDir, formsDir);
     EXPECT_EQ(QStringToWin(second->options.findChild<QLineEdit *>("ClientFormsEdit")->text()),
               formsDir);
-    EXPECT_EQ(test::Named<TPageControl>(second->form, "PageControl2")->currentIndex(), 2);
+    EXPECT_EQ(test::Named<PageTabs>(second->form, "PageControl2")->currentIndex(), 2);
 
     // The pages come back, the one that was active filled and active, with
     // its pin.
     TMyTabSheet *balans = second->Page(S.FormCaptionByName("BALANS"));
     ASSERT_NE(balans, nullptr);
-    EXPECT_EQ(test::Named<TPageControl>(second->form, "PageControl1")->currentWidget(), balans);
+    EXPECT_EQ(test::Named<PageTabs>(second->form, "PageControl1")->currentWidget(), balans);
     EXPECT_EQ(balans->PageStamp(), S.DataStamp);
     auto *list = FindControlByClassAndName<TMyListBox>(balans, "MyListBox");
     ASSERT_NE(list, nullptr);

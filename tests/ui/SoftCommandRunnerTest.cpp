@@ -4,7 +4,7 @@
 // the command console.
 #include "mainwindow/ui/SoftCommandRunner.h"
 
-#include "FormInteractionSupport.h"
+#include "FormPageToolsSupport.h"
 #include "NamedControls.h"
 #include "journal/ui/JournalWindows.h"
 #include "mainwindow/KeyMap.h"
@@ -26,7 +26,7 @@ namespace {
 
 const std::string D = "·"_w;
 
-class SoftCommandWindow : public test::FormInteractionFixture {
+class SoftCommandWindow : public test::FormPageToolsFixture {
 protected:
     // A page whose first line carries the given "N:" lines.
     TMyTabSheet *PageWith(const std::string &Lines)

@@ -24,8 +24,8 @@
 #include "support/TempHome.h"
 #include "ui/TabClicks.h"
 #include "widgets/CommandActions.h"
-#include "widgets/ControlTag.h"
-#include "widgets/TPageControl.h"
+#include "widgets/ControlState.h"
+#include "widgets/PageTabs.h"
 #include "widgets/TabRows.h"
 
 #include <QApplication>
@@ -114,13 +114,13 @@ TEST_F(MainWindow, CreationLaysOutTheWindowAndResetsTheLoginState)
                              "StringGrid1",
                              "StatusBar1"})
         EXPECT_NE(form.findChild<QWidget *>(QString::fromLatin1(name)), nullptr) << name;
-    EXPECT_EQ(test::Named<TPageControl>(form, "PageControl1")->tabText(0),
+    EXPECT_EQ(test::Named<PageTabs>(form, "PageControl1")->tabText(0),
               QString::fromUtf8("* Журнал операций *"));
     QStringList left;
-    for (int i = 0; i < test::Named<TPageControl>(form, "PageControl2")->count(); ++i)
-        left << test::Named<TPageControl>(form, "PageControl2")->tabText(i);
+    for (int i = 0; i < test::Named<PageTabs>(form, "PageControl2")->count(); ++i)
+        left << test::Named<PageTabs>(form, "PageControl2")->tabText(i);
     EXPECT_EQ(left, QString::fromUtf8("Дерево,ФнС,ФнК,CMD").split(','));
-    EXPECT_EQ(test::Named<TPageControl>(form, "PageControl2")->currentWidget(),
+    EXPECT_EQ(test::Named<PageTabs>(form, "PageControl2")->currentWidget(),
               test::Named<QWidget>(form, "Cmd"));
     form.show();
     EXPECT_FALSE(
@@ -144,7 +144,7 @@ TEST_F(MainWindow, CreationLaysOutTheWindowAndResetsTheLoginState)
         EXPECT_EQ(t.timer->interval(), t.interval) << t.timer->objectName().toStdString();
         EXPECT_EQ(t.timer->isActive(), t.active) << t.timer->objectName().toStdString();
     }
-    EXPECT_EQ(main.pages.PageControl(), test::Named<TPageControl>(form, "PageControl1"));
+    EXPECT_EQ(main.pages.PageControl(), test::Named<PageTabs>(form, "PageControl1"));
 }
 
 TEST_F(MainWindow, FirstShowFillsAndShowsTheLoginDialog)
@@ -198,7 +198,7 @@ TEST_F(MainWindow, TheEndOfRunRunsOnceKeepsThePlaceOnTheDesktopAndDropsTheReport
     EXPECT_EQ(calls, (std::vector<std::string>{"SaveOpenForms", "ClearCacheDirectory"}));
     EXPECT_FALSE(std::filesystem::exists(ReportCacheFile()));
     const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
-    const TIniFile ini(QdmIniPath());
+    const ProfileFile ini(QdmIniPath());
     EXPECT_EQ(ini.ReadInteger("Form_Form1_Position", "Left", -1), desktop.left());
     EXPECT_LE(ini.ReadInteger("Form_Form1_Position", "Width", -1), desktop.width());
 
@@ -223,7 +223,7 @@ TEST_F(MainWindow, TheFirstActivationPutsTheWindowAtItsSavedPlaceLaterOnesLeaveI
     EXPECT_EQ(form.geometry(), QRect(40, 30, 700, 500));
     // As wide as the tree (on the left pane's current page, "CMD") + 6.
     EXPECT_EQ(test::StatusPanel(form, 0)->sizeHint().width(),
-              test::Named<TPageControl>(form, "PageControl2")->currentWidget()->width() + 6);
+              test::Named<PageTabs>(form, "PageControl2")->currentWidget()->width() + 6);
 
     // The user moves the window, switches to another program and back.
     form.setGeometry(120, 90, 640, 480);
@@ -234,13 +234,13 @@ TEST_F(MainWindow, TheFirstActivationPutsTheWindowAtItsSavedPlaceLaterOnesLeaveI
 TEST_F(MainWindow, TheUsersPageChangesSetTheButtonsAndRefreshTheProgramsDoNot)
 {
     S.UserName = "IVAN";
-    TIniFile(UserIniPath(S)).WriteBool("BAL", "Pin", true);
+    ProfileFile(UserIniPath(S)).WriteBool("BAL", "Pin", true);
     auto *sheet = main.pages.SheetOf(pages.Add("Balance", "BAL"));
     sheet->SetRequest("·R BAL"_w);
     S.DataStamp = "S1"; // the page is stale
-    test::Named<TPageControl>(form, "PageControl1")->setCurrentWidget(sheet);
-    test::Named<TPageControl>(form, "PageControl1")->setCurrentIndex(0); // as when a page is closed
-    test::Named<TPageControl>(form, "PageControl1")->setCurrentWidget(sheet);
+    test::Named<PageTabs>(form, "PageControl1")->setCurrentWidget(sheet);
+    test::Named<PageTabs>(form, "PageControl1")->setCurrentIndex(0); // as when a page is closed
+    test::Named<PageTabs>(form, "PageControl1")->setCurrentWidget(sheet);
     EXPECT_TRUE(refreshed.empty()); // the program's changes ask for nothing
 
     form.PageControl1Change(); // the journal button's call
@@ -257,8 +257,8 @@ TEST_F(MainWindow, TheUsersPageChangesSetTheButtonsAndRefreshTheProgramsDoNot)
 
     // The user's click on the journal's tab.
     commands[Command::NewButton]->setEnabled(false);
-    test::ClickTab(test::Named<TPageControl>(form, "PageControl1"), 0);
-    EXPECT_EQ(test::Named<TPageControl>(form, "PageControl1")->currentIndex(), 0);
+    test::ClickTab(test::Named<PageTabs>(form, "PageControl1"), 0);
+    EXPECT_EQ(test::Named<PageTabs>(form, "PageControl1")->currentIndex(), 0);
     EXPECT_FALSE(
         test::Named<QToolButton>(form, "PinButton")->isChecked()); // the journal cannot be pinned
     EXPECT_TRUE(test::Named<QToolButton>(form, "NewButton")->isEnabled());
@@ -267,22 +267,21 @@ TEST_F(MainWindow, TheUsersPageChangesSetTheButtonsAndRefreshTheProgramsDoNot)
     EXPECT_EQ(test::Named<QToolButton>(form, "ReplaceButton")->toolTip(),
               QString::fromUtf8("Заменить операцию (Shift-F7)"));
     EXPECT_EQ(refreshed.size(), 2u);
-    test::ClickTab(test::Named<TPageControl>(form, "PageControl1"),
+    test::ClickTab(test::Named<PageTabs>(form, "PageControl1"),
                    0); // the tab already chosen: no change
     EXPECT_EQ(refreshed.size(), 2u);
 
-    test::Named<TPageControl>(form, "PageControl2")
-        ->setCurrentIndex(3); // the program's: not written
+    test::Named<PageTabs>(form, "PageControl2")->setCurrentIndex(3); // the program's: not written
     EXPECT_EQ(ReadUserInteger(S, "Layout", "TreeOrCMD", -5), -5);
-    test::ClickTab(test::Named<TPageControl>(form, "PageControl2"), 0);
+    test::ClickTab(test::Named<PageTabs>(form, "PageControl2"), 0);
     EXPECT_EQ(ReadUserInteger(S, "Layout", "TreeOrCMD", -5), 0);
-    test::ClickTab(test::Named<TPageControl>(form, "PageControl2"), 3);
+    test::ClickTab(test::Named<PageTabs>(form, "PageControl2"), 3);
     EXPECT_EQ(ReadUserInteger(S, "Layout", "TreeOrCMD", -5), 3);
 }
 
 // Every visible tab of Pc lies inside its header, within the control's
 // width, and no two overlap.
-void ExpectAllTabsShown(TPageControl *Pc)
+void ExpectAllTabsShown(PageTabs *Pc)
 {
     TabRows *tabs = Pc->Tabs();
     ASSERT_GE(tabs->x(), 0) << Pc->objectName().toStdString();
@@ -313,15 +312,15 @@ TEST_F(MainWindow, ManyPagesNeverWidenTheWindowAndEveryTabShows)
         sheet->SetImageIndex(3);
     }
     pages.SetCurrent(
-        qobject_cast<TMyTabSheet *>(test::Named<TPageControl>(form, "PageControl1")->widget(7))
+        qobject_cast<TMyTabSheet *>(test::Named<PageTabs>(form, "PageControl1")->widget(7))
             ->Index());
     QApplication::processEvents();
     EXPECT_EQ(form.minimumSizeHint().width(), minimumBefore);
     EXPECT_LT(form.minimumSizeHint().width(), 640);
     EXPECT_EQ(form.width(), 780);
-    TabRows *tabs = test::Named<TPageControl>(form, "PageControl1")->Tabs();
+    TabRows *tabs = test::Named<PageTabs>(form, "PageControl1")->Tabs();
     EXPECT_GT(tabs->RowsFor(tabs->width()).size(), 2u);
-    ExpectAllTabsShown(test::Named<TPageControl>(form, "PageControl1"));
+    ExpectAllTabsShown(test::Named<PageTabs>(form, "PageControl1"));
     // The current tab's row lies next to the page.
     EXPECT_EQ(tabs->TabRect(7).bottom(), tabs->rect().bottom());
 
@@ -331,8 +330,8 @@ TEST_F(MainWindow, ManyPagesNeverWidenTheWindowAndEveryTabShows)
     QApplication::processEvents();
     EXPECT_EQ(form.width(), 500);
     EXPECT_GT(tabs->RowsFor(tabs->width()).size(), rows);
-    ExpectAllTabsShown(test::Named<TPageControl>(form, "PageControl1"));
-    ExpectAllTabsShown(test::Named<TPageControl>(form, "PageControl2"));
+    ExpectAllTabsShown(test::Named<PageTabs>(form, "PageControl1"));
+    ExpectAllTabsShown(test::Named<PageTabs>(form, "PageControl2"));
     // A long status text does not widen the window either.
     S.ShowStatus(std::string(400, 'W'), 1);
     QApplication::processEvents();

@@ -5,7 +5,7 @@
 #include "core/ExeDir.h"
 #include "core/Session.h"
 #include "core/Win1251.h"
-#include "mainwindow/ui/MainWindowLoginHooks.h"
+#include "mainwindow/ui/LoginWindowSide.h"
 #include "mainwindow/ui/TForm1.h"
 #include "platform/ProfileFile.h"
 #include "support/FakeLink.h"
@@ -185,7 +185,7 @@ TEST_F(TRegDlgTest, EnterWalksToTheLoginAndLogsIn)
     EXPECT_EQ(dlg->UserComboBox->count(), 1);
     EXPECT_TRUE(dlg->PassWordEdit->text().isEmpty());
     EXPECT_TRUE(dlg->DirComboBox->currentText().endsWith(QLatin1Char('\\')));
-    EXPECT_EQ(TIniFile(QdmIniPath()).ReadString("Common Definitions", "User", ""), "IVANOV");
+    EXPECT_EQ(ProfileFile(QdmIniPath()).ReadString("Common Definitions", "User", ""), "IVANOV");
 
     // Hidden after the login, the dialog lets go of its native window; shown
     // again, it has one anew, with what it held.
@@ -255,7 +255,7 @@ TEST_F(TRegDlgTest, LoginFillsTheMainWindow)
     test::MainWindowParts main{S, link, commands};
     TForm1 &form = main.form;
     AnswerDispatcher &dispatcher = main.dispatcher;
-    MainWindowLoginHooks hooks(form, dispatcher);
+    LoginWindowSide hooks(form, dispatcher);
     auto dlg = MakeDialog();
     dlg->SetLoginHooks(&hooks);
     dlg->BOXRadioButton->click();

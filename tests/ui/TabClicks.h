@@ -1,7 +1,7 @@
 // What the user does to a page control's tabs, for window tests.
 #pragma once
 
-#include "widgets/TPageControl.h"
+#include "widgets/PageTabs.h"
 #include "widgets/TabRows.h"
 
 #include <QApplication>
@@ -10,7 +10,7 @@
 namespace qdm::test {
 
 // A left click on the tab of page Index, as the user makes it.
-inline void ClickTab(TPageControl *PageControl, int Index)
+inline void ClickTab(PageTabs *PageControl, int Index)
 {
     TabRows *tabs = PageControl->Tabs();
     const QPointF at = tabs->TabRect(Index).center();

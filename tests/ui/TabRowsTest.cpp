@@ -3,7 +3,7 @@
 #include "widgets/TabRows.h"
 
 #include "ui/TabClicks.h"
-#include "widgets/TPageControl.h"
+#include "widgets/PageTabs.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -28,9 +28,9 @@ protected:
         pc.resize(260, 300);
         pc.show();
         QApplication::processEvents();
-        QObject::connect(&pc, &TPageControl::PageChosen, [this](int i) { chosen.push_back(i); });
+        QObject::connect(&pc, &PageTabs::PageChosen, [this](int i) { chosen.push_back(i); });
     }
-    TPageControl pc;
+    PageTabs pc;
     TabRows *tabs = pc.Tabs();
     std::vector<int> chosen;
 };
@@ -127,7 +127,7 @@ TEST_F(TabRowsTest, TabsTakeTheRoomOfWhatTheyShowNow)
         c.change();
         QApplication::processEvents();
         ASSERT_EQ(tabs->RowsFor(tabs->width()).size(), 1u);
-        TPageControl fresh;
+        PageTabs fresh;
         fresh.setFont(pc.font());
         fresh.setIconSize(pc.iconSize());
         for (int i = 0; i < pc.count(); ++i)

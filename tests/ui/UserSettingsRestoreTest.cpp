@@ -9,9 +9,9 @@
 #include "core/Win1251.h"
 #include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/IdleTimers.h"
-#include "mainwindow/ui/MainWindowLoginHooks.h"
+#include "mainwindow/ui/LoginWindowSide.h"
 #include "mainwindow/ui/OpenFormsRestore.h"
-#include "mainwindow/ui/OptionsWindowLink.h"
+#include "mainwindow/ui/OptionsWindowJoints.h"
 #include "mainwindow/ui/TForm1.h"
 #include "mainwindow/ui/TMyTabSheet.h"
 #include "platform/ProfileFile.h"
@@ -23,8 +23,8 @@
 #include "support/TestLogins.h"
 #include "widgets/CommandActions.h"
 #include "widgets/ControlSearch.h"
-#include "widgets/ControlTag.h"
-#include "widgets/TPageControl.h"
+#include "widgets/ControlState.h"
+#include "widgets/PageTabs.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -59,7 +59,7 @@ protected:
     TMyTabSheet *Page(const std::string &caption) const
     {
         return qobject_cast<TMyTabSheet *>(
-            FindPageByCaption(test::Named<TPageControl>(form, "PageControl1"), caption));
+            FindPageByCaption(test::Named<PageTabs>(form, "PageControl1"), caption));
     }
 
     test::TempHome home;
@@ -73,7 +73,7 @@ protected:
     OpenPages &pages = main.pageModel;
     IdleTimers idle{form, dispatcher};
     TOptionsForm options{S};
-    MainWindowLoginHooks hooks{form, dispatcher};
+    LoginWindowSide hooks{form, dispatcher};
 };
 
 } // namespace
@@ -133,18 +133,18 @@ TEST_F(UserSettingsRestoreTest, SavedPagesComeBackTheActiveOneLast)
                                        "2\xB7",
                                        "Caption BALANS"}},
                                      1));
-    TIniFile(Path()).WriteInteger("Layout", "TreeOrCMD", 2);
-    TIniFile(Path()).WriteString("BALANS", "Pin", "1");
+    ProfileFile(Path()).WriteInteger("Layout", "TreeOrCMD", 2);
+    ProfileFile(Path()).WriteString("BALANS", "Pin", "1");
     hooks.RestoreOpenForms(Path());
 
-    EXPECT_EQ(test::Named<TPageControl>(form, "PageControl2")->currentIndex(), 2);
+    EXPECT_EQ(test::Named<PageTabs>(form, "PageControl2")->currentIndex(), 2);
     TMyTabSheet *balans = Page("Caption BALANS");
     TMyTabSheet *obor = Page("Caption OBOR");
     ASSERT_NE(balans, nullptr);
     ASSERT_NE(obor, nullptr);
-    EXPECT_LT(test::Named<TPageControl>(form, "PageControl1")->indexOf(obor),
-              test::Named<TPageControl>(form, "PageControl1")->indexOf(balans));
-    EXPECT_EQ(test::Named<TPageControl>(form, "PageControl1")->currentWidget(), balans);
+    EXPECT_LT(test::Named<PageTabs>(form, "PageControl1")->indexOf(obor),
+              test::Named<PageTabs>(form, "PageControl1")->indexOf(balans));
+    EXPECT_EQ(test::Named<PageTabs>(form, "PageControl1")->currentWidget(), balans);
     EXPECT_EQ(obor->Hint(), "\xB7R OBOR\xB7"
                             "2\xB7");
     EXPECT_EQ(obor->PageStamp(), "000"); // stale until shown
@@ -154,7 +154,7 @@ TEST_F(UserSettingsRestoreTest, SavedPagesComeBackTheActiveOneLast)
     // Only the active page is asked for.
     ASSERT_EQ(link.sent.size(), 1u);
     EXPECT_EQ(link.sent[0].request, "\xB7R BALANS\xB7");
-    EXPECT_EQ(test::Named<TPageControl>(form, "PageControl1")->count(),
+    EXPECT_EQ(test::Named<PageTabs>(form, "PageControl1")->count(),
               3); // the journal, OBOR, BALANS
 }
 
@@ -169,18 +169,18 @@ TEST_F(UserSettingsRestoreTest, WithoutAnActivePageNothingIsAskedAndUnknownForms
     EXPECT_EQ(Page("Caption BALANS"), nullptr); // its caption is empty: no page
     EXPECT_EQ(Page("-"), nullptr);              // a page missing from the record
     EXPECT_TRUE(link.sent.empty());
-    EXPECT_EQ(test::Named<TPageControl>(form, "PageControl1")->currentIndex(), 0);
+    EXPECT_EQ(test::Named<PageTabs>(form, "PageControl1")->currentIndex(), 0);
 }
 
 TEST_F(UserSettingsRestoreTest, AMissingUserFileLeavesEverythingAsItWas)
 {
     S.Regimes.TimeoutValue = "3";
-    test::Named<TPageControl>(form, "PageControl2")->setCurrentIndex(3);
+    test::Named<PageTabs>(form, "PageControl2")->setCurrentIndex(3);
     hooks.LoadRegimes(Path());
     hooks.RestoreOpenForms(Path());
     EXPECT_EQ(S.Regimes.TimeoutValue, "3");
-    EXPECT_EQ(test::Named<TPageControl>(form, "PageControl2")->currentIndex(), 0);
-    EXPECT_EQ(test::Named<TPageControl>(form, "PageControl1")->count(), 1);
+    EXPECT_EQ(test::Named<PageTabs>(form, "PageControl2")->currentIndex(), 0);
+    EXPECT_EQ(test::Named<PageTabs>(form, "PageControl1")->count(), 1);
 }
 
 // A client form's page keeps only its first line in the record; the form's

@@ -14,7 +14,7 @@
 #include "link/Link.h"
 #include "link/LoginSequence.h"
 #include "mainwindow/ui/FormPages.h"
-#include "mainwindow/ui/MainWindowLoginHooks.h"
+#include "mainwindow/ui/LoginWindowSide.h"
 #include "mainwindow/ui/TForm1.h"
 #include "mainwindow/ui/TMyTabSheet.h"
 #include "pages/AnswerDispatcher.h"
@@ -29,7 +29,7 @@
 #include "support/WorkbookTools.h"
 #include "widgets/CommandActions.h"
 #include "widgets/ControlSearch.h"
-#include "widgets/TPageControl.h"
+#include "widgets/PageTabs.h"
 
 #include <QTimer>
 #include <QToolButton>
@@ -86,7 +86,7 @@ TEST(WorkbookExportButton, DemoFormPageFillsItsWorkbooksFromTheSpreadsheetButton
     const PageSources sources{S, commands, dispatcher, nullptr, &form};
     PageExport exporter(sources, &desktop);
     exporter.SetPackageFiller(&FillWorkbookPackage);
-    MainWindowLoginHooks hooks(form, dispatcher);
+    LoginWindowSide hooks(form, dispatcher);
     LoginDialogFields fields = DemoLoginFields(server.Port(), box);
     ASSERT_EQ(RunLoginSequence(S, link, fields, hooks).Outcome, LoginOutcome::LoggedIn)
         << ::testing::PrintToString(dialogs.shownTextsUtf8()) << server.Output();
@@ -94,7 +94,7 @@ TEST(WorkbookExportButton, DemoFormPageFillsItsWorkbooksFromTheSpreadsheetButton
 
     dispatcher.SendAndProcess("R EXCELBAL", 'R', "TabSheet", Asker::User);
     auto *page = qobject_cast<TMyTabSheet *>(FindPageByCaption(
-        test::Named<TPageControl>(form, "PageControl1"), S.FormCaptionByName("EXCELBAL")));
+        test::Named<PageTabs>(form, "PageControl1"), S.FormCaptionByName("EXCELBAL")));
     ASSERT_NE(page, nullptr);
     pages.SetCurrent(page->Index());
     dialogs.clear();

@@ -1,4 +1,4 @@
-#include "mainwindow/ui/MainWindowLoginHooks.h"
+#include "mainwindow/ui/LoginWindowSide.h"
 
 #include "core/Session.h"
 #include "link/IdleTimeout.h"
@@ -16,47 +16,47 @@
 
 namespace qdm {
 
-MainWindowLoginHooks::MainWindowLoginHooks(TForm1 &Form, AnswerDispatcher &Dispatcher)
+LoginWindowSide::LoginWindowSide(TForm1 &Form, AnswerDispatcher &Dispatcher)
     : m_form(&Form), m_dispatcher(Dispatcher)
 {
 }
 
-void MainWindowLoginHooks::SetOpenFormsKeeper(OpenFormsKeeper *Keeper)
+void LoginWindowSide::SetOpenFormsKeeper(OpenFormsKeeper *Keeper)
 {
     m_keeper = Keeper;
 }
 
-void MainWindowLoginHooks::HideActivePage()
+void LoginWindowSide::HideActivePage()
 {
     if (m_form)
         m_form->HideActivePage();
 }
 
-void MainWindowLoginHooks::ShowActivePage()
+void LoginWindowSide::ShowActivePage()
 {
     if (m_form)
         m_form->ShowActivePage();
 }
 
-void MainWindowLoginHooks::StopTimeOutTimer()
+void LoginWindowSide::StopTimeOutTimer()
 {
     if (m_idle)
         m_idle->StopTimeOutTimer();
 }
 
-void MainWindowLoginHooks::StartTimeOutTimer()
+void LoginWindowSide::StartTimeOutTimer()
 {
     if (m_idle)
         m_idle->StartTimeOutTimer();
 }
 
-void MainWindowLoginHooks::SetMainCaption(const std::string &Caption)
+void LoginWindowSide::SetMainCaption(const std::string &Caption)
 {
     if (m_form)
         m_form->SetMainCaption(Caption);
 }
 
-void MainWindowLoginHooks::ApplyFormFont(const FontInfo &Font)
+void LoginWindowSide::ApplyFormFont(const FontInfo &Font)
 {
     if (m_form)
         m_form->ApplyFormFont(Font);
@@ -64,7 +64,7 @@ void MainWindowLoginHooks::ApplyFormFont(const FontInfo &Font)
 
 // A login as another user: the pages of the one before go to his own file,
 // then every form page is closed and emptied and the editor's rows let go.
-void MainWindowLoginHooks::BeginUserSession(const std::string &UserFile)
+void LoginWindowSide::BeginUserSession(const std::string &UserFile)
 {
     if (!m_form)
         return;
@@ -76,28 +76,28 @@ void MainWindowLoginHooks::BeginUserSession(const std::string &UserFile)
     m_form->ForgetUserPages();
 }
 
-void MainWindowLoginHooks::ShowOperationTree(bool Enabled)
+void LoginWindowSide::ShowOperationTree(bool Enabled)
 {
     if (m_form)
         m_form->ShowOperationTree(Enabled);
 }
 
-void MainWindowLoginHooks::SetOptionsForm(TOptionsForm *Options)
+void LoginWindowSide::SetOptionsForm(TOptionsForm *Options)
 {
     m_options = Options;
 }
 
-void MainWindowLoginHooks::SetOptionsWindow(OptionsWindowOnDemand *Options)
+void LoginWindowSide::SetOptionsWindow(OptionsWindowOnDemand *Options)
 {
     m_onDemand = Options;
 }
 
-TOptionsForm *MainWindowLoginHooks::Options() const
+TOptionsForm *LoginWindowSide::Options() const
 {
     return m_onDemand ? m_onDemand->IfMade() : m_options.data();
 }
 
-void MainWindowLoginHooks::ClearUserList()
+void LoginWindowSide::ClearUserList()
 {
     if (m_onDemand)
         m_onDemand->ClearUserList();
@@ -105,7 +105,7 @@ void MainWindowLoginHooks::ClearUserList()
         m_options->ClearUserList();
 }
 
-void MainWindowLoginHooks::ScanClientForms(const std::string &Dir)
+void LoginWindowSide::ScanClientForms(const std::string &Dir)
 {
     if (!m_form)
         return;
@@ -122,7 +122,7 @@ void MainWindowLoginHooks::ScanClientForms(const std::string &Dir)
 // The regimes into the session; the idle time-out with the user's minutes
 // (`IdleFlag` on: one whole interval without an exchange drops the
 // password) and the page auto-close running.
-void MainWindowLoginHooks::LoadRegimes(const std::string &Path)
+void LoginWindowSide::LoadRegimes(const std::string &Path)
 {
     if (!m_form)
         return;
@@ -137,7 +137,7 @@ void MainWindowLoginHooks::LoadRegimes(const std::string &Path)
     }
 }
 
-void MainWindowLoginHooks::RestoreOpenForms(const std::string &Path)
+void LoginWindowSide::RestoreOpenForms(const std::string &Path)
 {
     if (!m_form)
         return;
@@ -148,7 +148,7 @@ void MainWindowLoginHooks::RestoreOpenForms(const std::string &Path)
         m_keeper->SetUserFile(Path);
 }
 
-void MainWindowLoginHooks::LoadSounds(const std::string &Path)
+void LoginWindowSide::LoadSounds(const std::string &Path)
 {
     if (!m_form)
         return;
@@ -159,7 +159,7 @@ void MainWindowLoginHooks::LoadSounds(const std::string &Path)
 
 // The options window's buttons show the look and apply it (the journal
 // follows the options' announcement).
-void MainWindowLoginHooks::ApplyJournalView(bool Traditional, bool Table)
+void LoginWindowSide::ApplyJournalView(bool Traditional, bool Table)
 {
     if (m_onDemand)
         m_onDemand->ApplyJournalView(Traditional, Table);
@@ -167,14 +167,14 @@ void MainWindowLoginHooks::ApplyJournalView(bool Traditional, bool Table)
         m_options->ApplyJournalView(Traditional, Table);
 }
 
-void MainWindowLoginHooks::ShowServerForms(const ServerFormsNode &Root)
+void LoginWindowSide::ShowServerForms(const ServerFormsNode &Root)
 {
     if (m_form)
         m_form->ShowServerForms(Root);
 }
 
-void MainWindowLoginHooks::ProcessServerAnswer(const LinkReply &Reply, char Kind,
-                                               const std::string &Context)
+void LoginWindowSide::ProcessServerAnswer(const LinkReply &Reply, char Kind,
+                                          const std::string &Context)
 {
     if (m_form)
         m_dispatcher.ProcessServerAnswer(Reply, Kind, Context);

@@ -10,10 +10,10 @@
 
 namespace qdm {
 
-class TLabeledEdit : public QLineEdit {
+class CaptionedEdit : public QLineEdit {
     Q_OBJECT
 public:
-    explicit TLabeledEdit(QWidget *parent = nullptr);
+    explicit CaptionedEdit(QWidget *parent = nullptr);
     QLabel *EditLabel() const { return m_label; }
     // The label's size for its text, as `adjustSize` makes it. Every form
     // page's search field shows the same texts in the same font, and

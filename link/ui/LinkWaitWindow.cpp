@@ -1,4 +1,4 @@
-#include "link/ui/TWaitForm.h"
+#include "link/ui/LinkWaitWindow.h"
 
 #include "core/Win1251.h"
 
@@ -23,7 +23,7 @@ constexpr QEventLoop::ProcessEventsFlags kWithInput =
 
 } // namespace
 
-TWaitForm::TWaitForm(QWidget *parent, std::chrono::milliseconds ShowAfter)
+LinkWaitWindow::LinkWaitWindow(QWidget *parent, std::chrono::milliseconds ShowAfter)
     : QDialog(parent), m_showAfter(ShowAfter)
 {
     setObjectName(QStringLiteral("WaitForm"));
@@ -38,7 +38,7 @@ TWaitForm::TWaitForm(QWidget *parent, std::chrono::milliseconds ShowAfter)
     StopButton->setObjectName(QStringLiteral("StopButton"));
     StopButton->setToolTip(WinToQString("Прекратить ожидание (Esc)"_w));
     StopButton->setDefault(true);
-    connect(StopButton, &QPushButton::clicked, this, &TWaitForm::reject);
+    connect(StopButton, &QPushButton::clicked, this, &LinkWaitWindow::reject);
     auto *rows = new QVBoxLayout(this);
     rows->addWidget(TextLabel);
     auto *bottom = new QHBoxLayout;
@@ -48,13 +48,13 @@ TWaitForm::TWaitForm(QWidget *parent, std::chrono::milliseconds ShowAfter)
     rows->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-QString TWaitForm::ElapsedText(std::chrono::milliseconds Elapsed)
+QString LinkWaitWindow::ElapsedText(std::chrono::milliseconds Elapsed)
 {
     const long long seconds = std::max<long long>(0, Elapsed.count() / 1000);
     return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
-bool TWaitForm::Waiting(std::chrono::milliseconds Elapsed)
+bool LinkWaitWindow::Waiting(std::chrono::milliseconds Elapsed)
 {
     if (m_stop)
         return false;
@@ -77,14 +77,14 @@ bool TWaitForm::Waiting(std::chrono::milliseconds Elapsed)
     return !m_stop;
 }
 
-void TWaitForm::WaitEnded()
+void LinkWaitWindow::WaitEnded()
 {
     m_stop = false;
     if (isVisible())
         hide();
 }
 
-void TWaitForm::reject()
+void LinkWaitWindow::reject()
 {
     m_stop = true;
     hide();

@@ -24,11 +24,11 @@ class QPushButton;
 
 namespace qdm {
 
-class TWaitForm : public QDialog, public WaitObserver {
+class LinkWaitWindow : public QDialog, public WaitObserver {
     Q_OBJECT
 public:
-    explicit TWaitForm(QWidget *parent = nullptr,
-                       std::chrono::milliseconds ShowAfter = std::chrono::seconds(2));
+    explicit LinkWaitWindow(QWidget *parent = nullptr,
+                            std::chrono::milliseconds ShowAfter = std::chrono::seconds(2));
 
     bool Waiting(std::chrono::milliseconds Elapsed) override;
     void WaitEnded() override;

@@ -18,10 +18,10 @@ namespace qdm {
 
 class TabRows;
 
-class TPageControl : public QTabWidget {
+class PageTabs : public QTabWidget {
     Q_OBJECT
 public:
-    explicit TPageControl(QWidget *parent = nullptr);
+    explicit PageTabs(QWidget *parent = nullptr);
     // Icons by image index; an index outside the list shows no icon.
     QList<QIcon> Images;
     QIcon ImageAt(int index) const;

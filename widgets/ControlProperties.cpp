@@ -1,4 +1,4 @@
-#include "widgets/ControlSetters.h"
+#include "widgets/ControlProperties.h"
 
 #include "core/Win1251.h"
 #include "widgets/TMultiline.h"

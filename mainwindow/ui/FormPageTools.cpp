@@ -1,4 +1,4 @@
-#include "mainwindow/ui/FormInteraction.h"
+#include "mainwindow/ui/FormPageTools.h"
 
 #include "mainwindow/ui/CommandConsole.h"
 #include "mainwindow/ui/DesktopServices.h"
@@ -14,8 +14,8 @@
 
 namespace qdm {
 
-FormInteraction::FormInteraction(TForm1 &Form, AnswerDispatcher &Dispatcher, FormPages &Pages,
-                                 DesktopServices *Desktop)
+FormPageTools::FormPageTools(TForm1 &Form, AnswerDispatcher &Dispatcher, FormPages &Pages,
+                             DesktopServices *Desktop)
     : m_form(Form), m_dispatcher(Dispatcher), m_pages(Pages)
 {
     if (!Desktop) {
@@ -33,12 +33,12 @@ FormInteraction::FormInteraction(TForm1 &Form, AnswerDispatcher &Dispatcher, For
     Connect();
 }
 
-FormInteraction::~FormInteraction()
+FormPageTools::~FormPageTools()
 {
     m_pages.Factory().SetPreviewPanel(nullptr);
 }
 
-void FormInteraction::Connect()
+void FormPageTools::Connect()
 {
     PreviewPanel *preview = m_preview.get();
     connect(&m_pages, &FormPages::SheetMade, preview,

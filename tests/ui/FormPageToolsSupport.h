@@ -1,4 +1,4 @@
-// Test stand-ins for the form interaction: a desktop that records what it
+// Test stand-ins for the form pages' tools: a desktop that records what it
 // was asked to open, a link wrapper that records every request with the header it travels
 // with, and the user's keys.
 #pragma once
@@ -11,7 +11,7 @@
 #include "link/RequestText.h"
 #include "mainwindow/ui/DesktopServices.h"
 #include "mainwindow/ui/FormControls.h"
-#include "mainwindow/ui/FormInteraction.h"
+#include "mainwindow/ui/FormPageTools.h"
 #include "mainwindow/ui/FormPages.h"
 #include "mainwindow/ui/MainKeyMap.h"
 #include "mainwindow/ui/TForm1.h"
@@ -23,9 +23,9 @@
 #include "support/TempHome.h"
 #include "widgets/CommandActions.h"
 #include "widgets/ControlSearch.h"
-#include "widgets/ControlTag.h"
+#include "widgets/ControlState.h"
+#include "widgets/PageTabs.h"
 #include "widgets/TMyListBox.h"
-#include "widgets/TPageControl.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -123,12 +123,12 @@ inline QAbstractButton *FunctionButton(QWidget *Page, int Slot)
     return nullptr;
 }
 
-// A logged-in main window with the form interaction, a scripted server
+// A logged-in main window with the form pages' tools, a scripted server
 // (`answers` by request text; anything else answers "OK"), the desktop's
 // calls recorded.
-class FormInteractionFixture : public ::testing::Test {
+class FormPageToolsFixture : public ::testing::Test {
 protected:
-    FormInteractionFixture()
+    FormPageToolsFixture()
     {
         InitExeDir();
         S.UserName = "REG";
@@ -156,7 +156,7 @@ protected:
     TMyTabSheet *Page(const std::string &Name) const
     {
         return qobject_cast<TMyTabSheet *>(FindPageByCaption(
-            test::Named<TPageControl>(form, "PageControl1"), S.FormCaptionByName(Name)));
+            test::Named<PageTabs>(form, "PageControl1"), S.FormCaptionByName(Name)));
     }
     static TMyListBox *List(QWidget *Page)
     {
@@ -212,7 +212,7 @@ protected:
     AnswerDispatcher &dispatcher = main.dispatcher;
     OpenPages &pages = main.pageModel;
     RecordingDesktop desktop;
-    FormInteraction interaction{form, dispatcher, main.pages, &desktop};
+    FormPageTools interaction{form, dispatcher, main.pages, &desktop};
 };
 
 } // namespace qdm::test

@@ -1,4 +1,4 @@
-#include "widgets/TPageControl.h"
+#include "widgets/PageTabs.h"
 
 #include "widgets/BandedPaintStyle.h"
 #include "widgets/TabRows.h"
@@ -8,36 +8,36 @@
 
 namespace qdm {
 
-TPageControl::TPageControl(QWidget *parent) : QTabWidget(parent)
+PageTabs::PageTabs(QWidget *parent) : QTabWidget(parent)
 {
     auto *tabs = new TabRows(this);
     // Before the tab widget shows the page (it connects in setTabBar).
-    connect(tabs, &QTabBar::currentChanged, this, &TPageControl::Showing);
+    connect(tabs, &QTabBar::currentChanged, this, &PageTabs::Showing);
     setTabBar(tabs);
-    connect(this, &QTabWidget::currentChanged, this, &TPageControl::Shown);
+    connect(this, &QTabWidget::currentChanged, this, &PageTabs::Shown);
     setUsesScrollButtons(false);
     UseBandedPainting(this); // the pages' frame
-    connect(tabs, &TabRows::TabChosen, this, &TPageControl::PageChosen);
+    connect(tabs, &TabRows::TabChosen, this, &PageTabs::PageChosen);
 }
 
-QIcon TPageControl::ImageAt(int index) const
+QIcon PageTabs::ImageAt(int index) const
 {
     return index >= 0 && index < Images.size() ? Images[index] : QIcon();
 }
 
-TabRows *TPageControl::Tabs() const
+TabRows *PageTabs::Tabs() const
 {
     return static_cast<TabRows *>(tabBar());
 }
 
-void TPageControl::initStyleOption(QStyleOptionTabWidgetFrame *option) const
+void PageTabs::initStyleOption(QStyleOptionTabWidgetFrame *option) const
 {
     QTabWidget::initStyleOption(option);
     // The frame's gap under the current tab, where the rows put it.
     option->selectedTabRect = Tabs()->TabRect(currentIndex()).translated(Tabs()->pos());
 }
 
-void TPageControl::keyPressEvent(QKeyEvent *e)
+void PageTabs::keyPressEvent(QKeyEvent *e)
 {
     const int before = currentIndex();
     QTabWidget::keyPressEvent(e); // Ctrl+Tab, Ctrl+PgUp/PgDn and their reverses
@@ -45,7 +45,7 @@ void TPageControl::keyPressEvent(QKeyEvent *e)
         emit PageChosen(currentIndex());
 }
 
-void TPageControl::tabInserted(int index)
+void PageTabs::tabInserted(int index)
 {
     QTabWidget::tabInserted(index);
     if (index != currentIndex())
@@ -53,7 +53,7 @@ void TPageControl::tabInserted(int index)
     emit PageInserted(widget(index), index);
 }
 
-void TPageControl::tabRemoved(int index)
+void PageTabs::tabRemoved(int index)
 {
     QTabWidget::tabRemoved(index);
     // A page taken out draws again wherever it goes.
@@ -68,7 +68,7 @@ void TPageControl::tabRemoved(int index)
     }
 }
 
-void TPageControl::Quieten(QWidget *Page)
+void PageTabs::Quieten(QWidget *Page)
 {
     if (!Page || !Page->updatesEnabled())
         return; // off already, by whoever turned it off
@@ -76,14 +76,14 @@ void TPageControl::Quieten(QWidget *Page)
     m_quiet.append(Page);
 }
 
-void TPageControl::Showing(int Index)
+void PageTabs::Showing(int Index)
 {
     QWidget *page = widget(Index);
     if (page && m_quiet.removeAll(page) > 0)
         page->setUpdatesEnabled(true);
 }
 
-void TPageControl::Shown(int Index)
+void PageTabs::Shown(int Index)
 {
     QWidget *page = widget(Index);
     if (m_shown && m_shown != page && indexOf(m_shown) >= 0)

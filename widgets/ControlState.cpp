@@ -1,4 +1,4 @@
-#include "widgets/ControlTag.h"
+#include "widgets/ControlState.h"
 
 #include <QByteArray>
 #include <QObject>

@@ -18,9 +18,9 @@ class OptionsWindowOnDemand;
 class TForm1;
 class TOptionsForm;
 
-class MainWindowLoginHooks : public LoginHooks {
+class LoginWindowSide : public LoginHooks {
 public:
-    MainWindowLoginHooks(TForm1 &Form, AnswerDispatcher &Dispatcher);
+    LoginWindowSide(TForm1 &Form, AnswerDispatcher &Dispatcher);
     // The options window whose user list, journal look and fields the login
     // sets; not owned, nullptr none.
     void SetOptionsForm(TOptionsForm *Options);

@@ -26,13 +26,13 @@ class QuestionsPanel;
 class SoftCommandRunner;
 class TForm1;
 
-class FormInteraction : public QObject {
+class FormPageTools : public QObject {
     Q_OBJECT
 public:
     // Desktop (not owned) defaults to this machine's desktop.
-    FormInteraction(TForm1 &Form, AnswerDispatcher &Dispatcher, FormPages &Pages,
-                    DesktopServices *Desktop = nullptr);
-    ~FormInteraction() override;
+    FormPageTools(TForm1 &Form, AnswerDispatcher &Dispatcher, FormPages &Pages,
+                  DesktopServices *Desktop = nullptr);
+    ~FormPageTools() override;
 
     QuestionsPanel &Questions() const { return *m_questions; }
     FormListActions &Lists() const { return *m_lists; }

@@ -1,20 +1,19 @@
-#include "widgets/TLabeledEdit.h"
+#include "widgets/CaptionedEdit.h"
 
 #include "widgets/OwnedControls.h"
 
 #include <QStyle>
-
 #include <vector>
 
 namespace qdm {
 
-TLabeledEdit::TLabeledEdit(QWidget *parent) : QLineEdit(parent), m_label(new QLabel(parent))
+CaptionedEdit::CaptionedEdit(QWidget *parent) : QLineEdit(parent), m_label(new QLabel(parent))
 {
     SetFollower(m_label); // a flow of the owner's controls leaves it to its edit
     PlaceLabel();
 }
 
-QSize TLabeledEdit::LabelSize() const
+QSize CaptionedEdit::LabelSize() const
 {
     if (!m_label)
         return {};
@@ -46,7 +45,7 @@ QSize TLabeledEdit::LabelSize() const
     return kept.back().Size;
 }
 
-void TLabeledEdit::PlaceLabel()
+void CaptionedEdit::PlaceLabel()
 {
     if (!m_label)
         return;
@@ -54,19 +53,19 @@ void TLabeledEdit::PlaceLabel()
     m_label->move(x(), y() + height());
 }
 
-void TLabeledEdit::moveEvent(QMoveEvent *e)
+void CaptionedEdit::moveEvent(QMoveEvent *e)
 {
     QLineEdit::moveEvent(e);
     PlaceLabel();
 }
 
-void TLabeledEdit::resizeEvent(QResizeEvent *e)
+void CaptionedEdit::resizeEvent(QResizeEvent *e)
 {
     QLineEdit::resizeEvent(e);
     PlaceLabel();
 }
 
-void TLabeledEdit::showEvent(QShowEvent *e)
+void CaptionedEdit::showEvent(QShowEvent *e)
 {
     QLineEdit::showEvent(e);
     if (m_label)
@@ -74,7 +73,7 @@ void TLabeledEdit::showEvent(QShowEvent *e)
     PlaceLabel();
 }
 
-void TLabeledEdit::hideEvent(QHideEvent *e)
+void CaptionedEdit::hideEvent(QHideEvent *e)
 {
     QLineEdit::hideEvent(e);
     if (m_label)

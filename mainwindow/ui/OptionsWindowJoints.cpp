@@ -1,4 +1,4 @@
-#include "mainwindow/ui/OptionsWindowLink.h"
+#include "mainwindow/ui/OptionsWindowJoints.h"
 
 #include "core/Session.h"
 #include "core/TextPieces.h"

@@ -2,7 +2,7 @@
 // links and a host that never accepts. The window shows after its delay,
 // modal, with the time waited; Esc or "Стоп" end the request as the answer
 // No would; paint events run meanwhile.
-#include "link/ui/TWaitForm.h"
+#include "link/ui/LinkWaitWindow.h"
 
 #include "MainWindowParts.h"
 #include "core/ExeDir.h"
@@ -47,7 +47,7 @@ protected:
     {
         fs::create_directories(home.path() / "qdmcache");
         link.SetWaitObserver(&form);
-        QObject::connect(&form, &TWaitForm::Shown, [this] {
+        QObject::connect(&form, &LinkWaitWindow::Shown, [this] {
             ++shown;
             modal = form.isVisible() && form.windowModality() == Qt::ApplicationModal &&
                     QApplication::activeModalWidget() == &form;
@@ -91,7 +91,7 @@ protected:
     Session S;
     test::ScriptedDialogs dialogs{S};
     Link link{S};
-    TWaitForm form{nullptr, 300ms};
+    LinkWaitWindow form{nullptr, 300ms};
     PaintCounter painted;
     int shown = 0;
     bool modal = false;
@@ -214,7 +214,7 @@ TEST_F(WaitWindow, StopEndsTheFollowUpsOfAForm)
 
 TEST(WaitWindowText, MinutesAndSeconds)
 {
-    EXPECT_EQ(TWaitForm::ElapsedText(0ms), "0:00");
-    EXPECT_EQ(TWaitForm::ElapsedText(7900ms), "0:07");
-    EXPECT_EQ(TWaitForm::ElapsedText(750s), "12:30");
+    EXPECT_EQ(LinkWaitWindow::ElapsedText(0ms), "0:00");
+    EXPECT_EQ(LinkWaitWindow::ElapsedText(7900ms), "0:07");
+    EXPECT_EQ(LinkWaitWindow::ElapsedText(750s), "12:30");
 }

@@ -1,4 +1,4 @@
-// The form interaction against the stand-in server program and its demo
+// The form pages' tools against the stand-in server program and its demo
 // books, after a real login: every kind of question answered and carried
 // with the mode key and the grid's record, the function buttons of form
 // lines, every shape of soft command (with the desktop's calls recorded),
@@ -8,7 +8,7 @@
 #include "DemoLogin.h"
 #include "EntryGridSample.h"
 #include "EventLoopWaits.h"
-#include "FormInteractionSupport.h"
+#include "FormPageToolsSupport.h"
 #include "MainWindowParts.h"
 #include "NamedControls.h"
 #include "core/TextPieces.h"
@@ -17,12 +17,12 @@
 #include "link/Link.h"
 #include "link/LoginSequence.h"
 #include "mainwindow/ui/LinkStatusDisplay.h"
-#include "mainwindow/ui/MainWindowLoginHooks.h"
+#include "mainwindow/ui/LoginWindowSide.h"
 #include "mainwindow/ui/SoftCommandRunner.h"
 #include "server/ServerProcess.h"
 #include "settings/FunctionKeyArguments.h"
-#include "widgets/ControlSetters.h"
-#include "widgets/ControlTag.h"
+#include "widgets/ControlProperties.h"
+#include "widgets/ControlState.h"
 #include "widgets/TMultiline.h"
 
 #include <QComboBox>
@@ -56,8 +56,8 @@ protected:
         form = &main->form;
         ConnectLinkToMainWindow(link, *form);
         interaction =
-            std::make_unique<FormInteraction>(*form, main->dispatcher, main->pages, &desktop);
-        MainWindowLoginHooks hooks(*form, main->dispatcher);
+            std::make_unique<FormPageTools>(*form, main->dispatcher, main->pages, &desktop);
+        LoginWindowSide hooks(*form, main->dispatcher);
         LoginDialogFields fields = test::DemoLoginFields(port, box);
         // In a year change the computer is already in the year after the
         // demo books' working year (2026).
@@ -73,7 +73,7 @@ protected:
     TMyTabSheet *Page(const std::string &Name) const
     {
         return qobject_cast<TMyTabSheet *>(FindPageByCaption(
-            test::Named<TPageControl>(*form, "PageControl1"), S.FormCaptionByName(Name)));
+            test::Named<PageTabs>(*form, "PageControl1"), S.FormCaptionByName(Name)));
     }
     static TMyListBox *List(QWidget *Page)
     {
@@ -130,7 +130,7 @@ protected:
     CommandActions commands;
     std::unique_ptr<test::MainWindowParts> main;
     TForm1 *form = nullptr;
-    std::unique_ptr<FormInteraction> interaction;
+    std::unique_ptr<FormPageTools> interaction;
 };
 
 } // namespace
