@@ -496,7 +496,7 @@ TEST_F(PageExportAgainstServer, TheMarkupOfShownLines)
     EXPECT_TRUE(has("Сравнение a < b остается"));
     EXPECT_TRUE(has("Незакрытый тег <b без конца"));
     EXPECT_TRUE(has("Преформатированный   текст   без  переносов"));
-    ASSERT_EQ(Shown().size(), 1u); // once, after the fill
+    ASSERT_EQ(Shown().size(), 1u); // its one line of bad markup, after the fill
     EXPECT_NE(Shown()[0].find("Ошибка обработки HTML разметки."), std::string::npos);
     // The font directive went into the form's section.
     EXPECT_EQ(S.FormFont.Size, 11);

@@ -249,6 +249,29 @@ open_form_from_console() {
   wait_for "form $1 shown by the client" form_shown
 }
 
+# --- a new operation in the entry grid ------------------------------------------
+# type_cash_receipt SHOT: the amount 777.25 and the accounts 50 and 62 typed
+# into the entry grid that has the keyboard (Tab between the cells); the
+# screen saved as SHOT.
+type_cash_receipt() {
+  xdotool type --delay 40 '777.25'
+  xdotool key Tab
+  xdotool type --delay 40 '50'
+  xdotool key Tab
+  xdotool type --delay 40 '62'
+  save_still_screen "$1"
+}
+
+# navy_pixels: how many pixels of the window are the navy (0,0,128) of the
+# journal's current row: an empty journal has none, an operation just
+# registered becomes the current row.
+navy_pixels() {
+  import -window root "$WORK/shot.png" 2>/dev/null || return 1
+  convert "$WORK/shot.png" -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage -fuzz 5% \
+    -fill black +opaque 'rgb(0,0,128)' -fill white -opaque 'rgb(0,0,128)' \
+    -format '%[fx:round(mean*w*h)]' info: 2>/dev/null
+}
+
 # --- the window pinged as a window manager pings it ----------------------------
 # start_ping: the main window pinged (_NET_WM_PING) every tenth of a second
 # by PING (the test's qdm_window_ping) until stop_ping.
