@@ -163,8 +163,8 @@ private:
         // Settings, the log and the cache live in the home; say so at once
         // when they cannot be written there, rather than losing them
         // silently.
-        if (std::string why; !ExeDirWritable(why))
-            session.Dialogs().ShowWarning(why);
+        if (const MaybeMessage warning = ExeDirWarning())
+            session.Dialogs().Show(*warning);
         return true;
     }
     bool JoinFormPageTools()

@@ -23,11 +23,11 @@ public:
     void SetOrientation(TPageOrientation) override {}
     void SetTitle(const std::string &) override {}
     TextMeasurer &Measurer() override { return m_measurer; }
-    bool BeginDocument(int, std::string &) override { return false; }
+    MaybeError BeginDocument(int) override { return std::string(); }
     PageCanvas &Canvas() override { return m_canvas; }
-    bool NewPage(std::string &) override { return false; }
-    bool EndDocument(std::string &) override { return false; }
-    bool PrintDialog(int, int, int &, int &) override { return false; }
+    MaybeError NewPage() override { return std::string(); }
+    MaybeError EndDocument() override { return std::string(); }
+    std::optional<PageRange> PrintDialog(int, int) override { return std::nullopt; }
     bool PrinterSetupDialog() override { return false; }
 
 private:

@@ -61,24 +61,20 @@ void InitExeDir(const std::string &Argv0)
     ExeDir = WithSlash(dir);
 }
 
-bool ExeDirWritable(std::string &Why)
+MaybeMessage ExeDirWarning()
 {
-    Why.clear();
     const std::string prefix = "Настройки не будут сохранены: каталог программы "_w;
     struct stat st {};
-    if (ExeDir.empty() || ::stat(ExeDir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-        Why = prefix + ExeDir + " не найден."_w;
-        return false;
-    }
+    if (ExeDir.empty() || ::stat(ExeDir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return WarningMessage(prefix + ExeDir + " не найден."_w);
     std::string probe = ExeDir + ".qdm-write-test.XXXXXX";
     const int fd = ::mkstemp(probe.data());
-    if (fd < 0) {
-        Why = prefix + ExeDir + " недоступен для записи ("_w + std::strerror(errno) + ")."_w;
-        return false;
-    }
+    if (fd < 0)
+        return WarningMessage(prefix + ExeDir + " недоступен для записи ("_w +
+                              std::strerror(errno) + ")."_w);
     ::close(fd);
     ::unlink(probe.c_str());
-    return true;
+    return std::nullopt;
 }
 
 std::string QdmIniPath()

@@ -7,6 +7,8 @@
 // system spells it; it is '' until `InitExeDir` runs.
 #pragma once
 
+#include "core/UserMessage.h"
+
 #include <string>
 
 namespace qdm {
@@ -17,9 +19,9 @@ extern std::string ExeDir;
 // executable, else the directory of Argv0, else the current directory.
 void InitExeDir(const std::string &Argv0 = {});
 
-// True when `ExeDir` exists and a file can be created in it. Otherwise Why
-// gets a Windows-1251 text for the user saying that settings cannot be saved.
-bool ExeDirWritable(std::string &Why);
+// None when `ExeDir` exists and a file can be created in it; otherwise the
+// warning that settings cannot be saved, and why.
+MaybeMessage ExeDirWarning();
 
 // Paths under `ExeDir`.
 std::string QdmIniPath();   // "qdm.ini"

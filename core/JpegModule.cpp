@@ -2,9 +2,9 @@
 
 namespace qdm {
 
-JpegDecoder LoadJpegDecoder(std::string &Why, const std::string &ModuleDirectory)
+ModuleLoad<JpegDecoder> LoadJpegDecoder(const std::string &ModuleDirectory)
 {
-    return ModuleFunction<JpegDecoder>(ModuleDirectory, kJpegModuleFile, kJpegDecoderEntry, Why);
+    return ModuleFunction<JpegDecoder>(ModuleDirectory, kJpegModuleFile, kJpegDecoderEntry);
 }
 
 } // namespace qdm

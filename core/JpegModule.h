@@ -11,9 +11,8 @@
 
 namespace qdm {
 
-// The decoding of the module in ModuleDirectory; nullptr with Why
-// (Windows-1251) when the module cannot be loaded.
-JpegDecoder LoadJpegDecoder(std::string &Why,
-                            const std::string &ModuleDirectory = ProgramDirectory());
+// The decoding of the module in ModuleDirectory, or why the module cannot
+// be loaded.
+ModuleLoad<JpegDecoder> LoadJpegDecoder(const std::string &ModuleDirectory = ProgramDirectory());
 
 } // namespace qdm

@@ -19,8 +19,7 @@ std::string ProgramDirectory()
     return path.substr(0, path.rfind('/') + 1);
 }
 
-void *ModuleEntry(const std::string &Directory, const char *File, const char *Entry,
-                  std::string &Why)
+ModuleLoad<void *> ModuleEntry(const std::string &Directory, const char *File, const char *Entry)
 {
     std::string path = Directory;
     if (!path.empty() && path.back() != '/')
@@ -28,10 +27,8 @@ void *ModuleEntry(const std::string &Directory, const char *File, const char *En
     path += File;
     const std::string shown = Utf8ToWin(path);
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        Why = "нет файла "_w + shown;
-        return nullptr;
-    }
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return {nullptr, "нет файла "_w + shown};
     // Bound now, so that a module missing a symbol fails here and not in
     // the middle of a print; kept local, so that its symbols never stand in
     // for the client's or another library's.
@@ -42,16 +39,14 @@ void *ModuleEntry(const std::string &Directory, const char *File, const char *En
         std::string error = text ? text : "?";
         if (error.rfind(path + ": ", 0) == 0)
             error.erase(0, path.size() + 2);
-        Why = "файл "_w + shown + " не загружается: "_w + Utf8ToWin(error);
-        return nullptr;
+        return {nullptr, "файл "_w + shown + " не загружается: "_w + Utf8ToWin(error)};
     }
     void *entry = ::dlsym(module, Entry);
     if (!entry) {
         ::dlclose(module);
-        Why = "файл "_w + shown + " не того выпуска: в нем нет "_w + Entry;
-        return nullptr;
+        return {nullptr, "файл "_w + shown + " не того выпуска: в нем нет "_w + Entry};
     }
-    return entry;
+    return {entry, {}};
 }
 
 } // namespace qdm

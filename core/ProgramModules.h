@@ -27,22 +27,29 @@ inline constexpr char kJpegModuleFile[] = "qdm-jpeg.so";
 // installed). Not `ExeDir`, which QDM_HOME may move to the user's home.
 std::string ProgramDirectory();
 
+// What a module gave: an entry point or a function of it, or null with
+// Why (Windows-1251, for the user) when the file is missing, cannot be
+// loaded, or lacks the entry point.
+template <typename T> struct ModuleLoad {
+    T Found = nullptr;
+    std::string Why;
+};
+
 // The address of Entry in the module File of Directory (with or without a
-// trailing "/"), loading the module first if needed. nullptr with Why
-// (Windows-1251, for the user) when the file is missing, cannot be loaded,
-// or lacks the entry point.
-void *ModuleEntry(const std::string &Directory, const char *File, const char *Entry,
-                  std::string &Why);
+// trailing "/"), loading the module first if needed.
+ModuleLoad<void *> ModuleEntry(const std::string &Directory, const char *File, const char *Entry);
 
 // What the entry point `Function Entry()` of a module returns: the
-// module's function; nullptr with Why as `ModuleEntry` gives it.
+// module's function.
 template <typename Function>
-Function ModuleFunction(const std::string &Directory, const char *File, const char *Entry,
-                        std::string &Why)
+ModuleLoad<Function> ModuleFunction(const std::string &Directory, const char *File,
+                                    const char *Entry)
 {
     using EntryPoint = Function (*)();
-    const auto entry = reinterpret_cast<EntryPoint>(ModuleEntry(Directory, File, Entry, Why));
-    return entry ? entry() : nullptr;
+    const ModuleLoad<void *> entry = ModuleEntry(Directory, File, Entry);
+    if (!entry.Found)
+        return {nullptr, entry.Why};
+    return {reinterpret_cast<EntryPoint>(entry.Found)(), {}};
 }
 
 } // namespace qdm

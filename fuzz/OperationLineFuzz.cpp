@@ -28,8 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (p.Status != LineStatus::Unread)
         ComposeLineFromRecord(p.Rec);
     // The amount's length as the journal reads it without the parser.
-    double amount = 0;
-    fuzz::Require(AmountTextSize(text) == AmountWordOf(text, amount).size());
+    fuzz::Require(AmountTextSize(text) == AmountWordOf(text).Text.size());
 
     // The editor opens a kind below the top level only.
     if (!p.Node || !p.Node->Parent)

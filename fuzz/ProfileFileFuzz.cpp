@@ -17,11 +17,8 @@ using Values = std::vector<std::tuple<std::string, std::string, std::string>>;
 Values ReadAll(const qdm::ProfileFile &ini)
 {
     Values values;
-    std::vector<std::string> sections, keys;
-    ini.ReadSections(sections);
-    for (const std::string &section : sections) {
-        ini.ReadSection(section, keys);
-        for (const std::string &key : keys) {
+    for (const std::string &section : ini.ReadSections()) {
+        for (const std::string &key : ini.ReadSection(section)) {
             values.emplace_back(section, key, ini.ReadString(section, key, ""));
             ini.ReadInteger(section, key, 0);
         }

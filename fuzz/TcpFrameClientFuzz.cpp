@@ -24,10 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::string raw = payload;
     UnpackAnswer(raw);
 
-    std::string text = payload;
     Session S;
-    fuzz::Require(PackRequest(S, text) && UnpackAnswer(text) == LinkOutcome::Answered &&
-                  text == payload);
+    std::optional<std::string> text = PackRequest(S, payload);
+    fuzz::Require(text && UnpackAnswer(*text) == LinkOutcome::Answered && *text == payload);
     std::string stamp;
     std::size_t bodyPos = 0;
     SplitDataStamp(text, stamp, bodyPos);

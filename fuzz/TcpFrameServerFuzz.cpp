@@ -48,9 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     fuzz::Require(!payload.empty() && payload.size() + 4 <= size);
 
     fuzz::Require(Bridge().AnswerPayload(payload).empty());
-    std::string packed = payload;
     Session S;
-    fuzz::Require(PackRequest(S, packed));
-    Bridge().AnswerPayload(packed);
+    const std::optional<std::string> packed = PackRequest(S, payload);
+    fuzz::Require(packed.has_value());
+    Bridge().AnswerPayload(*packed);
     return 0;
 }

@@ -55,26 +55,9 @@ std::string DeleteAccountRequest(const std::string &Account)
     return "K " + Account;
 }
 
-std::string AccountBalanceRequest(const std::string &Account)
+std::string DeleteAccountText(const AccountFields &F)
 {
-    const std::string x = TrimCopy(Account);
-    return "E [ba " + x + "]+[od " + x + "]+[ok " + x + "]";
-}
-
-bool AccountBalanceIsZero(const std::string &Answer)
-{
-    const std::string first = TrimCopy(TextBefore(Answer, "\r\n"));
-    bool digit = false;
-    for (char c : first) {
-        if (c >= '0' && c <= '9') {
-            if (c != '0')
-                return false;
-            digit = true;
-        } else if (c != '.' && c != ',' && c != '-' && c != '+' && c != ' ') {
-            return false;
-        }
-    }
-    return digit;
+    return "Удалить "_w + "счет"_w + " " + F.N1;
 }
 
 bool IsNoDeletableAccountText(const std::string &SelectedAccount)

@@ -7,10 +7,11 @@
 // asks the questions, sends the requests built here and judges the answers
 // with these routines.
 //
-// The account a rename or a delete acts on is always the account of the
-// line the user clicked (`ClickedAccount`), never the number being typed:
-// a rename sends "K" + that account, so a typed number that names another
-// account can never delete it.
+// The account a rename acts on is always the account of the line the user
+// clicked (`ClickedAccount`), never the number being typed: a rename sends
+// "K" + that account, so a typed number that names another account is
+// never deleted by it. A delete acts on `SelectedAccount`, which its
+// question names.
 //
 // Texts are Windows-1251.
 #pragma once
@@ -41,14 +42,8 @@ std::string NewAccountRequest(const AccountFields &F);
 std::string RenameAccountRequest(const std::string &Clicked, const AccountFields &F);
 // "K " + Account.
 std::string DeleteAccountRequest(const std::string &Account);
-// The account's balance and turnovers: "E [ba X]+[od X]+[ok X]".
-std::string AccountBalanceRequest(const std::string &Account);
-
-// True only for a number all of whose digits are 0 (at least one digit;
-// blanks, a sign, "." and "," allowed): "0.00" and "0,00" are zero, "0,75"
-// and "12,5" are not, nor is an empty or unreadable text. The first line
-// of the answer counts.
-bool AccountBalanceIsZero(const std::string &Answer);
+// `SelectedAccount` while the editor is typed in: "Удалить счет " + N1.
+std::string DeleteAccountText(const AccountFields &F);
 
 // The three texts a form list leaves as `SelectedAccount` when its line
 // names no account that can be deleted.

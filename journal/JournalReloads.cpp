@@ -50,32 +50,34 @@ LinkReply JournalReloads::Load(const std::string &Query, char Letter, const std:
 }
 
 // Letter O, or D with "удалено": the journal, when it is the active page,
-// is asked for again with the same letter and context. What the write's
-// event asks for next (the refresh of the active page) finds it current.
+// is asked for again with the same letter and context, without the journal
+// filter (the operation written shows whatever the filter is). What the
+// write's event asks for next (the refresh of the active page) finds it
+// current.
 void JournalReloads::ReloadAfterWrite(char Letter, const std::string &Context)
 {
     if (!m_pages.JournalActive())
         return;
-    const std::string query = JournalQuery(m_session, m_pages.JournalFilter());
-    const LinkReply reply = Load(query, Letter, Context);
+    const LinkReply reply = Load(JournalQuery(m_session, {}), Letter, Context);
     if (!reply.Answered())
         return;
-    m_currentQuery = query;
-    QTimer::singleShot(0, this, [this, query] {
-        if (m_currentQuery == query)
-            m_currentQuery.clear();
+    const int event = ++m_writeReloads;
+    m_reloadedByWrite = true;
+    QTimer::singleShot(0, this, [this, event] {
+        if (m_writeReloads == event)
+            m_reloadedByWrite = false;
     });
 }
 
 void JournalReloads::RefreshJournalPage()
 {
-    const std::string query = JournalQuery(m_session, m_pages.JournalFilter());
-    if (query == m_currentQuery) {
-        // Reloaded by this query in this very event: the server has nothing
+    if (m_reloadedByWrite) {
+        // Reloaded after a write in this very event: the server has nothing
         // else to tell.
         m_pages.SetJournalFreshness(PageFreshness::Current);
         return;
     }
+    const std::string query = JournalQuery(m_session, m_pages.JournalFilter());
     const LinkReply reply = Load(query, query[0], query.substr(0, 1));
     // A failed link leaves the journal as it was: not current.
     m_pages.SetJournalFreshness(reply.LinkFailed() ? PageFreshness::Stale : PageFreshness::Current);
@@ -96,7 +98,7 @@ void JournalReloads::LoadArrived(const std::string &, LinkOutcome Outcome,
 // exchange may have changed the books.
 void JournalReloads::ExchangeAnswered()
 {
-    m_currentQuery.clear();
+    m_reloadedByWrite = false;
     // Reloaded from the event loop, never inside the exchange that brought
     // the link back.
     if (m_recovery && !std::exchange(m_recoveryQueued, true))
@@ -111,7 +113,7 @@ void JournalReloads::ReloadAfterUnknownResult(std::chrono::year_month_day Day)
 
 std::string JournalReloads::RecoveryQuery() const
 {
-    return JournalQueryAround(m_session, m_pages.JournalFilter(), unsigned(m_recoveryDay.month()),
+    return JournalQueryAround(m_session, unsigned(m_recoveryDay.month()),
                               unsigned(m_recoveryDay.day()));
 }
 

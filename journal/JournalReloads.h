@@ -12,13 +12,17 @@
 // Each reload's answer goes through the dispatcher, which hands it to the
 // journal's grid.
 //
-// Asked once: a refresh of the journal page sends nothing when the write's
-// reload asked for the very same query in the same event, with no exchange
-// answered since: after a registration with the option "Активной формы" the
-// write's reload and the refresh of the active page would otherwise ask for
-// the same journal twice. A journal load that shows the day of an unknown
-// write, whoever asked for it, ends the wait for it, so the next answer does
-// not ask again.
+// A journal reloaded after a write carries no journal filter, so that the
+// operation written shows whatever the filter; the refresh of the journal
+// page carries it.
+//
+// Asked once: a refresh of the journal page sends nothing when a write's
+// reload asked for the journal in the same event, with no exchange answered
+// since: after a registration with the option "Активной формы" the write's
+// reload and the refresh of the active page would otherwise ask for the
+// journal twice. A journal load that shows the day of an unknown write
+// (unfiltered), whoever asked for it, ends the wait for it, so the next
+// answer does not ask again.
 #pragma once
 
 #include "link/RequestLink.h"
@@ -61,9 +65,10 @@ private:
     Session &m_session;
     AnswerDispatcher &m_dispatcher;
     OpenPages &m_pages;
-    // The query of the journal reloaded after a write in this event, while
-    // no other exchange was answered since; '' when there is none.
-    std::string m_currentQuery;
+    // The journal was reloaded after a write in this event, and no other
+    // exchange was answered since.
+    bool m_reloadedByWrite = false;
+    int m_writeReloads = 0; // the write reloads so far: which event a reset is of
     bool m_recovery = false;
     bool m_recoveryQueued = false;
     std::chrono::year_month_day m_recoveryDay{};

@@ -62,10 +62,7 @@ ReplacePlan PlanReplace(const EntryGrid &Grid)
         plan.CheckRequest += "J O KEY=" + key + "\r\n";
         plan.DeleteRequest += "D " + key + "\r\n";
     }
-    if (rows.empty())
-        plan.Refusal = "В редакторе нет зарегистрированных операций, заменять нечего. "
-                       "Новую операцию регистрирует кнопка «Новое (F7)»."_w;
-    else if (dates.size() > 1)
+    if (dates.size() > 1)
         plan.Refusal = "Строки редактора взяты из операций разных дат ("_w +
                        [&] {
                            std::string s;

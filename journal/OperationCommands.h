@@ -22,16 +22,17 @@
 namespace qdm {
 
 // The rows Replace deletes and registers again: every row with a key,
-// marked rows included.
+// marked rows included. Without such a row both requests are '' (Replace
+// then only registers the rows).
 struct ReplacePlan {
     int Count = 0;             // rows with a key
     std::string CheckRequest;  // "J O KEY=" + key, one line per key
     std::string DeleteRequest; // "D " + key, one line per key
     // The operators of those rows, each once, in row order.
     std::vector<std::string> Operators;
-    // Not empty when Replace must not run: no row holds a key, or the rows
-    // do not all come from operations of one date (registering them again
-    // under the editor's one date would move some of them silently).
+    // Not empty when Replace must not run: the rows do not all come from
+    // operations of one date (registering them again under the editor's one
+    // date would move some of them silently).
     std::string Refusal;
 };
 ReplacePlan PlanReplace(const EntryGrid &Grid);

@@ -160,7 +160,9 @@ std::optional<bool> PlainDecimalIsNonZero(std::string_view word)
 
 void ReadAmount(const std::string &line, O &r)
 {
-    r.AmountStr.assign(AmountWordOf(line, r.Amount));
+    const AmountWord amount = AmountWordOf(line);
+    r.Amount = amount.Amount;
+    r.AmountStr.assign(amount.Text);
 }
 
 void ReadHead(const std::string &line, const OperationDefaults &d, O &r)
@@ -309,15 +311,13 @@ LineStatus StatusOf(const O &r)
 
 } // namespace
 
-std::string_view AmountWordOf(std::string_view Line, double &Amount)
+AmountWord AmountWordOf(std::string_view Line)
 {
     const std::string_view word = AmountCandidate(Line);
-    Amount = 0;
     if (word.find('=') != std::string_view::npos)
         return {};
-    if (const auto d = DecimalOfText(word))
-        Amount = *d;
-    return Amount == 0 ? std::string_view() : word;
+    const double amount = DecimalOfText(word).value_or(0);
+    return {amount, amount == 0 ? std::string_view() : word};
 }
 
 std::string_view LineTailComment(std::string_view Line)
@@ -330,8 +330,7 @@ size_t AmountTextSize(std::string_view Line)
     const std::string_view word = AmountCandidate(Line);
     if (const auto nonZero = PlainDecimalIsNonZero(word))
         return *nonZero ? word.size() : 0;
-    double amount = 0;
-    return AmountWordOf(Line, amount).size();
+    return AmountWordOf(Line).Text.size();
 }
 
 std::string JoinLineContinuations(const std::string &Line)

@@ -69,8 +69,12 @@ void ParseOperationLineInto(const std::string &Line, const OperationTree *Tree,
 
 // The amount of an operation line (its head's last word, "." as decimal
 // separator) and its text, cut to kShortTextLength characters; 0 and '' for
-// none: a word holding "=", not a number, or zero.
-std::string_view AmountWordOf(std::string_view Line, double &Amount);
+// none: a word holding "=", not a number, or zero. Text is a view of Line.
+struct AmountWord {
+    double Amount = 0;
+    std::string_view Text;
+};
+AmountWord AmountWordOf(std::string_view Line);
 // The length of that text, for a reader that needs no more of the line.
 size_t AmountTextSize(std::string_view Line);
 // The comment as the line's tail holds it ('' for a line without one); the

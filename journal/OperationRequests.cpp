@@ -22,13 +22,12 @@ std::string JournalDayQuery(const O &Rec, const std::string &JournalFilter)
            " ALL" + JournalFilter;
 }
 
-std::string JournalQueryAround(const Session &S, const std::string &JournalFilter, unsigned Month,
-                               unsigned Day)
+std::string JournalQueryAround(const Session &S, unsigned Month, unsigned Day)
 {
     const auto at = [](int m, int d) { return m * 100 + d; };
     const int day = at(static_cast<int>(Month), static_cast<int>(Day));
     if (day >= at(S.PeriodFromMonth, S.PeriodFromDay) && day <= at(S.PeriodToMonth, S.PeriodToDay))
-        return JournalQuery(S, JournalFilter);
+        return JournalQuery(S, {});
     O rec;
     rec.MonthStr = std::to_string(Month);
     rec.DayStr = std::to_string(Day);

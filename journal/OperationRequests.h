@@ -26,11 +26,10 @@ std::string DocumentRequest(const std::string &Key);
 // month text + "," + month text + " " + day text + "," + day text + " ALL" +
 // JournalFilter, the texts as the parsed line shows them (two digits).
 std::string JournalDayQuery(const O &Rec, const std::string &JournalFilter);
-// The journal that shows an operation of Month/Day: the reporting period's
-// (`JournalQuery`, with JournalFilter) when the day lies in it, else that
-// day's.
-std::string JournalQueryAround(const Session &S, const std::string &JournalFilter, unsigned Month,
-                               unsigned Day);
+// The journal that shows an operation of Month/Day, without the journal
+// filter: the reporting period's (`JournalQuery`) when the day lies in it,
+// else that day's.
+std::string JournalQueryAround(const Session &S, unsigned Month, unsigned Day);
 
 // The defaults a parse takes from the login state (today's day and month,
 // the reporting year, the user) and the system's date (Today).

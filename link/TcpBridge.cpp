@@ -535,10 +535,10 @@ ExchangeResult TcpBridge::Exchange(const std::string &RequestText, char Kind,
     const std::string hostPort = "Host " + host + " : Port " + std::to_string(S.IdTCPClient1.Port);
 
     S.ShowStatus("Компрессия..."_w, 1);
-    std::string packed = WinToDos("ZRK" + Dir + ".IN" + "\r\n" + RequestText, 255);
-    const bool packedOk = PackRequest(S, packed);
+    const std::optional<std::string> packed =
+        PackRequest(S, WinToDos("ZRK" + Dir + ".IN" + "\r\n" + RequestText, 255));
     m_status.ShowLinkPanels();
-    if (!packedOk) {
+    if (!packed) {
         emit ExchangeEnded();
         return ExchangeResult(LinkOutcome::CompressionError, CompressionErrorAnswer());
     }
@@ -558,10 +558,10 @@ ExchangeResult TcpBridge::Exchange(const std::string &RequestText, char Kind,
             if (std::optional<ExchangeResult> failed = Ping(host, hostPort))
                 return std::move(*failed);
         }
-        const std::string frame = EncodeFrame(packed);
+        const std::string frame = EncodeFrame(*packed);
         if (std::optional<ExchangeResult> failed = OpenConnection(link, sock, hostPort, start))
             return std::move(*failed);
-        return Transfer(link, sock, frame, packed.size(), Kind, hostPort, start);
+        return Transfer(link, sock, frame, packed->size(), Kind, hostPort, start);
     }();
     done.RequestOut = link.RequestOut;
     return done;

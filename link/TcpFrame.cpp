@@ -43,13 +43,15 @@ void SplitDataStamp(const std::string &Text, std::string &Stamp, std::size_t &Bo
     BodyPos = p + 1 + marker.size();
 }
 
-bool PackRequest(Session &S, std::string &Buffer)
+std::optional<std::string> PackRequest(Session &S, std::string Text)
 {
     S.ShowStatus("Компрессия..."_w, 3);
-    if (!qddll::compress(Buffer))
-        return false;
+    if (!qddll::compress(Text))
+        return std::nullopt;
     S.ShowStatus("Шифровка..."_w, 2);
-    return qddll::encrypt(Buffer, qddll::kKey);
+    if (!qddll::encrypt(Text, qddll::kKey))
+        return std::nullopt;
+    return Text;
 }
 
 LinkOutcome UnpackAnswer(std::string &Buffer)

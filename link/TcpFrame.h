@@ -40,9 +40,9 @@ std::optional<std::uint32_t> ParseFrameLength(const unsigned char Bytes[4]);
 // Stamp keeps its value.
 void SplitDataStamp(const std::string &Text, std::string &Stamp, std::size_t &BodyPos);
 
-// Compresses, then enciphers Buffer in place (status panels 3 and 2 show
-// the steps). False when either step failed.
-bool PackRequest(Session &S, std::string &Buffer);
+// The bytes of Text compressed, then enciphered (status panels 3 and 2 show
+// the steps); none when either step failed.
+std::optional<std::string> PackRequest(Session &S, std::string Text);
 
 // Deciphers, then decompresses Buffer in place (to at most
 // `MaxAnswerText` bytes): `Answered` when both worked. When deciphering fails, Buffer becomes

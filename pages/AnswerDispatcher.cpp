@@ -114,10 +114,11 @@ void AnswerDispatcher::Process(const std::string &Cmd, std::string Answer, std::
         const bool kept = target.Route != AnswerRoute::JournalGrid;
         const ArrivedAnswer arrived{kept ? Answer : std::string(),
                                     kept ? std::move(Received) : std::string(), CommandHeader(Cmd)};
-        if (NeedsErrorFrame(Answer, Context))
+        const bool serverError = NeedsErrorFrame(Answer, Context);
+        if (serverError)
             Answer = FrameServerError(reduced, Answer, m_session.LoggedIn);
         if (!target.IsFormPage())
-            Dispatch(reduced, Answer, target, Outcome, arrived);
+            Dispatch(reduced, Answer, target, Outcome, arrived, serverError);
         else if (!ShowServerForm(reduced, Answer, Letter, Who, arrived))
             return; // the form closed its own page
     }
@@ -141,7 +142,7 @@ void AnswerDispatcher::ShowLinkFailure(const std::string &Reduced, const std::st
 
 void AnswerDispatcher::Dispatch(const std::string &Reduced, const std::string &Answer,
                                 const AnswerTarget &Target, LinkOutcome Outcome,
-                                const ArrivedAnswer &Arrived)
+                                const ArrivedAnswer &Arrived, bool ServerError)
 {
     switch (Target.Route) {
     case AnswerRoute::Nothing:
@@ -157,6 +158,10 @@ void AnswerDispatcher::Dispatch(const std::string &Reduced, const std::string &A
         ShowUsers(Answer);
         break;
     case AnswerRoute::JournalReload:
+        // A write the server refused (a registration's "E-" answer) is shown
+        // before the journal is reloaded.
+        if (ServerError)
+            emit MessageRaised(ErrorBoxMessage(Answer));
         emit JournalWritten(Target.Letter, Target.Context);
         break;
     case AnswerRoute::DeleteAnswer:
@@ -182,8 +187,6 @@ void AnswerDispatcher::Dispatch(const std::string &Reduced, const std::string &A
     case AnswerRoute::OperationTree:
         m_session.ShowStatus("Идет загрузка дерева операций..."_w, 0);
         emit OperationTreeArrived(Answer);
-        // The load is over: its text must not stay as if it went on.
-        m_session.ShowStatus("Готов"_w, 0);
         break;
     case AnswerRoute::TreeTextPage:
         ShowTextPage(TreeTextPageCaption(), "T", Answer, Arrived);
@@ -195,14 +198,25 @@ void AnswerDispatcher::Dispatch(const std::string &Reduced, const std::string &A
 }
 
 // The form page's branch (letters F, G, R to a page), in the form's order:
-// the page filled; the questions of a "Q-" answer; the list's click; the
-// errors met in its lines; its own close; its questions and stamp; its
-// follow-ups.
+// the page filled, each follow-up sent and its answer dispatched as its line
+// is read; the questions of a "Q-" answer; the list's click; the errors met
+// in its lines; its own close; its questions and stamp.
 bool AnswerDispatcher::ShowServerForm(const std::string &Reduced, const std::string &Answer,
                                       char Letter, Asker Who, const ArrivedAnswer &Arrived)
 {
-    const FormDisplayed shown =
-        m_forms.ShowServerForm(Reduced, Answer, Letter, Who == Asker::User, Arrived);
+    // An error form drops the deferred refresh before its lines are read: a
+    // follow-up's answer may ask for one again.
+    if (Answer.compare(0, 2, "Q-") != 0 && IsErrorFormAnswer(Answer))
+        DropPendingRefresh();
+    FormDisplayed shown;
+    {
+        FollowUpRun run;
+        if (m_followUpDepth == 0)
+            m_followUpsSent = 0;
+        shown =
+            m_forms.ShowServerForm(Reduced, Answer, Letter, Who == Asker::User, Arrived,
+                                   [this, &run](const FormFollowUp &f) { RunFollowUp(f, run); });
+    }
     if (shown.Index < 0)
         return true;
     emit FormPagePrepared(shown.Index, FormNameAndCaption(m_session, Reduced, Letter).Name);
@@ -211,21 +225,18 @@ bool AnswerDispatcher::ShowServerForm(const std::string &Reduced, const std::str
         emit QuestionsArrived(shown.Index, shown.Text, Who);
         return true;
     }
-    if (shown.ErrorForm)
-        DropPendingRefresh();
     DebugLog("Form1.ListBoxClick(DisplayElement);");
     emit FormListFilled(shown.Index);
     // The fill is over: its progress ("Processed   NN%") leaves the bar.
     m_session.ShowStatus({}, 1);
-    if (shown.Message)
-        emit MessageRaised(*shown.Message);
+    for (const UserMessage &m : shown.Messages)
+        emit MessageRaised(m);
     if (shown.CloseSelf) {
-        CloseOwnPage(shown);
+        CloseOwnPage(shown.Index);
         return false;
     }
     emit QuestionsArrived(shown.Index, shown.Text, Who);
     MarkPage(shown);
-    RunFollowUps(shown.FollowUps);
     return true;
 }
 
@@ -242,13 +253,12 @@ void AnswerDispatcher::MarkPage(const FormDisplayed &Shown)
     }
 }
 
-// "N:AUTO:#CLOSE": the follow-ups before it run, the page closes, its
-// caller is shown again and asked for anew.
-void AnswerDispatcher::CloseOwnPage(const FormDisplayed &Shown)
+// "N:AUTO:#CLOSE": the page closes, its caller is shown again and asked for
+// anew.
+void AnswerDispatcher::CloseOwnPage(int Index)
 {
     OpenPages &pages = Pages();
-    RunFollowUps(Shown.FollowUps);
-    pages.ClosePage(Shown.Index);
+    pages.ClosePage(Index);
     if (const FormPage *active = pages.Current())
         pages.ActivateByCaption(active->ReturnCaption);
     if (pages.Current())
@@ -307,52 +317,50 @@ void AnswerDispatcher::ShowUsers(const std::string &Answer)
     std::vector<std::string> names = ParseUsersList(Answer, isError);
     if (isError)
         names = {m_session.UserName};
-    // The list says what the journal shows: no filter yet shows everyone.
-    if (m_session.OperatorFilter.empty())
-        ChooseOperatorFilter(m_session, "ALL");
+    // The marks say what the journal shows under the filter as it stands,
+    // which the list leaves alone: marking the own user alone while no
+    // filter is chosen yet (the journal then shows every operator) would
+    // show a filter that is not in force.
     emit UsersListArrived(names,
                           UserMarksOfFilter(m_session.OperatorFilter, names, m_session.UserName));
 }
 
-void AnswerDispatcher::RunFollowUps(const std::vector<FormFollowUp> &FollowUps)
+// One follow-up of a form, as its line is read. The follow-ups of one answer
+// are one wait, begun with the first one sent; after "Стоп" or a failed link
+// the rest of that answer's are not sent.
+void AnswerDispatcher::RunFollowUp(const FormFollowUp &F, FollowUpRun &Run)
 {
-    if (m_followUpDepth == 0)
-        m_followUpsSent = 0;
-    // The user waits for the follow-ups of a form, nested ones included, as
-    // for one request: the wait window shows once they take long enough, and
-    // its "Стоп" ends the rest.
-    const WaitSeries series(m_link);
-    int sentHere = 0;
-    for (const FormFollowUp &f : FollowUps) {
-        if (f.kind == FormFollowUp::ClosePage) {
-            if (const int i = Pages().IndexOf(f.Text); i >= 0)
-                Pages().ClosePage(i);
-            continue;
-        }
-        if (m_followUpDepth >= kMaxFollowUpDepth) {
-            DebugLog("N:AUTO: too deep, not sent: " + f.Text);
-            continue;
-        }
-        if (f.Letter != 'A' && f.Letter != 'O' && f.Letter != 'R')
-            continue;
-        if (sentHere >= kMaxFollowUpsPerAnswer || m_followUpsSent >= kMaxFollowUpsInAll) {
-            DebugLog("N:AUTO: too many, not sent: " + f.Text);
-            continue;
-        }
-        if (!m_link.KeepWaitSeries())
-            break; // the user stopped the wait
-        ++sentHere;
-        ++m_followUpsSent;
-        ++m_followUpDepth;
-        const LinkReply reply = m_requests.FollowUp(f);
-        // The answer of an O request is not shown; a failure of the link is.
-        if (f.Letter != 'O' || reply.LinkFailed())
-            ProcessServerAnswer(reply, f.Letter, PageRequester::FollowUpContext(f.Letter));
-        --m_followUpDepth;
-        // With the link down the rest would only wait and fail the same way.
-        if (reply.LinkFailed())
-            break;
+    if (F.kind == FormFollowUp::ClosePage) {
+        if (const int i = Pages().IndexOf(F.Text); i >= 0)
+            Pages().ClosePage(i);
+        return;
     }
+    if (Run.Ended)
+        return;
+    if (m_followUpDepth >= kMaxFollowUpDepth) {
+        DebugLog("N:AUTO: too deep, not sent: " + F.Text);
+        return;
+    }
+    if (Run.Sent >= kMaxFollowUpsPerAnswer || m_followUpsSent >= kMaxFollowUpsInAll) {
+        DebugLog("N:AUTO: too many, not sent: " + F.Text);
+        return;
+    }
+    if (!Run.Series)
+        Run.Series.emplace(m_link);
+    if (!m_link.KeepWaitSeries()) {
+        Run.Ended = true; // the user stopped the wait
+        return;
+    }
+    ++Run.Sent;
+    ++m_followUpsSent;
+    const Depth depth(m_followUpDepth);
+    const LinkReply reply = m_requests.FollowUp(F);
+    // The answer of an O request is not shown; a failure of the link is.
+    if (F.Letter != 'O' || reply.LinkFailed())
+        ProcessServerAnswer(reply, F.Letter, PageRequester::FollowUpContext(F.Letter));
+    // With the link down the rest would only wait and fail the same way.
+    if (reply.LinkFailed())
+        Run.Ended = true;
 }
 
 void AnswerDispatcher::RefreshFormSheet(int Index)

@@ -12,9 +12,12 @@
 // over the `RequestLink`. No windows: they draw the models and act on the
 // announcements (mainwindow/ui/FormPages.h).
 //
-// Re-entry: a form's "N:AUTO:" follow-ups run after its own page is filled,
-// never in the middle of it, and follow-ups nest at most
-// `kMaxFollowUpDepth` deep, so a form that asks for itself cannot loop. One
+// Re-entry: a form's "N:AUTO:" follow-ups are sent, and their answers
+// dispatched, as their lines are read, before the rest of the form; the
+// form's own page is filled from its whole answer once the reading is over,
+// so a follow-up that fills the same page never mixes with it. Follow-ups
+// nest at most `kMaxFollowUpDepth` deep, so a form that asks for itself
+// cannot loop. One
 // answer sends at most `kMaxFollowUpsPerAnswer` of them, and one form with
 // all the follow-ups of its follow-ups at most `kMaxFollowUpsInAll`, so
 // forms that each ask for several others cannot multiply. A follow-up that
@@ -32,6 +35,7 @@
 
 #include <QObject>
 #include <QTimer>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -128,7 +132,8 @@ signals:
     void JournalArrived(const std::string &Answer, LinkOutcome Outcome, const std::string &Command);
     // A write to the journal was answered (letter O; letter D whose answer
     // holds "удалено"): the journal is reloaded when it is the active page,
-    // asked with Letter and Context.
+    // asked with Letter and Context. A server error to letter O (a refused
+    // registration) has been shown in a box (`MessageRaised`) first.
     void JournalWritten(char Letter, const std::string &Context);
     // The journal page is to be asked for again (its refresh).
     void JournalRefreshAsked();
@@ -160,13 +165,14 @@ private:
                  const std::string &Context, Asker Who, LinkOutcome Outcome);
     void ShowLinkFailure(const std::string &Reduced, const std::string &Answer,
                          const AnswerTarget &Target);
+    // ServerError: Answer is a server error, framed.
     void Dispatch(const std::string &Reduced, const std::string &Answer, const AnswerTarget &Target,
-                  LinkOutcome Outcome, const ArrivedAnswer &Arrived);
+                  LinkOutcome Outcome, const ArrivedAnswer &Arrived, bool ServerError);
     // False when the form closed its own page: the processing ends there.
     bool ShowServerForm(const std::string &Reduced, const std::string &Answer, char Letter,
                         Asker Who, const ArrivedAnswer &Arrived);
     void MarkPage(const FormDisplayed &Shown);
-    void CloseOwnPage(const FormDisplayed &Shown);
+    void CloseOwnPage(int Index);
     void ShowTextPage(const std::string &Caption, const std::string &Request,
                       const std::string &Answer, const ArrivedAnswer &Arrived);
     void ShowCommandLinePage(const std::string &Reduced, const std::string &Answer,
@@ -174,7 +180,13 @@ private:
     void AccountCreated(const std::string &Reduced, const std::string &Answer, LinkOutcome Outcome);
     void LoadJournal(const std::string &Reduced, const std::string &Answer, LinkOutcome Outcome);
     void ShowUsers(const std::string &Answer);
-    void RunFollowUps(const std::vector<FormFollowUp> &FollowUps);
+    // The follow-ups of one form answer so far.
+    struct FollowUpRun {
+        std::optional<WaitSeries> Series; // from the first one sent
+        int Sent = 0;
+        bool Ended = false; // the user stopped the wait, or the link failed
+    };
+    void RunFollowUp(const FormFollowUp &F, FollowUpRun &Run);
     void RefreshPage(int Index);
 
     Session &m_session;

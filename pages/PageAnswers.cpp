@@ -45,23 +45,21 @@ int PageAnswers::PreparePage(const std::string &Name, const std::string &Caption
 }
 
 ServerFormParse PageAnswers::ReadServerForm(const std::string &Reduced, const std::string &Answer,
-                                            ReportMarkupPart &Markup,
-                                            std::function<void(int, bool)> Progress) const
+                                            ReportMarkupPart &Markup, FormReadHooks Read) const
 {
     ServerFormOptions options;
     options.ShowNLines = m_session.Regimes.ShowNLines;
     options.AccountToSelect = m_pages.AccountToSelect();
     options.Markup = &Markup;
     options.FormSection = FormNameFromCaption(Reduced);
-    options.Progress = std::move(Progress);
+    options.Read = std::move(Read);
     return ParseServerForm(Answer, options);
 }
 
 FormAnswerApplied PageAnswers::ApplyFormAnswer(const std::string &Reduced,
                                                const std::string &Answer, char Letter,
                                                const ArrivedAnswer &Arrived,
-                                               ReportMarkupPart &Markup,
-                                               std::function<void(int, bool)> Progress)
+                                               ReportMarkupPart &Markup, FormReadHooks Read)
 {
     FormAnswerApplied r;
     const FormIdentity id = FormNameAndCaption(m_session, Reduced, Letter);
@@ -74,7 +72,7 @@ FormAnswerApplied PageAnswers::ApplyFormAnswer(const std::string &Reduced,
         m_pages.SetFreshness(r.Index, m_session.DataStamp, PageFreshness::Current);
         return r;
     }
-    r.Parsed = ReadServerForm(Reduced, text, Markup, std::move(Progress));
+    r.Parsed = ReadServerForm(Reduced, text, Markup, std::move(Read));
     std::vector<FormPageLine> lines;
     lines.reserve(r.Parsed.Lines.size());
     for (ServerFormParse::Line &l : r.Parsed.Lines)

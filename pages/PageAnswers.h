@@ -76,17 +76,15 @@ public:
     // answer), and its stamp set: current under `DataStamp`, or marked and
     // without stamp when the form is only conditionally right (an error
     // form never is). Answer: as shown (a server error framed); the page
-    // keeps Arrived.
+    // keeps Arrived. Read: the hooks of the reading (`ServerFormOptions`).
     FormAnswerApplied ApplyFormAnswer(const std::string &Reduced, const std::string &Answer,
                                       char Letter, const ArrivedAnswer &Arrived,
-                                      ReportMarkupPart &Markup,
-                                      std::function<void(int, bool)> Progress = {});
+                                      ReportMarkupPart &Markup, FormReadHooks Read = {});
 
     // The lines, commands, follow-ups and marks of a server form answer,
-    // read under the session's options; Progress as for `ParseServerForm`.
+    // read under the session's options, with the hooks of Read.
     ServerFormParse ReadServerForm(const std::string &Reduced, const std::string &Answer,
-                                   ReportMarkupPart &Markup,
-                                   std::function<void(int, bool)> Progress = {}) const;
+                                   ReportMarkupPart &Markup, FormReadHooks Read = {}) const;
     // The exchange for the page of Caption failed: it is stale ("0") and
     // asked for again when the user comes back to it. Its index; -1 when
     // there is no such page.

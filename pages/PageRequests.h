@@ -10,9 +10,10 @@ class Session;
 
 // The journal query: "J O MC=" + first month + "," + last month + " " +
 // first day + "," + last day + " " + `OperatorFilter` + JournalFilter
-// (numbers in decimal without leading zeros). Every reload of the journal
+// (numbers in decimal without leading zeros). The journal page's refresh
 // sends it with the filter in force (`OpenPages::JournalFilter`), so a
-// filter stays in force until it is cleared.
+// filter stays in force until it is cleared; the reload after a write sends
+// it without.
 std::string JournalQuery(const Session &S, const std::string &JournalFilter);
 
 // What a form page's refresh sends.

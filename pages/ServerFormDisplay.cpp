@@ -9,7 +9,6 @@
 namespace qdm {
 namespace {
 
-constexpr char kCrLf[] = "\r\n";
 constexpr std::size_t kQuestionsHead = 200;
 
 } // namespace
@@ -21,7 +20,8 @@ ServerFormDisplay::ServerFormDisplay(Session &S, PageAnswers &Answers, ReportMar
 
 FormDisplayed ServerFormDisplay::ShowServerForm(const std::string &Reduced,
                                                 const std::string &Answer, char Letter, bool ByUser,
-                                                const ArrivedAnswer &Arrived)
+                                                const ArrivedAnswer &Arrived,
+                                                std::function<void(const FormFollowUp &)> FollowUp)
 {
     Session &S = m_session;
     OpenPages &pages = m_answers.Pages();
@@ -44,11 +44,14 @@ FormDisplayed ServerFormDisplay::ShowServerForm(const std::string &Reduced,
         DebugLog("Items.Clear");
         DebugLog("N:=1");
     }
-    const FormAnswerApplied applied = m_answers.ApplyFormAnswer(
-        Reduced, Answer, Letter, Arrived, *m_markup, [&S](int percent, bool overflow) {
-            S.ShowStatus(
-                (overflow ? "Обработано_"_w : "Processed   ") + std::to_string(percent) + "%", 1);
-        });
+    FormReadHooks read;
+    read.Progress = [&S](int percent, bool overflow) {
+        S.ShowStatus((overflow ? "Обработано_"_w : "Processed   ") + std::to_string(percent) + "%",
+                     1);
+    };
+    read.FollowUp = std::move(FollowUp);
+    const FormAnswerApplied applied =
+        m_answers.ApplyFormAnswer(Reduced, Answer, Letter, Arrived, *m_markup, std::move(read));
     r.Text.resize(std::min(r.Text.size(), kQuestionsHead));
     if (applied.Questions)
         return r;
@@ -61,13 +64,7 @@ FormDisplayed ServerFormDisplay::ShowServerForm(const std::string &Reduced,
     r.Conditional = applied.Conditional;
     r.ErrorForm = parsed.ErrorForm;
     r.CloseSelf = parsed.CloseSelf;
-    r.FollowUps = parsed.FollowUps;
-    if (!parsed.Messages.empty()) {
-        std::string text;
-        for (const std::string &m : parsed.Messages)
-            text += (text.empty() ? "" : kCrLf) + m;
-        r.Message = ErrorMessage(text);
-    }
+    r.Messages = parsed.Messages;
     return r;
 }
 

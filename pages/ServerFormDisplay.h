@@ -3,9 +3,10 @@
 // nothing yet, the page brought to the front when the user asked, the
 // questions panel hidden for a normal fill, the lines, commands and stamp
 // (`PageAnswers::ApplyFormAnswer`) and the line that names the account to
-// select. What the answer asks of others (the questions, the list's click,
-// the deferred refresh, the follow-ups, its own close, messages) comes back
-// in the result, for the dispatcher to announce and run in the form's order.
+// select. The follow-ups go to the caller's hook as their lines are read;
+// what else the answer asks of others (the questions, the list's click, the
+// deferred refresh, its own close, messages) comes back in the result, for
+// the dispatcher to announce and run in the form's order.
 //
 // Texts are Windows-1251.
 #pragma once
@@ -31,9 +32,8 @@ struct FormDisplayed {
     bool Conditional = false;   // only conditionally right: asked for again soon
     bool ErrorForm = false;     // the erroneous operation can be found (F20)
     bool CloseSelf = false;     // "N:AUTO:#CLOSE": the page closes itself
-    std::vector<FormFollowUp> FollowUps;
-    // The errors met while reading the lines, joined into one box.
-    MaybeMessage Message;
+    // The boxes the reading met, in their order.
+    UserMessages Messages;
 };
 
 class ServerFormDisplay {
@@ -42,9 +42,11 @@ public:
 
     // Reduced: the reduced command; Answer: as shown (a server error
     // framed); ByUser: the user asked (the page comes to the front);
-    // Arrived: the answer the page keeps.
+    // Arrived: the answer the page keeps; FollowUp: called for each
+    // follow-up as its line is read (`FormReadHooks::FollowUp`).
     FormDisplayed ShowServerForm(const std::string &Reduced, const std::string &Answer, char Letter,
-                                 bool ByUser, const ArrivedAnswer &Arrived);
+                                 bool ByUser, const ArrivedAnswer &Arrived,
+                                 std::function<void(const FormFollowUp &)> FollowUp = {});
 
 private:
     Session &m_session;

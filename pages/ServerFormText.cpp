@@ -137,6 +137,15 @@ void ExtractOperationKey(const std::string &Text, std::string &Key)
     Key = s.substr(0, 8);
 }
 
+bool IsErrorFormAnswer(const std::string &Answer)
+{
+    const std::string last200 = Tail(Answer, 200);
+    for (const std::string &phrase : ErrorPhrases())
+        if (last200.find(phrase) != std::string::npos)
+            return true;
+    return false;
+}
+
 bool FormIsConditional(const std::string &ListTail)
 {
     static const std::string phrase = "Фо"_w + "p" + "ма ве"_w + "p" + "на условно"_w;
@@ -163,6 +172,7 @@ private:
     // A "N:AUTO:" line: true when it was a follow-up (neither shown nor
     // counted); sets `CloseSelf` for the form's own close order.
     bool ReadAutoLine(const std::string &line);
+    void TakeFollowUp(FormFollowUp FollowUp);
     void StoreCommand(const std::string &line, int slot);
     void AddShownLine(std::string line);
 
@@ -190,9 +200,6 @@ ServerFormParse FormReader::Read()
     }
     // A command line after the last shown line names no line of its own.
     m_out.SelectLine = std::min(m_out.SelectLine, static_cast<int>(m_out.Lines.size()) - 1);
-    if (m_out.Overflow)
-        m_out.Messages.insert(m_out.Messages.begin(), "Слишком много команд N: в форме. Не все "
-                                                      "строки формы будут активными."_w);
     return std::move(m_out);
 }
 
@@ -200,23 +207,19 @@ ServerFormParse FormReader::Read()
 // for that operation.
 void FormReader::MarkErrorForm()
 {
-    const std::string last200 = Tail(m_answer, 200);
-    for (const std::string &phrase : ErrorPhrases()) {
-        if (last200.find(phrase) == std::string::npos)
-            continue;
-        std::string key;
-        ExtractOperationKey(Tail(m_answer, 16), key);
-        m_row = 0;
-        m_out.Commands.set(0, 0, "0");
-        m_out.Commands.set(0, 20, "J O KEY=" + key);
-        m_out.ErrorForm = true;
+    if (!IsErrorFormAnswer(m_answer))
         return;
-    }
+    std::string key;
+    ExtractOperationKey(Tail(m_answer, 16), key);
+    m_row = 0;
+    m_out.Commands.set(0, 0, "0");
+    m_out.Commands.set(0, 20, "J O KEY=" + key);
+    m_out.ErrorForm = true;
 }
 
 void FormReader::ReportProgress(std::size_t pos)
 {
-    if (!m_options.Progress)
+    if (!m_options.Read.Progress)
         return;
     // The step is position × 101 / length, which reaches 101 at the end; no
     // more than 100% is shown.
@@ -224,7 +227,7 @@ void FormReader::ReportProgress(std::size_t pos)
                                          101 / static_cast<long long>(m_answer.size()));
     if (percent > m_progress + 19) {
         m_progress = percent;
-        m_options.Progress(std::min(percent, 100), m_out.Overflow);
+        m_options.Read.Progress(std::min(percent, 100), m_out.Overflow);
     }
 }
 
@@ -266,7 +269,7 @@ bool FormReader::ReadAutoLine(const std::string &line)
 {
     const char kind = line[7];
     if (kind == 'A' || kind == 'O' || kind == 'R') {
-        m_out.FollowUps.push_back({FormFollowUp::Request, kind, line.substr(7)});
+        TakeFollowUp({FormFollowUp::Request, kind, line.substr(7)});
         return true;
     }
     if (kind == '#' && line.size() > 8 && line[8] == 'C') {
@@ -274,9 +277,16 @@ bool FormReader::ReadAutoLine(const std::string &line)
         if (target == "#CLOSE")
             m_out.CloseSelf = true;
         else
-            m_out.FollowUps.push_back({FormFollowUp::ClosePage, 0, target});
+            TakeFollowUp({FormFollowUp::ClosePage, 0, target});
     }
     return false;
+}
+
+void FormReader::TakeFollowUp(FormFollowUp FollowUp)
+{
+    m_out.FollowUps.push_back(std::move(FollowUp));
+    if (m_options.Read.FollowUp)
+        m_options.Read.FollowUp(m_out.FollowUps.back());
 }
 
 void FormReader::StoreCommand(const std::string &line, int slot)
@@ -297,19 +307,19 @@ void FormReader::StoreCommand(const std::string &line, int slot)
         text.resize(kMaxCommandText);
     const std::string &old = m_out.Commands.at(m_row, slot);
     m_out.Commands.set(m_row, slot, old.empty() ? std::move(text) : old + kCrLf + text);
-    if (m_row >= kLastCommandRow)
+    if (m_row >= kLastCommandRow) {
         m_out.Overflow = true;
+        m_out.Messages.push_back(ErrorBoxMessage("Слишком много команд N: в форме. Не все "
+                                                 "строки формы будут активными."_w));
+    }
 }
 
 void FormReader::AddShownLine(std::string line)
 {
     m_out.WidestLine = std::max(m_out.WidestLine, line.size());
     const std::optional<std::uint32_t> colour = HtmlFontColor(line);
-    if (m_options.Markup && !m_options.Markup->StripReportTags(line, m_options.FormSection)) {
-        const std::string bad = "Ошибка обработки HTML разметки."_w;
-        if (std::find(m_out.Messages.begin(), m_out.Messages.end(), bad) == m_out.Messages.end())
-            m_out.Messages.push_back(bad);
-    }
+    if (m_options.Markup && !m_options.Markup->StripReportTags(line, m_options.FormSection))
+        m_out.Messages.push_back(ErrorMessage("Ошибка обработки HTML разметки."_w));
     m_out.Lines.push_back({std::move(line), colour.value_or(0)});
     ++m_out.ShownCount;
 }

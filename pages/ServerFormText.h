@@ -8,6 +8,7 @@
 #pragma once
 
 #include "core/CommandsNArray.h"
+#include "core/UserMessage.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -57,18 +58,21 @@ struct ServerFormParse {
     // The longest shown line in characters, its markup included: the
     // list's horizontal extent.
     std::size_t WidestLine = 0;
-    std::vector<FormFollowUp> FollowUps;
-    bool CloseSelf = false; // "N:AUTO:#CLOSE": reading stopped there
-    bool ErrorForm = false; // row 0 slot 20 holds "J O KEY=" + key
-    bool Overflow = false;  // more than 10000 rows of commands
+    std::vector<FormFollowUp> FollowUps; // as `FormReadHooks::FollowUp` took them
+    bool CloseSelf = false;              // "N:AUTO:#CLOSE": reading stopped there
+    bool ErrorForm = false;              // row 0 slot 20 holds "J O KEY=" + key
+    bool Overflow = false;               // more than 10000 rows of commands
     // `AccountToSelect` was named: by a shown line, or by the command lines
     // of the line that follows them.
     bool AccountFound = false;
     // The line of `Lines` to select for it (the last line when only the
     // commands after the last shown line name it); -1 for none.
     int SelectLine = -1;
-    // Messages to show once the fill is over (never in the middle of it).
-    std::vector<std::string> Messages;
+    // The boxes the reading met, in their order, to show once the fill is
+    // over (never in the middle of it): the overflow's error box, and
+    // "Ошибка обработки HTML разметки." through the general error box once
+    // per line whose markup could not be removed.
+    UserMessages Messages;
 };
 
 // The markup of report text in a form's shown lines. A later part (the
@@ -84,6 +88,18 @@ public:
     virtual void FillStarted(const std::string &Section) {}
 };
 
+// What the reading of a form calls as it goes.
+struct FormReadHooks {
+    // Progress of a long fill: called with P = position × 101 / length each
+    // time P passes the last report by 20 or more (about five times);
+    // `overflow` tells the part read without commands.
+    std::function<void(int percent, bool overflow)> Progress;
+    // A follow-up ("N:AUTO:" with A, O or R) or a close order of another
+    // page, called as its line is read: the reading goes on with the next
+    // line once it returns (its request sent and its answer dispatched).
+    std::function<void(const FormFollowUp &)> FollowUp;
+};
+
 struct ServerFormOptions {
     bool ShowNLines = false; // "Показывать команды N: в форме"
     // The account whose line is selected ('' for none).
@@ -91,13 +107,14 @@ struct ServerFormOptions {
     // Markup removal of the shown lines; none: lines are shown as they are.
     ReportMarkupPart *Markup = nullptr;
     std::string FormSection;
-    // Progress of a long fill: called with P = position × 101 / length each
-    // time P passes the last report by 20 or more (about five times);
-    // `overflow` tells the part read without commands.
-    std::function<void(int percent, bool overflow)> Progress;
+    FormReadHooks Read;
 };
 
 ServerFormParse ParseServerForm(const std::string &Answer, const ServerFormOptions &Options);
+
+// True when the answer's end names an erroneous operation (row 0, slot 20
+// asks for it): the deferred refresh is dropped before the form is read.
+bool IsErrorFormAnswer(const std::string &Answer);
 
 // True when the list's text (its last 200 characters) says the form is only
 // conditionally right, so the page stays stale.

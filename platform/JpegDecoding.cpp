@@ -34,9 +34,10 @@ extern "C" void KeepWarning(j_common_ptr Info, int Level)
     ++Info->err->num_warnings;
 }
 
-} // namespace
-
-bool DecodeJpeg(const unsigned char *Data, std::size_t Size, DecodedPicture &Out, std::string &Why)
+// The decoding itself, into Out and Why: the library's errors come back
+// here by longjmp, which must not cross an object with a destructor of its
+// own.
+bool DecodeInto(const unsigned char *Data, std::size_t Size, DecodedPicture &Out, std::string &Why)
 {
     Out = DecodedPicture{};
     jpeg_decompress_struct info{};
@@ -80,6 +81,16 @@ bool DecodeJpeg(const unsigned char *Data, std::size_t Size, DecodedPicture &Out
         return false;
     }
     return true;
+}
+
+} // namespace
+
+DecodedJpeg DecodeJpeg(const unsigned char *Data, std::size_t Size)
+{
+    DecodedJpeg result;
+    if (!DecodeInto(Data, Size, result.Picture, result.Why) && result.Why.empty())
+        result.Why = "the picture is not read";
+    return result;
 }
 
 } // namespace qdm

@@ -19,16 +19,23 @@ struct DecodedPicture {
 // The largest picture decoded, in pixels.
 inline constexpr long kMaxPicturePixels = 4096L * 4096L;
 
-// Decodes the JPEG image of Size bytes at Data into Out. False, with the
-// library's words in Why, when the bytes are no JPEG image that it reads
-// whole and undamaged, or the image has more than kMaxPicturePixels.
-bool DecodeJpeg(const unsigned char *Data, std::size_t Size, DecodedPicture &Out, std::string &Why);
+// A decoded picture, or the library's words saying why there is none (the
+// picture then empty).
+struct DecodedJpeg {
+    DecodedPicture Picture;
+    std::string Why;
+    bool Decoded() const { return Why.empty(); }
+};
+
+// Decodes the JPEG image of Size bytes at Data. It fails when the bytes are
+// no JPEG image that the library reads whole and undamaged, or the image has
+// more than kMaxPicturePixels.
+DecodedJpeg DecodeJpeg(const unsigned char *Data, std::size_t Size);
 
 // `DecodeJpeg`'s signature, and what the picture module exports: it returns
 // its `DecodeJpeg`.
-using JpegDecoder = bool (*)(const unsigned char *Data, std::size_t Size, DecodedPicture &Out,
-                             std::string &Why);
-inline constexpr char kJpegDecoderEntry[] = "qdm_jpeg_decoder_1";
+using JpegDecoder = DecodedJpeg (*)(const unsigned char *Data, std::size_t Size);
+inline constexpr char kJpegDecoderEntry[] = "qdm_jpeg_decoder_2";
 using JpegDecoderEntry = JpegDecoder (*)();
 
 } // namespace qdm

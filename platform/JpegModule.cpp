@@ -5,9 +5,9 @@
 
 #include <type_traits>
 
-extern "C" __attribute__((visibility("default"))) qdm::JpegDecoder qdm_jpeg_decoder_1()
+extern "C" __attribute__((visibility("default"))) qdm::JpegDecoder qdm_jpeg_decoder_2()
 {
     return &qdm::DecodeJpeg;
 }
 
-static_assert(std::is_same_v<decltype(&qdm_jpeg_decoder_1), qdm::JpegDecoderEntry>);
+static_assert(std::is_same_v<decltype(&qdm_jpeg_decoder_2), qdm::JpegDecoderEntry>);

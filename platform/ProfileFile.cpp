@@ -399,32 +399,34 @@ bool ProfileFile::WriteBool(const std::string &Section, const std::string &Ident
     return WriteString(Section, Ident, Value ? "1" : "0");
 }
 
-void ProfileFile::ReadSection(const std::string &Section, std::vector<std::string> &Keys) const
+std::vector<std::string> ProfileFile::ReadSection(const std::string &Section) const
 {
-    Keys.clear();
+    std::vector<std::string> Keys;
     Contents c;
     if (!Load(c))
-        return;
+        return Keys;
     const long h = c.FindSection(Section);
     if (h < 0)
-        return;
+        return Keys;
     const std::size_t end = c.SectionEnd(h);
     std::string key, value;
     for (std::size_t i = static_cast<std::size_t>(h) + 1; i < end; ++i)
         if (ParseKey(c.lines[i], key, value))
             Keys.push_back(key);
+    return Keys;
 }
 
-void ProfileFile::ReadSections(std::vector<std::string> &Sections) const
+std::vector<std::string> ProfileFile::ReadSections() const
 {
-    Sections.clear();
+    std::vector<std::string> Sections;
     Contents c;
     if (!Load(c))
-        return;
+        return Sections;
     std::string name;
     for (const auto &l : c.lines)
         if (ParseHeader(l, name))
             Sections.push_back(name);
+    return Sections;
 }
 
 bool ProfileFile::SectionExists(const std::string &Section) const

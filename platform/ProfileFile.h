@@ -55,9 +55,9 @@ public:
     bool WriteBool(const std::string &Section, const std::string &Ident, bool Value);
 
     // The keys of Section in file order (names as written in the file).
-    void ReadSection(const std::string &Section, std::vector<std::string> &Keys) const;
+    std::vector<std::string> ReadSection(const std::string &Section) const;
     // The section names in file order.
-    void ReadSections(std::vector<std::string> &Sections) const;
+    std::vector<std::string> ReadSections() const;
     bool SectionExists(const std::string &Section) const;
     bool ValueExists(const std::string &Section, const std::string &Ident) const;
 

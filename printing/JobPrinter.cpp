@@ -29,22 +29,19 @@ bool JobPrinter::AskToFixMargins(const std::string &)
     return true;
 }
 
-bool NoPrinter::BeginDocument(int, std::string &why)
+MaybeError NoPrinter::BeginDocument(int)
 {
-    why = NoPrinterText();
-    return false;
+    return NoPrinterText();
 }
 
-bool NoPrinter::NewPage(std::string &why)
+MaybeError NoPrinter::NewPage()
 {
-    why = NoPrinterText();
-    return false;
+    return NoPrinterText();
 }
 
-bool NoPrinter::EndDocument(std::string &why)
+MaybeError NoPrinter::EndDocument()
 {
-    why = NoPrinterText();
-    return false;
+    return NoPrinterText();
 }
 
 } // namespace qdm

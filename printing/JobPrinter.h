@@ -10,11 +10,13 @@
 // own.
 #pragma once
 
+#include "core/Fallible.h"
 #include "core/UserMessage.h"
 #include "printing/PageCanvas.h"
 #include "printing/PrintTypes.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace qdm {
@@ -59,23 +61,22 @@ public:
 
     // One document of a run. `pageNumber` is 0 for a run printed as one
     // document, else the page that a one-document-per-page run prints in it
-    // (a printer writing files names the file after it). A failure says why
-    // in `why` (Windows-1251).
-    virtual bool BeginDocument(int pageNumber, std::string &why) = 0;
+    // (a printer writing files names the file after it). Each step hands
+    // back why it failed (Windows-1251), none when it did not.
+    virtual MaybeError BeginDocument(int pageNumber) = 0;
     // The canvas of the open document: origin at the corner of the
     // printable area.
     virtual PageCanvas &Canvas() = 0;
-    virtual bool NewPage(std::string &why) = 0;
-    virtual bool EndDocument(std::string &why) = 0;
+    virtual MaybeError NewPage() = 0;
+    virtual MaybeError EndDocument() = 0;
     // After each page: progress `pos` of `count`, and a chance for the user
     // to press Abort (and for nothing else).
     virtual void Progress(int pos, int count) {}
     virtual void LetAbortThrough() {}
 
     // Modal print dialog over pages `minPage` to `maxPage`, proposing them
-    // all. On confirmation `from` and `to` hold the choice, 0 and 0 for
-    // "all pages". False when cancelled.
-    virtual bool PrintDialog(int minPage, int maxPage, int &from, int &to) = 0;
+    // all: the pages chosen, 0 to 0 for "all pages"; none when cancelled.
+    virtual std::optional<PageRange> PrintDialog(int minPage, int maxPage) = 0;
     // Modal printer-setup dialog; false when cancelled.
     virtual bool PrinterSetupDialog() = 0;
     // A box about a job on this printer (a print run failed and why, a
@@ -102,11 +103,11 @@ public:
     void SetOrientation(TPageOrientation) override {}
     void SetTitle(const std::string &) override {}
     TextMeasurer &Measurer() override { return m_measurer; }
-    bool BeginDocument(int, std::string &why) override;
+    MaybeError BeginDocument(int) override;
     PageCanvas &Canvas() override { return m_canvas; }
-    bool NewPage(std::string &why) override;
-    bool EndDocument(std::string &why) override;
-    bool PrintDialog(int, int, int &, int &) override { return false; }
+    MaybeError NewPage() override;
+    MaybeError EndDocument() override;
+    std::optional<PageRange> PrintDialog(int, int) override { return std::nullopt; }
     bool PrinterSetupDialog() override { return false; }
 
 private:

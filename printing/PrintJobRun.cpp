@@ -151,24 +151,23 @@ public:
     }
     ~RunScope()
     {
-        if (m_documentOpen) {
-            std::string ignored;
-            m_printer.EndDocument(ignored);
-        }
+        if (m_documentOpen)
+            m_printer.EndDocument();
         m_printer.EndRun();
     }
     RunScope(const RunScope &) = delete;
     RunScope &operator=(const RunScope &) = delete;
 
-    bool Begin(int pageNumber, std::string &why)
+    MaybeError Begin(int pageNumber)
     {
-        m_documentOpen = m_printer.BeginDocument(pageNumber, why);
-        return m_documentOpen;
+        MaybeError failed = m_printer.BeginDocument(pageNumber);
+        m_documentOpen = !failed;
+        return failed;
     }
-    bool End(std::string &why)
+    MaybeError End()
     {
         m_documentOpen = false;
-        return m_printer.EndDocument(why);
+        return m_printer.EndDocument();
     }
 
 private:
@@ -180,11 +179,11 @@ private:
 
 bool TCustomPrintJob::PrintOnePage(int page, int pos, bool multiDoc)
 {
-    std::string why;
-    if (!multiDoc && pos > 1 && !m_printer.NewPage(why)) {
-        m_printer.ShowJobMessage(ErrorBoxMessage(NewPageFailedText(page, why)));
-        return false;
-    }
+    if (!multiDoc && pos > 1)
+        if (const MaybeError failed = m_printer.NewPage()) {
+            m_printer.ShowJobMessage(ErrorBoxMessage(NewPageFailedText(page, *failed)));
+            return false;
+        }
     DoStartPrintPage(page);
     DrawPage(m_printer.Canvas(), page, kTargetPrinter);
     DoEndPrintPage(page);
@@ -195,11 +194,14 @@ bool TCustomPrintJob::RunPages(const std::vector<int> &pages, bool multiDoc)
 {
     const int count = static_cast<int>(pages.size());
     RunScope run(m_printer, count, [this] { Abort(); });
-    std::string why;
-    if (!multiDoc && !run.Begin(0, why)) {
-        m_printer.ShowJobMessage(ErrorBoxMessage(BeginDocumentFailedText(m_title, why)));
+    auto refused = [this](MaybeError Failed, auto Text) {
+        if (!Failed)
+            return false;
+        m_printer.ShowJobMessage(ErrorBoxMessage(Text(m_title, *Failed)));
+        return true;
+    };
+    if (!multiDoc && refused(run.Begin(0), BeginDocumentFailedText))
         return false;
-    }
     int pos = 0;
     for (int page : pages) {
         if (m_abort) {
@@ -207,25 +209,17 @@ bool TCustomPrintJob::RunPages(const std::vector<int> &pages, bool multiDoc)
             break;
         }
         ++pos;
-        if (multiDoc && !run.Begin(page, why)) {
-            m_printer.ShowJobMessage(ErrorBoxMessage(BeginDocumentFailedText(m_title, why)));
+        if (multiDoc && refused(run.Begin(page), BeginDocumentFailedText))
             return false;
-        }
         if (!PrintOnePage(page, pos, multiDoc))
             return false;
-        if (multiDoc && !run.End(why)) {
-            m_printer.ShowJobMessage(ErrorBoxMessage(EndDocumentFailedText(m_title, why)));
+        if (multiDoc && refused(run.End(), EndDocumentFailedText))
             return false;
-        }
         DoPrintProgress(pos, 1, count);
         m_printer.Progress(pos, count);
         m_printer.LetAbortThrough();
     }
-    if (!multiDoc && !run.End(why)) {
-        m_printer.ShowJobMessage(ErrorBoxMessage(EndDocumentFailedText(m_title, why)));
-        return false;
-    }
-    return true;
+    return multiDoc || !refused(run.End(), EndDocumentFailedText);
 }
 
 bool TCustomPrintJob::PrintRange(int fromPage, int toPage, int flags)
@@ -262,15 +256,14 @@ bool TCustomPrintJob::PrintDialog()
 {
     if (m_printer.Printing())
         return false;
-    int from = 1;
-    int to = m_pageCount;
-    if (!m_printer.PrintDialog(1, m_pageCount, from, to))
+    const std::optional<PageRange> chosen = m_printer.PrintDialog(1, m_pageCount);
+    if (!chosen)
         return false;
     m_abort = false;
     m_printer.SetTitle(m_title);
     Refresh();
     DoPrinterSetupChange();
-    return PrintRange(from, to, m_multiDoc ? kPrintMultiDoc : 0);
+    return PrintRange(chosen->From, chosen->To, m_multiDoc ? kPrintMultiDoc : 0);
 }
 
 bool TCustomPrintJob::PrinterSetupDialog()

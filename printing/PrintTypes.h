@@ -66,6 +66,12 @@ inline constexpr TDrawTarget kTargetOther = 3;
 inline constexpr int kPrintReverse = 1;  // last page first
 inline constexpr int kPrintMultiDoc = 2; // every page a document of its own
 
+// The pages a print run takes, From to To (1-based); 0 to 0 all of them.
+struct PageRange {
+    int From = 0;
+    int To = 0;
+};
+
 // A rectangle in whole pixels: left and top inside, right and bottom just
 // outside, as the page geometry counts them.
 struct PxRect {

@@ -2,10 +2,10 @@
 
 namespace qdm {
 
-PackageFiller LoadWorkbookFiller(std::string &Why, const std::string &ModuleDirectory)
+ModuleLoad<PackageFiller> LoadWorkbookFiller(const std::string &ModuleDirectory)
 {
-    return ModuleFunction<PackageFiller>(ModuleDirectory, kWorkbookModuleFile, kWorkbookFillerEntry,
-                                         Why);
+    return ModuleFunction<PackageFiller>(ModuleDirectory, kWorkbookModuleFile,
+                                         kWorkbookFillerEntry);
 }
 
 } // namespace qdm

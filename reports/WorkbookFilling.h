@@ -27,9 +27,9 @@ using PackageFiller = bool (*)(const std::string &Package, const std::vector<She
 inline constexpr char kWorkbookFillerEntry[] = "qdm_workbook_filler_2";
 using WorkbookFillerEntry = PackageFiller (*)();
 
-// The filling of the module in ModuleDirectory; nullptr with Why
-// (Windows-1251) when the module cannot be loaded.
-PackageFiller LoadWorkbookFiller(std::string &Why,
-                                 const std::string &ModuleDirectory = ProgramDirectory());
+// The filling of the module in ModuleDirectory, or why the module cannot be
+// loaded.
+ModuleLoad<PackageFiller>
+LoadWorkbookFiller(const std::string &ModuleDirectory = ProgramDirectory());
 
 } // namespace qdm

@@ -8,6 +8,7 @@
 #include "settings/SettingsKeys.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace qdm {
 
@@ -41,10 +42,8 @@ bool IsNumber(const std::string &S)
 // Removes every numbered key of Section above Last.
 bool DeleteKeysAbove(ProfileFile &Ini, const std::string &Section, int Last)
 {
-    std::vector<std::string> names;
-    Ini.ReadSection(Section, names);
     bool ok = true;
-    for (const std::string &name : names)
+    for (const std::string &name : Ini.ReadSection(Section))
         if (IsNumber(name) && std::stoi(name) > Last)
             ok = Ini.DeleteKey(Section, name) && ok;
     return ok;
@@ -165,14 +164,14 @@ int FormEntryNear(const std::vector<std::string> &Entries, int Index)
     return -1;
 }
 
-bool CheckArgumentCell(int Column, std::string &Text)
+CheckedArgumentCell CheckArgumentCell(int Column, std::string Text)
 {
     int longest = 0;
     switch (Column) {
     case 1:
         if (Text.find("Shift") == std::string::npos)
             Text.clear();
-        return false;
+        return {std::move(Text), false};
     case 2:
     case 3:
     case 4:
@@ -182,12 +181,12 @@ bool CheckArgumentCell(int Column, std::string &Text)
         longest = ArgCommentWidth;
         break;
     default:
-        return false;
+        return {std::move(Text), false};
     }
     if (static_cast<int>(Text.size()) <= longest)
-        return false;
+        return {std::move(Text), false};
     Text.resize(static_cast<std::size_t>(longest));
-    return true;
+    return {std::move(Text), true};
 }
 
 std::string ShiftFunctionKeyText(int N)

@@ -73,11 +73,15 @@ std::string FormNameOfEntry(const std::string &Entry);
 // -1 when no entry names a form.
 int FormEntryNear(const std::vector<std::string> &Entries, int Index);
 
-// The rules of a cell the user changed, for columns 1 to 6. Text is made
-// valid for its column: a key without "Shift" is cleared; a name or an
-// argument is cut to 12 characters, a comment to 250. True when the text had
+// The rules of a cell the user changed, for columns 1 to 6: the text made
+// valid for its column (a key without "Shift" is cleared; a name or an
+// argument is cut to 12 characters, a comment to 250), and whether it had
 // to be cut (the program beeps).
-bool CheckArgumentCell(int Column, std::string &Text);
+struct CheckedArgumentCell {
+    std::string Text;
+    bool Cut = false;
+};
+CheckedArgumentCell CheckArgumentCell(int Column, std::string Text);
 // The key of function key N (1..12): "Shift-F" + N.
 std::string ShiftFunctionKeyText(int N);
 

@@ -11,8 +11,8 @@ namespace qdm {
 class Session;
 
 // The filter in force (the session's `OperatorFilter`): the one the user
-// list's checks give (below); "ALL" when the server's user list arrives
-// before any was chosen, since no filter shows every operator.
+// list's checks give (below); '' until the user chooses one, which the
+// server takes for every operator.
 void ChooseOperatorFilter(Session &S, const std::string &Filter);
 
 // A click on a user's check box (`CheckListBoxUsersClickCheck`): the filter

@@ -1,4 +1,4 @@
-// The account commands' requests, the balance rule and the buttons' hints.
+// The account commands' requests, their refusals and the buttons' hints.
 #include "journal/AccountCommands.h"
 
 #include "core/Win1251.h"
@@ -16,7 +16,7 @@ TEST(AccountCommands, RequestsCarryTheClickedAccount)
     EXPECT_EQ(WinToUtf8(RenameAccountRequest("60.2", f)),
               "K 60.2\r\nA ·60·60.3·Поставщик ЗАО Новый·");
     EXPECT_EQ(DeleteAccountRequest("60.2"), "K 60.2");
-    EXPECT_EQ(AccountBalanceRequest(" 60.2 "), "E [ba 60.2]+[od 60.2]+[ok 60.2]");
+    EXPECT_EQ(WinToUtf8(DeleteAccountText(f)), "Удалить счет 60.3");
 }
 
 TEST(AccountCommands, FieldsThatWouldSplitTheRequestAreRefused)
@@ -39,26 +39,6 @@ TEST(AccountCommands, FieldsThatWouldSplitTheRequestAreRefused)
     for (const Case &c : cases)
         EXPECT_EQ(!AccountFieldsRefusal(c.f).empty(), c.refused)
             << WinToUtf8(c.f.N0 + "|" + c.f.N1 + "|" + c.f.N2);
-}
-
-TEST(AccountCommands, BalanceIsZeroOnlyWhenEveryDigitIsZero)
-{
-    struct Case {
-        const char *answer;
-        bool zero;
-    };
-    for (const Case &c : std::initializer_list<Case>{{"0.00", true},
-                                                     {"0,00", true},
-                                                     {" -0.00 \r\n", true},
-                                                     {"0", true},
-                                                     {"0,75", false},
-                                                     {"12,5", false},
-                                                     {"0.01", false},
-                                                     {"", false},
-                                                     {"E-12: счет 99 отсутствует", false},
-                                                     {"Error#7", false},
-                                                     {"0.00\r\n5.00", true}})
-        EXPECT_EQ(AccountBalanceIsZero(Utf8ToWin(c.answer)), c.zero) << c.answer;
 }
 
 TEST(AccountCommands, HintsFollowTheTypedTexts)

@@ -232,6 +232,55 @@ TEST_F(AnswersInModelsOut, FollowUpsRunAsOneWaitThatTheUserCanStop)
     EXPECT_EQ(static_cast<int>(link.sent.size()), kMaxFollowUpsPerAnswer);
 }
 
+// A follow-up is sent and its answer dispatched as its line is read: the
+// other form is on its page before this form's page is filled and its
+// list's click asks for anything; the form's stamp is the one after them.
+TEST_F(AnswersInModelsOut, FollowUpsGoOutAsTheirLinesAreRead)
+{
+    answers["R OTHER"] = "other line";
+    answers["A NOTE"] = "noted";
+    QObject::connect(&link, &RequestLink::ExchangeAnswered, [this] { S.DataStamp = "ST2"; });
+    QObject::connect(&dispatcher, &AnswerDispatcher::FormListFilled,
+                     [this](int i) { told.push_back("list of " + pages.At(i).FormName); });
+    dispatcher.ProcessServerAnswer(Cmd("R BAL"),
+                                   "first\r\nN:AUTO:R OTHER\r\nsecond\r\nN:AUTO:A NOTE\r\nthird",
+                                   'R', "TabSheet", Asker::User);
+    ASSERT_EQ(link.sent.size(), 2u);
+    EXPECT_EQ(link.sent[0].request, "R OTHER");
+    EXPECT_EQ(link.sent[1].request, "A NOTE");
+    const int bal = pages.IndexOf("Баланс"_w);
+    const int other = pages.IndexOf("Другая"_w);
+    // (The new page shows "Waiting for input..." first: its last fill counts.)
+    const auto at = [this](const std::string &what) {
+        return std::find(told.rbegin(), told.rend(), what).base() - told.begin();
+    };
+    EXPECT_LT(at("list of OTHER"), at("filled " + std::to_string(bal)));
+    EXPECT_LT(at("filled " + std::to_string(other)), at("list of BAL"));
+    EXPECT_EQ(Texts(pages.At(bal)), (std::vector<std::string>{"first", "second", "third"}));
+    EXPECT_EQ(pages.At(bal).Stamp, "ST2");
+    EXPECT_EQ(pages.CurrentIndex(), bal); // the follow-up's page stays behind
+    EXPECT_EQ(link.begun, 1);
+    EXPECT_EQ(link.ended, 1);
+}
+
+// Markup that cannot be removed is told once per such line, through the
+// general error box.
+TEST_F(AnswersInModelsOut, EachLineOfBadMarkupIsTold)
+{
+    struct BadMarkup : ReportMarkupPart {
+        bool StripReportTags(std::string &line, const std::string &) override
+        {
+            return line.find("<BAD") == std::string::npos;
+        }
+    } markup;
+    dispatcher.SetReportMarkup(&markup);
+    dispatcher.ProcessServerAnswer(Cmd("R BAL"), "<BAD 1\r\nok\r\n<BAD 2", 'R', "TabSheet");
+    dispatcher.SetReportMarkup(nullptr);
+    EXPECT_EQ(messages,
+              std::vector<UserMessage>(2, ErrorMessage("Ошибка обработки HTML разметки."_w)));
+    EXPECT_EQ(messages[0].Text, "Ошибка!\r\nОшибка обработки HTML разметки.\r\n"_w);
+}
+
 // The page it closes is left for the page it came from, and that one for
 // the page it came from in turn, which is asked for anew.
 TEST_F(AnswersInModelsOut, AFormThatClosesItselfShowsItsCallerAgain)

@@ -74,15 +74,18 @@ TEST(PlanReplace, EveryKeyedRowMarkedOrNotIsCheckedAndDeleted)
     EXPECT_EQ(p.Operators, (std::vector<std::string>{"REG", "IVANOV"}));
 }
 
-TEST(PlanReplace, RefusesRowsOfDifferentDatesAndAnEditorWithoutKeys)
+TEST(PlanReplace, RefusesRowsOfDifferentDatesNotAnEditorWithoutKeys)
 {
     const ReplacePlan dates =
         PlanReplace(Grid({{"1", "1", "50", "REG", "ABAA-001"}, {"2", "1", "50", "REG", "ABAA-002"}},
                          {"05.03", "06.03"}));
     EXPECT_NE(WinToUtf8(dates.Refusal).find("05.03, 06.03"), std::string::npos)
         << WinToUtf8(dates.Refusal);
+    // No row with a key: nothing to check or delete, the rows registered.
     const ReplacePlan none = PlanReplace(Grid({{"1", "1", "50", "", ""}}));
-    EXPECT_FALSE(none.Refusal.empty());
+    EXPECT_TRUE(none.Refusal.empty());
+    EXPECT_EQ(none.Count, 0);
+    EXPECT_EQ(none.CheckRequest, "");
     EXPECT_EQ(none.DeleteRequest, "");
 }
 

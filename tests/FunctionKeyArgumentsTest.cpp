@@ -148,9 +148,9 @@ TEST(FunctionKeyArgumentGrid, EachColumnKeepsItsTextWithinItsRule)
           Case{3, "ABCDEFGHIJKL", "ABCDEFGHIJKL", false},
           Case{4, long13, long13.substr(0, 12), true},
           Case{6, long251, long251.substr(0, 250), true}, Case{5, yes, yes, false}}) {
-        std::string text = c.text;
-        EXPECT_EQ(CheckArgumentCell(c.column, text), c.beep) << c.column;
-        EXPECT_EQ(text, c.kept) << c.column;
+        const CheckedArgumentCell checked = CheckArgumentCell(c.column, c.text);
+        EXPECT_EQ(checked.Cut, c.beep) << c.column;
+        EXPECT_EQ(checked.Text, c.kept) << c.column;
     }
     EXPECT_EQ(ShiftFunctionKeyText(1), "Shift-F1");
     EXPECT_EQ(ShiftFunctionKeyText(12), "Shift-F12");

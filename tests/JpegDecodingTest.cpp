@@ -31,9 +31,9 @@ Rgb PixelAt(const DecodedPicture &P, int X, int Y)
 TEST(JpegDecoding, TheAboutPictureIsABluePlateWithWhiteLetters)
 {
     const std::vector<unsigned char> data = AboutPicture();
-    DecodedPicture p;
-    std::string why;
-    ASSERT_TRUE(DecodeJpeg(data.data(), data.size(), p, why)) << why;
+    const DecodedJpeg decoded = DecodeJpeg(data.data(), data.size());
+    ASSERT_TRUE(decoded.Decoded()) << decoded.Why;
+    const DecodedPicture &p = decoded.Picture;
     EXPECT_EQ(p.Width, 105);
     EXPECT_EQ(p.Height, 105);
     ASSERT_EQ(p.Rgb.size(), 105u * 105u * 3u);
@@ -67,11 +67,10 @@ TEST(JpegDecoding, RefusesWhatItCannotReadWhole)
     for (const auto &[name, data] :
          std::vector<std::pair<const char *, std::vector<unsigned char>>>{
              {"cut in the middle", cut}, {"no JPEG image", noJpeg}, {"too large", tooLarge}}) {
-        DecodedPicture p;
-        std::string why;
-        EXPECT_FALSE(DecodeJpeg(data.data(), data.size(), p, why)) << name;
-        EXPECT_FALSE(why.empty()) << name;
-        EXPECT_TRUE(p.Rgb.empty()) << name;
-        EXPECT_EQ(p.Width, 0) << name;
+        const DecodedJpeg decoded = DecodeJpeg(data.data(), data.size());
+        EXPECT_FALSE(decoded.Decoded()) << name;
+        EXPECT_FALSE(decoded.Why.empty()) << name;
+        EXPECT_TRUE(decoded.Picture.Rgb.empty()) << name;
+        EXPECT_EQ(decoded.Picture.Width, 0) << name;
     }
 }

@@ -173,8 +173,7 @@ TEST(AmountTextSize, IsTheLengthOfTheParsersAmountText)
           ".",      "1.2.3", "1e5", "0e5", "+5",   "-0",  "-2.5",
           "12=3",   "12,5",  "abc", "",    "inf",  "nan", "9999999999999999999999999.9"}) {
         const std::string line = "O PD=0 DC=1 MC=2 " + std::string(word) + "\xB7X\xB7\xB7\xB7";
-        double amount = 0;
-        EXPECT_EQ(AmountTextSize(line), AmountWordOf(line, amount).size()) << word;
+        EXPECT_EQ(AmountTextSize(line), AmountWordOf(line).Text.size()) << word;
         EXPECT_EQ(
             AmountTextSize(line),
             TrimCopy(ParseOperationLine(line, nullptr, test::TestDefaults()).Rec.AmountStr).size())

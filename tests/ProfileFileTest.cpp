@@ -53,9 +53,7 @@ TEST_F(ProfileFileTest, MissingFileGivesDefaultsAndIsNotCreated)
     EXPECT_EQ(ini.ReadInteger("S", "K", 42), 42);
     EXPECT_TRUE(ini.ReadBool("S", "K", true));
     EXPECT_FALSE(ini.SectionExists("S"));
-    std::vector<std::string> list{"stale"};
-    ini.ReadSections(list);
-    EXPECT_TRUE(list.empty());
+    EXPECT_TRUE(ini.ReadSections().empty());
     EXPECT_FALSE(ini.LastReadFailed());
     EXPECT_FALSE(fs::exists(path));
 }
@@ -88,9 +86,7 @@ TEST_F(ProfileFileTest, NamesMatchWithoutRegardToCase)
     ProfileFile writer(path);
     ASSERT_TRUE(writer.WriteString("COMMON definitions", "HOSTPORT", "other:1"));
     EXPECT_EQ(ini.ReadString("Common Definitions", "HostPort", ""), "other:1");
-    std::vector<std::string> sections;
-    ini.ReadSections(sections);
-    EXPECT_EQ(sections.size(), 3u);
+    EXPECT_EQ(ini.ReadSections().size(), 3u);
 }
 
 TEST_F(ProfileFileTest, IntegersAreDecimalOrHexElseDefault)
@@ -258,12 +254,9 @@ TEST_F(ProfileFileTest, SectionListsAndRemoval)
         "[Other]\r\nA=1\r\n"
         "[USERS]\r\nUser9=LATE\r\n");
     ProfileFile ini(path);
-    std::vector<std::string> keys;
-    ini.ReadSection("users", keys);
-    EXPECT_EQ(keys, (std::vector<std::string>{"User0", "User1"})); // first section counts
-    std::vector<std::string> sections;
-    ini.ReadSections(sections);
-    EXPECT_EQ(sections, (std::vector<std::string>{"Users", "Other", "USERS"}));
+    EXPECT_EQ(ini.ReadSection("users"),
+              (std::vector<std::string>{"User0", "User1"})); // first section counts
+    EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"Users", "Other", "USERS"}));
     EXPECT_TRUE(ini.ValueExists("USERS", "user1"));
     EXPECT_FALSE(ini.ValueExists("Users", "User9"));
 

@@ -40,8 +40,7 @@ TEST_F(RegimesFileTest, DefaultRegimesAreWrittenUnderTheirKeysWithThePath)
 {
     S.Regimes.ClientFormsEdit = Utf8ToWin("/формы/клиент");
     ASSERT_TRUE(SaveRegimes(S, Path()));
-    std::vector<std::string> names;
-    ProfileFile(Path()).ReadSection(keys::RegimesSection, names);
+    const std::vector<std::string> names = ProfileFile(Path()).ReadSection(keys::RegimesSection);
     ASSERT_EQ(names.size(), 21u);
     for (int i = 0; i < RegimeCount(); ++i)
         EXPECT_EQ(names[static_cast<std::size_t>(i)], RegimeKey(i)); // in the tab's order

@@ -87,6 +87,30 @@ TEST(ServerFormText, AutoLinesFollowUpsAndClose)
     EXPECT_EQ(p.Commands.at(1, 13), "#C:Other page\r\n\r\n#");
 }
 
+// Each follow-up goes out as its line is read, before the lines after it.
+TEST(ServerFormText, FollowUpsAreHandedOnAsTheirLinesAreRead)
+{
+    struct Counting : ReportMarkupPart {
+        bool StripReportTags(std::string &, const std::string &) override
+        {
+            ++shown;
+            return true;
+        }
+        int shown = 0;
+    } markup;
+    std::vector<std::pair<std::string, int>> taken; // the follow-up, lines shown before it
+    ServerFormOptions options;
+    options.Markup = &markup;
+    options.Read.FollowUp = [&](const FormFollowUp &f) { taken.push_back({f.Text, markup.shown}); };
+    const auto p = ParseServerForm("one\r\nN:AUTO:R OTHER\r\ntwo\r\nthree\r\nN:AUTO:#C:Other\r\n"
+                                   "N:AUTO:A 1\r\nfour",
+                                   options);
+    EXPECT_EQ(taken,
+              (std::vector<std::pair<std::string, int>>{{"R OTHER", 1}, {"OTHER", 3}, {"A 1", 3}}));
+    EXPECT_EQ(p.FollowUps.size(), 3u);
+    EXPECT_EQ(markup.shown, 4);
+}
+
 TEST(ServerFormText, ErrorFormKeyColoursAndSelection)
 {
     const std::string phrase = "Неп"_w + "p" + "авильно указан вид опе"_w + "p" + "ации"_w;
@@ -178,8 +202,10 @@ TEST(ServerFormText, OverflowKeepsTheRestWithoutCommandsAndTellsOnce)
     EXPECT_TRUE(p.Overflow);
     EXPECT_EQ(p.Commands.allocatedRows(), TCommandsNArray::RowCount);
     EXPECT_EQ(p.Commands.at(10000, 1), "c10000");
+    // An error box of its own, once.
     ASSERT_EQ(p.Messages.size(), 1u);
-    EXPECT_EQ(p.Messages[0].find("Слишком много команд N: в форме."_w), 0u);
+    EXPECT_EQ(p.Messages[0], ErrorBoxMessage("Слишком много команд N: в форме. Не все строки "
+                                             "формы будут активными."_w));
     EXPECT_EQ(p.Lines.back().Text, "line 10001"); // the rest is still shown
     EXPECT_EQ(p.Lines.size(), 10002u);
 }
@@ -199,9 +225,10 @@ TEST(ServerFormText, ConditionalFormsAndMarkupMessages)
     } markup;
     ServerFormOptions strip;
     strip.Markup = &markup;
-    const auto p = ParseServerForm("<BAD\r\n<BAD\r\nok", strip);
+    // Once per such line, through the general error box; the lines stay.
+    const auto p = ParseServerForm("<BAD\r\nok\r\n<BAD", strip);
     EXPECT_EQ(p.Lines.size(), 3u);
-    EXPECT_EQ(p.Messages, std::vector<std::string>{"Ошибка обработки HTML разметки."_w});
+    EXPECT_EQ(p.Messages, UserMessages(2, ErrorMessage("Ошибка обработки HTML разметки."_w)));
 }
 
 TEST(ServerFormText, ProgressIsReportedAboutFiveTimesAndEndsAtAHundredPercent)
@@ -211,7 +238,7 @@ TEST(ServerFormText, ProgressIsReportedAboutFiveTimesAndEndsAtAHundredPercent)
         answer += "line " + std::to_string(i) + "\r\n";
     std::vector<int> reports;
     ServerFormOptions options;
-    options.Progress = [&](int p, bool overflow) {
+    options.Read.Progress = [&](int p, bool overflow) {
         EXPECT_FALSE(overflow);
         reports.push_back(p);
     };

@@ -313,14 +313,14 @@ TEST(ExeDir, HomeComesFromTheEnvironmentAndIsChecked)
         EXPECT_EQ(QdmIniPath(), home.dir() + "qdm.ini");
         EXPECT_EQ(QdmLogPath(), home.dir() + "qdm.log.txt");
         EXPECT_EQ(CacheDirPath(), home.dir() + "qdmcache/");
-        std::string why = "stale";
-        EXPECT_TRUE(ExeDirWritable(why));
-        EXPECT_EQ(why, "");
+        EXPECT_EQ(ExeDirWarning(), std::nullopt);
         EXPECT_TRUE(fs::is_empty(home.path())); // the probe is gone
 
         ExeDir = home.dir() + "nope/";
-        EXPECT_FALSE(ExeDirWritable(why));
-        EXPECT_NE(why.find("nope"), std::string::npos);
+        const MaybeMessage warning = ExeDirWarning();
+        ASSERT_TRUE(warning.has_value());
+        EXPECT_EQ(warning->Kind, BoxKind::Warning);
+        EXPECT_NE(warning->Text.find("nope"), std::string::npos);
     }
     EXPECT_EQ(ExeDir, before);
 

@@ -297,12 +297,14 @@ private:
 
 constexpr const char *kProcessor = "Win32_Processor";
 
-void OperatingSystem(TreeBuilder &T, const MachineFiles &M, int &Code)
+// The nodes of the operating system; the system's code.
+int OperatingSystem(TreeBuilder &T, const MachineFiles &M)
 {
     T.Node(1, "Software");
     T.Node(2, "Operating system");
     OsVersionInfo info;
     std::string name;
+    int Code = 0;
     WindowsVersionName(M, info, name, Code);
     static const char *const kPlatforms[] = {"Win32s on Windows 3.1", "Win32 on Windows 95",
                                              "Win32 on Windows NT"};
@@ -314,6 +316,7 @@ void OperatingSystem(TreeBuilder &T, const MachineFiles &M, int &Code)
                                                  ? kPlatforms[info.PlatformId]
                                                  : "Udefined"));
     T.Node(4, "Service Pack: " + info.ServicePack.substr(0, 128));
+    return Code;
 }
 
 void ProcessorSpecification(TreeBuilder &T, const MachineFiles &M, int Code)
@@ -418,8 +421,7 @@ bool HiddenProperty(const std::string &Value, bool ShowNull)
     return !ShowNull && Value.find(kNull) != std::string::npos;
 }
 
-std::vector<SysInfoNode> SysInfoNodes(const MachineFiles &Machine, bool Wmi,
-                                      int &WindowsVersionCode, char DecimalSeparator)
+SysInfoFacts SysInfoNodes(const MachineFiles &Machine, bool Wmi, char DecimalSeparator)
 {
     TreeBuilder t(Machine, Wmi, DecimalSeparator);
     t.Node(0, "System");
@@ -431,7 +433,7 @@ std::vector<SysInfoNode> SysInfoNodes(const MachineFiles &Machine, bool Wmi,
                   {"UUID"},
                   {"Vendor"},
                   {"Version", Shown::Always, " (not used in Win95)"}});
-    OperatingSystem(t, Machine, WindowsVersionCode);
+    const int code = OperatingSystem(t, Machine);
     t.Node(1, "Hardware");
     t.Node(2, "BaseBoard", true);
     t.Properties(3, "Win32_BaseBoard",
@@ -444,7 +446,7 @@ std::vector<SysInfoNode> SysInfoNodes(const MachineFiles &Machine, bool Wmi,
                   {"SlotLayout"},
                   {"Manufacturer"}});
     t.Node(2, "Processor");
-    ProcessorSpecification(t, Machine, WindowsVersionCode);
+    ProcessorSpecification(t, Machine, code);
     ProcessorParts(t);
     t.Node(2, "BIOS");
     t.Properties(3, "Win32_BIOS", {{"IdentificationCode"}, {"SerialNumber"}}, ".");
@@ -452,7 +454,7 @@ std::vector<SysInfoNode> SysInfoNodes(const MachineFiles &Machine, bool Wmi,
     t.Node(3, "Main HD");
     t.Node(4, "C: Volume ID: " + VolumeSerialText("C:\\", Machine));
     t.Node(2, "Network Adapter");
-    return t.Take();
+    return {t.Take(), code};
 }
 
 } // namespace qdm

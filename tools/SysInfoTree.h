@@ -22,12 +22,17 @@ struct SysInfoNode {
     bool ExpandParent = false;
 };
 
-// The nodes in order. Wmi: whether the management classes answer
-// (`WmiAvailable`); without them no class property is read and those nodes
-// are not made. WindowsVersionCode is set by `WindowsVersionName`.
-// DecimalSeparator: the system's, for the processor's voltage.
-std::vector<SysInfoNode> SysInfoNodes(const MachineFiles &Machine, bool Wmi,
-                                      int &WindowsVersionCode, char DecimalSeparator);
+// The nodes in order, and the system's code as `WindowsVersionName` gives
+// it.
+struct SysInfoFacts {
+    std::vector<SysInfoNode> Nodes;
+    int WindowsVersionCode = 0;
+};
+
+// Wmi: whether the management classes answer (`WmiAvailable`); without them
+// no class property is read and those nodes are not made. DecimalSeparator:
+// the system's, for the processor's voltage.
+SysInfoFacts SysInfoNodes(const MachineFiles &Machine, bool Wmi, char DecimalSeparator);
 
 // A property whose value holds "null" (case-sensitive) hides when null
 // values are not shown.

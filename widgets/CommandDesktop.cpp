@@ -12,14 +12,12 @@ bool CommandDesktop::OpenDocument(const std::string &Path)
         QUrl::fromLocalFile(QString::fromUtf8(Path.data(), static_cast<qsizetype>(Path.size()))));
 }
 
-bool CommandDesktop::ChooseFont(QWidget *Parent, QFont &Font)
+std::optional<QFont> CommandDesktop::ChooseFont(QWidget *Parent, const QFont &Current)
 {
     bool ok = false;
     const QFont chosen =
-        QFontDialog::getFont(&ok, Font, Parent, QString(), QFontDialog::MonospacedFonts);
-    if (ok)
-        Font = chosen;
-    return ok;
+        QFontDialog::getFont(&ok, Current, Parent, QString(), QFontDialog::MonospacedFonts);
+    return ok ? std::optional<QFont>(chosen) : std::nullopt;
 }
 
 } // namespace qdm

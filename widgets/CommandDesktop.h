@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QFont>
+#include <optional>
 #include <string>
 
 class QWidget;
@@ -18,8 +19,8 @@ public:
     // opens it.
     virtual bool OpenDocument(const std::string &Path);
     // The font dialog of a page's font (fixed-pitch fonts), starting at
-    // Font; true (Font changed) when the user confirms.
-    virtual bool ChooseFont(QWidget *Parent, QFont &Font);
+    // Current: the font the user confirms, none when the user cancels.
+    virtual std::optional<QFont> ChooseFont(QWidget *Parent, const QFont &Current);
 };
 
 } // namespace qdm

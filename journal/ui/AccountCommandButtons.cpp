@@ -72,12 +72,6 @@ void AccountCommandButtons::New(const AccountEditor &Editor)
     m_dispatcher.Pages().SelectAccountWhenFilled({});
 }
 
-bool AccountCommandButtons::BalanceIsZero(const std::string &Account)
-{
-    const LinkReply reply = m_requests.Evaluate(AccountBalanceRequest(Account));
-    return reply.Answered() && AccountBalanceIsZero(reply.Answer);
-}
-
 void AccountCommandButtons::Replace(const AccountEditor &Editor)
 {
     if (!m_session.Dialogs().AskYesNo("Вы уверены, что хотите "_w + Editor.ReplaceHint() + " ?" +
@@ -94,7 +88,10 @@ void AccountCommandButtons::Replace(const AccountEditor &Editor)
         m_session.Dialogs().ShowError(why);
         return;
     }
-    if (TrimCopy(f.N1) != clicked && !BalanceIsZero(clicked)) {
+    // A new number deletes the clicked account ("K") and makes the new one:
+    // an account the form list's query found with turnovers or a balance,
+    // which Delete refuses, is not renumbered either.
+    if (TrimCopy(f.N1) != clicked && !Editor.Deletable()) {
         m_session.Dialogs().ShowError("Номер счета "_w + clicked +
                                       " нельзя изменить: по нему есть проводки или остатки. "
                                       "Можно изменить только наименование."_w);
@@ -147,6 +144,11 @@ void AccountCommandButtons::EditChange(QWidget *Edit)
     m_actions.SetHint(Command::NewButton, NewAccountHint(f));
     editor->SetReplaceHint(RewriteReplaceHint(editor->ReplaceHint(), f));
     m_actions.SetHint(Command::ReplaceButton, editor->ReplaceHint());
+    // A line whose account may not be deleted keeps the reason: the typed
+    // number would otherwise lift the refusal, and Delete would send "K" for
+    // an account with turnovers or a balance.
+    if (!IsNoDeletableAccountText(m_actions.SelectedAccount()))
+        m_actions.ChooseAccount(DeleteAccountText(f));
     UpdateDeleteHint(m_actions);
 }
 

@@ -7,8 +7,11 @@
 // The form list announces every change of "EditN1" or "EditN2"
 // (`FormListActions::AccountEditChanged`; the program joins it to
 // `EditChange`). The account a rename acts on is the editor's clicked
-// account, never the number typed into "EditN1"; `SelectedAccount`
-// (`CommandActions::SelectedAccount`) stays as the form list set it.
+// account, never the number typed into "EditN1" (which may name another
+// account); a new number needs an account the form list found deletable.
+// Typing makes `SelectedAccount` (`CommandActions::SelectedAccount`)
+// "Удалить счет " + the typed number, unless the form list left there why
+// the line's account cannot be deleted.
 #pragma once
 
 #include "journal/JournalRequester.h"
@@ -43,7 +46,6 @@ public slots:
     void EditChange(QWidget *Edit);
 
 private:
-    bool BalanceIsZero(const std::string &Account);
     // A write whose answer never came after it may have reached the server:
     // told as of unknown result; the forms are asked for again once the
     // server answers. False for every other reply.

@@ -50,8 +50,8 @@ AccountEdit *MakeEdit(QWidget &Panel, const QFont &Font, const EditLayout &L, bo
 
 } // namespace
 
-AccountEditor::AccountEditor(QLineEdit &Owner, std::string Clicked)
-    : QObject(&Owner), m_clicked(TrimCopy(Clicked))
+AccountEditor::AccountEditor(QLineEdit &Owner, std::string Clicked, bool Deletable)
+    : QObject(&Owner), m_clicked(TrimCopy(Clicked)), m_deletable(Deletable)
 {
 }
 
@@ -74,7 +74,7 @@ AccountEditor *AccountEditor::Make(QWidget &Panel, const QFont &Font, const std:
     AccountEdit *n0 = MakeEdit(Panel, Font, {"EditN0", Parent, 9, 20, false}, true);
     AccountEdit *n1 = MakeEdit(Panel, Font, {"EditN1", Clicked, 9, 20, true}, !Deletable);
     AccountEdit *n2 = MakeEdit(Panel, Font, {"EditN2", Title, 90, 30, true}, false);
-    auto *editor = new AccountEditor(*n1, Clicked);
+    auto *editor = new AccountEditor(*n1, Clicked, Deletable);
     editor->m_edits = {n0, n1, n2};
     for (AccountEdit *e : {n0, n1, n2})
         e->editor = editor;

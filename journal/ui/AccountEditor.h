@@ -41,6 +41,9 @@ public:
 
     // The clicked line's account, trimmed.
     const std::string &ClickedAccount() const { return m_clicked; }
+    // The form list's query found the clicked account without turnovers or
+    // balance: it may be deleted, and renumbered.
+    bool Deletable() const { return m_deletable; }
     // What "EditN0", "EditN1" and "EditN2" hold now.
     AccountFields Fields() const;
     // "EditN0", "EditN1", "EditN2"; an edit already freed is null.
@@ -56,9 +59,10 @@ signals:
     void Changed(QLineEdit *Edit);
 
 private:
-    AccountEditor(QLineEdit &Owner, std::string Clicked);
+    AccountEditor(QLineEdit &Owner, std::string Clicked, bool Deletable);
 
     std::string m_clicked;
+    bool m_deletable = false;
     std::string m_replaceHint;
     std::array<QPointer<QLineEdit>, 3> m_edits;
 };

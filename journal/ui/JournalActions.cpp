@@ -61,13 +61,9 @@ std::vector<std::string> JournalActions::CollectJournalLines() const
     return qdm::CollectJournalLines(m_grid.Rows(), m_grid.CurrentRow(), CollectMode());
 }
 
-std::string JournalActions::ChosenOperationKey()
+std::string JournalActions::CurrentRowKey() const
 {
-    const std::string key = TrimCopy(m_grid.Rows().KeyAt(m_grid.CurrentRow()));
-    if (IsRegisteredOperationKey(key))
-        return key;
-    m_session.StatusMessageBeep("Нет выбранной операции."_w);
-    return {};
+    return m_grid.Rows().KeyAt(m_grid.CurrentRow());
 }
 
 // ---- The filter ------------------------------------------------------------
@@ -101,24 +97,13 @@ void JournalActions::JournalToolButtonClick(QAbstractButton *Sender,
     m_grid.View()->window()->update();
 }
 
-// The filter is released: the journal shows everything again at once, not
-// only at the next refresh, so a white grid never shows filtered rows.
+// The filter is released: the journal is asked for without it at its next
+// refresh; the deferred refresh of the pages starts.
 void JournalActions::ClearFilter()
 {
-    OpenPages &pages = m_dispatcher.Pages();
-    const bool wasFiltered = !pages.JournalFilter().empty();
-    pages.SetJournalFilter({});
+    m_dispatcher.Pages().SetJournalFilter({});
     m_grid.ShowFiltered(false);
     m_dispatcher.RefreshFormsSoon();
-    if (wasFiltered)
-        ReloadJournal();
-}
-
-void JournalActions::ReloadJournal()
-{
-    m_dispatcher.SendAndProcess(JournalQuery(m_session, m_dispatcher.Pages().JournalFilter()), 'J',
-                                "J");
-    m_dispatcher.Pages().SetJournalFreshness(PageFreshness::Current);
 }
 
 void JournalActions::RefuseFilter(QAbstractButton *Sender, const std::string &Why)
@@ -174,18 +159,13 @@ void JournalActions::OpenOperation()
 
 void JournalActions::LeafButtonClick()
 {
-    const std::string key = ChosenOperationKey();
-    if (key.empty())
-        return;
+    const std::string key = CurrentRowKey();
     m_dispatcher.SendAndProcess(PostingsRequest(key), 'R', key);
 }
 
 void JournalActions::SpeedButton8Click()
 {
-    const std::string key = ChosenOperationKey();
-    if (key.empty())
-        return;
-    m_dispatcher.SendAndProcess(DocumentRequest(key), 'L', "TabSheet");
+    m_dispatcher.SendAndProcess(DocumentRequest(CurrentRowKey()), 'L', "TabSheet");
 }
 
 bool JournalActions::JumpToOperation(const std::string &OperationAnswer, std::uint16_t Year)

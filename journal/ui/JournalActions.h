@@ -7,9 +7,6 @@
 // announced by `OperationChosen` with its kind's tree node and the lines the
 // editor is to show (`CollectJournalLines`); the editor connects it to
 // `OpenOperationEditor`.
-//
-// Keys travel only when they name a registered operation: a journal without
-// rows, or a row without a key, sends nothing (the status bar says so).
 #pragma once
 
 #include "journal/JournalFilter.h"
@@ -52,12 +49,12 @@ public:
 
 public slots:
     // A breadcrumb button of the editor panel was clicked. Released: the
-    // filter is cleared, the grid turns white and the journal is asked for
-    // again. Pressed: the filter is built from Source (the panel's buttons up
-    // to this one, its comment field and its amount column), the journal is
-    // asked for with it; the journal page's tab shows image 5 and the grid turns
-    // yellow. A filter that cannot travel, or a request that fails, leaves
-    // the button up and the journal as it was, and says why.
+    // filter is cleared, the grid turns white and the deferred refresh of
+    // the pages starts (`RefreshFormsSoon`). Pressed: the filter is built from Source (the panel's
+    // buttons up to this one, its comment field and its amount column), the journal is asked for
+    // with it; the journal page's tab shows image 5 and the grid turns yellow. A filter that cannot
+    // travel, or a request that fails, leaves the button up and the journal as it was, and says
+    // why.
     void JournalToolButtonClick(QAbstractButton *Sender, const JournalFilterSource &Source);
     // The trace button switches autotrack on: `CurrentOperationKey` is
     // emptied and the journal clicked (or the active form page announced:
@@ -70,7 +67,8 @@ public slots:
     // (`OperationChosen`) unless the tree is empty, the journal has no rows,
     // the row's key is the one already open, or no node of the tree matches.
     void AutotrackJournal();
-    // Postings ("R __SYS000 ·k·") and document ("L k") of the current row.
+    // Postings ("R __SYS000 ·k·") and document ("L k"), k being the key
+    // column of the current row as it stands.
     void LeafButtonClick();
     void SpeedButton8Click();
     // The journal jump after the server's answer to "J O KEY=k" from the
@@ -94,11 +92,9 @@ signals:
 private:
     void Connect();
     JournalCollectMode CollectMode() const;
-    // The key of the journal's current operation; '' (after a beep and the
-    // status text "Нет выбранной операции.") when no registered one is chosen.
-    std::string ChosenOperationKey();
+    // The key column of the journal's current row ('' without rows).
+    std::string CurrentRowKey() const;
     void ClearFilter();
-    void ReloadJournal();
     void RefuseFilter(QAbstractButton *Sender, const std::string &Why);
     void OpenOperation();
 

@@ -165,22 +165,31 @@ void OperationCommandButtons::New()
     if (m_session.Regimes.F7SafeOperation &&
         !m_session.Dialogs().AskYesNo("Вы уверены, что хотите зарегистрировать \r\n"_w))
         return;
+    // A text that cannot be composed (its message shown) is sent empty: it
+    // registers nothing, and the server's answer to it is shown.
     ComposedOperation text;
-    if (!Compose(text) || !AskTakenDate())
+    if (Compose(text) && !AskTakenDate())
         return;
     if (!AskOldYear(OldYearQuestion("зарегистрировать операции"_w, text.Text)))
         return;
     const LinkReply reply = m_editor.Requests().Operations(text.Text, DateDir());
-    if (reply.Answered() && IsRegisteredAnswer(reply.Answer)) {
+    const std::string answer = TrimCopy(reply.Answer);
+    if (reply.Answered() && IsRegisteredAnswer(answer)) {
         // The journal shows the operation registered current from now on.
-        const std::string key = TrimCopy(reply.Answer);
-        m_dispatcher.Pages().SetCurrentOperationKey(key);
+        m_dispatcher.Pages().SetCurrentOperationKey(answer);
         m_session.PlaySoundFile(m_session.Sounds.OperRegSuccessEdit);
         m_editor.WriteRowMarks(text.RowMarks);
         // The editor shows the operation registered, not the template it
-        // was made from: a later Replace or Delete acts on it.
-        m_editor.ShowRegistered(text.RowMarks, key);
-        m_dispatcher.ProcessServerAnswer(reply.Command, key, 'O', "J");
+        // was made from: with the template's key left in its rows, a Delete
+        // or Replace right after would act on the template's operation.
+        m_editor.ShowRegistered(text.RowMarks, answer);
+        m_dispatcher.ProcessServerAnswer(reply.Command, answer, 'O', "J");
+    } else if (!reply.LinkFailed() && answer.compare(0, 2, "E-") == 0) {
+        // The server refused: its text is the current operation key, and the
+        // dispatcher shows it and reloads the journal. The rows stay.
+        m_dispatcher.Pages().SetCurrentOperationKey(answer);
+        m_session.PlaySoundFile(m_session.Sounds.GeneralErrorSoundEdit);
+        m_dispatcher.ProcessServerAnswer(reply.Command, answer, 'O', "J");
     } else if (reply.ResultUnknown()) {
         ShowUnknownResult(reply, "зарегистрирована ли операция"_w);
     } else {
@@ -216,6 +225,8 @@ void OperationCommandButtons::Replace()
     ReplaceDelete(plan.DeleteRequest);
 }
 
+// With no row holding a key the check and the delete are sent empty: their
+// answers tell nothing, and Replace registers the rows.
 bool OperationCommandButtons::ReplaceCheck(const std::string &CheckRequest)
 {
     const LinkReply reply = m_editor.Requests().Journal(CheckRequest, PanelDir());
@@ -228,7 +239,8 @@ bool OperationCommandButtons::ReplaceCheck(const std::string &CheckRequest)
         m_dispatcher.RefreshForms();
         return false;
     }
-    if (reply.LinkFailed() || reply.Outcome == LinkOutcome::ServerError) {
+    if (reply.LinkFailed() ||
+        (reply.Outcome == LinkOutcome::ServerError && !CheckRequest.empty())) {
         ShowFailure(reply, "Замена не выполнена: операции не удалось проверить.\r\n\r\n"_w);
         return false;
     }
@@ -256,7 +268,7 @@ void OperationCommandButtons::ReplaceDelete(const std::string &DeleteRequest)
 {
     const LinkReply reply = m_editor.Requests().Operations(DeleteRequest, PanelDir());
     m_dispatcher.Pages().SetCurrentOperationKey(kSentinelOperationKey);
-    if (!reply.LinkFailed() && DeleteSucceeded(reply.Answer)) {
+    if (DeleteRequest.empty() || (!reply.LinkFailed() && DeleteSucceeded(reply.Answer))) {
         Reload(kSentinelOperationKey);
         m_dispatcher.RefreshForms();
         m_session.PlaySoundFile(m_session.Sounds.OperRegSuccessEdit);

@@ -6,7 +6,10 @@
 //
 // Nothing the user typed is lost without being told: a command that cannot
 // run, or whose request fails, leaves the editor's rows as they were and
-// says why. Replace composes its text before anything is sent, registers the
+// says why. New whose text cannot be composed sends it empty, after the
+// reason, and shows the server's answer; a refusal of the server to New is
+// shown by the dispatcher, which reloads the journal. Replace composes its
+// text before anything is sent, registers the
 // edited rows, and deletes the originals only after that registration went
 // through: no failure of either step can lose an operation. A delete that
 // fails then leaves old and new in the journal and says so.

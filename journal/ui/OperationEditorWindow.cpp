@@ -92,7 +92,12 @@ void OperationEditorWindow::JoinJournalWindows(JournalWindows &Journal)
     connect(m_editor, &OperationEditor::BranchButtonClicked, &Journal.Actions(),
             &JournalActions::JournalToolButtonClick);
     QTreeView *tree = Journal.Tree().View();
-    connect(tree, &QTreeView::clicked, this, &OperationEditorWindow::OpenTreeItem);
+    // A kind chosen with the mouse: what the user types next goes into the
+    // grid, not into the tree's keyboard search, where it would be lost.
+    connect(tree, &QTreeView::clicked, this, [this](const QModelIndex &Item) {
+        if (OpenTreeItem(Item))
+            m_editor->Grid()->setFocus(Qt::MouseFocusReason);
+    });
     tree->installEventFilter(this);
 }
 

@@ -89,10 +89,11 @@ void MainWindowCommands::FontButtonClick()
     const std::string section =
         journal ? std::string(kJournalFontSection) : FormNameFromCaption(page->FormName);
     LoadFormFont(m_session, section, m_session.FormFont);
-    QFont font = ToQFont(m_session.FormFont, m_form.font());
-    if (!m_desktop->ChooseFont(&m_form, font))
+    const std::optional<QFont> font =
+        m_desktop->ChooseFont(&m_form, ToQFont(m_session.FormFont, m_form.font()));
+    if (!font)
         return;
-    UseFormFont(m_session, FontInfoOf(font));
+    UseFormFont(m_session, FontInfoOf(*font));
     if (journal)
         m_form.ApplyFormFont(m_session.FormFont);
     else if (page->Content == PageContent::List)

@@ -135,13 +135,11 @@ void QuestionsPanel::ShowQuestions(int Index, const std::string &Head, Asker Who
     for (const char *line : {"Pos(Q-Y: Rpl) > 0", "Before Q-A", "Before Q-M", "Before Q-?",
                              "Before Q-R:", "Before Q-S:"})
         DebugLog(line);
-    const std::vector<Question> questions = ReadQuestions(Head);
-    if (questions.empty())
-        return;
-    // The answer's questions take the place of earlier ones: each question
-    // has one control, and its answer travels once.
-    FreeOwnedComponents(panel);
-    for (const Question &q : questions) {
+    // The answer's controls are added to those of earlier answers, which
+    // keep their values until the panel is emptied (the page closed, the
+    // "?" button): the page's request then carries the answers of each
+    // step of the form's questions.
+    for (const Question &q : ReadQuestions(Head)) {
         const bool text = q.Kind == QuestionKind::Text;
         const bool sized = q.Kind == QuestionKind::Sized;
         if (text)
@@ -315,13 +313,16 @@ void QuestionsPanel::AddFormButtons(TMyTabSheet *Page, QWidget *CustomPanel,
     if (!group)
         group = new QButtonGroup(CustomPanel);
     // The rows the user saved for the form on the options window's tab
-    // "Аргументы" (the grid there is left alone).
-    const std::vector<ArgumentRow> rows = FormName.empty()
-                                              ? std::vector<ArgumentRow>{}
-                                              : LoadArguments(UserIniPath(m_session), FormName);
+    // "Аргументы" (the grid there is left alone); like that grid, a form
+    // without rows has one empty row.
+    std::vector<ArgumentRow> rows = FormName.empty()
+                                        ? std::vector<ArgumentRow>{}
+                                        : LoadArguments(UserIniPath(m_session), FormName);
+    if (rows.empty())
+        rows.push_back(EmptyArgumentRow());
     for (const ArgumentRow &row : rows) {
         const QString caption = WinToQString(row.Name);
-        bool present = caption.isEmpty();
+        bool present = false;
         for (QWidget *w : ChildWidgets(CustomPanel))
             if (auto *b = qobject_cast<QToolButton *>(w); b && b->text() == caption)
                 present = true;

@@ -5,10 +5,10 @@
 // `QuestionsArrived`) makes one labelled input control per question of an
 // answer (mainwindow/Questions.h) on the page's questions panel, which
 // shows as the page says (`FormPage::QuestionsShown`); a later answer with
-// questions replaces them, so each answer travels once, and a closed page's
-// panel is emptied. The page's next request carries the controls'
-// answers (`BuildQuestionAnswers`) and the mode key of its pressed argument
-// button (`BuildModeKey`). A change in a combo marks the page stale for the
+// questions adds its controls to them, and a closed page's panel (or the
+// "?" button) empties it. The page's next request carries the answers of
+// all its controls (`BuildQuestionAnswers`) and the mode key of its
+// pressed argument button (`BuildModeKey`). A change in a combo marks the page stale for the
 // deferred refresh; Enter in a question asks for the page at once
 // (`ReloadRequested`).
 #pragma once

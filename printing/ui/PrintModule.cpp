@@ -7,9 +7,9 @@
 #include <type_traits>
 
 extern "C" __attribute__((visibility("default"))) qdm::WindowPrinter *
-qdm_system_printer_1(QWidget *dialogParent, const QString &standInFile)
+qdm_system_printer_2(QWidget *dialogParent, const QString &standInFile)
 {
     return qdm::QtJobPrinter::ForSystem(standInFile, dialogParent).release();
 }
 
-static_assert(std::is_same_v<decltype(&qdm_system_printer_1), qdm::SystemPrinterEntry>);
+static_assert(std::is_same_v<decltype(&qdm_system_printer_2), qdm::SystemPrinterEntry>);

@@ -151,54 +151,47 @@ QString QtJobPrinter::NumberedFile(int pageNumber) const
                              QString::number(pageNumber) + suffix);
 }
 
-bool QtJobPrinter::BeginDocument(int pageNumber, std::string &why)
+MaybeError QtJobPrinter::BeginDocument(int pageNumber)
 {
     // A run of no pages: Qt's printers put out a sheet for every document
     // begun, so this one, which is to hold no page, is not handed to them.
     if (m_runPages == 0) {
         m_emptyDocument = true;
-        return true;
+        return std::nullopt;
     }
     // One document per page to a file: each page gets a file of its own
     // rather than overwriting the last.
     if (!m_runFile.isEmpty())
         m_printer->setOutputFileName(NumberedFile(pageNumber));
-    if (!m_painter.begin(m_printer.get())) {
-        why = m_runFile.isEmpty()
-                  ? "Принтер \""_w + QStringToWin(m_printer->printerName()) + "\" недоступен."_w
-                  : "Файл \""_w + QStringToWin(m_printer->outputFileName()) +
-                        "\" не открывается для записи."_w;
-        return false;
-    }
+    if (!m_painter.begin(m_printer.get()))
+        return m_runFile.isEmpty()
+                   ? "Принтер \""_w + QStringToWin(m_printer->printerName()) + "\" недоступен."_w
+                   : "Файл \""_w + QStringToWin(m_printer->outputFileName()) +
+                         "\" не открывается для записи."_w;
     m_canvas = std::make_unique<QPainterCanvas>(m_painter, m_measurer);
-    return true;
+    return std::nullopt;
 }
 
-bool QtJobPrinter::NewPage(std::string &why)
+MaybeError QtJobPrinter::NewPage()
 {
     if (m_printer->newPage())
-        return true;
-    why = "Принтер не принял новую страницу."_w;
-    return false;
+        return std::nullopt;
+    return "Принтер не принял новую страницу."_w;
 }
 
-bool QtJobPrinter::EndDocument(std::string &why)
+MaybeError QtJobPrinter::EndDocument()
 {
     if (std::exchange(m_emptyDocument, false))
-        return true;
+        return std::nullopt;
     m_canvas.reset();
-    if (!m_painter.isActive()) {
-        why = "Документ не был начат."_w;
-        return false;
-    }
+    if (!m_painter.isActive())
+        return "Документ не был начат."_w;
     const bool ended = m_painter.end();
-    if (!ended || m_printer->printerState() == QPrinter::Error) {
-        why = "Принтер сообщил об ошибке."_w;
-        return false;
-    }
+    if (!ended || m_printer->printerState() == QPrinter::Error)
+        return "Принтер сообщил об ошибке."_w;
     if (!m_runFile.isEmpty())
         m_written << m_printer->outputFileName();
-    return true;
+    return std::nullopt;
 }
 
 void QtJobPrinter::RunStarted(int pages, std::function<void()> abort)
@@ -236,7 +229,7 @@ void QtJobPrinter::RunEnded()
     m_runFile.clear();
 }
 
-bool QtJobPrinter::PrintDialog(int minPage, int maxPage, int &from, int &to)
+std::optional<PageRange> QtJobPrinter::PrintDialog(int minPage, int maxPage)
 {
     QPrintDialog dialog(m_printer.get(), m_parent);
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange |
@@ -244,18 +237,15 @@ bool QtJobPrinter::PrintDialog(int minPage, int maxPage, int &from, int &to)
     dialog.setMinMax(minPage, maxPage);
     dialog.setFromTo(minPage, maxPage);
     if (dialog.exec() != QDialog::Accepted)
-        return false;
-    if (dialog.printRange() == QAbstractPrintDialog::PageRange) {
-        from = dialog.fromPage();
-        to = dialog.toPage();
-    } else {
-        from = to = 0;
-    }
+        return std::nullopt;
+    PageRange chosen; // all pages
+    if (dialog.printRange() == QAbstractPrintDialog::PageRange)
+        chosen = {dialog.fromPage(), dialog.toPage()};
     // The job prints the range itself; the printer prints what it is given.
     m_printer->setPrintRange(QPrinter::AllPages);
     m_printer->setFromTo(0, 0);
     m_measurer.SetDevice(m_printer.get());
-    return true;
+    return chosen;
 }
 
 void QtJobPrinter::ShowJobMessage(const UserMessage &Message)

@@ -64,13 +64,13 @@ public:
     void SetOrientation(TPageOrientation o) override;
     void SetTitle(const std::string &title) override;
     TextMeasurer &Measurer() override { return m_measurer; }
-    bool BeginDocument(int pageNumber, std::string &why) override;
+    MaybeError BeginDocument(int pageNumber) override;
     PageCanvas &Canvas() override;
-    bool NewPage(std::string &why) override;
-    bool EndDocument(std::string &why) override;
+    MaybeError NewPage() override;
+    MaybeError EndDocument() override;
     void Progress(int pos, int count) override;
     void LetAbortThrough() override;
-    bool PrintDialog(int minPage, int maxPage, int &from, int &to) override;
+    std::optional<PageRange> PrintDialog(int minPage, int maxPage) override;
     bool PrinterSetupDialog() override;
     void ShowJobMessage(const UserMessage &Message) override;
     bool AskToFixMargins(const std::string &Question) override;

@@ -22,11 +22,15 @@ public:
     void SetOrientation(TPageOrientation) override {}
     void SetTitle(const std::string &) override {}
     TextMeasurer &Measurer() override { return m_none.Measurer(); }
-    bool BeginDocument(int, std::string &why) override { return Refuse(why); }
+    MaybeError BeginDocument(int) override { return m_why; }
     PageCanvas &Canvas() override { return m_none.Canvas(); }
-    bool NewPage(std::string &why) override { return Refuse(why); }
-    bool EndDocument(std::string &why) override { return Refuse(why); }
-    bool PrintDialog(int, int, int &, int &) override { return Tell(); }
+    MaybeError NewPage() override { return m_why; }
+    MaybeError EndDocument() override { return m_why; }
+    std::optional<PageRange> PrintDialog(int, int) override
+    {
+        Tell();
+        return std::nullopt;
+    }
     bool PrinterSetupDialog() override { return Tell(); }
     void ShowJobMessage(const UserMessage &Message) override
     {
@@ -39,11 +43,6 @@ public:
     void SetDialogs(UserDialogs *dialogs) override { m_dialogs = dialogs; }
 
 private:
-    bool Refuse(std::string &why)
-    {
-        why = m_why;
-        return false;
-    }
     bool Tell()
     {
         ShowJobMessage(ErrorBoxMessage(m_why));
@@ -65,11 +64,11 @@ QString StandInPrintFile()
 std::unique_ptr<WindowPrinter> MakeSystemPrinter(QWidget *dialogParent,
                                                  const std::string &ModuleDirectory)
 {
-    std::string why;
-    const auto entry = reinterpret_cast<SystemPrinterEntry>(
-        ModuleEntry(ModuleDirectory, kPrintModuleFile, kSystemPrinterEntry, why));
-    if (!entry)
-        return std::make_unique<UnavailablePrinter>(why);
+    const ModuleLoad<void *> found =
+        ModuleEntry(ModuleDirectory, kPrintModuleFile, kSystemPrinterEntry);
+    if (!found.Found)
+        return std::make_unique<UnavailablePrinter>(found.Why);
+    const auto entry = reinterpret_cast<SystemPrinterEntry>(found.Found);
     return std::unique_ptr<WindowPrinter>(entry(dialogParent, StandInPrintFile()));
 }
 

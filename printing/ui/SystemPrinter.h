@@ -15,7 +15,7 @@ namespace qdm {
 
 // What the printing module exports: the system's printer
 // (`QtJobPrinter::ForSystem`), owned by the caller.
-inline constexpr char kSystemPrinterEntry[] = "qdm_system_printer_1";
+inline constexpr char kSystemPrinterEntry[] = "qdm_system_printer_2";
 using SystemPrinterEntry = WindowPrinter *(*)(QWidget *dialogParent, const QString &standInFile);
 
 // "qdmprint.pdf" in the program's home: where a PDF printer standing in for

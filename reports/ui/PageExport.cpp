@@ -57,19 +57,19 @@ void PageExport::ExternalApplicationButtonClick(ExportTarget Target)
 {
     const OpenPages &pages = m_sources.Dispatcher.Pages();
     const std::string caption = pages.CurrentCaption();
-    std::string document;
-    std::string name = "journal";
-    if (pages.JournalActive())
-        document = WrapHtmlPage(caption, JournalDocumentBody(), "Windows-1251");
-    else if (!ComposeReport(Target, caption, document, name))
+    const std::optional<NamedDocument> document =
+        pages.JournalActive()
+            ? NamedDocument{"journal", WrapHtmlPage(caption, JournalDocumentBody(), "Windows-1251")}
+            : ComposeReport(Target, caption);
+    if (!document)
         return;
-    const std::string path = Write(name, Target, document);
+    const std::string path = Write(document->Name, Target, document->Text);
     if (!path.empty())
-        Open(path, Target, document.size());
+        Open(path, Target, document->Text.size());
 }
 
-bool PageExport::ComposeReport(ExportTarget Target, const std::string &Caption,
-                               std::string &Document, std::string &Name)
+std::optional<PageExport::NamedDocument> PageExport::ComposeReport(ExportTarget Target,
+                                                                   const std::string &Caption)
 {
     OpenPages &pages = m_sources.Dispatcher.Pages();
     if (pages.Current()) {
@@ -83,22 +83,22 @@ bool PageExport::ComposeReport(ExportTarget Target, const std::string &Caption,
     const FormPage *page = pages.Find(Caption);
     if (!page || page->Received.empty()) {
         m_session.Dialogs().ShowError("Возникла ошибка чтения из кэш."_w);
-        return false;
+        return std::nullopt;
     }
     // A copy: the page may be filled anew while the document is made.
     const std::string text = AnswerWithoutStamp(page->Received);
     // A server error is no report: it is shown, not exported.
     if (text.rfind("E-", 0) == 0) {
         m_session.Dialogs().ShowError(DosToWin(text));
-        return false;
+        return std::nullopt;
     }
     // A report with workbook blocks fills the workbooks it names, whichever
     // button was pressed, instead of becoming a document.
     if (HoldsExcelBlocks(text)) {
         ExportExcelBlocks(m_session, *m_desktop, text, m_fill);
-        return false;
+        return std::nullopt;
     }
-    Name = SafeExportPath(GetExportFileName(text));
+    std::string name = SafeExportPath(GetExportFileName(text));
     // A report of megabytes takes a while: the windows keep answering, and
     // after a moment a box says so and offers "Отмена".
     WorkProgress progress("Подготовка документа..."_w);
@@ -107,10 +107,9 @@ bool PageExport::ComposeReport(ExportTarget Target, const std::string &Caption,
                        [&progress] { return progress.Stop(); });
     if (!document) {
         m_session.ShowStatus("Экспорт отменен."_w, 1);
-        return false;
+        return std::nullopt;
     }
-    Document = std::move(*document);
-    return true;
+    return NamedDocument{std::move(name), std::move(*document)};
 }
 
 // Row 0 the column titles, then the journal's rows.

@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace qdm {
@@ -61,11 +62,15 @@ public:
     static std::string ExportDirectory();
 
 private:
-    // The document of the active form page (titled Caption) and the name
-    // it goes under; false (after telling the user why, or when the user
-    // stopped it) when there is nothing to write.
-    bool ComposeReport(ExportTarget Target, const std::string &Caption, std::string &Document,
-                       std::string &Name);
+    // A document and the name it goes under (without the extension).
+    struct NamedDocument {
+        std::string Name;
+        std::string Text;
+    };
+    // The document of the active form page (titled Caption); none (after
+    // telling the user why, or when the user stopped it) when there is
+    // nothing to write.
+    std::optional<NamedDocument> ComposeReport(ExportTarget Target, const std::string &Caption);
     std::string JournalDocumentBody() const;
     // Writes Document under Name + the extension; the path written, or ''.
     std::string Write(const std::string &Name, ExportTarget Target, const std::string &Document);

@@ -57,7 +57,7 @@ std::vector<std::string> PageLines(const FormPage &Page, bool SelectedOnly)
 
 } // namespace
 
-bool SaveListDialog::Choose(QWidget *Parent, std::string &Path, int &FilterIndex)
+std::optional<ChosenListFile> SaveListDialog::Choose(QWidget *Parent)
 {
     QFileDialog dialog(Parent);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -67,10 +67,9 @@ bool SaveListDialog::Choose(QWidget *Parent, std::string &Path, int &FilterIndex
     dialog.selectFile(QStringLiteral("report.txt"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return false;
-    Path = dialog.selectedFiles().front().toStdString();
-    FilterIndex = SavedListFilterIndex(dialog.selectedNameFilter());
-    return true;
+        return std::nullopt;
+    return ChosenListFile{dialog.selectedFiles().front().toStdString(),
+                          SavedListFilterIndex(dialog.selectedNameFilter())};
 }
 
 int SavedListFilterIndex(const QString &Chosen)
@@ -109,10 +108,11 @@ PagePrinting::~PagePrinting()
 
 void PagePrinting::SpeedButton10Click()
 {
-    std::string path;
-    int filter = 0;
-    if (!m_dialog->Choose(m_sources.Window, path, filter))
+    const std::optional<ChosenListFile> chosen = m_dialog->Choose(m_sources.Window);
+    if (!chosen)
         return;
+    const std::string &path = chosen->Path;
+    const int filter = chosen->FilterIndex;
     const FormPage *page = ListPage(m_pages);
     if (!page) {
         m_session.Dialogs().ShowErrorBox("Не могу найти текст для сохранения в файл."_w);

@@ -12,6 +12,7 @@
 
 #include <QObject>
 #include <memory>
+#include <optional>
 #include <string>
 
 class QString;
@@ -24,14 +25,20 @@ class Session;
 class TPreviewForm;
 class TableViewGridSource;
 
+// A file chosen to save a list in: its path (UTF-8) and the 1-based index
+// of the filter chosen with it.
+struct ChosenListFile {
+    std::string Path;
+    int FilterIndex = 0;
+};
+
 // The save dialog: default extension "txt", first name "report.txt", the
 // three filters of the saved list; asks before replacing a file.
 class SaveListDialog {
 public:
     virtual ~SaveListDialog() = default;
-    // False when the user cancels; else Path (UTF-8) and the 1-based index
-    // of the chosen filter.
-    virtual bool Choose(QWidget *Parent, std::string &Path, int &FilterIndex);
+    // None when the user cancels.
+    virtual std::optional<ChosenListFile> Choose(QWidget *Parent);
 };
 
 // The 1-based index of the save dialog's filter whose text is Chosen

@@ -242,11 +242,14 @@ void ExportExcelBlocks(Session &S, CommandDesktop &Desktop, const std::string &R
 {
     if (!HoldsExcelBlocks(ReportCp866))
         return;
-    std::string why;
-    if (!Fill && !(Fill = LoadWorkbookFiller(why))) {
-        DebugLog("Excel: "_w + why);
-        S.Dialogs().ShowError("Заполнение книг Excel недоступно: "_w + why);
-        return;
+    if (!Fill) {
+        const ModuleLoad<PackageFiller> loaded = LoadWorkbookFiller();
+        if (!loaded.Found) {
+            DebugLog("Excel: "_w + loaded.Why);
+            S.Dialogs().ShowError("Заполнение книг Excel недоступно: "_w + loaded.Why);
+            return;
+        }
+        Fill = loaded.Found;
     }
     FailureBoxes boxes(S);
     for (const WorkbookOutcome &book : RunWithProgress(ReportCp866, Fill, boxes))

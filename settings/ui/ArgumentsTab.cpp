@@ -231,12 +231,11 @@ void ArgumentsTab::ArgsStringGridSetEditText(int Row, int Column)
     if (Row == m_grid->rowCount() - 1 && !text.empty() &&
         m_grid->rowCount() < keys::MaxArgumentRows)
         AppendRow(EmptyArgumentRow());
-    const std::string before = text;
-    const bool beep = CheckArgumentCell(Column, text);
-    if (text != before)
-        SetCell(Row, Column, text);
+    const CheckedArgumentCell checked = CheckArgumentCell(Column, text);
+    if (checked.Text != text)
+        SetCell(Row, Column, checked.Text);
     m_filling = false;
-    if (beep)
+    if (checked.Cut)
         QApplication::beep();
     m_modified = true;
 }

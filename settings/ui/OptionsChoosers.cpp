@@ -8,23 +8,20 @@
 
 namespace qdm {
 
-bool OptionsChoosers::ChooseFont(QWidget *Parent, QFont &Font)
+std::optional<QFont> OptionsChoosers::ChooseFont(QWidget *Parent, const QFont &Current)
 {
     bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, Font, Parent);
-    if (ok)
-        Font = chosen;
-    return ok;
+    const QFont chosen = QFontDialog::getFont(&ok, Current, Parent);
+    return ok ? std::optional<QFont>(chosen) : std::nullopt;
 }
 
-bool OptionsChoosers::ChooseSoundFile(QWidget *Parent, std::string &FileName)
+std::optional<std::string> OptionsChoosers::ChooseSoundFile(QWidget *Parent)
 {
     const QString file = QFileDialog::getOpenFileName(
         Parent, WinToQString(SoundChooserTitle()), SoundChooserDirectory(), SoundChooserFilter());
     if (file.isEmpty())
-        return false;
-    FileName = QStringToWin(file);
-    return true;
+        return std::nullopt;
+    return QStringToWin(file);
 }
 
 } // namespace qdm

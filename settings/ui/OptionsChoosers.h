@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QFont>
+#include <optional>
 #include <string>
 
 class QWidget;
@@ -13,13 +14,13 @@ namespace qdm {
 class OptionsChoosers {
 public:
     virtual ~OptionsChoosers() = default;
-    // Font starts as the current choice; true (Font changed) when the user
-    // confirms.
-    virtual bool ChooseFont(QWidget *Parent, QFont &Font);
+    // The chooser starts at Current; the font the user confirms, none when
+    // the user cancels.
+    virtual std::optional<QFont> ChooseFont(QWidget *Parent, const QFont &Current);
     // A sound file: the chooser starts in `SoundChooserDirectory` with
-    // `SoundChooserFilter` (settings/SoundSettings.h). True (FileName set,
-    // Windows-1251) when the user confirms a file.
-    virtual bool ChooseSoundFile(QWidget *Parent, std::string &FileName);
+    // `SoundChooserFilter` (settings/SoundSettings.h). The file the user
+    // confirms (Windows-1251), none when the user cancels.
+    virtual std::optional<std::string> ChooseSoundFile(QWidget *Parent);
 };
 
 } // namespace qdm

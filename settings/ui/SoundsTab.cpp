@@ -71,11 +71,11 @@ void SoundsTab::ShowValues()
 // The edit's text, which its change hands to the session, then the sound.
 void SoundsTab::ChooseInto(QLineEdit *Edit)
 {
-    std::string file;
-    if (!m_choosers->ChooseSoundFile(window(), file))
+    const std::optional<std::string> file = m_choosers->ChooseSoundFile(window());
+    if (!file)
         return;
-    Edit->setText(WinToQString(file));
-    m_session.PlaySoundFile(file);
+    Edit->setText(WinToQString(*file));
+    m_session.PlaySoundFile(*file);
 }
 
 void SoundsTab::Button11Click()

@@ -189,10 +189,10 @@ void TOptionsForm::TodayOptionsButtonClick(const QDate &Today)
 
 void TOptionsForm::Button10Click()
 {
-    QFont chosen = m_fontLabel->font();
-    if (!m_choosers->ChooseFont(this, chosen))
+    const std::optional<QFont> chosen = m_choosers->ChooseFont(this, m_fontLabel->font());
+    if (!chosen)
         return;
-    UseFormFont(m_session, FontInfoOf(chosen));
+    UseFormFont(m_session, FontInfoOf(*chosen));
     ShowDefaultFont();
     if (!SaveFormFont(keys::DefaultFontSection, m_session.FormFont, m_session.CurrentScreenWidth))
         m_session.Dialogs().ShowWarning("Шрифт не удалось сохранить в файле "_w +

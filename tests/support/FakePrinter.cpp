@@ -42,15 +42,13 @@ FakePrinter::FakePrinter(PrinterFacts f, double charWidth, double lineHeight)
 {
 }
 
-bool FakePrinter::BeginDocument(int pageNumber, std::string &why)
+MaybeError FakePrinter::BeginDocument(int pageNumber)
 {
-    if (++begins == failBeginAt) {
-        why = "begin refused";
-        return false;
-    }
+    if (++begins == failBeginAt)
+        return "begin refused";
     documents.push_back({pageNumber, title, {}});
     m_open = true;
-    return true;
+    return std::nullopt;
 }
 
 PageCanvas &FakePrinter::Canvas()
@@ -60,34 +58,28 @@ PageCanvas &FakePrinter::Canvas()
     return documents.back().canvas;
 }
 
-bool FakePrinter::NewPage(std::string &why)
+MaybeError FakePrinter::NewPage()
 {
-    if (++newPages == failNewPageAt) {
-        why = "new page refused";
-        return false;
-    }
+    if (++newPages == failNewPageAt)
+        return "new page refused";
     documents.back().canvas.sheets.emplace_back();
-    return true;
+    return std::nullopt;
 }
 
-bool FakePrinter::EndDocument(std::string &why)
+MaybeError FakePrinter::EndDocument()
 {
     m_open = false;
-    if (++ends == failEndAt) {
-        why = "end refused";
-        return false;
-    }
-    return true;
+    if (++ends == failEndAt)
+        return "end refused";
+    return std::nullopt;
 }
 
-bool FakePrinter::PrintDialog(int minPage, int maxPage, int &from, int &to)
+std::optional<PageRange> FakePrinter::PrintDialog(int minPage, int maxPage)
 {
     dialogRanges.emplace_back(minPage, maxPage);
     if (!dialogChoice)
-        return false;
-    from = dialogChoice->first;
-    to = dialogChoice->second;
-    return true;
+        return std::nullopt;
+    return PageRange{dialogChoice->first, dialogChoice->second};
 }
 
 std::vector<std::vector<std::string>> FakePrinter::SheetTexts() const

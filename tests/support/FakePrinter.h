@@ -88,17 +88,17 @@ public:
     void SetOrientation(TPageOrientation o) override { orientations.push_back(o); }
     void SetTitle(const std::string &t) override { title = t; }
     TextMeasurer &Measurer() override { return m_measurer; }
-    bool BeginDocument(int pageNumber, std::string &why) override;
+    MaybeError BeginDocument(int pageNumber) override;
     PageCanvas &Canvas() override;
-    bool NewPage(std::string &why) override;
-    bool EndDocument(std::string &why) override;
+    MaybeError NewPage() override;
+    MaybeError EndDocument() override;
     void Progress(int pos, int count) override { progress.emplace_back(pos, count); }
     void LetAbortThrough() override
     {
         if (onLetAbortThrough)
             onLetAbortThrough();
     }
-    bool PrintDialog(int minPage, int maxPage, int &from, int &to) override;
+    std::optional<PageRange> PrintDialog(int minPage, int maxPage) override;
     bool PrinterSetupDialog() override { return setupDialogAccepts; }
     // Boxes and questions go to the dialogs set here, as the window's
     // printer shows them; without, to the base class.

@@ -23,10 +23,10 @@ public:
         MakeEditor("60.2");
         actions.ChooseAccount("60.2");
     }
-    void MakeEditor(const char *clicked)
+    void MakeEditor(const char *clicked, bool deletable = true)
     {
         editor = AccountEditor::Make(panel, form.font(), clicked, "60",
-                                     Utf8ToWin("Поставщик ООО Снабжение"), true);
+                                     Utf8ToWin("Поставщик ООО Снабжение"), deletable);
         const auto made = editor->Edits();
         edits.assign(made.begin(), made.end());
         const std::string hint =
@@ -101,9 +101,9 @@ TEST_F(AccountCommands, FieldsThatWouldSplitTheRequestAreNotSent)
     ASSERT_EQ(dialogs.shown().size(), 1u);
 }
 
-TEST_F(AccountCommands, RenameKeepsTheNumberOrNeedsAZeroBalance)
+TEST_F(AccountCommands, RenameKeepsTheNumberOrNeedsADeletableAccount)
 {
-    // The name alone: no balance asked, "K" names the clicked account.
+    // The name alone: "K" names the clicked account.
     Type("60", "60.2", "Новое имя");
     dialogs.setNextAnswer(BoxAnswer::Yes);
     commands().ReplaceFor(edits[2]);
@@ -111,23 +111,30 @@ TEST_F(AccountCommands, RenameKeepsTheNumberOrNeedsAZeroBalance)
     EXPECT_EQ(WinToUtf8(link.sent[0].request), "K 60.2\r\nA ·60·60.2·Новое имя·");
     EXPECT_EQ(link.sent[0].header.substr(0, 8), "600A5L@@");
     EXPECT_NE(Boxes()[0].find("Заменить счет"), std::string::npos);
-    // A new number while the balance is not zero: refused.
+    // A new number of an account the form list found deletable: the "K"
+    // still names 60.2, never the typed 60.9, which may be another account.
     link.sent.clear();
-    dialogs.clear();
     Type("60", "60.9", "Новое имя");
-    answers["E "] = {"0,75"};
     dialogs.setNextAnswer(BoxAnswer::Yes);
     commands().ReplaceFor(edits[1]);
     ASSERT_EQ(link.sent.size(), 1u);
-    EXPECT_EQ(link.sent[0].request, "E [ba 60.2]+[od 60.2]+[ok 60.2]");
-    EXPECT_NE(Boxes().back().find("нельзя изменить"), std::string::npos);
-    // Zero: the "K" still names 60.2, never the typed 60.9.
+    EXPECT_EQ(WinToUtf8(link.sent[0].request), "K 60.2\r\nA ·60·60.9·Новое имя·");
+    // Not deletable (turnovers or a balance): the "K" of a new number would
+    // delete it, which Delete refuses; refused, nothing sent.
     link.sent.clear();
-    answers["E "] = {"0.00"};
+    dialogs.clear();
+    MakeEditor("60.2", false);
+    Type("60", "60.9", "Новое имя");
     dialogs.setNextAnswer(BoxAnswer::Yes);
     commands().ReplaceFor(edits[1]);
-    ASSERT_EQ(link.sent.size(), 2u);
-    EXPECT_EQ(WinToUtf8(link.sent[1].request), "K 60.2\r\nA ·60·60.9·Новое имя·");
+    EXPECT_TRUE(link.sent.empty());
+    EXPECT_NE(Boxes().back().find("нельзя изменить"), std::string::npos);
+    // Its name alone is renamed.
+    Type("60", "60.2", "Новое имя");
+    dialogs.setNextAnswer(BoxAnswer::Yes);
+    commands().ReplaceFor(edits[2]);
+    ASSERT_EQ(link.sent.size(), 1u);
+    EXPECT_EQ(WinToUtf8(link.sent[0].request), "K 60.2\r\nA ·60·60.2·Новое имя·");
 }
 
 // The tool bar's hint is the last editor's: an editor left on another page
@@ -178,7 +185,10 @@ TEST_F(AccountCommands, DeleteWithShiftDeletesTheSelectedAccount)
     EXPECT_NE(Boxes().back().find("delete (sub)account 60.2 ?"), std::string::npos);
 }
 
-TEST_F(AccountCommands, TypingUpdatesTheHintsButNotTheAccountToDelete)
+// Typing updates the hints, and the account Delete names: "Удалить счет "
+// and the typed number, unless the form list found the line's account not
+// deletable.
+TEST_F(AccountCommands, TypingUpdatesTheHintsAndTheAccountToDelete)
 {
     // The form list announces every change; the program joins it to the
     // account commands.
@@ -189,8 +199,19 @@ TEST_F(AccountCommands, TypingUpdatesTheHintsButNotTheAccountToDelete)
               "Создать счет 60·60.9·Поставщик ООО Снабжение·");
     EXPECT_EQ(WinToUtf8(QStringToWin(test::Named<QToolButton>(form, "ReplaceButton")->toolTip())),
               "Заменить счет\r\n 60.2\r\nна\r\n60·60.9·Поставщик ООО Снабжение·");
-    EXPECT_EQ(actions.SelectedAccount(), "60.2");
-    EXPECT_EQ(test::Named<QToolButton>(form, "DeleteButton")->toolTip(),
-              QStringLiteral("60.2\r\n"));
+    EXPECT_EQ(WinToUtf8(actions.SelectedAccount()), "Удалить счет 60.9");
+    EXPECT_EQ(WinToUtf8(QStringToWin(test::Named<QToolButton>(form, "DeleteButton")->toolTip())),
+              "Удалить счет 60.9\r\n");
     EXPECT_GE(edits[1]->width(), 30);
+
+    // The reason a line's account cannot be deleted stays: typing must not
+    // lift the refusal to delete an account with turnovers or a balance.
+    const std::string refusal = Utf8ToWin("Указанный (суб)счет нельзя удалять. По нему есть "
+                                          "проводки или остатки.");
+    actions.ChooseAccount(refusal);
+    edits[2]->setText(QStringLiteral("Другое имя"));
+    EXPECT_EQ(actions.SelectedAccount(), refusal);
+    commands().DeleteWith(true);
+    EXPECT_TRUE(link.sent.empty());
+    EXPECT_NE(Boxes().back().find("нельзя удалять"), std::string::npos);
 }

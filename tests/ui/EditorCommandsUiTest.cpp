@@ -73,7 +73,56 @@ TEST_F(EditorCommands, NewRegistersAndTheJournalShowsTheKey)
     EXPECT_TRUE(dialogs.shown().empty()) << ::testing::PrintToString(Boxes());
 }
 
-TEST_F(EditorCommands, ANewThatFailsShowsTheFramedErrorAndKeepsTheRows)
+// After New the editor's rows show the operation registered, its key and
+// operator, not those of the operation it was made from: a Delete or a
+// Replace right after New would otherwise act on that template operation,
+// which the user did not mean.
+TEST_F(EditorCommands, AfterNewTheRowsNameTheOperationRegistered)
+{
+    Open({IncomeLine("100.00", "ABAA-001", "IVANOV")});
+    commands().NewFor(InEditor());
+    ASSERT_EQ(SentStarting("O ").size(), 1u);
+    EXPECT_EQ(Cell(grid().columnCount() - 1, 1), "ABAC-101");
+    EXPECT_EQ(Cell(grid().columnCount() - 2, 1), "REG");
+    Mark(1);
+    link.sent.clear();
+    dialogs.setNextAnswer(BoxAnswer::Yes);
+    commands().DeleteWith(false);
+    ASSERT_EQ(SentStarting("D ").size(), 1u);
+    EXPECT_EQ(SentStarting("D ")[0].request, "D ABAC-101\r\n");
+}
+
+// The server refuses the registration: its text becomes the current
+// operation key, the error sound plays, and the dispatcher shows the
+// framed error and reloads the journal. The rows stay.
+TEST_F(EditorCommands, ARefusedNewIsShownByTheDispatcherAndReloadsTheJournal)
+{
+    std::vector<std::string> sounds;
+    QObject::connect(&S, &Session::SoundRequested,
+                     [&](const std::string &f) { sounds.push_back(f); });
+    S.Sounds.GeneralErrorSoundEdit = home.writeFile("error.wav", "RIFF");
+    S.Sounds.OperRegSuccessEdit = home.writeFile("done.wav", "RIFF");
+    Open({IncomeLine()});
+    grid().SetGridCell(0, 1, "N");
+    const std::vector<std::string> before = Cells();
+    const std::string refusal = Utf8ToWin("E-24: не заполнено поле ДЕБЕТ");
+    answers["O "] = {refusal + "\r\n"};
+    main.pageModel.SetCurrentOperationKey("ABAA-001");
+    commands().NewFor(InEditor());
+    EXPECT_EQ(main.pageModel.CurrentOperationKey(), refusal);
+    EXPECT_EQ(sounds, std::vector<std::string>{S.Sounds.GeneralErrorSoundEdit});
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].kind, BoxKind::Error);
+    EXPECT_TRUE(Holds(Boxes(), "следующая команда породила ошибку ·O PD=0"));
+    EXPECT_TRUE(Holds(Boxes(), "E-24: не заполнено поле ДЕБЕТ"));
+    EXPECT_EQ(journalAnswers.size(), 1u);
+    EXPECT_EQ(Cells(), before); // nothing typed is lost, marks included
+}
+
+// An answer that names no operation, or a link that failed before the
+// request went out, is no registration: a success sound and a reloaded
+// journal would report a failure as success. A box says so.
+TEST_F(EditorCommands, ANewThatFailsShowsTheFailureAndKeepsTheRows)
 {
     struct Case {
         const char *name;
@@ -81,8 +130,6 @@ TEST_F(EditorCommands, ANewThatFailsShowsTheFramedErrorAndKeepsTheRows)
         const char *shown;
     };
     const Case cases[] = {
-        {"server error", Utf8ToWin("E-24: не заполнено поле ДЕБЕТ\r\n"),
-         "следующая команда породила ошибку"},
         {"not a key", FakeReply("OK"), "OK"},
         {"the empty key", FakeReply("AAAA-000"), "AAAA-000"},
         {"link failure", FakeReply("Error#7 - no connection", LinkOutcome::NoConnection),
@@ -108,7 +155,11 @@ TEST_F(EditorCommands, ANewThatFailsShowsTheFramedErrorAndKeepsTheRows)
     }
 }
 
-TEST_F(EditorCommands, NothingIsSentWhenComposingFailsOrGivesNothing)
+// A text that cannot be composed: its reason is shown, then New sends the
+// empty text, which registers nothing, and the server's answer is shown.
+// Replace sends nothing: it would delete the operations without their
+// replacement.
+TEST_F(EditorCommands, NewSendsTheEmptyTextWhenComposingFailsOrGivesNothing)
 {
     struct Case {
         const char *name;
@@ -143,11 +194,20 @@ TEST_F(EditorCommands, NothingIsSentWhenComposingFailsOrGivesNothing)
         SCOPED_TRACE(c.name);
         Open({IncomeLine()});
         c.edit(*this);
+        const std::vector<std::string> before = Cells();
         dialogs.clear();
         link.sent.clear();
+        journalAnswers.clear();
+        answers[""] = {Utf8ToWin("E-04: непpавильная команда\r\n")};
         commands().NewFor(InEditor());
-        EXPECT_TRUE(SentStarting("O ").empty());
-        EXPECT_TRUE(Holds(Boxes(), c.shown)) << ::testing::PrintToString(Boxes());
+        ASSERT_EQ(link.sent.size(), 2u) << Requests(); // the empty text, then the journal
+        EXPECT_EQ(link.sent[0].request, "");
+        EXPECT_EQ(link.sent[0].kind, 'O');
+        ASSERT_EQ(Boxes().size(), 2u);
+        EXPECT_NE(Boxes()[0].find(c.shown), std::string::npos) << Boxes()[0];
+        EXPECT_NE(Boxes()[1].find("E-04"), std::string::npos) << Boxes()[1];
+        EXPECT_EQ(journalAnswers.size(), 1u);
+        EXPECT_EQ(Cells(), before);
         // Replace refuses as well before anything is deleted.
         dialogs.clear();
         link.sent.clear();
@@ -382,6 +442,28 @@ TEST_F(EditorCommands, AWriteWithoutAnswerIsOfUnknownResultUntilTheJournalIsRelo
     QCoreApplication::processEvents();
     ASSERT_EQ(SentStarting("J ").size(), 1u);
     EXPECT_EQ(SentStarting("J ")[0].request, "J O MC=3,3 5,5 ALL") << Requests();
+}
+
+// Rows without a key (an operation typed in the editor): Replace sends the
+// empty check and the empty delete, then registers the rows.
+TEST_F(EditorCommands, ReplaceWithoutAKeyedRowOnlyRegisters)
+{
+    Open({IncomeLine("100.00", "")});
+    answers[""] = {Utf8ToWin("E-04: непpавильная команда\r\n")};
+    dialogs.setNextAnswer(BoxAnswer::Yes);
+    commands().ReplaceFor(InEditor());
+    ASSERT_EQ(link.sent.size(), 4u) << Requests();
+    EXPECT_EQ(link.sent[0].request, "");
+    EXPECT_EQ(link.sent[0].kind, 'J');
+    EXPECT_EQ(link.sent[1].request.rfind("O PD=0 DC=5 MC=3 ", 0), 0u);
+    EXPECT_EQ(link.sent[2].request, "");
+    EXPECT_EQ(link.sent[2].kind, 'O');
+    EXPECT_EQ(link.sent[3].request.rfind("J O MC=", 0), 0u);
+    EXPECT_TRUE(Holds(Boxes(), "в количестве 0"));
+    EXPECT_FALSE(Holds(Boxes(), "different user"));
+    EXPECT_EQ(Boxes().size(), 1u) << ::testing::PrintToString(Boxes());
+    EXPECT_EQ(Cell(grid().columnCount() - 1, 1), "ABAC-101");
+    EXPECT_EQ(main.pageModel.CurrentOperationKey(), "ZZZZ-999");
 }
 
 TEST_F(EditorCommands, ReplaceRefusesRowsOfDifferentDates)

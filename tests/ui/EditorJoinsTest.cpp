@@ -123,6 +123,36 @@ TEST_F(EditorJoins, TheKeyboardReachesANewOperationFromTheTree)
     EXPECT_TRUE(console.Edit()->tabChangesFocus());
 }
 
+// A kind chosen with the mouse takes the keyboard to the grid as well: what
+// the user types straight after the click is the first cell's, not lost in
+// the tree's keyboard search.
+TEST_F(EditorJoins, TypingAfterAClickOnAKindGoesIntoTheNewOperation)
+{
+    form.show();
+    QApplication::setActiveWindow(&form);
+    LoadJournal(JournalText({}));
+    QTreeView *tree = TreeView();
+    tree->setFocus();
+    const QModelIndex item = ItemNamed("Приход наличных");
+    tree->scrollTo(item);
+    const QPoint at = tree->visualRect(item).center();
+    MouseAt(tree->viewport(), at, QEvent::MouseButtonPress);
+    MouseAt(tree->viewport(), at, QEvent::MouseButtonRelease);
+    TMultiline *grid = editor().Grid();
+    ASSERT_NE(grid, nullptr);
+    ASSERT_TRUE(grid->hasFocus());
+    const auto type = [](int key, const QString &text) {
+        for (QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent e(t, key, Qt::NoModifier, text);
+            QApplication::sendEvent(QApplication::focusWidget(), &e);
+        }
+    };
+    for (const QChar c : QStringLiteral("777.25"))
+        type(c == '.' ? Qt::Key_Period : Qt::Key_0 + c.digitValue(), c);
+    type(Qt::Key_Tab, {});
+    EXPECT_EQ(grid->GridCell(1, 1), "777.25");
+}
+
 TEST_F(EditorJoins, ABreadcrumbAppliesTheJournalsFilterWithTheNodesText)
 {
     journal.Grid().SetCurrentRow(0);

@@ -173,8 +173,14 @@ TEST_F(AgainstServer, EveryKindOfQuestionIsAnsweredAndCarried)
     TMyTabSheet *period = Open("OBPER");
     ASSERT_NE(period, nullptr);
     Answer(period, "11");
-    ASSERT_EQ(Inputs<QLineEdit>(period).size(), 1u); // the second question took the first's place
-    Answer(period, "12");
+    // The second question is added after the first, which keeps its answer;
+    // the request carries both. (Had it taken the first's place, the "1" of
+    // "·R OBPER·1·" would be found in the answer "12" and left out.)
+    const auto edits = Inputs<QLineEdit>(period);
+    ASSERT_EQ(edits.size(), 2u);
+    EXPECT_EQ(edits[0]->text(), QStringLiteral("11"));
+    edits[1]->setText(QStringLiteral("12"));
+    test::Press(*form, edits[1], Qt::Key_Return);
     EXPECT_EQ(WinToUtf8(LastSent('R')->request), "·R OBPER·11·12·");
     EXPECT_EQ(LastSent('R')->header.substr(8, 24), PadPair12("6", ""));
     EXPECT_EQ(Line(period, 0), "Обороты за месяцы с 11 по 12 2026 года, счета 6*");

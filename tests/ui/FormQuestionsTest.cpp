@@ -40,7 +40,7 @@ protected:
 
 } // namespace
 
-TEST_F(FormQuestions, AQuestionPageIsCurrentAndAnsweredOnce)
+TEST_F(FormQuestions, AQuestionPageIsCurrentAndItsAnswersTravel)
 {
     answers["R BAL"] = "Q-Y: показать счета без движения?\r\n"_w;
     TMyTabSheet *page = Open("BAL");
@@ -72,11 +72,14 @@ TEST_F(FormQuestions, AQuestionPageIsCurrentAndAnsweredOnce)
     test::Press(form, combo, Qt::Key_Return);
     EXPECT_EQ(SentSince(asked), std::vector<std::string>{"·R BAL·0·"});
     EXPECT_EQ(LastSentRecord('R')->header, S.OptionsHeader + NoModeKey());
-    // The same question again replaces its controls: its answer travels once.
-    ASSERT_EQ(ChildWidgets(panel).size(), 2u);
+    // The same question again adds a second set of controls, the first
+    // keeping its answer; the answers then list both sets.
+    ASSERT_EQ(ChildWidgets(panel).size(), 4u);
+    EXPECT_EQ(Control<QComboBox>(page)->currentIndex(), 1);
     answers[D + "R BAL" + D + "0" + D + "1" + D] = "Остатки\r\n"_w;
-    answers[D + "R BAL" + D + "0" + D] = "Остатки\r\n"_w;
-    test::Press(form, Control<QComboBox>(page), Qt::Key_Return);
+    auto *second = qobject_cast<QComboBox *>(ChildWidgets(panel)[3]);
+    ASSERT_NE(second, nullptr);
+    test::Press(form, second, Qt::Key_Return);
     EXPECT_EQ(LastSent('R'), "·R BAL·0·1·");
     EXPECT_TRUE(panel->isHidden()); // the form answered
     EXPECT_EQ(List(page)->LineText(0), WinToQString("Остатки"_w));
@@ -94,7 +97,9 @@ TEST_F(FormQuestions, ALabelFitsItsTextInThePagesFont)
     Questions(page)->setFont(big);
     interaction.Questions().ShowQuestions(page->Index(), "Q-Y: показать счета без движения?\r\n"_w,
                                           Asker::Program);
-    auto *label = qobject_cast<QToolButton *>(ChildWidgets(Questions(page))[0]);
+    // The label of the set this answer added, after the first answer's.
+    ASSERT_EQ(ChildWidgets(Questions(page)).size(), 4u);
+    auto *label = qobject_cast<QToolButton *>(ChildWidgets(Questions(page))[2]);
     ASSERT_NE(label, nullptr);
     EXPECT_GE(label->width(), TextWidthForFont(label->font(), QStringToWin(label->text())) + 10);
     EXPECT_GT(TextWidthForFont(label->font(), QStringToWin(label->text())),
@@ -227,4 +232,28 @@ TEST_F(FormQuestions, ThePressedArgumentButtonGivesTheModeKey)
     EXPECT_EQ(ArgumentButtons(page).size(), 3u);
     buttons[1]->click();
     EXPECT_EQ(LastSentRecord('R')->header, S.OptionsHeader + PadPair12("11", "12"));
+}
+
+// A form without saved rows has the options grid's one empty row, which
+// gives a blank argument button; of rows without a caption only the first
+// makes a button (a later one finds it by its caption).
+TEST_F(FormQuestions, ArgumentRowsWithoutACaptionGiveOneBlankButton)
+{
+    answers["R BAL"] = "Баланс\r\n"_w;
+    std::vector<QToolButton *> buttons = ArgumentButtons(Open("BAL"));
+    ASSERT_EQ(buttons.size(), 1u);
+    EXPECT_EQ(buttons[0]->text(), QString());
+    EXPECT_FALSE(buttons[0]->isChecked());
+
+    ASSERT_TRUE(SaveArguments(UserIniPath(S), "KARTA",
+                              {{"Shift-F1", "", "01", "", "Нет"_w, "первый"_w},
+                               {"Shift-F2", "", "02", "", "Нет"_w, "второй"_w},
+                               {"", "ГОД"_w, "", "", "Нет"_w, ""}}));
+    answers["R KARTA"] = "Карточка\r\n"_w;
+    buttons = ArgumentButtons(Open("KARTA"));
+    ASSERT_EQ(buttons.size(), 2u);
+    EXPECT_EQ(buttons[0]->text(), QString());
+    EXPECT_EQ(WinToUtf8(dynamic_cast<ArgumentButton *>(buttons[0])->Hint()),
+              "первый (Shift-F1)·01·");
+    EXPECT_EQ(buttons[1]->text(), WinToQString("ГОД"_w));
 }

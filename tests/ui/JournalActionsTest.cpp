@@ -90,15 +90,20 @@ TEST_F(Actions, ABreadcrumbButtonFiltersTheJournal)
     dispatcher.RefreshFormSheet(kJournalPage);
     EXPECT_EQ(SentRequests(), std::vector<std::string>{filtered});
 
-    // Released: no filter, a white grid, and the whole journal again at once.
+    // Released: no filter, a white grid and the deferred refresh started;
+    // nothing else. The next refresh of the journal page asks for it
+    // without a filter.
     link.sent.clear();
     Answer(kAllQuery, JournalText({test::kCashLine, test::kStockLine}));
     Press(amp);
     EXPECT_EQ(main.pageModel.JournalFilter(), "");
     EXPECT_EQ(GridColour(), QColorOf(kColorWhite));
+    EXPECT_TRUE(link.sent.empty());
+    EXPECT_EQ(Grid()->model()->rowCount(), 1);
+    EXPECT_TRUE(test::Named<QTimer>(main.dispatcher, "BceButtonClickTimer")->isActive());
+    dispatcher.RefreshFormSheet(kJournalPage);
     EXPECT_EQ(SentRequests(), std::vector<std::string>{kAllQuery});
     EXPECT_EQ(Grid()->model()->rowCount(), 2);
-    EXPECT_TRUE(test::Named<QTimer>(main.dispatcher, "BceButtonClickTimer")->isActive());
     EXPECT_TRUE(JournalTabShows(3));
 }
 
@@ -304,17 +309,19 @@ TEST_F(Actions, PostingsAndDocumentOfTheCurrentOperation)
               WinToQString("Приходный ордер"_w));
 }
 
-// Without an operation in the current row nothing is sent: an empty journal
-// has no key (its heading "Штамп" is none).
-TEST_F(Actions, NoRequestWithoutAnOperation)
+// The key column of the current row goes as it stands: an empty journal
+// gives an empty key, and the server answers for it.
+TEST_F(Actions, TheRequestsCarryTheCurrentRowsKeyColumnAsItStands)
 {
     LoadJournal("Операций нет\r\n"_w);
     link.sent.clear();
     test::Named<QToolButton>(form, "LeafButton")->click();
     test::Named<QToolButton>(form, "SpeedButton8")->click();
-    EXPECT_TRUE(link.sent.empty());
-    EXPECT_EQ(WinToUtf8(QStringToWin(test::StatusPanel(form, 0)->text())),
-              "Нет выбранной операции.");
+    ASSERT_EQ(link.sent.size(), 2u);
+    EXPECT_EQ(link.sent[0].request, "R __SYS000 ··"_w);
+    EXPECT_EQ(link.sent[0].context, "");
+    EXPECT_EQ(link.sent[1].request, "L ");
+    EXPECT_EQ(link.sent[1].context, "TabSheet");
 }
 
 // The server's error about the postings names the command that was sent.

@@ -150,9 +150,10 @@ TEST_F(JournalAgainstServer, ThePeriodTheOperatorAndTheFiltersChooseTheLines)
     journal.Actions().JournalToolButtonClick(path.Buttons[1], path.Source(path.Buttons[1]));
     EXPECT_EQ(Shown(), (KeyList{"ABAA-002", "ABAA-006", "ABAA-008"}));
     EXPECT_EQ(Reload(), (KeyList{"ABAA-002", "ABAA-006", "ABAA-008"})); // a refresh keeps it
+    // Released: the journal's next refresh shows every line again.
     path.Buttons[1]->click();
     journal.Actions().JournalToolButtonClick(path.Buttons[1], path.Source(path.Buttons[1]));
-    EXPECT_EQ(Shown().size(), 9u);
+    EXPECT_EQ(Reload().size(), 9u);
     qDeleteAll(editorPanel.findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
 
     test::EditorPanelStub comment(&editorPanel, {}, "зарплат");

@@ -452,9 +452,10 @@ TEST_F(EditorAgainstServer, AccountsAreCreatedRenamedAndDeleted)
     QWidget panel;
     std::vector<QLineEdit *> edits;
     // The editor of the clicked line's account, typed in.
-    auto type = [&](const char *n0, const char *n1, const char *n2, const char *clicked) {
+    auto type = [&](const char *n0, const char *n1, const char *n2, const char *clicked,
+                    bool deletable = true) {
         const auto made =
-            AccountEditor::Make(panel, form.font(), clicked, n0, Utf8ToWin(n2), true)->Edits();
+            AccountEditor::Make(panel, form.font(), clicked, n0, Utf8ToWin(n2), deletable)->Edits();
         edits.assign(made.begin(), made.end());
         edits[1]->setText(QString::fromUtf8(n1));
     };
@@ -467,7 +468,7 @@ TEST_F(EditorAgainstServer, AccountsAreCreatedRenamedAndDeleted)
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_NE(Boxes()[0].find("E-31"), std::string::npos);
 
-    // The name changed; then the number, the balance being zero.
+    // The name changed; then the number of an account that may be deleted.
     dialogs.clear();
     type("60", "60.3", "Поставщик ЗАО Старый", "60.3");
     dialogs.setNextAnswer(BoxAnswer::Yes);
@@ -480,8 +481,9 @@ TEST_F(EditorAgainstServer, AccountsAreCreatedRenamedAndDeleted)
     EXPECT_EQ(Ask("E [n2 60.3]").substr(0, 4), "E-12");
     EXPECT_EQ(dialogs.shown().size(), 2u) << ::testing::PrintToString(Boxes());
 
-    // An account with turnovers keeps its number.
-    type("", "51", "Расчетный счет", "51");
+    // An account with turnovers (the form list found it not deletable)
+    // keeps its number.
+    type("", "51", "Расчетный счет", "51", false);
     edits[1]->setText(QStringLiteral("52"));
     dialogs.setNextAnswer(BoxAnswer::Yes);
     commands().ReplaceFor(edits[1]);

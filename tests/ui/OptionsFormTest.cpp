@@ -55,19 +55,10 @@ namespace {
 // Answers the choosers as a test tells it.
 class ScriptedChoosers : public OptionsChoosers {
 public:
-    bool ChooseFont(QWidget *, QFont &Font) override
+    std::optional<QFont> ChooseFont(QWidget *, const QFont &) override { return font; }
+    std::optional<std::string> ChooseSoundFile(QWidget *) override
     {
-        if (!font)
-            return false;
-        Font = *font;
-        return true;
-    }
-    bool ChooseSoundFile(QWidget *, std::string &FileName) override
-    {
-        if (file.empty())
-            return false;
-        FileName = file;
-        return true;
+        return file.empty() ? std::nullopt : std::optional<std::string>(file);
     }
     std::optional<QFont> font;
     std::string file;

@@ -52,11 +52,11 @@ public:
 
 class ChosenFile : public SaveListDialog {
 public:
-    bool Choose(QWidget *, std::string &Path, int &FilterIndex) override
+    std::optional<ChosenListFile> Choose(QWidget *) override
     {
-        Path = path;
-        FilterIndex = filter;
-        return !path.empty();
+        if (path.empty())
+            return std::nullopt;
+        return ChosenListFile{path, filter};
     }
     std::string path;
     int filter = 1;
@@ -496,7 +496,7 @@ TEST_F(PageExportAgainstServer, TheMarkupOfShownLines)
     EXPECT_TRUE(has("Сравнение a < b остается"));
     EXPECT_TRUE(has("Незакрытый тег <b без конца"));
     EXPECT_TRUE(has("Преформатированный   текст   без  переносов"));
-    ASSERT_EQ(Shown().size(), 1u); // once, after the fill
+    ASSERT_EQ(Shown().size(), 1u); // its one line of bad markup, after the fill
     EXPECT_NE(Shown()[0].find("Ошибка обработки HTML разметки."), std::string::npos);
     // The font directive went into the form's section.
     EXPECT_EQ(S.FormFont.Size, 11);

@@ -216,14 +216,22 @@ TEST_F(Dispatcher, EmptyAnswersAndServerErrors)
     ProcessServerAnswer(Cmd("U"), "E-04", 'U', "U:", Asker::Program);
     EXPECT_EQ(names, std::vector<std::string>{"IVAN"});
     EXPECT_EQ(marks, std::vector<bool>{true});
-    // The marks say what the journal's operator filter shows: without one
-    // yet, every operator ("ALL").
-    ProcessServerAnswer(Cmd("U"), "H\r\nPETR\r\nIVAN\r\nivan\r\n\r\nX", 'U', "U:", Asker::Program);
-    EXPECT_EQ(marks, (std::vector<bool>{true, true, true}));
-    EXPECT_EQ(S.OperatorFilter, "ALL");
+    // The own user alone is marked, the one differing in case not, under a
+    // filter of the own user; the filter stays as it is.
     S.OperatorFilter = "USER=IVAN";
     ProcessServerAnswer(Cmd("U"), "H\r\nPETR\r\nIVAN\r\nivan\r\n\r\nX", 'U', "U:", Asker::Program);
+    EXPECT_EQ(names, (std::vector<std::string>{"PETR", "IVAN", "ivan"}));
     EXPECT_EQ(marks, (std::vector<bool>{false, true, false}));
+    EXPECT_EQ(S.OperatorFilter, "USER=IVAN");
+    // At the first load no filter is chosen yet, and the journal shows every
+    // operator: the marks show that, and the filter is left alone. Marking
+    // the own user alone there would show a filter that is not in force, and
+    // the next click on a user's check would narrow the journal to the users
+    // marked, against what the user saw.
+    S.OperatorFilter.clear();
+    ProcessServerAnswer(Cmd("U"), "H\r\nPETR\r\nIVAN\r\n\r\nX", 'U', "U:", Asker::Program);
+    EXPECT_EQ(marks, (std::vector<bool>{true, true}));
+    EXPECT_EQ(S.OperatorFilter, "");
 }
 
 TEST_F(Dispatcher, ALinkFailureKeepsWhatIsShownAndMarksThePageStale)
@@ -426,21 +434,21 @@ TEST_F(Dispatcher, TextPagesCommandLinesAndJournalAnswers)
     EXPECT_EQ(QStringToWin(test::StatusPanel(form, 1)->text()), "Кол-во операций: 0"_w);
 }
 
-TEST_F(Dispatcher, EveryJournalReloadKeepsTheFilterInForce)
+// The journal page's refresh carries the journal filter; the reload after a
+// write does not, so that the operation written shows whatever the filter.
+TEST_F(Dispatcher, OnlyTheJournalPagesRefreshCarriesTheFilter)
 {
     JournalWindows journal{S, link, commands, dispatcher}; // the journal's reloads
-    // A filtered journal stays filtered when an operation command reloads
-    // it, as when its page is refreshed.
     S.OperatorFilter = "ALL";
     main.pageModel.SetJournalFilter(" PATH="_w + "·"_w + "Касса"_w + "·"_w);
-    const std::string query = "J O MC=0,0 0,0 ALL" + main.pageModel.JournalFilter();
     ASSERT_EQ(test::Named<PageTabs>(form, "PageControl1")->currentIndex(), 0);
     dispatcher.RefreshFormSheet(kJournalPage); // the journal page's refresh
     ProcessServerAnswer(Cmd("O 1"), "registered", 'O', "J", Asker::Program);
     ASSERT_EQ(sent.size(), 2u);
-    EXPECT_EQ(sent[0].request, query);
-    EXPECT_EQ(sent[1].request, query);
+    EXPECT_EQ(sent[0].request, "J O MC=0,0 0,0 ALL" + main.pageModel.JournalFilter());
+    EXPECT_EQ(sent[1].request, "J O MC=0,0 0,0 ALL");
     EXPECT_EQ(sent[1].kind, 'O');
+    EXPECT_EQ(main.pageModel.JournalFilter(), " PATH="_w + "·"_w + "Касса"_w + "·"_w);
 }
 
 TEST_F(Dispatcher, AnAccountAnswerOfAFailedLinkIsNoSuccess)

@@ -58,9 +58,9 @@ TEST(ProgramModules, ThePrintingModulePrintsAsTheProgramLoadsIt)
 
 TEST(ProgramModules, TheWorkbookModuleFillsAsTheProgramLoadsIt)
 {
-    std::string why;
-    const PackageFiller fill = LoadWorkbookFiller(why, QDM_MODULE_DIR);
-    ASSERT_NE(fill, nullptr) << WinToUtf8(why);
+    const ModuleLoad<PackageFiller> loaded = LoadWorkbookFiller(QDM_MODULE_DIR);
+    const PackageFiller fill = loaded.Found;
+    ASSERT_NE(fill, nullptr) << WinToUtf8(loaded.Why);
     std::string out, error;
     std::vector<std::string> refused;
     ASSERT_TRUE(fill(OneSheetWorkbook(kTitleRow), {{2, 2, ClassifyValue("12.5")}}, out, refused,
@@ -104,8 +104,7 @@ TEST(ProgramModules, AModuleThatDoesNotLoadIsSaidAndNothingIsPrintedOrFilled)
         TStringsPrintJob job(*printer);
         job.SetStrings({"Итого"_w});
         EXPECT_FALSE(job.Print());
-        int from = 0, to = 0;
-        EXPECT_FALSE(printer->PrintDialog(1, 1, from, to));
+        EXPECT_FALSE(printer->PrintDialog(1, 1).has_value());
         EXPECT_FALSE(printer->PrinterSetupDialog());
         const std::vector<std::string> said = dialogs.shownTextsUtf8();
         ASSERT_EQ(said.size(), 3u) << ::testing::PrintToString(said);
@@ -115,8 +114,9 @@ TEST(ProgramModules, AModuleThatDoesNotLoadIsSaidAndNothingIsPrintedOrFilled)
             EXPECT_NE(text.find(kPrintModuleFile), std::string::npos) << text;
         }
 
-        std::string why;
-        EXPECT_EQ(LoadWorkbookFiller(why, c.Directory.string()), nullptr);
+        const ModuleLoad<PackageFiller> loaded = LoadWorkbookFiller(c.Directory.string());
+        const std::string &why = loaded.Why;
+        EXPECT_EQ(loaded.Found, nullptr);
         EXPECT_NE(WinToUtf8(why).find(c.Reason), std::string::npos) << WinToUtf8(why);
         EXPECT_NE(why.find(kWorkbookModuleFile), std::string::npos) << WinToUtf8(why);
     }

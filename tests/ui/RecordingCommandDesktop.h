@@ -19,13 +19,10 @@ public:
         opened.push_back(Path);
         return opens;
     }
-    bool ChooseFont(QWidget *, QFont &Font) override
+    std::optional<QFont> ChooseFont(QWidget *, const QFont &Current) override
     {
-        offered.push_back(Font);
-        if (!choice)
-            return false;
-        Font = *choice;
-        return true;
+        offered.push_back(Current);
+        return choice;
     }
     std::vector<std::string> opened;
     bool opens = true;

@@ -135,6 +135,17 @@ toolbar_origin() {
   TOOLBAR_Y=$((Y + 40))
 }
 
+# show_print_preview WHAT: "Печать" on the tool bar of the main window
+# (after toolbar_origin); waits for the print preview and gives it the
+# keyboard. PREVIEW is its window afterwards.
+show_print_preview() {
+  timeout "$WAIT_S" xdotool windowfocus --sync "$MAIN" || fail "main window takes no focus"
+  xdotool mousemove "$(toolbar_button_x 3 1)" "$TOOLBAR_Y" click 1
+  wait_for "print preview of $1" has_window '^Просмотр перед печатью$'
+  PREVIEW=$(window_named '^Просмотр перед печатью$')
+  timeout "$WAIT_S" xdotool windowfocus --sync "$PREVIEW" || fail "the preview takes no focus"
+}
+
 # recording_opener: a stand-in xdg-open in $WORK/bin that appends what it
 # is asked to open to $WORK/opened.txt and opens nothing; start the client
 # with PATH="$WORK/bin:$PATH" so that the desktop's opener is this one.
@@ -238,4 +249,48 @@ open_form_from_console() {
   wait_for "form $1 asked at the server" form_asked "$1"
   form_shown() { [ "$(proc_ends)" -gt "$ends_before" ]; }
   wait_for "form $1 shown by the client" form_shown
+}
+
+# --- a new operation in the entry grid ------------------------------------------
+# type_cash_receipt SHOT: the amount 777.25 and the accounts 50 and 62 typed
+# into the entry grid that has the keyboard (Tab between the cells); the
+# screen saved as SHOT.
+type_cash_receipt() {
+  xdotool type --delay 40 '777.25'
+  xdotool key Tab
+  xdotool type --delay 40 '50'
+  xdotool key Tab
+  xdotool type --delay 40 '62'
+  save_still_screen "$1"
+}
+
+# navy_pixels: how many pixels of the window are the navy (0,0,128) of the
+# journal's current row: an empty journal has none, an operation just
+# registered becomes the current row.
+navy_pixels() {
+  import -window root "$WORK/shot.png" 2>/dev/null || return 1
+  convert "$WORK/shot.png" -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage -fuzz 5% \
+    -fill black +opaque 'rgb(0,0,128)' -fill white -opaque 'rgb(0,0,128)' \
+    -format '%[fx:round(mean*w*h)]' info: 2>/dev/null
+}
+
+# --- the window pinged as a window manager pings it ----------------------------
+# start_ping: the main window pinged (_NET_WM_PING) every tenth of a second
+# by PING (the test's qdm_window_ping) until stop_ping.
+start_ping() {
+  : >"$WORK/ping.txt"
+  "$PING" "$MAIN" "$WORK/ping.txt" &
+  PING_PID=$!
+  PIDS+=($PING_PID)
+}
+# stop_ping WHAT: the pinging ended; PING_COUNT pings were sent, the longest
+# answer (a ping still unanswered counts as long as it waited) took PING_MAX
+# ms; fails unless every answer came within a second.
+stop_ping() {
+  stop_pid "$PING_PID"
+  PING_COUNT=$(grep -c . "$WORK/ping.txt")
+  PING_MAX=$(sort -n "$WORK/ping.txt" | tail -1)
+  echo "$1: $PING_COUNT pings, the longest ${PING_MAX} ms"
+  [ -n "$PING_MAX" ] && [ "$PING_MAX" -lt 1000 ] ||
+    fail "$1: the window did not answer within a second (${PING_MAX:-no} ms)"
 }

@@ -63,21 +63,8 @@ sleep 0.3
 xdotool key Home Down Right Down Return
 sleep 1
 alive
-xdotool type --delay 40 '777.25'
-xdotool key Tab
-xdotool type --delay 40 '50'
-xdotool key Tab
-xdotool type --delay 40 '62'
-save_still_screen "$ARTEFACTS/keyboard-editor.png"
+type_cash_receipt "$ARTEFACTS/keyboard-editor.png"
 
-# The journal's current row is filled navy (0,0,128): an empty journal has
-# none, the operation just registered becomes the current row.
-navy_pixels() {
-  import -window root "$WORK/shot.png" 2>/dev/null || return 1
-  convert "$WORK/shot.png" -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage -fuzz 5% \
-    -fill black +opaque 'rgb(0,0,128)' -fill white -opaque 'rgb(0,0,128)' \
-    -format '%[fx:round(mean*w*h)]' info: 2>/dev/null
-}
 NAVY_BEFORE=$(navy_pixels)
 xdotool key F7
 

@@ -27,15 +27,17 @@ namespace {
 // read whole, which the log tells.
 QPixmap ProgramPicture(const std::string &ModuleDirectory)
 {
-    std::string why;
-    const JpegDecoder decode = LoadJpegDecoder(why, ModuleDirectory);
-    DecodedPicture picture;
-    if (decode && decode(kAboutPictureJpeg, kAboutPictureJpegSize, picture, why)) {
+    const ModuleLoad<JpegDecoder> decoder = LoadJpegDecoder(ModuleDirectory);
+    const DecodedJpeg decoded = decoder.Found
+                                    ? decoder.Found(kAboutPictureJpeg, kAboutPictureJpegSize)
+                                    : DecodedJpeg{{}, decoder.Why};
+    if (decoded.Decoded()) {
+        const DecodedPicture &picture = decoded.Picture;
         const QImage image(picture.Rgb.data(), picture.Width, picture.Height, picture.Width * 3,
                            QImage::Format_RGB888);
         return QPixmap::fromImage(image); // copies the pixels
     }
-    DebugLog("Картинка окна \"О программе\" не показана: "_w + why);
+    DebugLog("Картинка окна \"О программе\" не показана: "_w + decoded.Why);
     return {};
 }
 

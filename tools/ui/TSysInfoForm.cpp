@@ -121,11 +121,11 @@ void TSysInfoForm::Investigate()
         return;
 
     const char separator = QLocale::system().decimalPoint().at(0).toLatin1();
-    const auto nodes =
-        SysInfoNodes(machine, wmi, m_windowsVersionCode, separator ? separator : '.');
+    const SysInfoFacts facts = SysInfoNodes(machine, wmi, separator ? separator : '.');
+    m_windowsVersionCode = facts.WindowsVersionCode;
     // The last node made on each level: the parents of the nodes below.
     std::vector<QTreeWidgetItem *> last;
-    for (const SysInfoNode &n : nodes) {
+    for (const SysInfoNode &n : facts.Nodes) {
         QTreeWidgetItem *parent = n.Level > 0 && n.Level <= static_cast<int>(last.size())
                                       ? last[static_cast<std::size_t>(n.Level - 1)]
                                       : nullptr;
