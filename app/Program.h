@@ -1,8 +1,7 @@
 // The client as it runs: the session and the link, the seven windows made
 // in a fixed order (the first becomes the main window) and joined to each
-// other, the key map included. `main()` runs it; a program that drives the
-// client as a user would (tests/xvfb/) makes the same object, so that it
-// exercises the real start-up and key map, and adds only what it observes.
+// other, the key map included. `main()` runs it; the tests that drive the
+// client as a user would (tests/xvfb/) run the real program.
 #pragma once
 
 #include <memory>

@@ -133,6 +133,17 @@ toolbar_origin() {
   TOOLBAR_Y=$((Y + 40))
 }
 
+# show_print_preview WHAT: "Печать" on the tool bar of the main window
+# (after toolbar_origin); waits for the print preview and gives it the
+# keyboard. PREVIEW is its window afterwards.
+show_print_preview() {
+  timeout "$WAIT_S" xdotool windowfocus --sync "$MAIN" || fail "main window takes no focus"
+  xdotool mousemove "$(toolbar_button_x 3 1)" "$TOOLBAR_Y" click 1
+  wait_for "print preview of $1" has_window '^Просмотр перед печатью$'
+  PREVIEW=$(window_named '^Просмотр перед печатью$')
+  timeout "$WAIT_S" xdotool windowfocus --sync "$PREVIEW" || fail "the preview takes no focus"
+}
+
 # recording_opener: a stand-in xdg-open in $WORK/bin that appends what it
 # is asked to open to $WORK/opened.txt and opens nothing; start the client
 # with PATH="$WORK/bin:$PATH" so that the desktop's opener is this one.
@@ -259,4 +270,25 @@ navy_pixels() {
   convert "$WORK/shot.png" -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage -fuzz 5% \
     -fill black +opaque 'rgb(0,0,128)' -fill white -opaque 'rgb(0,0,128)' \
     -format '%[fx:round(mean*w*h)]' info: 2>/dev/null
+}
+
+# --- the window pinged as a window manager pings it ----------------------------
+# start_ping: the main window pinged (_NET_WM_PING) every tenth of a second
+# by PING (the test's qdm_window_ping) until stop_ping.
+start_ping() {
+  : >"$WORK/ping.txt"
+  "$PING" "$MAIN" "$WORK/ping.txt" &
+  PING_PID=$!
+  PIDS+=($PING_PID)
+}
+# stop_ping WHAT: the pinging ended; PING_COUNT pings were sent, the longest
+# answer (a ping still unanswered counts as long as it waited) took PING_MAX
+# ms; fails unless every answer came within a second.
+stop_ping() {
+  stop_pid "$PING_PID"
+  PING_COUNT=$(grep -c . "$WORK/ping.txt")
+  PING_MAX=$(sort -n "$WORK/ping.txt" | tail -1)
+  echo "$1: $PING_COUNT pings, the longest ${PING_MAX} ms"
+  [ -n "$PING_MAX" ] && [ "$PING_MAX" -lt 1000 ] ||
+    fail "$1: the window did not answer within a second (${PING_MAX:-no} ms)"
 }

@@ -60,26 +60,13 @@ CACHE="$WORK/home/qdmcache"
 # later than a second or not at all.
 export_pinged() {
   local name=$1 x=$2 file=$3
-  rm -f "$WORK/done"
-  "$PING" "$MAIN" "$WORK/done" 200 >"$WORK/ping-$name.txt" 2>&1 &
-  local pinger=$!
-  PIDS+=($pinger)
+  start_ping
   sleep 0.3
   xdotool mousemove "$x" "$TOOLBAR_Y" click 1
   handed() { alive && grep -q "$file\$" "$WORK/opened.txt" 2>/dev/null; }
   wait_for "$file handed to the desktop" handed
-  touch "$WORK/done"
-  wait "$pinger"
-  cat "$WORK/ping-$name.txt"
-  local line longest unanswered
-  line=$(tail -1 "$WORK/ping-$name.txt")
-  [[ $line =~ ^pings\ ([0-9]+)\ longest\ ([0-9]+)\ ms\ unanswered\ ([0-9]+)$ ]] ||
-    fail "no ping summary: $line"
-  longest=${BASH_REMATCH[2]}
-  unanswered=${BASH_REMATCH[3]}
-  [ "${BASH_REMATCH[1]}" -ge 2 ] || fail "$name: too few pings: $line"
-  [ "$unanswered" -eq 0 ] && [ "$longest" -lt 1000 ] ||
-    fail "$name: the window did not answer within a second: $line"
+  stop_ping "$name"
+  [ "$PING_COUNT" -ge 2 ] || fail "$name: too few pings: $PING_COUNT"
 }
 
 WAIT_S=120

@@ -1,38 +1,35 @@
 #!/usr/bin/env bash
-# The print preview window in a real X server: a virtual X server (Xvfb) on
-# a free display shows the preview window of the demo program, once with a
-# text document and once with a journal grid, each on a PDF printer. The
-# test waits for the window, checks that the sheet is drawn on the preview's
-# background, and keeps the screens as ARTEFACTS/preview-text.png and
-# ARTEFACTS/preview-grid.png.
+# The print preview window of the real client in a virtual X server: after
+# the login through the dialog, "r kurs" typed into the console opens a form
+# and the tool bar's "Печать" shows it in the preview (a text document);
+# then the journal of a day with generated operations (the client's clock
+# set by faketime) is shown and "Печать" shows its grid in the same window.
+# No printer is installed for the client (CUPS_SERVER names no scheduler),
+# so the preview lays out the pages of the program's stand-in PDF printer,
+# the same on every machine. The preview opens at its design size and is
+# made larger, as a user makes it to read a page. Each time the test checks
+# that a sheet is drawn on the preview's background and keeps the preview
+# window's picture as ARTEFACTS/preview-text.png and
+# ARTEFACTS/preview-grid.png, with the logs.
 #
-#   preview_shot.sh PREVIEW_DEMO_BIN ARTEFACTS_DIR SOURCE_DIR
-#
-# Every wait polls for its condition and gives up after WAIT_S seconds.
-# Everything started here is stopped at the end.
+#   preview_shot.sh QDM_BIN QDM_SERVER_BIN ARTEFACTS_DIR SOURCE_DIR
 set -uo pipefail
 
-DEMO=$1
-ARTEFACTS=$2
-SOURCE_DIR=$3
-WAIT_S=${QDM_E2E_WAIT_S:-20}
+LOG_PREFIX=preview-e2e
+# A day of the generated operations (January to October of the demo year).
+CLIENT_DAY="2026-03-16 10:00:00"
 
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/qdm-preview.XXXXXX")
-PIDS=()
-# shellcheck source=xvfb_lib.sh
-source "$(dirname "$0")/xvfb_lib.sh"
-cleanup() {
-  for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do stop_pid "${PIDS[i]}"; done
-  mkdir -p "$ARTEFACTS"
-  for f in "$WORK"/demo-*.out; do [ -f "$f" ] && cp "$f" "$ARTEFACTS/preview-$(basename "$f")"; done
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-
-ensure_tools "$SOURCE_DIR"
+# shellcheck source=e2e_common.sh
+source "$(dirname "$0")/e2e_common.sh" "$@"
+faked_clock "$CLIENT_DAY"
 start_xvfb
-mkdir -p "$WORK/runtime" "$WORK/home"
-chmod 700 "$WORK/runtime"
+start_server --generate 3000
+# The left pane on its console page.
+printf '[Layout]\r\nTreeOrCMD=3\r\n' >"$WORK/home/REG.ini"
+start_client env CUPS_SERVER="$WORK/no-cups.sock" "${FAKED_CLOCK[@]}"
+login_as_reg
+at_design_size
+toolbar_origin
 
 # Fraction of the pixels of PNG $1 that have colour $2.
 colour_share() {
@@ -40,34 +37,50 @@ colour_share() {
     -format '%[fx:mean]' info: 2>/dev/null
 }
 
-shot() {
+# preview_shot KIND: "Печать" on the tool bar; the preview window, once the
+# screen is still, kept as ARTEFACTS/preview-KIND.png and checked for the
+# preview's sky-blue background around a white sheet with its shadow.
+preview_shot() {
   local kind=$1
-  env QT_QPA_PLATFORM=xcb QT_STYLE_OVERRIDE=Fusion QT_QPA_PLATFORMTHEME= \
-    XDG_RUNTIME_DIR="$WORK/runtime" QDM_HOME="$WORK/home" "$DEMO" "$kind" --pdf "$WORK/$kind.pdf" \
-    >"$WORK/demo-$kind.out" 2>&1 &
-  local pid=$!
-  PIDS+=($pid)
-  shown() {
-    kill -0 "$pid" 2>/dev/null || fail "the demo ended: $(cat "$WORK/demo-$kind.out")"
-    grep -q shown "$WORK/demo-$kind.out" && [ -n "$(xdotool search --classname qdm_preview_demo 2>/dev/null)" ]
+  show_print_preview "the $kind"
+  local preview=$PREVIEW
+  xdotool windowmove "$preview" 40 40 windowsize "$preview" 900 760
+  preview_sized() {
+    eval "$(xdotool getwindowgeometry --shell "$preview")"
+    [ "$WIDTH" -eq 900 ] && [ "$X" -le 40 ]
   }
-  wait_for "preview window ($kind)" shown
-  STILL_PREV=
-  wait_for "still screen ($kind)" screen_still
+  wait_for "the preview at 900 x 760" preview_sized
+  save_still_screen "$WORK/screen-$kind.png"
+  eval "$(xdotool getwindowgeometry --shell "$preview")"
   mkdir -p "$ARTEFACTS"
-  cp "$WORK/still.png" "$ARTEFACTS/preview-$kind.png"
-  echo "screenshot: $ARTEFACTS/preview-$kind.png"
-  # The preview's sky-blue background around a white sheet with its shadow.
+  convert "$WORK/screen-$kind.png" -crop "${WIDTH}x$HEIGHT+$X+$Y" +repage \
+    "$ARTEFACTS/preview-$kind.png" || fail "no picture of the $kind preview"
+  echo "screenshot: $ARTEFACTS/preview-$kind.png (${WIDTH}x$HEIGHT)"
   local sky white teal
-  sky=$(colour_share "$WORK/still.png" 'rgb(166,202,240)')
-  white=$(colour_share "$WORK/still.png" 'rgb(255,255,255)')
-  teal=$(colour_share "$WORK/still.png" 'rgb(0,128,128)')
+  sky=$(colour_share "$ARTEFACTS/preview-$kind.png" 'rgb(166,202,240)')
+  white=$(colour_share "$ARTEFACTS/preview-$kind.png" 'rgb(255,255,255)')
+  teal=$(colour_share "$ARTEFACTS/preview-$kind.png" 'rgb(0,128,128)')
   echo "$kind: background $sky, paper $white, shadow $teal"
   awk -v s="$sky" -v w="$white" -v t="$teal" 'BEGIN { exit !(s > 0.05 && w > 0.1 && t > 0.002) }' ||
     fail "the $kind preview shows no sheet on its background"
-  stop_pid "$pid"
+  # Back where it opened, off the main window's tool bar; the main window's
+  # geometry again, for the tool bar.
+  xdotool windowmove "$preview" 665 341 windowsize "$preview" 255 258
+  eval "$(xdotool getwindowgeometry --shell "$MAIN")"
 }
 
-shot text
-shot grid
+open_form_from_console KURS
+preview_shot text
+
+# The journal: its button (the tool bar's first), its rows loaded.
+journal_requests() { grep -c 'cmd=J' "$WORK/server.log"; }
+REQUESTS_BEFORE=$(journal_requests)
+ENDS_BEFORE=$(proc_ends)
+timeout "$WAIT_S" xdotool windowfocus --sync "$MAIN" || fail "main window takes no focus"
+xdotool mousemove "$(toolbar_button_x 0 0)" "$TOOLBAR_Y" click 1
+journal_asked() { alive && [ "$(journal_requests)" -gt "$REQUESTS_BEFORE" ]; }
+wait_for "journal request at the server" journal_asked
+answer_shown() { [ "$(proc_ends)" -gt "$ENDS_BEFORE" ]; }
+wait_for "journal answer processed by the client" answer_shown
+preview_shot grid
 echo "PASS"

@@ -62,12 +62,8 @@ PRINTED=0
 print_active_page() {
   local what=$1
   shift
-  timeout "$WAIT_S" xdotool windowfocus --sync "$MAIN" || fail "main window takes no focus"
-  xdotool mousemove "$(toolbar_button_x 3 1)" "$TOOLBAR_Y" click 1
-  wait_for "print preview of $what" has_window '^Просмотр перед печатью$'
-  local preview
-  preview=$(window_named '^Просмотр перед печатью$')
-  timeout "$WAIT_S" xdotool windowfocus --sync "$preview" || fail "the preview takes no focus"
+  show_print_preview "$what"
+  local preview=$PREVIEW
   sleep 0.5
   [ "$what" = "the form" ] && save_still_screen "$ARTEFACTS/print-preview.png"
   eval "$(xdotool getwindowgeometry --shell "$preview")"

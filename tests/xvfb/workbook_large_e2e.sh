@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Large workbook runs in a real X server, with the main window pinged
-# (_NET_WM_PING, qdm_wm_ping) all the while: it must answer within a second
+# (_NET_WM_PING, qdm_window_ping) all the while: it must answer within a second
 # throughout. Two report forms are added to the stand-in server's books:
 # MILLION fills one workbook with 1,000,000 cells; HEAVY fills a workbook
 # whose first sheet is 80 MiB of formula rows (600,000) and whose second, as large,
@@ -9,7 +9,7 @@
 # box shows (ARTEFACTS/workbook-progress.png): the box goes, no copy is
 # made, the log says the filling was stopped.
 #
-#   workbook_large_e2e.sh QDM_BIN QDM_SERVER_BIN ARTEFACTS_DIR SOURCE_DIR WM_PING_BIN
+#   workbook_large_e2e.sh QDM_BIN QDM_SERVER_BIN ARTEFACTS_DIR SOURCE_DIR PING_BIN
 set -uo pipefail
 
 LOG_PREFIX=workbook-large-e2e
@@ -78,18 +78,6 @@ PY
 exporting_client
 EXCEL_X=$(toolbar_button_x 16 4)
 
-ping_during() {
-  : >"$WORK/ping.txt"
-  "$PING" "$MAIN" "$WORK/ping.txt" &
-  PING_PID=$!
-  PIDS+=($PING_PID)
-}
-stop_ping() {
-  stop_pid "$PING_PID"
-  PING_MAX=$(sort -n "$WORK/ping.txt" | tail -1)
-  echo "$1: $(wc -l <"$WORK/ping.txt") pings, the longest ${PING_MAX} ms"
-  [ -n "$PING_MAX" ] && [ "$PING_MAX" -lt 1000 ] || fail "$1: the window did not answer within a second (${PING_MAX:-no} ms)"
-}
 # export_pinged: the spreadsheet button pressed; the page is asked for again
 # first (as every export does) and shown, then the window is pinged until
 # stop_ping while the workbooks are filled; the longest wait in ms is
@@ -100,7 +88,7 @@ export_pinged() {
   xdotool mousemove "$EXCEL_X" "$TOOLBAR_Y" click 1
   page_again() { [ "$(proc_ends)" -gt "$ends_before" ]; }
   wait_for "the page asked for again" page_again
-  ping_during
+  start_ping
 }
 progress_box() { xdotool search --onlyvisible --name '^Заполнение книг Excel$' 2>/dev/null | head -1; }
 
