@@ -29,8 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     fuzz::Require(text && UnpackAnswer(*text) == LinkOutcome::Answered && *text == payload);
     std::string stamp;
     std::size_t bodyPos = 0;
-    SplitDataStamp(text, stamp, bodyPos);
-    fuzz::Require(bodyPos <= text.size() + 1);
-    DosTextToWin(bodyPos ? std::string_view(text).substr(bodyPos - 1) : std::string_view(text));
+    const std::string &unpacked = *text;
+    SplitDataStamp(unpacked, stamp, bodyPos);
+    fuzz::Require(bodyPos <= unpacked.size() + 1);
+    DosTextToWin(bodyPos ? std::string_view(unpacked).substr(bodyPos - 1)
+                         : std::string_view(unpacked));
     return 0;
 }
